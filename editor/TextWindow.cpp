@@ -1,0 +1,7 @@
+#include "editor/TextWindow.h"
+
+void TextWindow::Layout()
+{
+    setWindowTitle(QStringLiteral("名称未設定"));
+    resize(545, 549);
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/Window.h"
+
+// Stand-in for the document window until the editor is built.
+class TextWindow : public WindowClass<TextWindow>
+{
+    Q_OBJECT
+
+public:
+    void Layout() override;
+};

@@ -1,0 +1,125 @@
+#pragma once
+
+// The program's only door to outside services. Each service is a small interface with a real
+// backend (the default) and a fake that tests install with Services::set*().
+
+#include <QColor>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+class QPrinter;
+class QWidget;
+
+enum class Voice { Default, Japanese };
+
+class Speech
+{
+public:
+    virtual ~Speech() = default;
+    // Synchronous; silent and harmless without an engine or audio device.
+    virtual void speak(const QString &text, Voice voice) = 0;
+};
+
+struct CommandResult
+{
+    QString output;         // standard output and standard error, as read
+    bool started = false;   // the program could be started
+    bool timedOut = false;  // ended after the bounded wait; output is what was read by then
+};
+
+class Shell
+{
+public:
+    virtual ~Shell() = default;
+    // Runs a command line through /bin/sh -c, standard input from /dev/null, bounded wait.
+    virtual CommandResult run(const QString &commandLine) = 0;
+};
+
+class ProcessRunner
+{
+public:
+    virtual ~ProcessRunner() = default;
+    // Runs a program with an argument list, no shell; standard input from /dev/null.
+    virtual CommandResult run(const QString &program, const QStringList &arguments) = 0;
+};
+
+class ScriptRunner
+{
+public:
+    virtual ~ScriptRunner() = default;
+    // Runs a script file with its arguments and waits (bounded); a missing script does nothing.
+    virtual void run(const QString &scriptPath, const QStringList &arguments) = 0;
+};
+
+class AppLauncher
+{
+public:
+    virtual ~AppLauncher() = default;
+    // Starts the program that stands for "open -a <appName>" (e.g. "Safari.app"), detached.
+    // False when nothing could be started (reported on stderr).
+    virtual bool launch(const QString &appName) = 0;
+};
+
+class Dialogs
+{
+public:
+    virtual ~Dialogs() = default;
+    // Filter: file type names separated by ';' ("accept/all", "text", "accept/all;rtf",
+    // "image/jpeg", empty). An empty result means cancelled.
+    virtual QString openFile(const QString &typeFilter) = 0;
+    virtual QString saveFile(const QString &typeFilter, const QString &defaultName) = 0;
+    // Returns the chosen colour, or nothing when cancelled.
+    virtual std::optional<QColor> chooseColour(const QString &prompt, const QColor &start) = 0;
+    virtual void message(const QString &text) = 0;
+    // Asks a yes/no question; true for yes.
+    virtual bool question(const QString &text) = 0;
+    virtual void beep() = 0;
+    // Edits a page setup text in place; false when cancelled (the text is then unchanged).
+    virtual bool pageSetup(QString &setupText) = 0;
+    // Asks where to print; the printer is set up from the page setup text (empty: defaults).
+    // Nothing when cancelled.
+    virtual std::unique_ptr<QPrinter> print(const QString &setupText) = 0;
+};
+
+class Fonts
+{
+public:
+    virtual ~Fonts() = default;
+    virtual int count() const = 0;
+    virtual QString name(int index) const = 0;
+};
+
+class NotePlayer
+{
+public:
+    virtual ~NotePlayer() = default;
+    virtual void setInstrument(int instrument) = 0;      // 1..128; others ignored
+    virtual void playNote(int note, int velocity) = 0;   // velocity 0 ends the note
+};
+
+namespace Services {
+
+Speech &speech();
+Shell &shell();
+ProcessRunner &processes();
+ScriptRunner &scripts();
+AppLauncher &launcher();
+Dialogs &dialogs();
+Fonts &fonts();
+
+// Each setter installs a service and returns the previous one (tests put it back).
+std::unique_ptr<Speech> setSpeech(std::unique_ptr<Speech> service);
+std::unique_ptr<Shell> setShell(std::unique_ptr<Shell> service);
+std::unique_ptr<ProcessRunner> setProcesses(std::unique_ptr<ProcessRunner> service);
+std::unique_ptr<ScriptRunner> setScripts(std::unique_ptr<ScriptRunner> service);
+std::unique_ptr<AppLauncher> setLauncher(std::unique_ptr<AppLauncher> service);
+std::unique_ptr<Dialogs> setDialogs(std::unique_ptr<Dialogs> service);
+std::unique_ptr<Fonts> setFonts(std::unique_ptr<Fonts> service);
+
+// Makes a note player for one synthesizer window; silent where no sound can be had.
+std::unique_ptr<NotePlayer> makeNotePlayer();
+
+} // namespace Services
