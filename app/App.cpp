@@ -2,6 +2,8 @@
 
 #include "platform/Failure.h"
 
+#include <QCoreApplication>
+
 namespace {
 App *current = nullptr;
 } // namespace
@@ -48,3 +50,5 @@ bool App::mnuNEXT_Action() { return true; }
 bool App::mnuApple_Action() { return true; }
 
 bool App::mnuSTOP_Action() { return true; }
+
+void App::Quit() { QCoreApplication::quit(); }

@@ -32,6 +32,9 @@ public:
     bool mnuSTOP_Action();
     void Constructor() {}
 
+    // Runs the quit sequence once: the windows' close checks, then the close event.
+    void Quit();
+
     MenuHandlerTable &menuHandlers() { return handlers; }
 
     bool CalcWin = false;

@@ -4,6 +4,7 @@
 #include "app/model/FileTypes.h"
 #include "editor/TextWindow.h"
 #include "platform/Failure.h"
+#include "platform/FontMap.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -53,6 +54,7 @@ void prepareProcess()
 int run(QApplication &application)
 {
     Q_UNUSED(application);
+    FontMap::installSubstitutions();
     try {
         EarlyStartup();
         LateStartup();

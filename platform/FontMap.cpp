@@ -1,0 +1,37 @@
+#include "platform/FontMap.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+
+namespace FontMap {
+
+void installSubstitutions()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    const QString gothic = QStringLiteral("IPAGothic");
+    const QString mincho = QStringLiteral("IPAMincho");
+    QFont::insertSubstitutions(QStringLiteral("Osaka"), {gothic, QStringLiteral("IPAPGothic")});
+    QFont::insertSubstitutions(QStringLiteral("平成角ゴシック"), {gothic, QStringLiteral("IPAPGothic")});
+    QFont::insertSubstitutions(QStringLiteral("平成明朝"), {mincho, QStringLiteral("IPAPMincho")});
+    QFont::insertSubstitutions(QStringLiteral("Geneva"), {QStringLiteral("DejaVu Sans")});
+    // A script face for the about box; Japanese falls back through the gothic face.
+    QFont::insertSubstitutions(QStringLiteral("Sand"), {QStringLiteral("Z003"), gothic});
+}
+
+QFont designFont(const QString &family, double pointSize, bool bold, bool italic, bool underline)
+{
+    QFont font = QApplication::font();
+    if (!family.isEmpty() && family.compare(QLatin1String("System"), Qt::CaseInsensitive) != 0)
+        font.setFamilies({family, QStringLiteral("IPAGothic")});
+    if (pointSize > 0)
+        font.setPointSizeF(pointSize);
+    font.setBold(bold);
+    font.setItalic(italic);
+    font.setUnderline(underline);
+    return font;
+}
+
+} // namespace FontMap
