@@ -13,6 +13,7 @@ class TestConvert : public QObject
 private slots:
     void textToNumber_data();
     void textToNumber();
+    void nanReadsBack();
     void numberToText_data();
     void numberToText();
     void truncation_data();
@@ -51,6 +52,12 @@ void TestConvert::textToNumber()
     QFETCH(QString, text);
     QFETCH(double, expected);
     QCOMPARE(Convert::toNumber(text), expected);
+}
+
+void TestConvert::nanReadsBack()
+{
+    QVERIFY(std::isnan(Convert::toNumber(u"nan")));
+    QVERIFY(std::isnan(Convert::toNumber(Convert::toText(std::nan("")))));
 }
 
 void TestConvert::numberToText_data()
