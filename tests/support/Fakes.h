@@ -1,0 +1,159 @@
+#pragma once
+
+// Fakes for every outside service, for tests. Typical use:
+//
+//     ScopedFakes fakes;                          // installs all fakes, restores on scope exit
+//     fakes.dialogs->openAnswers << "/tmp/a.txt"; // the next openFile() returns it
+//     ... drive the window ...
+//     QCOMPARE(fakes.speech->spoken.size(), 1);
+//     QCOMPARE(fakes.speech->spoken[0].text, QString("こんにちは"));
+//
+// Every fake records what it was asked; the ones that answer take their answers from queues
+// (first in, first out). An empty queue gives the "cancelled" / "nothing" answer.
+
+#include "platform/Services.h"
+
+#include <QList>
+#include <QQueue>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+struct SpokenLine
+{
+    QString text;
+    Voice voice = Voice::Default;
+};
+
+class FakeSpeech : public Speech
+{
+public:
+    void speak(const QString &text, Voice voice) override;
+
+    QList<SpokenLine> spoken;
+};
+
+class FakeShell : public Shell
+{
+public:
+    CommandResult run(const QString &commandLine) override;
+
+    QStringList commandLines;          // every command line run, in order
+    QQueue<CommandResult> results;     // scripted answers; when empty, `defaultResult`
+    CommandResult defaultResult{QString(), true, false};
+    // Optional: computes the answer from the command line (used when `results` is empty).
+    std::function<CommandResult(const QString &)> responder;
+};
+
+struct ProcessCall
+{
+    QString program;
+    QStringList arguments;
+};
+
+class FakeProcesses : public ProcessRunner
+{
+public:
+    CommandResult run(const QString &program, const QStringList &arguments) override;
+
+    QList<ProcessCall> calls;
+    QQueue<CommandResult> results;     // scripted answers; when empty, `defaultResult`
+    CommandResult defaultResult{QString(), true, false};
+    std::function<CommandResult(const QString &, const QStringList &)> responder;
+};
+
+struct ScriptCall
+{
+    QString path;
+    QStringList arguments;
+};
+
+class FakeScripts : public ScriptRunner
+{
+public:
+    void run(const QString &scriptPath, const QStringList &arguments) override;
+
+    QList<ScriptCall> calls;
+};
+
+class FakeLauncher : public AppLauncher
+{
+public:
+    bool launch(const QString &appName) override;
+
+    QStringList launched;              // every name asked for, in order
+    bool answer = true;                // what launch() returns
+};
+
+class FakeDialogs : public Dialogs
+{
+public:
+    QString openFile(const QString &typeFilter) override;
+    QString saveFile(const QString &typeFilter, const QString &defaultName) override;
+    std::optional<QColor> chooseColour(const QString &prompt, const QColor &start) override;
+    void message(const QString &text) override;
+    bool question(const QString &text) override;
+    void beep() override;
+    bool pageSetup(QString &setupText) override;
+    std::unique_ptr<QPrinter> print(const QString &setupText) override;
+
+    // Answers. Empty queue: cancel (empty path, no colour, "no", page setup unchanged, no printer).
+    QQueue<QString> openAnswers;               // a path, or "" for cancel
+    QQueue<QString> saveAnswers;               // a path, or "" for cancel
+    QQueue<std::optional<QColor>> colourAnswers;  // a colour, or std::nullopt for cancel
+    QQueue<bool> questionAnswers;
+    QQueue<std::optional<QString>> pageSetupAnswers;  // the new setup text, or nullopt for cancel
+    // A PDF file path: print() returns a QPrinter writing PDF there; "" or empty queue: cancel.
+    QQueue<QString> printAnswers;
+
+    // Records.
+    QStringList openFilters;                   // filter of each openFile() call
+    QStringList saveFilters;                   // filter of each saveFile() call
+    QStringList saveDefaultNames;              // default name of each saveFile() call
+    QStringList colourPrompts;
+    QList<QColor> colourStarts;
+    QStringList messages;
+    QStringList questions;
+    int beeps = 0;
+    QStringList pageSetupTexts;                // the text each pageSetup() call was given
+    QStringList printSetupTexts;               // the setup text each print() call was given
+};
+
+class FakeFonts : public Fonts
+{
+public:
+    FakeFonts() = default;
+    explicit FakeFonts(QStringList names) : names(std::move(names)) {}
+    int count() const override { return int(names.size()); }
+    QString name(int index) const override { return names.value(index); }
+
+    QStringList names;
+};
+
+// Installs a fresh fake for each service on construction and puts the previous services back
+// on destruction. The pointers stay valid for the object's lifetime.
+class ScopedFakes
+{
+public:
+    ScopedFakes();
+    ~ScopedFakes();
+    ScopedFakes(const ScopedFakes &) = delete;
+    ScopedFakes &operator=(const ScopedFakes &) = delete;
+
+    FakeSpeech *speech = nullptr;
+    FakeShell *shell = nullptr;
+    FakeProcesses *processes = nullptr;
+    FakeScripts *scripts = nullptr;
+    FakeLauncher *launcher = nullptr;
+    FakeDialogs *dialogs = nullptr;
+    FakeFonts *fonts = nullptr;
+
+private:
+    std::unique_ptr<Speech> oldSpeech;
+    std::unique_ptr<Shell> oldShell;
+    std::unique_ptr<ProcessRunner> oldProcesses;
+    std::unique_ptr<ScriptRunner> oldScripts;
+    std::unique_ptr<AppLauncher> oldLauncher;
+    std::unique_ptr<Dialogs> oldDialogs;
+    std::unique_ptr<Fonts> oldFonts;
+};
