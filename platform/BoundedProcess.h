@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/Services.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// One synchronous run of an outside program with an argument list, never through a shell
+// unless the program is the shell itself. The program gets its own process group, so that
+// ending it after the bounded wait also ends whatever it started in the foreground.
+class BoundedProcess
+{
+public:
+    enum class Output { Collect, Discard };
+
+    static constexpr int defaultTimeoutMs = 60'000;
+
+    QString program;               // a path, or a name looked up on the PATH
+    QStringList arguments;
+    QByteArray input;              // written to standard input, which is then closed
+    bool sendInput = false;        // false: standard input is /dev/null
+    Output output = Output::Collect;  // Collect: stdout and stderr merged and read whole
+    int timeoutMs = defaultTimeoutMs;
+
+    // Waits for the end or the bound; after the bound the process group is ended and the
+    // output read so far is kept.
+    CommandResult run() const;
+};

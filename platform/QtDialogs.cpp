@@ -1,0 +1,112 @@
+#include "platform/QtDialogs.h"
+
+#include "app/model/FileTypes.h"
+#include "platform/PlatformLog.h"
+#include "platform/model/PageSetupText.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace {
+
+bool haveWidgets()
+{
+    if (qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return true;
+    qCWarning(lcPlatform) << "a dialog was asked for without a widget application";
+    return false;
+}
+
+QString nameFilter(const QString &typeFilter)
+{
+    return FileTypes::dialogFilters(typeFilter).join(QLatin1String(";;"));
+}
+
+void applySetup(QPrinter &printer, const QString &setupText)
+{
+    if (setupText.isEmpty())
+        return;
+    const QPageLayout layout = PageSetupText::toLayout(setupText);
+    if (layout.isValid())
+        printer.setPageLayout(layout);
+}
+
+} // namespace
+
+QString QtDialogs::openFile(const QString &typeFilter)
+{
+    if (!haveWidgets())
+        return {};
+    return QFileDialog::getOpenFileName(nullptr, QString(), QString(), nameFilter(typeFilter),
+                                        nullptr, QFileDialog::DontUseNativeDialog);
+}
+
+QString QtDialogs::saveFile(const QString &typeFilter, const QString &defaultName)
+{
+    if (!haveWidgets())
+        return {};
+    return QFileDialog::getSaveFileName(nullptr, QString(), defaultName, nameFilter(typeFilter),
+                                        nullptr, QFileDialog::DontUseNativeDialog);
+}
+
+std::optional<QColor> QtDialogs::chooseColour(const QString &prompt, const QColor &start)
+{
+    if (!haveWidgets())
+        return std::nullopt;
+    const QColor chosen = QColorDialog::getColor(start, nullptr, prompt,
+                                                 QColorDialog::DontUseNativeDialog);
+    if (!chosen.isValid())
+        return std::nullopt;
+    return chosen;
+}
+
+void QtDialogs::message(const QString &text)
+{
+    if (!haveWidgets())
+        return;
+    QMessageBox::information(nullptr, QString(), text);
+}
+
+bool QtDialogs::question(const QString &text)
+{
+    if (!haveWidgets())
+        return false;
+    return QMessageBox::question(nullptr, QString(), text, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::Yes)
+           == QMessageBox::Yes;
+}
+
+void QtDialogs::beep()
+{
+    QApplication::beep();
+}
+
+bool QtDialogs::pageSetup(QString &setupText)
+{
+    if (!haveWidgets())
+        return false;
+    QPrinter printer(QPrinter::HighResolution);
+    applySetup(printer, setupText);
+    QPageSetupDialog dialog(&printer, nullptr);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    setupText = PageSetupText::fromLayout(printer.pageLayout());
+    return true;
+}
+
+std::unique_ptr<QPrinter> QtDialogs::print(const QString &setupText)
+{
+    if (!haveWidgets())
+        return {};
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    applySetup(*printer, setupText);
+    QPrintDialog dialog(printer.get(), nullptr);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return printer;
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/Services.h"
+
+// The desktop's dialogs, through Qt's own (not the desktop's native ones, so that every
+// desktop shows the same dialogs and tests can drive them). All are modal with no parent.
+class QtDialogs : public Dialogs
+{
+public:
+    QString openFile(const QString &typeFilter) override;
+    QString saveFile(const QString &typeFilter, const QString &defaultName) override;
+    std::optional<QColor> chooseColour(const QString &prompt, const QColor &start) override;
+    void message(const QString &text) override;
+    bool question(const QString &text) override;
+    void beep() override;
+    bool pageSetup(QString &setupText) override;
+    std::unique_ptr<QPrinter> print(const QString &setupText) override;
+};

@@ -1,0 +1,44 @@
+#include "platform/ToolProcesses.h"
+
+#include "platform/PlatformLog.h"
+
+#include <QFileInfo>
+#include <QStandardPaths>
+
+ToolProcesses::ToolProcesses(int timeoutMs) : timeoutMs(timeoutMs) {}
+
+QString ToolProcesses::resolve(const QString &program)
+{
+    if (program.isEmpty())
+        return {};
+    if (program.contains(QLatin1Char('/'))) {
+        const QFileInfo file(program);
+        return file.isFile() && file.isExecutable() ? program : QString();
+    }
+    QStringList names{program};
+    // Systems without Python 2 often have no plain "python".
+    if (program == QLatin1String("python"))
+        names << QStringLiteral("python3");
+    for (const QString &name : names) {
+        const QString path = QStandardPaths::findExecutable(name);
+        if (!path.isEmpty())
+            return path;
+    }
+    return {};
+}
+
+CommandResult ToolProcesses::run(const QString &program, const QStringList &arguments)
+{
+    const QString path = resolve(program);
+    if (path.isEmpty()) {
+        qCWarning(lcPlatform).noquote() << program << "not found";
+        CommandResult missing;
+        missing.output = program + QStringLiteral(": command not found\n");
+        return missing;
+    }
+    BoundedProcess process;
+    process.program = path;
+    process.arguments = arguments;
+    process.timeoutMs = timeoutMs;
+    return process.run();
+}
