@@ -1,0 +1,56 @@
+#pragma once
+
+#include "editor/model/TextCodec.h"
+
+#include <QString>
+#include <limits>
+
+// Reads and writes a document's file whole. No dialogs: the result names what happened and the
+// window decides what to ask or show.
+namespace DocumentFile {
+
+constexpr qint64 NoSizeLimit = std::numeric_limits<qint64>::max();
+
+enum class BinaryFiles { Refuse, Accept };
+
+struct ReadResult
+{
+    enum class Status {
+        Ok,
+        Missing,     // no file at the path
+        Unreadable,  // a folder, no permission, an I/O error: see errorText
+        Binary,      // holds NUL characters; nothing was decoded for the caller
+        TooLarge,    // bigger than the limit; nothing was read
+    };
+    Status status = Status::Ok;
+    TextCodec::DecodedText decoded;  // only with Ok
+    qint64 fileSize = 0;
+    QString errorText;  // the system's words, for Unreadable
+};
+
+// Binary and TooLarge leave the choice to the caller, which may ask the user and read again
+// with a higher limit or BinaryFiles::Accept.
+ReadResult read(const QString &path, qint64 sizeLimit,
+                BinaryFiles binaryFiles = BinaryFiles::Refuse);
+
+struct WriteResult
+{
+    enum class Status {
+        Ok,
+        CannotOpen,    // the file (or its temporary twin) could not be created
+        WriteFailed,   // the bytes did not all go out
+        CommitFailed,  // the finished file could not take the old one's place
+    };
+    Status status = Status::Ok;
+    QString errorText;  // the system's words for the failure
+    // The encoding the file is now in; UTF-8 when the requested one could not hold the text.
+    TextCodec::Encoding encoding = TextCodec::Encoding::Utf8;
+    bool encodingChanged = false;
+};
+
+// Writes through a temporary file that replaces the old one only when complete, so a failed
+// write leaves the old file as it was.
+WriteResult write(const QString &path, const QString &text, TextCodec::Encoding encoding,
+                  TextCodec::LineEnding lineEnding);
+
+} // namespace DocumentFile

@@ -1,0 +1,739 @@
+#include "editor/model/TextCodec.h"
+
+#include <QLoggingCategory>
+#include <QStringDecoder>
+#include <QtEndian>
+
+#include <array>
+#include <cstring>
+#include <iconv.h>
+#include <memory>
+#include <optional>
+#include <vector>
+
+Q_LOGGING_CATEGORY(lcTextCodec, "vede.editor")
+
+namespace TextCodec {
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Japanese code tables, taken once from the C library's converters. Lookups in flat tables are
+// what make a strict check of a 20 MB file cheap, and they let us choose the mappings.
+
+class Converter
+{
+public:
+    Converter(const char *to, const char *from) : cd(iconv_open(to, from)) {}
+    ~Converter()
+    {
+        if (ok())
+            iconv_close(cd);
+    }
+    Converter(const Converter &) = delete;
+    Converter &operator=(const Converter &) = delete;
+
+    bool ok() const { return cd != iconv_t(-1); }
+
+    // Converts one input from the initial state; the output length, or -1 when the input is not
+    // made of whole characters.
+    int run(const char *in, size_t length, char *out, size_t room)
+    {
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        char *inAt = const_cast<char *>(in);
+        char *outAt = out;
+        if (iconv(cd, &inAt, &length, &outAt, &room) == size_t(-1) || length != 0)
+            return -1;
+        if (iconv(cd, nullptr, nullptr, &outAt, &room) == size_t(-1))
+            return -1;
+        return int(outAt - out);
+    }
+
+    // The one BMP character the bytes stand for, or 0.
+    char16_t decodeOne(const char *in, size_t length)
+    {
+        char out[16];
+        if (run(in, length, out, sizeof out) != 4)
+            return 0;
+        const quint32 u = qFromLittleEndian<quint32>(out);
+        return u > 0 && u <= 0xFFFF ? char16_t(u) : 0;
+    }
+
+    // The bytes for one character, packed big-endian into an integer, or 0.
+    quint32 encodeOne(char16_t u)
+    {
+        char in[4];
+        qToLittleEndian<quint32>(u, in);
+        char out[8];
+        const int n = run(in, sizeof in, out, sizeof out);
+        if (n < 1 || n > 3)
+            return 0;
+        quint32 code = 0;
+        for (int i = 0; i < n; ++i)
+            code = code << 8 | uchar(out[i]);
+        return code;
+    }
+
+private:
+    iconv_t cd;
+};
+
+struct JisTables
+{
+    std::vector<char16_t> sjisDecode = std::vector<char16_t>(0x10000);  // lead << 8 | trail
+    std::vector<char16_t> eucDecode = std::vector<char16_t>(0x10000);   // two bytes A1-FE
+    std::vector<char16_t> eucDecode3 = std::vector<char16_t>(0x10000);  // the two after 0x8F
+    std::vector<quint16> sjisEncode = std::vector<quint16>(0x10000);    // by UTF-16 unit
+    std::vector<quint32> eucEncode = std::vector<quint32>(0x10000);     // 0xXXYY or 0x8FXXYY
+};
+
+bool isSjisLead(int c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+bool isSjisTrail(int c) { return c >= 0x40 && c <= 0xFC && c != 0x7F; }
+bool isEucByte(int c) { return c >= 0xA1 && c <= 0xFE; }
+
+char16_t eucAt(const JisTables &t, quint32 code)
+{
+    return code > 0xFFFF ? t.eucDecode3[code & 0xFFFF] : t.eucDecode[code];
+}
+
+// Every code the Windows table assigns; each character written with the code the C library's
+// encoder picks (the one Windows uses where a character has two); then the strict JIS table's
+// forms of the same double-byte characters, where they differ, as extra ways in.
+void fillShiftJis(JisTables &t)
+{
+    Converter windows("UTF-32LE", "CP932");
+    Converter toWindows("CP932", "UTF-32LE");
+    Converter strict("UTF-32LE", "SHIFT_JIS");
+    if (!windows.ok() || !toWindows.ok() || !strict.ok()) {
+        qCWarning(lcTextCodec) << "no Shift_JIS converter in the C library; Shift_JIS is off";
+        return;
+    }
+    std::vector<quint16> codes;
+    for (int lead = 0x81; lead <= 0xFC; ++lead) {
+        if (!isSjisLead(lead))
+            continue;
+        for (int trail = 0x40; trail <= 0xFC; ++trail) {
+            if (!isSjisTrail(trail))
+                continue;
+            const char in[2] = {char(lead), char(trail)};
+            const char16_t u = windows.decodeOne(in, 2);
+            if (u >= 0x80 && !(u >= 0xFF61 && u <= 0xFF9F)) {
+                t.sjisDecode[lead << 8 | trail] = u;
+                codes.push_back(quint16(lead << 8 | trail));
+            }
+        }
+    }
+    for (quint16 code : codes) {
+        const char16_t u = t.sjisDecode[code];
+        if (t.sjisEncode[u])
+            continue;
+        const quint32 chosen = toWindows.encodeOne(u);
+        t.sjisEncode[u] = chosen <= 0xFFFF && t.sjisDecode[chosen] == u ? quint16(chosen) : code;
+    }
+    for (quint16 code : codes) {
+        const char in[2] = {char(code >> 8), char(code & 0xFF)};
+        const char16_t v = strict.decodeOne(in, 2);
+        if (v >= 0x80 && !t.sjisEncode[v])
+            t.sjisEncode[v] = code;
+    }
+}
+
+void fillEucJp(JisTables &t)
+{
+    Converter windows("UTF-32LE", "EUC-JP-MS");
+    Converter toWindows("EUC-JP-MS", "UTF-32LE");
+    Converter strict("UTF-32LE", "EUC-JP");
+    if (!windows.ok() || !toWindows.ok() || !strict.ok()) {
+        qCWarning(lcTextCodec) << "no EUC-JP converter in the C library; EUC-JP is off";
+        return;
+    }
+    std::vector<quint32> codes;
+    for (int prefix : {0, 0x8F}) {
+        for (int b1 = 0xA1; b1 <= 0xFE; ++b1) {
+            for (int b2 = 0xA1; b2 <= 0xFE; ++b2) {
+                const char in[3] = {char(prefix), char(b1), char(b2)};
+                const char16_t u = prefix ? windows.decodeOne(in, 3) : windows.decodeOne(in + 1, 2);
+                if (u < 0x80 || (u >= 0xFF61 && u <= 0xFF9F))
+                    continue;
+                (prefix ? t.eucDecode3 : t.eucDecode)[b1 << 8 | b2] = u;
+                codes.push_back(quint32(prefix << 16 | b1 << 8 | b2));
+            }
+        }
+    }
+    for (quint32 code : codes) {
+        const char16_t u = eucAt(t, code);
+        if (t.eucEncode[u])
+            continue;
+        const quint32 chosen = toWindows.encodeOne(u);
+        const bool fits = chosen > 0xFF && (chosen <= 0xFFFF || chosen >> 16 == 0x8F);
+        t.eucEncode[u] = fits && eucAt(t, chosen) == u ? chosen : code;
+    }
+    for (quint32 code : codes) {
+        const char in[3] = {char(code >> 16), char(code >> 8), char(code)};
+        const char16_t v = code > 0xFFFF ? strict.decodeOne(in, 3) : strict.decodeOne(in + 1, 2);
+        if (v >= 0x80 && !t.eucEncode[v])
+            t.eucEncode[v] = code;
+    }
+}
+
+const JisTables &jisTables()
+{
+    static const std::unique_ptr<JisTables> tables = [] {
+        auto t = std::make_unique<JisTables>();
+        fillShiftJis(*t);
+        fillEucJp(*t);
+        return t;
+    }();
+    return *tables;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading
+
+bool startsWith(QByteArrayView bytes, QByteArrayView prefix) { return bytes.startsWith(prefix); }
+
+const QByteArrayView utf8Bom("\xEF\xBB\xBF", 3);
+const QByteArrayView utf16LEBom("\xFF\xFE", 2);
+const QByteArrayView utf16BEBom("\xFE\xFF", 2);
+
+// Advances over plain ASCII eight bytes at a time.
+qsizetype skipAscii(const uchar *p, qsizetype i, qsizetype n)
+{
+    while (n - i >= 8) {
+        quint64 word;
+        std::memcpy(&word, p + i, 8);
+        if (word & 0x8080808080808080ULL)
+            break;
+        i += 8;
+    }
+    while (i < n && p[i] < 0x80)
+        ++i;
+    return i;
+}
+
+// RFC 3629: no overlong forms, no surrogates, nothing above U+10FFFF, nothing cut off.
+bool isStrictUtf8(QByteArrayView bytes)
+{
+    const auto *p = reinterpret_cast<const uchar *>(bytes.data());
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    while ((i = skipAscii(p, i, n)) < n) {
+        const uchar c = p[i];
+        const auto cont = [&](qsizetype k) { return i + k < n && (p[i + k] & 0xC0) == 0x80; };
+        if (c >= 0xC2 && c <= 0xDF) {
+            if (!cont(1))
+                return false;
+            i += 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            if (!cont(1) || !cont(2) || (c == 0xE0 && p[i + 1] < 0xA0)
+                || (c == 0xED && p[i + 1] >= 0xA0))
+                return false;
+            i += 3;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            if (!cont(1) || !cont(2) || !cont(3) || (c == 0xF0 && p[i + 1] < 0x90)
+                || (c == 0xF4 && p[i + 1] >= 0x90))
+                return false;
+            i += 4;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Rows of JIS X 0208 that ordinary Japanese text draws on: punctuation, full-width letters
+// and digits, both kana, and the first-level kanji.
+bool isUsualRow(int row) { return row == 1 || (row >= 3 && row <= 5) || (row >= 16 && row <= 47); }
+
+int sjisRow(int lead, int trail)
+{
+    const int first = lead <= 0x9F ? (lead - 0x81) * 2 + 1 : (lead - 0xC1) * 2 + 1;
+    return first + (trail >= 0x9F ? 1 : 0);
+}
+
+struct JapaneseScan
+{
+    bool valid = false;
+    qsizetype units = 0;    // UTF-16 units of the text
+    qsizetype unusual = 0;  // characters plain Japanese text seldom holds
+};
+
+JapaneseScan scanShiftJis(QByteArrayView bytes, const JisTables &t)
+{
+    const auto *p = reinterpret_cast<const uchar *>(bytes.data());
+    const qsizetype n = bytes.size();
+    JapaneseScan s;
+    qsizetype i = 0;
+    for (;;) {
+        const qsizetype next = skipAscii(p, i, n);
+        s.units += next - i;
+        i = next;
+        if (i >= n)
+            break;
+        const uchar c = p[i];
+        if (c >= 0xA1 && c <= 0xDF) {
+            ++s.unusual;
+            ++i;
+        } else {
+            if (i + 1 >= n || !t.sjisDecode[c << 8 | p[i + 1]])
+                return {};
+            if (!isUsualRow(sjisRow(c, p[i + 1])))
+                ++s.unusual;
+            i += 2;
+        }
+        ++s.units;
+    }
+    s.valid = true;
+    return s;
+}
+
+JapaneseScan scanEucJp(QByteArrayView bytes, const JisTables &t)
+{
+    const auto *p = reinterpret_cast<const uchar *>(bytes.data());
+    const qsizetype n = bytes.size();
+    JapaneseScan s;
+    qsizetype i = 0;
+    for (;;) {
+        const qsizetype next = skipAscii(p, i, n);
+        s.units += next - i;
+        i = next;
+        if (i >= n)
+            break;
+        const uchar c = p[i];
+        if (c == 0x8E) {
+            if (i + 1 >= n || p[i + 1] < 0xA1 || p[i + 1] > 0xDF)
+                return {};
+            ++s.unusual;
+            i += 2;
+        } else if (c == 0x8F) {
+            if (i + 2 >= n || !t.eucDecode3[p[i + 1] << 8 | p[i + 2]])
+                return {};
+            ++s.unusual;
+            i += 3;
+        } else {
+            if (i + 1 >= n || !isEucByte(c) || !t.eucDecode[c << 8 | p[i + 1]])
+                return {};
+            if (!isUsualRow(c - 0xA0))
+                ++s.unusual;
+            i += 2;
+        }
+        ++s.units;
+    }
+    s.valid = true;
+    return s;
+}
+
+QString decodeShiftJis(QByteArrayView bytes, qsizetype units, const JisTables &t)
+{
+    const auto *p = reinterpret_cast<const uchar *>(bytes.data());
+    const qsizetype n = bytes.size();
+    QString text(units, Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    for (qsizetype i = 0; i < n;) {
+        const uchar c = p[i];
+        if (c < 0x80) {
+            *out++ = c;
+            ++i;
+        } else if (c >= 0xA1 && c <= 0xDF) {
+            *out++ = char16_t(0xFF61 + c - 0xA1);
+            ++i;
+        } else {
+            *out++ = t.sjisDecode[c << 8 | p[i + 1]];
+            i += 2;
+        }
+    }
+    Q_ASSERT(out == reinterpret_cast<char16_t *>(text.data()) + units);
+    return text;
+}
+
+QString decodeEucJp(QByteArrayView bytes, qsizetype units, const JisTables &t)
+{
+    const auto *p = reinterpret_cast<const uchar *>(bytes.data());
+    const qsizetype n = bytes.size();
+    QString text(units, Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    for (qsizetype i = 0; i < n;) {
+        const uchar c = p[i];
+        if (c < 0x80) {
+            *out++ = c;
+            ++i;
+        } else if (c == 0x8E) {
+            *out++ = char16_t(0xFF61 + p[i + 1] - 0xA1);
+            i += 2;
+        } else if (c == 0x8F) {
+            *out++ = t.eucDecode3[p[i + 1] << 8 | p[i + 2]];
+            i += 3;
+        } else {
+            *out++ = t.eucDecode[c << 8 | p[i + 1]];
+            i += 2;
+        }
+    }
+    Q_ASSERT(out == reinterpret_cast<char16_t *>(text.data()) + units);
+    return text;
+}
+
+struct Detection
+{
+    Encoding encoding = Encoding::Latin1;
+    qsizetype units = 0;  // for the Japanese encodings
+};
+
+Detection detect(QByteArrayView bytes)
+{
+    if (startsWith(bytes, utf8Bom) && isStrictUtf8(bytes.sliced(3)))
+        return {Encoding::Utf8Bom};
+    // An odd length is no UTF-16, whatever the first bytes say.
+    if (bytes.size() % 2 == 0 && startsWith(bytes, utf16LEBom))
+        return {Encoding::Utf16LE};
+    if (bytes.size() % 2 == 0 && startsWith(bytes, utf16BEBom))
+        return {Encoding::Utf16BE};
+    if (isStrictUtf8(bytes))
+        return {Encoding::Utf8};
+
+    const JisTables &t = jisTables();
+    const JapaneseScan sjis = scanShiftJis(bytes, t);
+    const JapaneseScan euc = scanEucJp(bytes, t);
+    if (sjis.valid && (!euc.valid || sjis.unusual <= euc.unusual))
+        return {Encoding::ShiftJis, sjis.units};
+    if (euc.valid)
+        return {Encoding::EucJp, euc.units};
+    return {Encoding::Latin1};
+}
+
+QString decodeUtf8(QByteArrayView bytes)
+{
+    // A BOM right after the one we took off is part of the text.
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(bytes);
+}
+
+// Copied unit by unit so that even unpaired surrogates come back out unchanged.
+QString decodeUtf16(QByteArrayView bytes, bool bigEndian)
+{
+    const qsizetype units = bytes.size() / 2;
+    QString text(units, Qt::Uninitialized);
+    if (bigEndian)
+        qFromBigEndian<char16_t>(bytes.data(), units, text.data());
+    else
+        qFromLittleEndian<char16_t>(bytes.data(), units, text.data());
+    return text;
+}
+
+// Turns CRLF and CR into '\n' in place and names the file's ending.
+void unifyLineBreaks(DecodedText &decoded)
+{
+    QString &text = decoded.text;
+    const qsizetype firstCr = text.indexOf(u'\r');
+    if (firstCr < 0) {
+        decoded.lineEnding = LineEnding::LF;
+        return;
+    }
+    qsizetype lf = QStringView(text).first(firstCr).count(u'\n');
+    qsizetype crlf = 0;
+    qsizetype cr = 0;
+    const LineEnding first = lf > 0 ? LineEnding::LF
+                                    : (firstCr + 1 < text.size() && text[firstCr + 1] == u'\n'
+                                           ? LineEnding::CRLF
+                                           : LineEnding::CR);
+
+    char16_t *d = reinterpret_cast<char16_t *>(text.data());
+    const qsizetype n = text.size();
+    qsizetype w = firstCr;
+    for (qsizetype r = firstCr; r < n; ++r) {
+        const char16_t c = d[r];
+        if (c == u'\r') {
+            if (r + 1 < n && d[r + 1] == u'\n') {
+                ++crlf;
+                ++r;
+            } else {
+                ++cr;
+            }
+            d[w++] = u'\n';
+        } else {
+            if (c == u'\n')
+                ++lf;
+            d[w++] = c;
+        }
+    }
+    text.truncate(w);
+
+    const auto count = [&](LineEnding e) {
+        return e == LineEnding::LF ? lf : e == LineEnding::CRLF ? crlf : cr;
+    };
+    LineEnding best = first;
+    for (LineEnding e : {LineEnding::LF, LineEnding::CRLF, LineEnding::CR}) {
+        if (count(e) > count(best))
+            best = e;
+    }
+    decoded.lineEnding = best;
+    decoded.mixedLineEndings = (lf > 0) + (crlf > 0) + (cr > 0) > 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Writing: each encoder runs twice over the text, once to count the bytes and once to fill
+// a buffer of exactly that size, so a large text is never held twice over.
+
+struct CountSink
+{
+    qsizetype size = 0;
+    void put(char) { ++size; }
+};
+
+struct FillSink
+{
+    char *at;
+    void put(char c) { *at++ = c; }
+};
+
+struct Utf8Writer
+{
+    bool replaced = false;  // an unpaired surrogate became U+FFFD
+
+    template <class Sink>
+    void ascii(char c, Sink &s) { s.put(c); }
+
+    template <class Sink>
+    bool put(const char16_t *&p, const char16_t *end, Sink &s)
+    {
+        char32_t u = *p++;
+        if (QChar::isHighSurrogate(u) && p < end && QChar::isLowSurrogate(*p)) {
+            u = QChar::surrogateToUcs4(char16_t(u), *p++);
+        } else if (QChar::isSurrogate(u)) {
+            replaced = true;
+            u = 0xFFFD;
+        }
+        if (u < 0x80) {
+            s.put(char(u));
+        } else if (u < 0x800) {
+            s.put(char(0xC0 | u >> 6));
+            s.put(char(0x80 | (u & 0x3F)));
+        } else if (u < 0x10000) {
+            s.put(char(0xE0 | u >> 12));
+            s.put(char(0x80 | (u >> 6 & 0x3F)));
+            s.put(char(0x80 | (u & 0x3F)));
+        } else {
+            s.put(char(0xF0 | u >> 18));
+            s.put(char(0x80 | (u >> 12 & 0x3F)));
+            s.put(char(0x80 | (u >> 6 & 0x3F)));
+            s.put(char(0x80 | (u & 0x3F)));
+        }
+        return true;
+    }
+};
+
+struct Utf16Writer
+{
+    bool bigEndian = false;
+
+    template <class Sink>
+    void unit(char16_t u, Sink &s)
+    {
+        const char hi = char(u >> 8);
+        const char lo = char(u & 0xFF);
+        s.put(bigEndian ? hi : lo);
+        s.put(bigEndian ? lo : hi);
+    }
+    template <class Sink>
+    void ascii(char c, Sink &s) { unit(char16_t(c), s); }
+    template <class Sink>
+    bool put(const char16_t *&p, const char16_t *, Sink &s)
+    {
+        unit(*p++, s);
+        return true;
+    }
+};
+
+struct Latin1Writer
+{
+    template <class Sink>
+    void ascii(char c, Sink &s) { s.put(c); }
+    template <class Sink>
+    bool put(const char16_t *&p, const char16_t *, Sink &s)
+    {
+        const char16_t u = *p++;
+        if (u > 0xFF)
+            return false;
+        s.put(char(u));
+        return true;
+    }
+};
+
+struct ShiftJisWriter
+{
+    const JisTables &t;
+
+    template <class Sink>
+    void ascii(char c, Sink &s) { s.put(c); }
+    template <class Sink>
+    bool put(const char16_t *&p, const char16_t *, Sink &s)
+    {
+        const char16_t u = *p++;
+        if (u < 0x80) {
+            s.put(char(u));
+        } else if (u >= 0xFF61 && u <= 0xFF9F) {
+            s.put(char(u - 0xFF61 + 0xA1));
+        } else if (const quint16 code = t.sjisEncode[u]) {
+            s.put(char(code >> 8));
+            s.put(char(code & 0xFF));
+        } else {
+            return false;
+        }
+        return true;
+    }
+};
+
+struct EucJpWriter
+{
+    const JisTables &t;
+
+    template <class Sink>
+    void ascii(char c, Sink &s) { s.put(c); }
+    template <class Sink>
+    bool put(const char16_t *&p, const char16_t *, Sink &s)
+    {
+        const char16_t u = *p++;
+        if (u < 0x80) {
+            s.put(char(u));
+        } else if (u >= 0xFF61 && u <= 0xFF9F) {
+            s.put(char(0x8E));
+            s.put(char(u - 0xFF61 + 0xA1));
+        } else if (const quint32 code = t.eucEncode[u]) {
+            if (code > 0xFFFF)
+                s.put(char(code >> 16));
+            s.put(char(code >> 8));
+            s.put(char(code & 0xFF));
+        } else {
+            return false;
+        }
+        return true;
+    }
+};
+
+template <class Writer, class Sink>
+bool writeText(QStringView text, LineEnding ending, Writer &w, Sink &s)
+{
+    const char16_t *p = text.utf16();
+    const char16_t *end = p + text.size();
+    while (p < end) {
+        if (*p == u'\n') {
+            if (ending != LineEnding::LF)
+                w.ascii('\r', s);
+            if (ending != LineEnding::CR)
+                w.ascii('\n', s);
+            ++p;
+        } else if (!w.put(p, end, s)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+template <class Writer>
+std::optional<QByteArray> encodeWith(QStringView text, LineEnding ending, Writer &w,
+                                     QByteArrayView prefix = {})
+{
+    CountSink count;
+    if (!writeText(text, ending, w, count))
+        return std::nullopt;
+    QByteArray bytes(prefix.size() + count.size, Qt::Uninitialized);
+    std::memcpy(bytes.data(), prefix.data(), prefix.size());
+    FillSink fill{bytes.data() + prefix.size()};
+    writeText(text, ending, w, fill);
+    return bytes;
+}
+
+bool isAscii(QByteArrayView bytes)
+{
+    return skipAscii(reinterpret_cast<const uchar *>(bytes.data()), 0, bytes.size())
+           == bytes.size();
+}
+
+} // namespace
+
+DecodedText decode(const QByteArray &bytes)
+{
+    DecodedText decoded;
+    const Detection found = detect(bytes);
+    decoded.encoding = found.encoding;
+    switch (found.encoding) {
+    case Encoding::Utf8:
+        decoded.text = decodeUtf8(bytes);
+        break;
+    case Encoding::Utf8Bom:
+        decoded.text = decodeUtf8(QByteArrayView(bytes).sliced(3));
+        break;
+    case Encoding::Utf16LE:
+        decoded.text = decodeUtf16(QByteArrayView(bytes).sliced(2), false);
+        break;
+    case Encoding::Utf16BE:
+        decoded.text = decodeUtf16(QByteArrayView(bytes).sliced(2), true);
+        break;
+    case Encoding::ShiftJis:
+        decoded.text = decodeShiftJis(bytes, found.units, jisTables());
+        break;
+    case Encoding::EucJp:
+        decoded.text = decodeEucJp(bytes, found.units, jisTables());
+        break;
+    case Encoding::Latin1:
+        decoded.text = QString::fromLatin1(bytes);
+        break;
+    }
+    decoded.looksBinary = decoded.text.contains(QChar(u'\0'));
+    unifyLineBreaks(decoded);
+    return decoded;
+}
+
+QByteArray encode(const QString &text, Encoding encoding, LineEnding lineEnding, bool *lossless)
+{
+    std::optional<QByteArray> bytes;
+    bool exact = true;
+    switch (encoding) {
+    case Encoding::Utf8:
+    case Encoding::Utf8Bom: {
+        Utf8Writer w;
+        bytes = encodeWith(text, lineEnding, w, encoding == Encoding::Utf8Bom ? utf8Bom : QByteArrayView());
+        if (w.replaced)
+            bytes.reset();
+        break;
+    }
+    case Encoding::Utf16LE:
+    case Encoding::Utf16BE: {
+        Utf16Writer w{encoding == Encoding::Utf16BE};
+        bytes = encodeWith(text, lineEnding, w, w.bigEndian ? utf16BEBom : utf16LEBom);
+        break;
+    }
+    case Encoding::ShiftJis: {
+        ShiftJisWriter w{jisTables()};
+        bytes = encodeWith(text, lineEnding, w);
+        break;
+    }
+    case Encoding::EucJp: {
+        EucJpWriter w{jisTables()};
+        bytes = encodeWith(text, lineEnding, w);
+        break;
+    }
+    case Encoding::Latin1: {
+        Latin1Writer w;
+        bytes = encodeWith(text, lineEnding, w);
+        break;
+    }
+    }
+
+    // Without a mark, the bytes must also be read as this encoding next time, or the text
+    // would come back changed (Latin-1 "Ã©" reads as UTF-8 "é").
+    const bool unmarked = encoding == Encoding::ShiftJis || encoding == Encoding::EucJp
+                          || encoding == Encoding::Latin1;
+    if (bytes && unmarked && !isAscii(*bytes) && detect(*bytes).encoding != encoding)
+        bytes.reset();
+
+    if (!bytes) {
+        exact = false;
+        Utf8Writer w;
+        bytes = encodeWith(text, lineEnding, w);
+    }
+    if (lossless)
+        *lossless = exact;
+    return *bytes;
+}
+
+} // namespace TextCodec

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Turns a document file's bytes into the editor's text and back.
+//
+// Reading finds the encoding in this order: a byte-order mark (UTF-8, UTF-16 LE or BE),
+// strict UTF-8, Shift_JIS, EUC-JP, and Latin-1, which takes any bytes. Shift_JIS is read with
+// the Windows table (0x5C is a backslash, 0x8160 is U+FF5E), EUC-JP with its Windows
+// extensions (circled digits, IBM kanji). A byte sequence counts only when every character in
+// it is assigned: stray C1 bytes, unassigned codes and cut-off characters rule an encoding out.
+// When the bytes are valid as both Shift_JIS and EUC-JP, the reading with fewer unusual
+// characters (halfwidth katakana, second-level and supplementary kanji, rare symbol rows,
+// user-defined codes) wins; a tie goes to Shift_JIS. Short texts can still be read either way.
+//
+// Every line break (CRLF, CR or LF) becomes '\n' in the text. The file's line ending is the most
+// common of the three (a tie goes to the one met first; no break at all counts as LF), and
+// saving writes every '\n' with it. A file that mixes endings is therefore saved with one
+// ending throughout, and `mixedLineEndings` says so; a file with one kind of break, or none,
+// is written back byte for byte.
+//
+// Writing back a text read from a file gives the same bytes, with two exceptions in the
+// Japanese encodings: where a character has two codes (Shift_JIS 0xED40-0xEEFC repeat IBM
+// kanji at 0xFA40-0xFC4B; a few symbols exist twice), it is written with the code Windows
+// uses. Characters that the JIS tables map differently from Windows (U+301C wave dash,
+// U+2016, U+2212, U+2014, U+00A2, U+00A3, U+00AC, and in EUC-JP U+00A6) are written with the
+// code of that same JIS character and read back in the Windows form.
+namespace TextCodec {
+
+enum class Encoding { Utf8, Utf8Bom, Utf16LE, Utf16BE, ShiftJis, EucJp, Latin1 };
+enum class LineEnding { LF, CRLF, CR };
+
+struct DecodedText
+{
+    QString text;  // line breaks are '\n'
+    Encoding encoding = Encoding::Utf8;
+    LineEnding lineEnding = LineEnding::LF;
+    bool mixedLineEndings = false;
+    bool looksBinary = false;  // holds NUL characters
+};
+
+DecodedText decode(const QByteArray &bytes);
+
+// Writes the text in the encoding with the line ending. When the encoding cannot hold the text,
+// or its bytes would read back as another encoding, the text is written as UTF-8 (no BOM)
+// instead and *lossless is set false; otherwise it is set true. lossless may be null.
+QByteArray encode(const QString &text, Encoding encoding, LineEnding lineEnding,
+                  bool *lossless = nullptr);
+
+} // namespace TextCodec
