@@ -1,0 +1,110 @@
+#include "app/MenuRouter.h"
+
+#include "app/App.h"
+#include "app/Menu.h"
+#include "platform/Failure.h"
+#include "platform/Window.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+namespace MenuRouter {
+
+void enableItems(Menu &bar)
+{
+    for (MenuItem *item : bar.allItems()) {
+        // An item that opens a menu (a top-level menu, a "Format" submenu title) stays usable.
+        item->setEnabled(item->menu() ? true : item->autoEnable());
+    }
+    if (App::exists())
+        Dispatch::guarded([] { App::instance().Event_EnableMenuItems(); });
+    if (Window *front = Window::frontmost())
+        Dispatch::guarded([front] { front->Event_EnableMenuItems(); });
+}
+
+void enableItems() { enableItems(Menu::instance()); }
+
+namespace {
+
+// Runs the owner's entry for the item, if it has one; true when the command was handled.
+bool offer(const MenuHandlerTable &table, const MenuItem &item)
+{
+    const MenuHandler *entry = table.find(item.name());
+    if (!entry)
+        return false;
+    if (entry->indexed)
+        return entry->indexed(item.index());
+    return entry->plain && entry->plain();
+}
+
+enum class Edit { Cut, Copy, Paste, SelectAll };
+
+void editFocused(Edit edit)
+{
+    QWidget *focused = QApplication::focusWidget();
+    if (auto *combo = qobject_cast<QComboBox *>(focused); combo && combo->lineEdit())
+        focused = combo->lineEdit();
+
+    if (auto *line = qobject_cast<QLineEdit *>(focused)) {
+        // QLineEdit's own cut and paste ignore its read-only flag.
+        switch (edit) {
+        case Edit::Cut: line->isReadOnly() ? line->copy() : line->cut(); break;
+        case Edit::Copy: line->copy(); break;
+        case Edit::Paste: if (!line->isReadOnly()) line->paste(); break;
+        case Edit::SelectAll: line->selectAll(); break;
+        }
+    } else if (auto *text = qobject_cast<QTextEdit *>(focused)) {
+        switch (edit) {
+        case Edit::Cut: text->isReadOnly() ? text->copy() : text->cut(); break;
+        case Edit::Copy: text->copy(); break;
+        case Edit::Paste: if (!text->isReadOnly()) text->paste(); break;
+        case Edit::SelectAll: text->selectAll(); break;
+        }
+    } else if (auto *plain = qobject_cast<QPlainTextEdit *>(focused)) {
+        switch (edit) {
+        case Edit::Cut: plain->isReadOnly() ? plain->copy() : plain->cut(); break;
+        case Edit::Copy: plain->copy(); break;
+        case Edit::Paste: if (!plain->isReadOnly()) plain->paste(); break;
+        case Edit::SelectAll: plain->selectAll(); break;
+        }
+    }
+}
+
+} // namespace
+
+void standardBehaviour(const MenuItem &item)
+{
+    if (qobject_cast<const QuitMenuItem *>(&item)) {
+        if (App::exists())
+            App::instance().Quit();
+        else
+            QCoreApplication::quit();
+        return;
+    }
+    const QString &name = item.name();
+    if (name.compare(QLatin1String("EditCut"), Qt::CaseInsensitive) == 0)
+        editFocused(Edit::Cut);
+    else if (name.compare(QLatin1String("EditCopy"), Qt::CaseInsensitive) == 0)
+        editFocused(Edit::Copy);
+    else if (name.compare(QLatin1String("EditPaste"), Qt::CaseInsensitive) == 0)
+        editFocused(Edit::Paste);
+    else if (name.compare(QLatin1String("EditSelectAll"), Qt::CaseInsensitive) == 0)
+        editFocused(Edit::SelectAll);
+}
+
+void route(const MenuItem &item)
+{
+    // A failure in a handler ends the command; the later handlers do not run.
+    Dispatch::guarded([&item] {
+        if (Window *front = Window::frontmost(); front && offer(front->menuHandlers(), item))
+            return;
+        if (App::exists() && offer(App::instance().menuHandlers(), item))
+            return;
+        standardBehaviour(item);
+    });
+}
+
+} // namespace MenuRouter
