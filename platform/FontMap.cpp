@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QFontInfo>
 
 namespace FontMap {
 
@@ -19,13 +20,21 @@ void installSubstitutions()
     QFont::insertSubstitutions(QStringLiteral("Geneva"), {QStringLiteral("DejaVu Sans")});
     // A script face for the about box; Japanese falls back through the gothic face.
     QFont::insertSubstitutions(QStringLiteral("Sand"), {QStringLiteral("Z003"), gothic});
+    // The desktop's default face, as resolved, so that a bare "System" is that face too.
+    QFont::insertSubstitution(QStringLiteral("System"), QFontInfo(QApplication::font()).family());
 }
 
 QFont designFont(const QString &family, double pointSize, bool bold, bool italic, bool underline)
 {
     QFont font = QApplication::font();
-    if (!family.isEmpty() && family.compare(QLatin1String("System"), Qt::CaseInsensitive) != 0)
-        font.setFamilies({family, QStringLiteral("IPAGothic")});
+    if (!family.isEmpty() && family.compare(QLatin1String("System"), Qt::CaseInsensitive) != 0) {
+        // A family list is matched entry by entry before any substitution is looked at, so the
+        // substitutes go into the list themselves, ahead of the gothic face for Japanese.
+        QStringList families{family};
+        families << QFont::substitutes(family) << QStringLiteral("IPAGothic");
+        families.removeDuplicates();
+        font.setFamilies(families);
+    }
     if (pointSize > 0)
         font.setPointSizeF(pointSize);
     font.setBold(bold);
