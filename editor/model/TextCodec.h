@@ -23,9 +23,9 @@
 // Writing back a text read from a file gives the same bytes, with two exceptions in the
 // Japanese encodings: where a character has two codes (Shift_JIS 0xED40-0xEEFC repeat IBM
 // kanji at 0xFA40-0xFC4B; a few symbols exist twice), it is written with the code Windows
-// uses. Characters that the JIS tables map differently from Windows (U+301C wave dash,
-// U+2016, U+2212, U+2014, U+00A2, U+00A3, U+00AC, and in EUC-JP U+00A6) are written with the
-// code of that same JIS character and read back in the Windows form.
+// uses. The seven characters that the JIS tables map differently from Windows (U+301C wave
+// dash, U+2016, U+2212, U+00A2, U+00A3, U+00AC, and in EUC-JP U+00A6) are written with the
+// code of that same JIS character and read back in the Windows form (U+FF5E, U+2225, ...).
 namespace TextCodec {
 
 enum class Encoding { Utf8, Utf8Bom, Utf16LE, Utf16BE, ShiftJis, EucJp, Latin1 };

@@ -1,0 +1,540 @@
+#include "editor/model/DocumentFile.h"
+#include "editor/model/TextCodec.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using TextCodec::Encoding;
+using TextCodec::LineEnding;
+using ReadStatus = DocumentFile::ReadResult::Status;
+using WriteStatus = DocumentFile::WriteResult::Status;
+
+namespace TextCodec {
+char *toString(Encoding e)
+{
+    static const char *const names[] = {"Utf8",    "Utf8Bom", "Utf16LE", "Utf16BE",
+                                        "ShiftJis", "EucJp",  "Latin1"};
+    return qstrdup(names[int(e)]);
+}
+char *toString(LineEnding e)
+{
+    static const char *const names[] = {"LF", "CRLF", "CR"};
+    return qstrdup(names[int(e)]);
+}
+} // namespace TextCodec
+
+namespace DocumentFile {
+char *toString(ReadResult::Status s)
+{
+    static const char *const names[] = {"Ok", "Missing", "Unreadable", "Binary", "TooLarge"};
+    return qstrdup(names[int(s)]);
+}
+char *toString(WriteResult::Status s)
+{
+    static const char *const names[] = {"Ok", "CannotOpen", "WriteFailed", "CommitFailed"};
+    return qstrdup(names[int(s)]);
+}
+} // namespace DocumentFile
+
+namespace {
+
+QByteArray bytesOf(const char *literal, qsizetype size) { return QByteArray(literal, size); }
+#define BYTES(s) bytesOf(s, sizeof(s) - 1)
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+} // namespace
+
+class TestTextCodec : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void roundTrip_data();
+    void roundTrip();
+    void fileOpenedAndSavedUnchanged_data() { roundTrip_data(); }
+    void fileOpenedAndSavedUnchanged();
+    void shiftJisOrEucJp_data();
+    void shiftJisOrEucJp();
+    void everyShiftJisCodeWritesBack();
+    void everyEucJpCodeWritesBack();
+    void mixedLineEndings_data();
+    void mixedLineEndings();
+    void binary_data();
+    void binary();
+    void fallbackToUtf8_data();
+    void fallbackToUtf8();
+    void jisFormsStayInTheirEncoding_data();
+    void jisFormsStayInTheirEncoding();
+    void readStatuses();
+    void writeReportsEncodingChange();
+    void writeFailures_data();
+    void writeFailures();
+    void failedWriteKeepsOldFile();
+};
+
+// Fixture bytes made with the C library's iconv from the texts shown, not with this codec.
+void TestTextCodec::roundTrip_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<Encoding>("encoding");
+    QTest::addColumn<LineEnding>("ending");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("empty file") << QByteArray() << Encoding::Utf8 << LineEnding::LF << QString();
+    QTest::newRow("ascii, final newline") << BYTES("hello\nworld\n") << Encoding::Utf8
+                                          << LineEnding::LF << QStringLiteral("hello\nworld\n");
+    QTest::newRow("utf-8, no final newline")
+        << BYTES("\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\nabc") << Encoding::Utf8 << LineEnding::LF
+        << QStringLiteral("日本語\nabc");
+    QTest::newRow("utf-8 with BOM, CRLF")
+        << BYTES("\xef\xbb\xbf\xe3\x81\x82\r\nb\r\n") << Encoding::Utf8Bom << LineEnding::CRLF
+        << QStringLiteral("あ\nb\n");
+    QTest::newRow("BOM only") << BYTES("\xef\xbb\xbf") << Encoding::Utf8Bom << LineEnding::LF
+                              << QString();
+    // The second mark belongs to the text.
+    QTest::newRow("utf-8 BOM twice") << BYTES("\xef\xbb\xbf\xef\xbb\xbfx") << Encoding::Utf8Bom
+                                     << LineEnding::LF << QStringLiteral("\uFEFFx");
+    QTest::newRow("utf-16 LE, CRLF, no final newline")
+        << BYTES("\xff\xfe\xc6\x30\xad\x30\xb9\x30\xc8\x30\x0d\x00\x0a\x00\x8c\x4e\x4c\x88\xee\x76")
+        << Encoding::Utf16LE << LineEnding::CRLF << QStringLiteral("テキスト\n二行目");
+    QTest::newRow("utf-16 BE")
+        << BYTES("\xfe\xff\x30\xc6\x30\xad\x30\xb9\x30\xc8\x00\x0a\x4e\x8c\x88\x4c\x76\xee\x00\x0a")
+        << Encoding::Utf16BE << LineEnding::LF << QStringLiteral("テキスト\n二行目\n");
+    QTest::newRow("utf-16 LE, unpaired surrogate kept")
+        << BYTES("\xff\xfe\x41\x00\x00\xd8\x42\x00") << Encoding::Utf16LE << LineEnding::LF
+        << QString(QChar(u'A')) + QChar(0xD800) + QChar(u'B');
+    // "日本語のテキストです。\r\n漢字、ひらがな、カタカナ。\r\nパス C:\temp ～ ① 髙 ｶﾅ"
+    QTest::newRow("shift_jis, CRLF, Windows characters")
+        << BYTES("\x93\xfa\x96\x7b\x8c\xea\x82\xcc\x83\x65\x83\x4c\x83\x58\x83\x67\x82\xc5\x82\xb7"
+                 "\x81\x42\x0d\x0a\x8a\xbf\x8e\x9a\x81\x41\x82\xd0\x82\xe7\x82\xaa\x82\xc8\x81\x41"
+                 "\x83\x4a\x83\x5e\x83\x4a\x83\x69\x81\x42\x0d\x0a\x83\x70\x83\x58\x20\x43\x3a\x5c"
+                 "\x74\x65\x6d\x70\x20\x81\x60\x20\x87\x40\x20\xfb\xfc\x20\xb6\xc5")
+        << Encoding::ShiftJis << LineEnding::CRLF
+        << QStringLiteral("日本語のテキストです。\n漢字、ひらがな、カタカナ。\nパス C:\\temp ～ ① 髙 ｶﾅ");
+    // "吾輩は猫である。\r名前はまだ無い。\r"
+    QTest::newRow("shift_jis, CR")
+        << BYTES("\x8c\xe1\x94\x79\x82\xcd\x94\x4c\x82\xc5\x82\xa0\x82\xe9\x81\x42\x0d\x96\xbc\x91"
+                 "\x4f\x82\xcd\x82\xdc\x82\xbe\x96\xb3\x82\xa2\x81\x42\x0d")
+        << Encoding::ShiftJis << LineEnding::CR << QStringLiteral("吾輩は猫である。\n名前はまだ無い。\n");
+    // "日本語のテキストです。\n漢字、ひらがな、カタカナ。\n"
+    QTest::newRow("euc-jp")
+        << BYTES("\xc6\xfc\xcb\xdc\xb8\xec\xa4\xce\xa5\xc6\xa5\xad\xa5\xb9\xa5\xc8\xa4\xc7\xa4\xb9"
+                 "\xa1\xa3\x0a\xb4\xc1\xbb\xfa\xa1\xa2\xa4\xd2\xa4\xe9\xa4\xac\xa4\xca\xa1\xa2\xa5"
+                 "\xab\xa5\xbf\xa5\xab\xa5\xca\xa1\xa3\x0a")
+        << Encoding::EucJp << LineEnding::LF
+        << QStringLiteral("日本語のテキストです。\n漢字、ひらがな、カタカナ。\n");
+    // "丸数字①と記号※、補助漢字丂\n": a Windows extension and a supplementary kanji.
+    QTest::newRow("euc-jp, circled digit and JIS X 0212")
+        << BYTES("\xb4\xdd\xbf\xf4\xbb\xfa\xad\xa1\xa4\xc8\xb5\xad\xb9\xe6\xa2\xa8\xa1\xa2\xca\xe4"
+                 "\xbd\xf5\xb4\xc1\xbb\xfa\x8f\xb0\xa1\x0a")
+        << Encoding::EucJp << LineEnding::LF << QStringLiteral("丸数字①と記号※、補助漢字丂\n");
+    QTest::newRow("latin-1") << BYTES("caf\xe9\n") << Encoding::Latin1 << LineEnding::LF
+                             << QStringLiteral("café\n");
+    QTest::newRow("utf-8 BOM over invalid utf-8 is latin-1")
+        << BYTES("\xef\xbb\xbf\xff") << Encoding::Latin1 << LineEnding::LF
+        << QStringLiteral("ï»¿ÿ");
+    QTest::newRow("utf-16 BOM with odd length is latin-1")
+        << BYTES("\xff\xfe\x41") << Encoding::Latin1 << LineEnding::LF << QStringLiteral("ÿþA");
+    QTest::newRow("overlong utf-8 is not utf-8")
+        << BYTES("\xc0\x80") << Encoding::Latin1 << LineEnding::LF << QStringLiteral("À\u0080");
+    QTest::newRow("utf-8 surrogate is not utf-8")
+        << BYTES("\xed\xa0\x80") << Encoding::Latin1 << LineEnding::LF << QStringLiteral("í\u00a0\u0080");
+}
+
+void TestTextCodec::roundTrip()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(Encoding, encoding);
+    QFETCH(LineEnding, ending);
+    QFETCH(QString, text);
+
+    const TextCodec::DecodedText decoded = TextCodec::decode(bytes);
+    QCOMPARE(decoded.encoding, encoding);
+    QCOMPARE(decoded.lineEnding, ending);
+    QCOMPARE(decoded.text, text);
+    QVERIFY(!decoded.mixedLineEndings);
+    QVERIFY(!decoded.looksBinary);
+
+    bool lossless = false;
+    QCOMPARE(TextCodec::encode(decoded.text, decoded.encoding, decoded.lineEnding, &lossless), bytes);
+    QVERIFY(lossless);
+}
+
+void TestTextCodec::fileOpenedAndSavedUnchanged()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(Encoding, encoding);
+    QFETCH(QString, text);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("document.txt"));
+    writeFile(path, bytes);
+
+    const DocumentFile::ReadResult read = DocumentFile::read(path, DocumentFile::NoSizeLimit);
+    QCOMPARE(read.status, ReadStatus::Ok);
+    QCOMPARE(read.fileSize, bytes.size());
+    QCOMPARE(read.decoded.text, text);
+
+    const DocumentFile::WriteResult written =
+        DocumentFile::write(path, read.decoded.text, read.decoded.encoding, read.decoded.lineEnding);
+    QCOMPARE(written.status, WriteStatus::Ok);
+    QCOMPARE(written.encoding, encoding);
+    QVERIFY(!written.encodingChanged);
+    QCOMPARE(readFile(path), bytes);
+    // Only the document is left: the temporary file took its place.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("document.txt")});
+}
+
+void TestTextCodec::shiftJisOrEucJp_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<Encoding>("encoding");
+    QTest::addColumn<QString>("text");
+
+    // "ひらがな" in EUC-JP is also valid Shift_JIS, as halfwidth katakana and a rare kanji.
+    QTest::newRow("euc-jp kana that is also shift_jis")
+        << BYTES("\xa4\xd2\xa4\xe9\xa4\xac\xa4\xca") << Encoding::EucJp << QStringLiteral("ひらがな");
+    QTest::newRow("shift_jis halfwidth, odd length")
+        << BYTES("\xba\xdd\xc6\xc1\xca") << Encoding::ShiftJis << QStringLiteral("ｺﾝﾆﾁﾊ");
+    // Halfwidth katakana whose pairs are unassigned in EUC-JP (row 9 and up is empty).
+    QTest::newRow("shift_jis halfwidth small kana")
+        << BYTES("\xa9\xb0\xaf\xb0") << Encoding::ShiftJis << QStringLiteral("ｩｰｯｰ");
+    // Two second-level kanji either way: a tie, which goes to Shift_JIS.
+    QTest::newRow("tie") << BYTES("\xe0\xa1\xe0\xa1") << Encoding::ShiftJis
+                         << QStringLiteral("爍爍");
+    // A C1 byte is no EUC-JP, though its pairs would be.
+    QTest::newRow("shift_jis with lead 0x81")
+        << BYTES("\x81\x42\xa4\xa2") << Encoding::ShiftJis << QStringLiteral("。､｢");
+    QTest::newRow("cut-off character is neither")
+        << BYTES("\xb0\xa1\xef") << Encoding::Latin1 << QStringLiteral("°¡ï");
+    QTest::newRow("unassigned shift_jis code is neither")
+        << BYTES("\x85\x40") << Encoding::Latin1 << QStringLiteral("\u0085@");
+}
+
+void TestTextCodec::shiftJisOrEucJp()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(Encoding, encoding);
+    QFETCH(QString, text);
+    const TextCodec::DecodedText decoded = TextCodec::decode(bytes);
+    QCOMPARE(decoded.encoding, encoding);
+    QCOMPARE(decoded.text, text);
+    QCOMPARE(TextCodec::encode(decoded.text, decoded.encoding, decoded.lineEnding), bytes);
+}
+
+// Of all double-byte codes, only the 398 that repeat another code's character are written
+// differently: with the code Windows writes for that character.
+void TestTextCodec::everyShiftJisCodeWritesBack()
+{
+    int assigned = 0;
+    int repeats = 0;
+    for (int lead = 0x80; lead <= 0xFF; ++lead) {
+        for (int trail = 0x40; trail <= 0xFF; ++trail) {
+            const QByteArray code = QByteArray(1, char(lead)) + char(trail);
+            const TextCodec::DecodedText decoded = TextCodec::decode(code);
+            if (decoded.encoding != Encoding::ShiftJis || decoded.text.size() != 1)
+                continue;
+            ++assigned;
+            bool lossless = false;
+            const QByteArray written =
+                TextCodec::encode(decoded.text, Encoding::ShiftJis, LineEnding::LF, &lossless);
+            QVERIFY(lossless);
+            if (written == code)
+                continue;
+            ++repeats;
+            const int value = lead << 8 | trail;
+            QVERIFY2((value >= 0x8790 && value <= 0x879C) || (value >= 0xED40 && value <= 0xEEFC)
+                         || (value >= 0xFA4A && value <= 0xFA5B),
+                     qPrintable(QString::number(value, 16)));
+            QCOMPARE(TextCodec::decode(written).text, decoded.text);
+        }
+    }
+    // JIS X 0208, the NEC and IBM extensions and the user-defined area.
+    QCOMPARE(assigned, 9604);
+    QCOMPARE(repeats, 398);
+}
+
+void TestTextCodec::everyEucJpCodeWritesBack()
+{
+    // "◇" after each code: its second byte is no Shift_JIS, so the sample can only be EUC-JP.
+    const QByteArray marker = BYTES("\xa1\xfe");
+    int assigned = 0;
+    int repeats = 0;
+    for (int prefix : {0, 0x8F}) {
+        for (int b1 = 0xA1; b1 <= 0xFE; ++b1) {
+            for (int b2 = 0xA1; b2 <= 0xFE; ++b2) {
+                QByteArray sample = prefix ? QByteArray(1, char(prefix)) : QByteArray();
+                sample += char(b1);
+                sample += char(b2);
+                sample += marker;
+                const TextCodec::DecodedText decoded = TextCodec::decode(sample);
+                if (decoded.encoding != Encoding::EucJp)
+                    continue;
+                ++assigned;
+                bool lossless = false;
+                const QByteArray written =
+                    TextCodec::encode(decoded.text, Encoding::EucJp, LineEnding::LF, &lossless);
+                QVERIFY(lossless);
+                if (written == sample)
+                    continue;
+                ++repeats;
+                QCOMPARE(TextCodec::decode(written).text, decoded.text);
+            }
+        }
+    }
+    QCOMPARE(assigned, 15015);
+    QCOMPARE(repeats, 24);
+}
+
+void TestTextCodec::mixedLineEndings_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<LineEnding>("ending");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("written");
+
+    QTest::newRow("mostly CRLF") << BYTES("a\r\nb\nc\r\n") << LineEnding::CRLF
+                                 << QStringLiteral("a\nb\nc\n") << BYTES("a\r\nb\r\nc\r\n");
+    QTest::newRow("stray CR in LF") << BYTES("a\nb\rc\n") << LineEnding::LF
+                                    << QStringLiteral("a\nb\nc\n") << BYTES("a\nb\nc\n");
+    QTest::newRow("CR before CRLF") << BYTES("a\r\r\nb\r\n") << LineEnding::CRLF
+                                    << QStringLiteral("a\n\nb\n") << BYTES("a\r\n\r\nb\r\n");
+    QTest::newRow("tie, LF first") << BYTES("a\nb\r\n") << LineEnding::LF
+                                   << QStringLiteral("a\nb\n") << BYTES("a\nb\n");
+    QTest::newRow("tie, CRLF first") << BYTES("a\r\nb\n") << LineEnding::CRLF
+                                     << QStringLiteral("a\nb\n") << BYTES("a\r\nb\r\n");
+    QTest::newRow("tie, CR first") << BYTES("a\rb\n") << LineEnding::CR
+                                   << QStringLiteral("a\nb\n") << BYTES("a\rb\r");
+}
+
+void TestTextCodec::mixedLineEndings()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(LineEnding, ending);
+    QFETCH(QString, text);
+    QFETCH(QByteArray, written);
+    const TextCodec::DecodedText decoded = TextCodec::decode(bytes);
+    QVERIFY(decoded.mixedLineEndings);
+    QCOMPARE(decoded.lineEnding, ending);
+    QCOMPARE(decoded.text, text);
+    QCOMPARE(TextCodec::encode(decoded.text, decoded.encoding, decoded.lineEnding), written);
+}
+
+void TestTextCodec::binary_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("binary");
+    QTest::newRow("NUL in ascii") << BYTES("abc\0def") << true;
+    QTest::newRow("NUL in latin-1") << BYTES("\xff\0") << true;
+    QTest::newRow("NUL alone") << BYTES("\0") << true;
+    QTest::newRow("utf-16 zero bytes are no NUL") << BYTES("\xff\xfe\x41\x00\x0a\x00") << false;
+    QTest::newRow("NUL in utf-16") << BYTES("\xff\xfe\x41\x00\x00\x00") << true;
+    QTest::newRow("control characters are text") << BYTES("\x01\x1b[0m\x7f") << false;
+}
+
+void TestTextCodec::binary()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, binary);
+    const TextCodec::DecodedText decoded = TextCodec::decode(bytes);
+    QCOMPARE(decoded.looksBinary, binary);
+    // Opened anyway, it still writes back unchanged.
+    QCOMPARE(TextCodec::encode(decoded.text, decoded.encoding, decoded.lineEnding), bytes);
+}
+
+void TestTextCodec::fallbackToUtf8_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Encoding>("encoding");
+    QTest::addColumn<LineEnding>("ending");
+    QTest::addColumn<QByteArray>("written");
+
+    QTest::newRow("emoji in shift_jis keeps CRLF")
+        << QStringLiteral("顔\n😀\n") << Encoding::ShiftJis << LineEnding::CRLF
+        << BYTES("\xe9\xa1\x94\r\n\xf0\x9f\x98\x80\r\n");
+    QTest::newRow("yen sign in shift_jis") << QStringLiteral("¥100") << Encoding::ShiftJis
+                                           << LineEnding::LF << BYTES("\xc2\xa5" "100");
+    QTest::newRow("hangul in euc-jp") << QStringLiteral("한") << Encoding::EucJp << LineEnding::LF
+                                      << BYTES("\xed\x95\x9c");
+    QTest::newRow("kanji in latin-1") << QStringLiteral("é日\n") << Encoding::Latin1
+                                      << LineEnding::CR << BYTES("\xc3\xa9\xe6\x97\xa5\r");
+    // Written as Latin-1 these bytes would read back as UTF-8 "é".
+    QTest::newRow("latin-1 that reads as utf-8") << QStringLiteral("Ã©") << Encoding::Latin1
+                                                 << LineEnding::LF << BYTES("\xc3\x83\xc2\xa9");
+    // Written as Shift_JIS "B1 B1" would read back as the EUC-JP kanji "宛".
+    QTest::newRow("shift_jis that reads as euc-jp") << QStringLiteral("ｱｱ") << Encoding::ShiftJis
+                                                    << LineEnding::LF << BYTES("\xef\xbd\xb1\xef\xbd\xb1");
+    QTest::newRow("unpaired surrogate in utf-8")
+        << QString(QChar(0xDC00)) + u'x' << Encoding::Utf8Bom << LineEnding::LF
+        << BYTES("\xef\xbf\xbdx");
+}
+
+void TestTextCodec::fallbackToUtf8()
+{
+    QFETCH(QString, text);
+    QFETCH(Encoding, encoding);
+    QFETCH(LineEnding, ending);
+    QFETCH(QByteArray, written);
+    bool lossless = true;
+    QCOMPARE(TextCodec::encode(text, encoding, ending, &lossless), written);
+    QVERIFY(!lossless);
+}
+
+void TestTextCodec::jisFormsStayInTheirEncoding_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Encoding>("encoding");
+    QTest::addColumn<QByteArray>("written");
+    QTest::addColumn<QString>("readBack");
+
+    QTest::newRow("wave dash, shift_jis") << QStringLiteral("〜") << Encoding::ShiftJis
+                                          << BYTES("\x81\x60") << QStringLiteral("～");
+    QTest::newRow("minus, shift_jis") << QStringLiteral("−") << Encoding::ShiftJis
+                                      << BYTES("\x81\x7c") << QStringLiteral("－");
+    QTest::newRow("double bar, shift_jis") << QStringLiteral("‖") << Encoding::ShiftJis
+                                           << BYTES("\x81\x61") << QStringLiteral("∥");
+    QTest::newRow("cent, shift_jis") << QStringLiteral("¢") << Encoding::ShiftJis
+                                     << BYTES("\x81\x91") << QStringLiteral("￠");
+    QTest::newRow("not sign, shift_jis") << QStringLiteral("¬") << Encoding::ShiftJis
+                                         << BYTES("\x81\xca") << QStringLiteral("￢");
+    QTest::newRow("wave dash, euc-jp") << QStringLiteral("〜あ") << Encoding::EucJp
+                                       << BYTES("\xa1\xc1\xa4\xa2") << QStringLiteral("～あ");
+    QTest::newRow("broken bar, euc-jp") << QStringLiteral("¦あ") << Encoding::EucJp
+                                        << BYTES("\x8f\xa2\xc3\xa4\xa2") << QStringLiteral("￤あ");
+}
+
+void TestTextCodec::jisFormsStayInTheirEncoding()
+{
+    QFETCH(QString, text);
+    QFETCH(Encoding, encoding);
+    QFETCH(QByteArray, written);
+    QFETCH(QString, readBack);
+    bool lossless = false;
+    QCOMPARE(TextCodec::encode(text, encoding, LineEnding::LF, &lossless), written);
+    QVERIFY(lossless);
+    const TextCodec::DecodedText decoded = TextCodec::decode(written);
+    QCOMPARE(decoded.encoding, encoding);
+    QCOMPARE(decoded.text, readBack);
+}
+
+void TestTextCodec::readStatuses()
+{
+    QTemporaryDir dir;
+    const QString text = dir.filePath(QStringLiteral("ten.txt"));
+    writeFile(text, BYTES("0123456789"));
+    const QString binary = dir.filePath(QStringLiteral("binary.dat"));
+    writeFile(binary, BYTES("ELF\0\1\2"));
+
+    DocumentFile::ReadResult r = DocumentFile::read(dir.filePath(QStringLiteral("none")), 100);
+    QCOMPARE(r.status, ReadStatus::Missing);
+
+    r = DocumentFile::read(dir.path(), 100);
+    QCOMPARE(r.status, ReadStatus::Unreadable);
+    QVERIFY(!r.errorText.isEmpty());
+
+    // Over the limit nothing is read; at the limit the file opens.
+    r = DocumentFile::read(text, 9);
+    QCOMPARE(r.status, ReadStatus::TooLarge);
+    QCOMPARE(r.fileSize, 10);
+    QVERIFY(r.decoded.text.isEmpty());
+    r = DocumentFile::read(text, 10);
+    QCOMPARE(r.status, ReadStatus::Ok);
+    QCOMPARE(r.decoded.text, QStringLiteral("0123456789"));
+
+    r = DocumentFile::read(binary, 100);
+    QCOMPARE(r.status, ReadStatus::Binary);
+    QVERIFY(r.decoded.text.isEmpty());
+    r = DocumentFile::read(binary, 100, DocumentFile::BinaryFiles::Accept);
+    QCOMPARE(r.status, ReadStatus::Ok);
+    QVERIFY(r.decoded.looksBinary);
+    QCOMPARE(r.decoded.text.size(), 6);
+}
+
+void TestTextCodec::writeReportsEncodingChange()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("memo.txt"));
+
+    DocumentFile::WriteResult w =
+        DocumentFile::write(path, QStringLiteral("メモ\n"), Encoding::ShiftJis, LineEnding::CRLF);
+    QCOMPARE(w.status, WriteStatus::Ok);
+    QCOMPARE(w.encoding, Encoding::ShiftJis);
+    QVERIFY(!w.encodingChanged);
+    QCOMPARE(readFile(path), BYTES("\x83\x81\x83\x82\r\n"));
+
+    w = DocumentFile::write(path, QStringLiteral("メモ🍣\n"), Encoding::ShiftJis, LineEnding::CRLF);
+    QCOMPARE(w.status, WriteStatus::Ok);
+    QCOMPARE(w.encoding, Encoding::Utf8);
+    QVERIFY(w.encodingChanged);
+    const DocumentFile::ReadResult r = DocumentFile::read(path, DocumentFile::NoSizeLimit);
+    QCOMPARE(r.decoded.encoding, Encoding::Utf8);
+    QCOMPARE(r.decoded.lineEnding, LineEnding::CRLF);
+    QCOMPARE(r.decoded.text, QStringLiteral("メモ🍣\n"));
+}
+
+void TestTextCodec::writeFailures_data()
+{
+    QTest::addColumn<QString>("relativePath");
+    QTest::newRow("missing folder") << QStringLiteral("no/such/folder/a.txt");
+    QTest::newRow("parent is a file") << QStringLiteral("plain.txt/a.txt");
+    QTest::newRow("path is a folder") << QStringLiteral("folder");
+}
+
+void TestTextCodec::writeFailures()
+{
+    QFETCH(QString, relativePath);
+    QTemporaryDir dir;
+    writeFile(dir.filePath(QStringLiteral("plain.txt")), "plain");
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+
+    const DocumentFile::WriteResult w = DocumentFile::write(
+        dir.filePath(relativePath), QStringLiteral("text"), Encoding::Utf8, LineEnding::LF);
+    QCOMPARE(w.status, WriteStatus::CannotOpen);
+    QVERIFY(!w.errorText.isEmpty());
+    QCOMPARE(readFile(dir.filePath(QStringLiteral("plain.txt"))), QByteArray("plain"));
+    QVERIFY(QFileInfo(dir.filePath(QStringLiteral("folder"))).isDir());
+}
+
+// A file size limit makes the write fail even for root; the old file must survive it whole.
+void TestTextCodec::failedWriteKeepsOldFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("keep.txt"));
+    writeFile(path, "old text\n");
+
+    rlimit saved{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const DocumentFile::WriteResult w =
+        DocumentFile::write(path, QString(100000, u'x'), Encoding::Utf8, LineEnding::LF);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    QVERIFY2(w.status == WriteStatus::WriteFailed || w.status == WriteStatus::CommitFailed,
+             QTest::toString(w.status));
+    QVERIFY(!w.errorText.isEmpty());
+    QCOMPARE(readFile(path), QByteArray("old text\n"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("keep.txt")});
+}
+
+QTEST_GUILESS_MAIN(TestTextCodec)
+#include "tst_textcodec.moc"
