@@ -1,0 +1,248 @@
+#include "platform/ProcessShell.h"
+#include "platform/ToolProcesses.h"
+#include "platform/model/ShellWords.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+void writeExecutable(const QString &path, const QByteArray &text)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    file.close();
+    QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+}
+
+// Gone or a zombie: no longer running either way.
+bool processGone(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    return close > 0 && line.mid(close + 2, 1) == "Z";
+}
+
+// Runs the test in a folder of its own, so that stray files would show.
+class ScopedCurrentDir
+{
+public:
+    explicit ScopedCurrentDir(const QString &path) : previous(QDir::currentPath()) { QDir::setCurrent(path); }
+    ~ScopedCurrentDir() { QDir::setCurrent(previous); }
+
+private:
+    QString previous;
+};
+
+class ScopedPath
+{
+public:
+    explicit ScopedPath(const QByteArray &path) : previous(qgetenv("PATH")) { qputenv("PATH", path); }
+    ~ScopedPath() { qputenv("PATH", previous); }
+
+private:
+    QByteArray previous;
+};
+
+} // namespace
+
+class TestShell : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void shellRunsCommandLine_data();
+    void shellRunsCommandLine();
+    void shellInputIsEmpty();
+    void shellEndsAfterBoundKeepingOutput();
+    void shellEndsBackgroundChildrenAtBound();
+    void toolArgumentsAreNeverInterpreted_data();
+    void toolArgumentsAreNeverInterpreted();
+    void splitFieldReachesToolAsText();
+    void missingToolIsReported();
+    void toolEndsAfterBound();
+    void pythonResolution_data();
+    void pythonResolution();
+    void pythonRuns();
+};
+
+void TestShell::shellRunsCommandLine_data()
+{
+    QTest::addColumn<QString>("commandLine");
+    QTest::addColumn<QString>("output");
+    QTest::newRow("echo") << "echo hello" << "hello\n";
+    QTest::newRow("stderr joins stdout") << "echo out; echo err >&2" << "out\nerr\n";
+    QTest::newRow("quotes are the shell's") << "printf '%s|' \"a b\" c" << "a b|c|";
+    QTest::newRow("pipe") << "printf 'b\\na\\n' | sort" << "a\nb\n";
+    QTest::newRow("Japanese") << "echo 名称未設定" << "名称未設定\n";
+    QTest::newRow("no output") << "true" << "";
+    QTest::newRow("failing command") << "echo partial; exit 3" << "partial\n";
+}
+
+void TestShell::shellRunsCommandLine()
+{
+    QFETCH(QString, commandLine);
+    QFETCH(QString, output);
+    ProcessShell shell;
+    const CommandResult result = shell.run(commandLine);
+    QVERIFY(result.started);
+    QVERIFY(!result.timedOut);
+    QCOMPARE(result.output, output);
+}
+
+void TestShell::shellInputIsEmpty()
+{
+    // Standard input is /dev/null: a command that reads it ends at once instead of waiting.
+    ProcessShell shell(20'000);
+    const CommandResult result = shell.run(QStringLiteral("cat; echo done"));
+    QVERIFY(!result.timedOut);
+    QCOMPARE(result.output, QStringLiteral("done\n"));
+
+    // A missing command is the shell's message, as output.
+    const CommandResult missing = shell.run(QStringLiteral("no-such-command-vede"));
+    QVERIFY(missing.started);
+    QVERIFY(missing.output.contains(QLatin1String("not found")));
+}
+
+void TestShell::shellEndsAfterBoundKeepingOutput()
+{
+    ProcessShell shell(300);
+    const CommandResult result = shell.run(QStringLiteral("echo before; sleep 30; echo after"));
+    QVERIFY(result.started);
+    QVERIFY(result.timedOut);
+    QCOMPARE(result.output, QStringLiteral("before\n"));
+}
+
+void TestShell::shellEndsBackgroundChildrenAtBound()
+{
+    QTemporaryDir dir;
+    const QString pidFile = dir.filePath(QStringLiteral("pid"));
+    ProcessShell shell(300);
+    const CommandResult result =
+        shell.run(QStringLiteral("sleep 30 & echo $! > '%1'; wait").arg(pidFile));
+    QVERIFY(result.timedOut);
+    QFile file(pidFile);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const qint64 pid = file.readAll().trimmed().toLongLong();
+    QVERIFY(pid > 0);
+    // The whole process group was ended, not just the shell.
+    QTRY_VERIFY(processGone(pid));
+}
+
+void TestShell::toolArgumentsAreNeverInterpreted_data()
+{
+    QTest::addColumn<QString>("argument");
+    QTest::newRow("separator") << "; touch a";
+    QTest::newRow("command substitution") << "$(touch b)";
+    QTest::newRow("backquotes") << "`touch c`";
+    QTest::newRow("redirection") << "> d";
+    QTest::newRow("pipe") << "| tee e";
+    QTest::newRow("quotes") << "'single' \"double\"";
+    QTest::newRow("option-like") << "-n";
+    QTest::newRow("wildcard") << "*";
+    QTest::newRow("Japanese") << "テキスト「」";
+}
+
+void TestShell::toolArgumentsAreNeverInterpreted()
+{
+    QFETCH(QString, argument);
+    QTemporaryDir dir;
+    ScopedCurrentDir inDir(dir.path());
+    ToolProcesses tools;
+    const CommandResult result = tools.run(QStringLiteral("printf"), {QStringLiteral("%s\\n"), argument});
+    QVERIFY(result.started);
+    QCOMPARE(result.output, argument + QLatin1Char('\n'));
+    QVERIFY(QDir(dir.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+}
+
+void TestShell::splitFieldReachesToolAsText()
+{
+    QTemporaryDir dir;
+    ScopedCurrentDir inDir(dir.path());
+    QFile one(dir.filePath(QStringLiteral("one.txt")));
+    QVERIFY(one.open(QIODevice::WriteOnly));
+    one.close();
+
+    // As a grep runner would: the typed field split into words, then the tool with that list.
+    const QStringList words =
+        ShellWords::split(QStringLiteral("'; touch a' $(touch b) `touch c` > d *.txt"));
+    ToolProcesses tools;
+    const CommandResult result = tools.run(QStringLiteral("printf"), QStringList{"%s\\n"} + words);
+    QCOMPARE(result.output, QStringLiteral("; touch a\n$(touch\nb)\n`touch\nc`\n>\nd\none.txt\n"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{"one.txt"});
+}
+
+void TestShell::missingToolIsReported()
+{
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no-such-tool-vede.*not found"));
+    ToolProcesses tools;
+    const CommandResult result = tools.run(QStringLiteral("no-such-tool-vede"), {QStringLiteral("x")});
+    QVERIFY(!result.started);
+    QCOMPARE(result.output, QStringLiteral("no-such-tool-vede: command not found\n"));
+}
+
+void TestShell::toolEndsAfterBound()
+{
+    ToolProcesses tools(300);
+    const CommandResult result =
+        tools.run(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("echo early; exec sleep 30")});
+    QVERIFY(result.started);
+    QVERIFY(result.timedOut);
+    QCOMPARE(result.output, QStringLiteral("early\n"));
+
+    // Standard input is /dev/null for tools too.
+    const CommandResult cat = ToolProcesses(20'000).run(QStringLiteral("cat"), {});
+    QVERIFY(!cat.timedOut);
+    QCOMPARE(cat.output, QString());
+}
+
+void TestShell::pythonResolution_data()
+{
+    QTest::addColumn<QStringList>("installed");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("both") << QStringList{"python", "python3"} << "python";
+    QTest::newRow("only python3") << QStringList{"python3"} << "python3";
+    QTest::newRow("only python") << QStringList{"python"} << "python";
+    QTest::newRow("none") << QStringList{} << "";
+}
+
+void TestShell::pythonResolution()
+{
+    QFETCH(QStringList, installed);
+    QFETCH(QString, expected);
+    QTemporaryDir bin;
+    for (const QString &name : installed)
+        writeExecutable(bin.filePath(name), "#!/bin/sh\nexit 0\n");
+    ScopedPath path(QFile::encodeName(bin.path()));
+    const QString resolved = ToolProcesses::resolve(QStringLiteral("python"));
+    QCOMPARE(resolved, expected.isEmpty() ? QString() : bin.filePath(expected));
+    // Other names are never swapped.
+    QCOMPARE(ToolProcesses::resolve(QStringLiteral("python3")),
+             installed.contains("python3") ? bin.filePath("python3") : QString());
+}
+
+void TestShell::pythonRuns()
+{
+    if (ToolProcesses::resolve(QStringLiteral("python")).isEmpty())
+        QSKIP("no Python on this machine");
+    QTemporaryDir dir;
+    const QString script = dir.filePath(QStringLiteral("six times seven.py"));
+    QFile file(script);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("print(6 * 7)\n");
+    file.close();
+    const CommandResult result = ToolProcesses().run(QStringLiteral("python"), {script});
+    QVERIFY(result.started);
+    QCOMPARE(result.output, QStringLiteral("42\n"));
+}
+
+QTEST_GUILESS_MAIN(TestShell)
+#include "tst_shell.moc"
