@@ -1,0 +1,228 @@
+#include "platform/EspeakSpeech.h"
+#include "platform/ToolProcesses.h"
+#include "support/Fakes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(Voice)
+
+namespace {
+
+struct WaveSummary
+{
+    bool valid = false;
+    qint64 samples = 0;
+    int peak = 0;           // largest absolute 16-bit sample
+    qint64 loudSamples = 0; // samples above a tenth of full scale
+};
+
+// Reads a 16-bit PCM WAV file, as the engine writes it.
+WaveSummary readWave(const QString &path)
+{
+    WaveSummary summary;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return summary;
+    const QByteArray bytes = file.readAll();
+    if (bytes.size() < 12 || !bytes.startsWith("RIFF") || bytes.mid(8, 4) != "WAVE")
+        return summary;
+    int bitsPerSample = 0;
+    qsizetype at = 12;
+    while (at + 8 <= bytes.size()) {
+        const QByteArray id = bytes.mid(at, 4);
+        const quint32 size = qFromLittleEndian<quint32>(bytes.constData() + at + 4);
+        const qsizetype body = at + 8;
+        if (id == "fmt " && size >= 16)
+            bitsPerSample = qFromLittleEndian<quint16>(bytes.constData() + body + 14);
+        if (id == "data") {
+            if (bitsPerSample != 16)
+                return summary;
+            // The engine may leave the size open when it streams; take what is there.
+            const qsizetype end = qMin<qsizetype>(bytes.size(), size ? body + size : bytes.size());
+            for (qsizetype i = body; i + 1 < end; i += 2) {
+                const int sample = qAbs(int(qFromLittleEndian<qint16>(bytes.constData() + i)));
+                summary.peak = qMax(summary.peak, sample);
+                summary.loudSamples += sample > 3276;
+                ++summary.samples;
+            }
+            summary.valid = true;
+            return summary;
+        }
+        at = body + size + (size & 1);
+    }
+    return summary;
+}
+
+void writeExecutable(const QString &path, const QByteArray &text)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    file.close();
+    QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestSpeech : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void textGoesOnStandardInput_data();
+    void textGoesOnStandardInput();
+    void realEngineSpeaksText_data();
+    void realEngineSpeaksText();
+    void withoutEngineNothingHappens();
+    void withoutSoundDeviceNothingFails();
+    void speechEndsAfterBound();
+    void fakeRecordsLines();
+
+private:
+    bool haveEngine = false;
+};
+
+void TestSpeech::initTestCase()
+{
+    haveEngine = !ToolProcesses::resolve(QStringLiteral("espeak-ng")).isEmpty();
+    QVERIFY(dynamic_cast<EspeakSpeech *>(&Services::speech()));
+}
+
+void TestSpeech::textGoesOnStandardInput_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Voice>("voice");
+    QTest::addColumn<QStringList>("arguments");
+    const QStringList plain{"-b", "1", "--stdin"};
+    const QStringList japanese{"-b", "1", "-v", "ja", "--stdin"};
+    QTest::newRow("welcome") << "Welcome to Virid-TEXT VEDE!" << Voice::Default << plain;
+    QTest::newRow("cat line") << "最近花粉症気味なんだmyam" << Voice::Japanese << japanese;
+    QTest::newRow("separator") << "; rm -rf x" << Voice::Default << plain;
+    QTest::newRow("substitution") << "$(touch y)" << Voice::Japanese << japanese;
+    QTest::newRow("quotes") << "\"double\" 'single' `back`" << Voice::Default << plain;
+    QTest::newRow("leading -n") << "-n hello" << Voice::Default << plain;
+    QTest::newRow("leading --") << "--help -w /tmp/x.wav" << Voice::Default << plain;
+    QTest::newRow("several lines") << "one\ntwo\n" << Voice::Default << plain;
+    QTest::newRow("empty") << "" << Voice::Japanese << japanese;
+}
+
+void TestSpeech::textGoesOnStandardInput()
+{
+    QFETCH(QString, text);
+    QFETCH(Voice, voice);
+    QFETCH(QStringList, arguments);
+    // An engine that only notes what it was given.
+    QTemporaryDir dir;
+    const QString engine = dir.filePath(QStringLiteral("engine"));
+    writeExecutable(engine, "#!/bin/sh\n"
+                            "printf '%s\\n' \"$@\" > \"$(dirname \"$0\")/args\"\n"
+                            "cat > \"$(dirname \"$0\")/input\"\n");
+    EspeakSpeech speech(engine);
+    speech.speak(text, voice);
+    QCOMPARE(QString::fromUtf8(readAll(dir.filePath("args"))).split('\n', Qt::SkipEmptyParts), arguments);
+    QCOMPARE(readAll(dir.filePath("input")), text.toUtf8());
+}
+
+void TestSpeech::realEngineSpeaksText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Voice>("voice");
+    QTest::newRow("welcome") << "Welcome to Virid-TEXT VEDE!" << Voice::Default;
+    QTest::newRow("Japanese voice") << "こんにちは、実はコンタクト入れてるmyam" << Voice::Japanese;
+    QTest::newRow("separator") << "; rm -rf x" << Voice::Default;
+    QTest::newRow("substitution") << "$(touch y)" << Voice::Japanese;
+    QTest::newRow("backquotes") << "`touch z` done" << Voice::Default;
+    QTest::newRow("quotes") << "\"double\" and 'single" << Voice::Default;
+    QTest::newRow("leading -n") << "-n hello" << Voice::Default;
+    QTest::newRow("pipe") << "hello | tee w" << Voice::Japanese;
+}
+
+void TestSpeech::realEngineSpeaksText()
+{
+    if (!haveEngine)
+        QSKIP("espeak-ng is not installed");
+    QFETCH(QString, text);
+    QFETCH(Voice, voice);
+    QTemporaryDir work;
+    QTemporaryDir out;
+    QVERIFY(QDir(work.path()).mkdir(QStringLiteral("x")));
+    QFile keep(work.filePath(QStringLiteral("x/keep")));
+    QVERIFY(keep.open(QIODevice::WriteOnly));
+    keep.close();
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(work.path());
+
+    EspeakSpeech speech;
+    const QString wave = out.filePath(QStringLiteral("speech.wav"));
+    speech.setWaveFile(wave);
+    speech.speak(text, voice);
+    QDir::setCurrent(previous);
+
+    const WaveSummary summary = readWave(wave);
+    QVERIFY(summary.valid);
+    // Sound came out: a good part of a second of speech, not silence.
+    QVERIFY2(summary.samples > 5000, qPrintable(QString::number(summary.samples)));
+    QVERIFY2(summary.peak > 3000, qPrintable(QString::number(summary.peak)));
+    QVERIFY(summary.loudSamples > 500);
+    // Nothing in the text ran: the work folder holds only what the test put there.
+    QCOMPARE(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{"x"});
+    QVERIFY(QFile::exists(work.filePath(QStringLiteral("x/keep"))));
+}
+
+void TestSpeech::withoutEngineNothingHappens()
+{
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no-such-engine-vede.*not found"));
+    EspeakSpeech speech(QStringLiteral("no-such-engine-vede"));
+    speech.speak(QStringLiteral("hello"), Voice::Default);
+    QVERIFY(!speech.engineFound());
+    // Reported once, not at every line.
+    QTest::failOnWarning(QRegularExpression("no-such-engine-vede"));
+    speech.speak(QStringLiteral("こんにちは"), Voice::Japanese);
+    QVERIFY(!speech.engineFound());
+}
+
+void TestSpeech::withoutSoundDeviceNothingFails()
+{
+    if (!haveEngine)
+        QSKIP("espeak-ng is not installed");
+    // On a machine without a sound card the engine complains and the line is simply not heard.
+    EspeakSpeech speech;
+    speech.speak(QStringLiteral("Welcome to Virid-TEXT VEDE!"), Voice::Default);
+    QVERIFY(speech.engineFound());
+}
+
+void TestSpeech::speechEndsAfterBound()
+{
+    QTemporaryDir dir;
+    const QString engine = dir.filePath(QStringLiteral("stuck-engine"));
+    writeExecutable(engine, "#!/bin/sh\nexec sleep 30\n");
+    EspeakSpeech speech(engine, 300);
+    speech.speak(QStringLiteral("hello"), Voice::Default);
+    QVERIFY(speech.engineFound());
+}
+
+void TestSpeech::fakeRecordsLines()
+{
+    ScopedFakes fakes;
+    Services::speech().speak(QStringLiteral("Welcome"), Voice::Default);
+    Services::speech().speak(QStringLiteral("にゃ"), Voice::Japanese);
+    QCOMPARE(fakes.speech->spoken.size(), 2);
+    QCOMPARE(fakes.speech->spoken[1].text, QStringLiteral("にゃ"));
+    QCOMPARE(fakes.speech->spoken[1].voice, Voice::Japanese);
+}
+
+QTEST_GUILESS_MAIN(TestSpeech)
+#include "tst_speech.moc"
