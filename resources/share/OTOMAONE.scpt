@@ -14,6 +14,6 @@ esac
 # Only a recorder of ours: the number may have passed to another program since.
 name=$(cat "/proc/$pid/comm" 2>/dev/null)
 case "$name" in
-    parecord|parec|pw-record|pw-cat) kill -INT "$pid" 2>/dev/null ;;
+    parecord|parec|pw-record|pw-cat) kill -TERM "$pid" 2>/dev/null ;;
 esac
 exit 0
