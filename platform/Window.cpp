@@ -1,11 +1,24 @@
 #include "platform/Window.h"
 
-#include "platform/Failure.h"
+#include "platform/Canvas.h"
+#include "platform/Controls.h"
+#include "platform/DesignApply.h"
+#include "platform/Shapes.h"
+#include "platform/WindowTimer.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QHash>
-#include <cstring>
+#include <QLineEdit>
+#include <QLoggingCategory>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTextEdit>
+#include <algorithm>
+
+Q_LOGGING_CATEGORY(lcWindow, "vede.platform.window")
 
 namespace {
 QHash<QByteArray, Window *> &registry()
@@ -14,7 +27,7 @@ QHash<QByteArray, Window *> &registry()
     return windows;
 }
 
-// Open windows, the one activated last at the end.
+// Open windows, the one activated or shown last at the end.
 QList<Window *> &activationOrder()
 {
     static QList<Window *> order;
@@ -22,25 +35,23 @@ QList<Window *> &activationOrder()
 }
 } // namespace
 
-Window *Window::frontmost()
+// The widget the controls lie in; paints the background, the backdrop, Event_Paint and the
+// drawing surface, in that order.
+class ContentArea : public QWidget
 {
-    if (auto *active = qobject_cast<Window *>(QApplication::activeWindow()); active && active->open)
-        return active;
-    const auto &order = activationOrder();
-    for (auto it = order.crbegin(); it != order.crend(); ++it)
-        if ((*it)->open && (*it)->isVisible())
-            return *it;
-    return nullptr;
-}
+public:
+    explicit ContentArea(Window *window) : QWidget(window), window(window) {}
 
-bool Window::event(QEvent *event)
-{
-    if (event->type() == QEvent::WindowActivate && open) {
-        activationOrder().removeAll(this);
-        activationOrder().append(this);
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        window->paintContent(painter);
     }
-    return QWidget::event(event);
-}
+
+private:
+    Window *window;
+};
 
 Window *WindowRegistry::find(const char *key) { return registry().value(QByteArray(key)); }
 
@@ -55,28 +66,297 @@ void WindowRegistry::remove(Window *window)
 Window::Window(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
+    content = new ContentArea(this);
+    content->setAutoFillBackground(true);
+    content->setFocusPolicy(Qt::NoFocus);
+    applyFlags();
 }
 
 Window::~Window()
 {
     WindowRegistry::remove(this);
     activationOrder().removeAll(this);
+    // Controls go before their widgets so that no widget reports to a dying window.
+    for (const auto &slot : std::as_const(slots_))
+        delete slot.control.data();
 }
+
+Window *Window::frontmost()
+{
+    if (auto *active = qobject_cast<Window *>(QApplication::activeWindow()); active && active->open)
+        return active;
+    const auto &order = activationOrder();
+    for (auto it = order.crbegin(); it != order.crend(); ++it)
+        if ((*it)->open && (*it)->isVisible())
+            return *it;
+    return nullptr;
+}
+
+QList<Window *> Window::openWindows()
+{
+    QList<Window *> windows;
+    const auto &order = activationOrder();
+    for (auto it = order.crbegin(); it != order.crend(); ++it)
+        if ((*it)->open)
+            windows.append(*it);
+    return windows;
+}
+
+bool Window::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate && open)
+        toFront();
+    return QWidget::event(event);
+}
+
+void Window::toFront()
+{
+    activationOrder().removeAll(this);
+    activationOrder().append(this);
+}
+
+// ---------------------------------------------------------------- building
 
 void Window::build()
 {
     open = true;
-    activationOrder().append(this);
+    building = true;
+    toFront();
     Layout();
     CreateControls();
+    resolveParents();
+    applyFocusOrder();
     AddMenuHandlers();
-    show();
-    Dispatch::guarded([this] { Event_Open(); });
+    applyPlacement();
+    reportedSize = content->size();
+    wantVisible = designVisible;
+    building = false;
+    // The open events; showing waits until they are done.
+    opening = true;
+    for (const auto &slot : std::as_const(slots_))
+        if (slot.control && open)
+            slot.control->raiseOpen();
+    if (open)
+        Dispatch::guarded([this] { Event_Open(); });
+    opening = false;
+    if (open && wantVisible) {
+        if (fullScreen)
+            showFullScreen();
+        else
+            show();
+        toFront();
+    }
 }
 
-void Window::Close()
+void Window::dropHalfBuilt()
 {
-    close();
+    open = false;
+    building = false;
+    WindowRegistry::remove(this);
+    activationOrder().removeAll(this);
+    deleteLater();
+}
+
+void Window::applyDesign(const WindowDesign &design)
+{
+    DesignApply::apply(*this, decodeRecord(DesignKind::Window, design.record()));
+}
+
+void Window::adoptControl(Control *made, const ControlDesign &design)
+{
+    const QList<DesignEntry> entries = decodeRecord(design.kind, design.record());
+    QString name = design.name;
+    qint64 index = NoIndex;
+    for (const auto &entry : entries) {
+        if (entry.name == QLatin1String("Name"))
+            name = entry.toString();
+        else if (entry.name == QLatin1String("Index"))
+            index = entry.toInteger();
+    }
+    if (name.isEmpty())
+        throw Failure(QStringLiteral("%1 of %2 has no name").arg(designKindName(design.kind), windowName()));
+    if (findControl(name, index))
+        throw Failure(QStringLiteral("%1 has two controls \"%2\"").arg(windowName(), describeControl(name, index)));
+    made->controlName = name;
+    made->controlIndex = index;
+    slots_.append({name, index, made});
+    DesignApply::apply(*made, entries);
+}
+
+Control &Window::createControl(const ControlDesign &design)
+{
+    switch (design.kind) {
+    case DesignKind::Label: return createControl<Label>(design);
+    case DesignKind::PushButton: return createControl<PushButton>(design);
+    case DesignKind::TextField: return createControl<TextField>(design);
+    case DesignKind::TextArea: return createControl<TextArea>(design);
+    case DesignKind::Canvas: return createControl<Canvas>(design);
+    case DesignKind::Oval: return createControl<Oval>(design);
+    case DesignKind::Rectangle: return createControl<Rectangle>(design);
+    case DesignKind::Line: return createControl<Line>(design);
+    case DesignKind::Slider: return createControl<Slider>(design);
+    case DesignKind::PopupMenu: return createControl<PopupMenu>(design);
+    case DesignKind::ComboBox: return createControl<ComboBox>(design);
+    case DesignKind::ScrollBar: return createControl<ScrollBar>(design);
+    case DesignKind::HTMLViewer: return createControl<HTMLViewer>(design);
+    case DesignKind::Timer: return createControl<Timer>(design);
+    case DesignKind::NotePlayer: return createControl<NotePlayerControl>(design);
+    case DesignKind::Window: break;
+    }
+    throw Failure(QStringLiteral("a window design cannot make a control"));
+}
+
+void Window::resolveParents()
+{
+    for (const auto &slot : std::as_const(slots_)) {
+        Control *child = slot.control.data();
+        if (!child || child->InitialParent().isEmpty() || child->parentControl())
+            continue;
+        Control *parent = findControl(child->InitialParent());
+        if (!parent || !parent->widget() || parent == child)
+            throw Failure(QStringLiteral("the control \"%1\" of %2 names the parent \"%3\", which it lacks")
+                              .arg(describeControl(slot.name, slot.index), windowName(),
+                                   child->InitialParent()));
+        child->attachTo(parent);
+    }
+}
+
+void Window::applyFocusOrder()
+{
+    QList<Control *> ordered;
+    for (const auto &slot : std::as_const(slots_))
+        if (slot.control && slot.control->widget()
+            && (slot.control->widget()->focusPolicy() & Qt::TabFocus))
+            ordered.append(slot.control.data());
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](Control *a, Control *b) { return a->TabIndex() < b->TabIndex(); });
+    for (qsizetype i = 1; i < ordered.size(); ++i)
+        QWidget::setTabOrder(ordered[i - 1]->widget(), ordered[i]->widget());
+}
+
+// ---------------------------------------------------------------- controls
+
+Control *Window::findControl(const QString &name, qint64 index) const
+{
+    for (const auto &slot : slots_)
+        if (slot.index == index && slot.name.compare(name, Qt::CaseInsensitive) == 0)
+            return slot.control.data();
+    return nullptr;
+}
+
+Control *Window::liveControl(const QString &name, qint64 index) const
+{
+    for (const auto &slot : slots_) {
+        if (slot.index != index || slot.name.compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        if (!slot.control)
+            throw Failure(QStringLiteral("the control \"%1\" of %2 no longer exists")
+                              .arg(describeControl(name, index), windowName()));
+        return slot.control.data();
+    }
+    throw Failure(QStringLiteral("%1 has no control \"%2\"").arg(windowName(), describeControl(name, index)));
+}
+
+QList<Control *> Window::controls() const
+{
+    QList<Control *> live;
+    for (const auto &slot : slots_)
+        if (slot.control)
+            live.append(slot.control.data());
+    return live;
+}
+
+QString Window::describeControl(const QString &name, qint64 index) const
+{
+    return index == NoIndex ? name : QStringLiteral("%1(%2)").arg(name).arg(index);
+}
+
+QString Window::windowName() const
+{
+    return QStringLiteral("the window %1").arg(QString::fromLatin1(metaObject()->className()));
+}
+
+// ---------------------------------------------------------------- showing and closing
+
+void Window::Show()
+{
+    if (!open)
+        return;
+    if (building || opening) {
+        wantVisible = true;
+        return;
+    }
+    if (!isVisible())
+        show();
+    raise();
+    activateWindow();
+    toFront();
+}
+
+void Window::Hide()
+{
+    if (building || opening)
+        wantVisible = false;
+    else
+        hide();
+    if (modalLoop)
+        modalLoop->exit();
+}
+
+void Window::ShowModal()
+{
+    if (!open)
+        return;
+    QPointer<Window> self(this);
+    if (isVisible())
+        hide();
+    setWindowModality(Qt::ApplicationModal);
+    Show();
+    if (building || opening || !isVisible()) {
+        setWindowModality(Qt::NonModal);
+        return;
+    }
+    QEventLoop loop;
+    modalLoop = &loop;
+    loop.exec(QEventLoop::DialogExec);
+    if (!self)
+        return;
+    modalLoop = nullptr;
+    if (!isVisible())
+        setWindowModality(Qt::NonModal);
+}
+
+bool Window::tryClose(bool appQuitting)
+{
+    if (!open)
+        return true;
+    if (closing)
+        return false;
+    QPointer<Window> self(this);
+    const bool cancel = Dispatch::guarded([&] { return Event_CancelClose(appQuitting); });
+    if (!self || !open)
+        return true;
+    if (cancel)
+        return false;
+    finishClose();
+    return true;
+}
+
+void Window::finishClose()
+{
+    closing = true;
+    Dispatch::guarded([this] { Event_Close(); });
+    for (const auto &slot : std::as_const(slots_))
+        if (slot.control)
+            slot.control->raiseClose();
+    open = false;
+    WindowRegistry::remove(this);
+    activationOrder().removeAll(this);
+    if (modalLoop)
+        modalLoop->exit();
+    // Through QWidget::close(), so the application sees its last window go as usual.
+    QWidget::close();
+    deleteLater();
 }
 
 void Window::closeEvent(QCloseEvent *event)
@@ -85,11 +365,341 @@ void Window::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
-    closing = true;
-    Dispatch::guarded([this] { Event_Close(); });
-    open = false;
-    WindowRegistry::remove(this);
-    activationOrder().removeAll(this);
-    event->accept();
-    deleteLater();
+    event->ignore();
+    // A window without a close box is not closed by the desktop.
+    if (event->spontaneous() && !closeButton)
+        return;
+    tryClose(false);
+}
+
+void Window::Refresh(bool eraseBackground)
+{
+    Q_UNUSED(eraseBackground);
+    content->update();
+}
+
+// ---------------------------------------------------------------- keys and mouse
+
+PushButton *Window::defaultButton() const
+{
+    for (const auto &slot : slots_)
+        if (auto *button = qobject_cast<PushButton *>(slot.control.data()))
+            if (button->Default() && button->Visible() && button->Enabled())
+                return button;
+    return nullptr;
+}
+
+PushButton *Window::cancelButton() const
+{
+    PushButton *first = nullptr;
+    for (const auto &slot : slots_) {
+        auto *button = qobject_cast<PushButton *>(slot.control.data());
+        if (!button || !button->Cancel() || !button->Visible() || !button->Enabled())
+            continue;
+        // Of two cancel buttons, Escape presses the one that loses nothing.
+        if (button->Caption().compare(QLatin1String("Cancel"), Qt::CaseInsensitive) == 0)
+            return button;
+        if (!first)
+            first = button;
+    }
+    return first;
+}
+
+void Window::keyPressEvent(QKeyEvent *event)
+{
+    const QString key = keyTextOf(*event);
+    QWidget *focus = QApplication::focusWidget();
+    const bool inText = focus && isAncestorOf(focus)
+                        && (qobject_cast<QLineEdit *>(focus) || qobject_cast<QTextEdit *>(focus)
+                            || qobject_cast<QPlainTextEdit *>(focus));
+    if (!key.isEmpty() && !inText) {
+        QPointer<Window> self(this);
+        const bool taken = Dispatch::guarded([&] { return Event_KeyDown(key); });
+        if (!self)
+            return;
+        if (taken) {
+            event->accept();
+            return;
+        }
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (PushButton *button = defaultButton()) {
+            event->accept();
+            button->Push();
+            return;
+        }
+    } else if (event->key() == Qt::Key_Escape) {
+        if (PushButton *button = cancelButton()) {
+            event->accept();
+            button->Push();
+            return;
+        }
+    }
+    event->ignore();
+}
+
+void Window::enterEvent(QEnterEvent *event)
+{
+    Dispatch::guarded([this] { Event_MouseEnter(); });
+    QWidget::enterEvent(event);
+}
+
+// ---------------------------------------------------------------- place and size
+
+int Window::barHeight() const
+{
+    if (!menuBar || menuBar->isHidden())
+        return 0;
+    return std::max(menuBar->sizeHint().height(), 0);
+}
+
+void Window::setMenuBarView(QWidget *bar)
+{
+    if (menuBar == bar)
+        return;
+    const QSize keep(Width(), Height());
+    if (menuBar)
+        menuBar->hide();
+    menuBar = bar;
+    if (bar) {
+        bar->setParent(this);
+        bar->show();
+    }
+    applySizeLimits();
+    resize(keep.width(), keep.height() + barHeight());
+    layoutChildren();
+}
+
+void Window::layoutChildren()
+{
+    const int bar = barHeight();
+    if (menuBar)
+        menuBar->setGeometry(0, 0, width(), bar);
+    content->setGeometry(0, bar, width(), std::max(height() - bar, 0));
+}
+
+void Window::resizeEvent(QResizeEvent *event)
+{
+    layoutChildren();
+    contentResized(content->size(), event->spontaneous());
+}
+
+void Window::contentResized(QSize size, bool byUser)
+{
+    if (size == reportedSize)
+        return;
+    reportedSize = size;
+    for (const auto &slot : std::as_const(slots_))
+        if (slot.control && !slot.control->parentControl())
+            slot.control->containerResized(size);
+    if (building)
+        return;
+    QPointer<Window> self(this);
+    if (byUser)
+        Dispatch::guarded([this] { Event_Resizing(); });
+    if (self)
+        Dispatch::guarded([this] { Event_Resized(); });
+}
+
+int Window::Left() const { return geometry().x(); }
+int Window::Top() const { return geometry().y() + barHeight(); }
+int Window::Width() const { return content->width(); }
+int Window::Height() const { return content->height(); }
+
+void Window::setLeft(int left) { setGeometry(QRect(QPoint(left, geometry().y()), size())); }
+
+void Window::setTop(int top)
+{
+    setGeometry(QRect(QPoint(geometry().x(), top - barHeight()), size()));
+}
+
+void Window::setWidth(int width)
+{
+    const QSize wanted(std::max(width, 0), Height());
+    if (!resizeable)
+        setFixedSize(wanted.width(), wanted.height() + barHeight());
+    else
+        resize(wanted.width(), wanted.height() + barHeight());
+    layoutChildren();
+    contentResized(content->size(), false);
+}
+
+void Window::setHeight(int height)
+{
+    const QSize wanted(Width(), std::max(height, 0));
+    if (!resizeable)
+        setFixedSize(wanted.width(), wanted.height() + barHeight());
+    else
+        resize(wanted.width(), wanted.height() + barHeight());
+    layoutChildren();
+    contentResized(content->size(), false);
+}
+
+void Window::setMinWidth(int width)
+{
+    minSize.setWidth(width);
+    applySizeLimits();
+}
+
+void Window::setMinHeight(int height)
+{
+    minSize.setHeight(height);
+    applySizeLimits();
+}
+
+void Window::setMaxWidth(int width)
+{
+    maxSize.setWidth(width);
+    applySizeLimits();
+}
+
+void Window::setMaxHeight(int height)
+{
+    maxSize.setHeight(height);
+    applySizeLimits();
+}
+
+void Window::applySizeLimits()
+{
+    const int bar = barHeight();
+    if (!resizeable) {
+        setFixedSize(Width(), Height() + bar);
+        return;
+    }
+    const auto limit = [](int v) { return std::clamp(v, 0, QWIDGETSIZE_MAX); };
+    setMinimumSize(limit(minSize.width()), limit(minSize.height() + bar));
+    setMaximumSize(limit(maxSize.width()), limit(maxSize.height() + bar));
+}
+
+void Window::applyPlacement()
+{
+    Window *front = nullptr;
+    for (Window *other : openWindows())
+        if (other != this && other->isVisible()) {
+            front = other;
+            break;
+        }
+    QScreen *screen = QGuiApplication::primaryScreen();
+    if (front && (placement == 1 || placement == 3 || placement == 4) && front->screen())
+        screen = front->screen();
+    if (!screen)
+        return;
+    const QSize full(Width(), Height() + barHeight());
+    QRect area = screen->availableGeometry();
+    switch (placement) {
+    case 1:
+        if (front)
+            area = front->geometry();
+        [[fallthrough]];
+    case 2:
+    case 3:
+        setGeometry(QRect(area.center() - QPoint(full.width() / 2, full.height() / 2), full));
+        break;
+    case 4:
+        if (front)
+            setGeometry(QRect(front->geometry().topLeft() + QPoint(22, 22), full));
+        break;
+    default:
+        break;
+    }
+}
+
+// ---------------------------------------------------------------- kind and look
+
+void Window::applyFlags()
+{
+    Qt::WindowFlags flags;
+    switch (frame) {
+    case 1:
+    case 2: flags = Qt::Dialog; break;
+    case 3:
+    case 5:
+    case 6:
+    case 7: flags = Qt::Tool; break;
+    case 4: flags = Qt::Window | Qt::FramelessWindowHint; break;
+    default: flags = Qt::Window; break;
+    }
+    if (frame != 4) {
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
+        if (closeButton)
+            flags |= Qt::WindowCloseButtonHint;
+        if (minimizeButton)
+            flags |= Qt::WindowMinimizeButtonHint;
+        if (maximizeButton)
+            flags |= Qt::WindowMaximizeButtonHint;
+    }
+    const bool shown = isVisible();
+    setWindowFlags(flags);
+    if (shown)
+        show();
+}
+
+void Window::setFrame(qint64 kind)
+{
+    frame = kind;
+    applyFlags();
+}
+
+void Window::setCloseButton(bool on)
+{
+    closeButton = on;
+    applyFlags();
+}
+
+void Window::setResizeable(bool on)
+{
+    resizeable = on;
+    if (on) {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+    applySizeLimits();
+}
+
+void Window::setMaximizeButton(bool on)
+{
+    maximizeButton = on;
+    applyFlags();
+}
+
+void Window::setMinimizeButton(bool on)
+{
+    minimizeButton = on;
+    applyFlags();
+}
+
+void Window::setBackColor(const QColor &colour)
+{
+    backColour = colour;
+    setHasBackColor(hasBackColour);
+}
+
+void Window::setHasBackColor(bool on)
+{
+    hasBackColour = on;
+    QPalette palette = QApplication::palette(content);
+    if (on) {
+        palette.setColor(QPalette::Window, backColour);
+        content->setPalette(palette);
+    } else {
+        content->setPalette(QPalette());
+    }
+    content->update();
+}
+
+void Window::setBackdrop(const QImage &picture)
+{
+    backdropPicture = picture;
+    content->update();
+}
+
+void Window::paintContent(QPainter &painter)
+{
+    if (!backdropPicture.isNull())
+        painter.drawImage(0, 0, backdropPicture);
+    painter.save();
+    Dispatch::guarded([&] { Event_Paint(painter); });
+    painter.restore();
+    if (!surface.isNull())
+        painter.drawImage(0, 0, surface);
 }

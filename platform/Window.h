@@ -1,12 +1,40 @@
 #pragma once
 
+// Base of every window of the program.
+//
+// A window class derives from WindowClass<W> and is reached through its implicit instance,
+// W::instance(): the open window of the class, or a new one, built and opened. A further window
+// of the class (a second document) comes from W::create() and is never the implicit instance.
+//
+// Building (build(), run by instance() and create()), in this order:
+//   1. Layout()          applies the window's design record: applyDesign(myDesign)
+//   2. CreateControls()  creates the controls, each with createControl<C>(design.control(name)),
+//                        and attaches their handlers (label.KeyDown = ..., button.Action = ...)
+//   3. the controls named by InitialParent are put inside their containers; focus order is set
+//   4. AddMenuHandlers() registers the window's menu handler table
+//   5. the controls' Open events, in creation order, then Event_Open()
+//   6. the window is shown, when its design says Visible and the open events did not hide or
+//      close it.
+// A failure in steps 1 to 4 passes to the caller of instance() or create(); the half-built
+// window is dropped. Handlers (step 5 on) run guarded.
+//
+// Sizes and positions are those of the content area, below a menu bar view where the window
+// shows one. Return presses the default button and Escape the cancel button in every window.
+
+#include "app/model/DesignRecord.h"
+#include "platform/Control.h"
+#include "platform/Failure.h"
 #include "platform/MenuHandlerTable.h"
 
+#include <QImage>
+#include <QPointer>
 #include <QWidget>
 #include <typeinfo>
 
-// Base of every window of the program. A window is built by its class's instance() (the
-// implicit instance) or by create() (a further window), never by a bare constructor alone.
+class QEventLoop;
+class QPainter;
+class PushButton;
+
 class Window : public QWidget
 {
     Q_OBJECT
@@ -15,14 +43,39 @@ public:
     explicit Window(QWidget *parent = nullptr);
     ~Window() override;
 
-    // Building: Layout, CreateControls, AddMenuHandlers, shown, then Event_Open.
+    // Building, see above.
     void build();
 
     virtual void Layout() {}
     virtual void CreateControls() {}
     virtual void AddMenuHandlers() {}
+
+    // Window events. Each runs guarded.
     virtual void Event_Open() {}
+    // The window is going; after a close check that did not cancel.
     virtual void Event_Close() {}
+    // The close check, before every close: the user's close box, Close() from code and the quit
+    // sequence (appQuitting true). True keeps the window open.
+    virtual bool Event_CancelClose(bool appQuitting)
+    {
+        Q_UNUSED(appQuitting);
+        return false;
+    }
+    // Paints over the background colour and the backdrop, under the drawing surface and the
+    // controls.
+    virtual void Event_Paint(QPainter &g) { Q_UNUSED(g); }
+    // While the user drags the window's size.
+    virtual void Event_Resizing() {}
+    // After each change of the size, by the user or by code.
+    virtual void Event_Resized() {}
+    // A key typed while no text field or text area has the focus (or one the focused control
+    // passed on). True: the key goes no further.
+    virtual bool Event_KeyDown(const QString &key)
+    {
+        Q_UNUSED(key);
+        return false;
+    }
+    virtual void Event_MouseEnter() {}
     // Enables the shared bar's items this window serves; runs after the auto-enable pass.
     virtual void Event_EnableMenuItems() {}
 
@@ -31,28 +84,209 @@ public:
 
     // Whether the window shows a view of the shared menu bar above its content.
     virtual bool showsMenuBar() const { return false; }
+    // Places a menu bar view above the content area (nullptr removes it). The window grows by
+    // the bar's height; Width and Height stay the content's.
+    void setMenuBarView(QWidget *bar);
+    QWidget *menuBarView() const { return menuBar.data(); }
 
-    // The window in front: the active one, else the open window activated last.
+    // The window in front: the active one, else the open window activated or shown last.
     static Window *frontmost();
+    // The open windows, the front one first.
+    static QList<Window *> openWindows();
 
-    // Key of the class's implicit instance.
+    // Key of the class's implicit instance; null for a further window.
     const char *classKey() const { return key; }
     bool isOpen() const { return open; }
 
-    // Closes the window: close event, leaves the registry, deleted later.
-    void Close();
+    // Showing and closing.
+    void Show();        // shows the window and brings it to the front
+    void Hide();        // hides it; it stays open and stays the implicit instance
+    // Shows the window modally and returns when it is hidden or closed.
+    void ShowModal();
+    // Runs the close check, then closes: Event_Close, the controls' Close events; the window
+    // leaves the registry at once and is deleted later. Returns false when the check cancelled.
+    bool tryClose(bool appQuitting = false);
+    void Close() { tryClose(false); }
+    // Repaints the content area.
+    void Refresh(bool eraseBackground = true);
+    bool Visible() const { return isVisible(); }
+
+    // Content area place and size, in screen pixels.
+    int Left() const;
+    int Top() const;
+    int Width() const;
+    int Height() const;
+    void setLeft(int left);
+    void setTop(int top);
+    void setWidth(int width);
+    void setHeight(int height);
+    // Limits of the user's resizing.
+    int MinWidth() const { return minSize.width(); }
+    int MinHeight() const { return minSize.height(); }
+    int MaxWidth() const { return maxSize.width(); }
+    int MaxHeight() const { return maxSize.height(); }
+    void setMinWidth(int width);
+    void setMinHeight(int height);
+    void setMaxWidth(int width);
+    void setMaxHeight(int height);
+
+    QString Title() const { return windowTitle(); }
+    void setTitle(const QString &title) { setWindowTitle(title); }
+
+    // Window kind: 0 titled window, 1 modal dialog, 2 sheet (a dialog here), 3 floating
+    // utility window, 4 plain box without title bar, 5 to 7 floating, 8 and 9 titled window.
+    qint64 Frame() const { return frame; }
+    void setFrame(qint64 kind);
+    bool CloseButton() const { return closeButton; }
+    void setCloseButton(bool on);
+    bool Resizeable() const { return resizeable; }
+    void setResizeable(bool on);
+    bool MaximizeButton() const { return maximizeButton; }
+    void setMaximizeButton(bool on);
+    bool MinimizeButton() const { return minimizeButton; }
+    void setMinimizeButton(bool on);
+    bool FullScreen() const { return fullScreen; }
+    void setFullScreen(bool on) { fullScreen = on; }
+    // Where the window opens: 0 where the desktop puts it, 1 centred on the front window,
+    // 2 centred on the main screen, 3 centred on the front window's screen, 4 staggered from
+    // the front window.
+    qint64 Placement() const { return placement; }
+    void setPlacement(qint64 code) { placement = code; }
+    // Whether the window's design makes it visible once built.
+    bool DesignVisible() const { return designVisible; }
+    void setDesignVisible(bool on) { designVisible = on; }
+    bool MenuBarVisible() const { return menuBarVisible; }
+    void setMenuBarVisible(bool on) { menuBarVisible = on; }
+
+    QColor BackColor() const { return backColour; }
+    void setBackColor(const QColor &colour);
+    bool HasBackColor() const { return hasBackColour; }
+    void setHasBackColor(bool on);
+
+    // The window's backdrop picture (null for none), drawn at its own size at the top-left
+    // under Event_Paint.
+    QImage backdrop() const { return backdropPicture; }
+    void setBackdrop(const QImage &picture);
+
+    // The window's own persistent drawing surface, the content's size (it grows with the
+    // window, keeping its pixels), transparent where nothing was drawn, shown over Event_Paint
+    // and under the controls. Draw with SurfacePainter.
+    QImage &drawingSurface();
+
+    // The widget the controls lie in, below the menu bar view.
+    QWidget *contentArea() const { return content; }
+
+    // Controls.
+    // The control of that name (any case) and index, typed; throws Failure when the window has
+    // none, when it is gone or when it is of another kind.
+    template <class C>
+    C &control(const QString &name, qint64 index = NoIndex) const
+    {
+        Control *found = liveControl(name, index);
+        auto *typed = qobject_cast<C *>(found);
+        if (!typed)
+            throw Failure(QStringLiteral("the control \"%1\" of %2 is %3, not %4")
+                              .arg(describeControl(name, index), windowName(),
+                                   designKindName(found->kind()), designKindName(C::Kind)));
+        return *typed;
+    }
+    // The control, or nullptr when there is none (no failure).
+    Control *findControl(const QString &name, qint64 index = NoIndex) const;
+    // The live controls in creation order.
+    QList<Control *> controls() const;
+
+    // Runs a handler guarded, for window code that raises events itself.
+    template <class F>
+    static auto guarded(F &&handler)
+    {
+        return Dispatch::guarded(std::forward<F>(handler));
+    }
 
 protected:
+    // Applies the window's design record (Layout's work).
+    void applyDesign(const WindowDesign &design);
+    // Creates one control from its design and applies its record; attach handlers after.
+    template <class C>
+    C &createControl(const ControlDesign &design)
+    {
+        if (design.kind != C::Kind)
+            throw Failure(QStringLiteral("the design of \"%1\" is %2, not %3")
+                              .arg(design.controlName(), designKindName(design.kind),
+                                   designKindName(C::Kind)));
+        auto *made = new C(*this);
+        adoptControl(made, design);
+        return *made;
+    }
+    // The same for a design whose kind is known only at run time.
+    Control &createControl(const ControlDesign &design);
+
     void closeEvent(QCloseEvent *event) override;
     bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
 
 private:
-    template <class W> friend class WindowClass;
+    template <class W>
+    friend class WindowClass;
     friend class WindowRegistry;
+    friend class ContentArea;
+    friend class SurfacePainter;
+
+    void adoptControl(Control *made, const ControlDesign &design);
+    Control *liveControl(const QString &name, qint64 index) const;
+    QString describeControl(const QString &name, qint64 index) const;
+    QString windowName() const;
+    void resolveParents();
+    void applyFocusOrder();
+    void applyFlags();
+    void applySizeLimits();
+    void applyPlacement();
+    void layoutChildren();
+    void contentResized(QSize size, bool byUser);
+    void paintContent(QPainter &painter);
+    void finishClose();
+    void toFront();
+    int barHeight() const;
+    PushButton *defaultButton() const;
+    PushButton *cancelButton() const;
+    void dropHalfBuilt();
+
+    struct ControlSlot
+    {
+        QString name;
+        qint64 index = NoIndex;
+        QPointer<Control> control;
+    };
+
     MenuHandlerTable handlers;
+    QWidget *content = nullptr;
+    QPointer<QWidget> menuBar;
+    QList<ControlSlot> slots_;
     const char *key = nullptr;
     bool open = false;
     bool closing = false;
+    bool building = false;
+    bool opening = false;
+    bool wantVisible = true;
+    QEventLoop *modalLoop = nullptr;
+    QSize reportedSize;
+
+    QSize minSize{64, 64};
+    QSize maxSize{32000, 32000};
+    qint64 frame = 0;
+    qint64 placement = 0;
+    bool closeButton = true;
+    bool resizeable = true;
+    bool maximizeButton = true;
+    bool minimizeButton = true;
+    bool fullScreen = false;
+    bool designVisible = true;
+    bool menuBarVisible = true;
+    bool hasBackColour = false;
+    QColor backColour = Qt::white;
+    QImage backdropPicture;
+    QImage surface;
 };
 
 class WindowRegistry
@@ -71,7 +305,8 @@ public:
     using Window::Window;
 
     // The open window of the class, or a new one, registered before it is built so that a
-    // window naming its own class while it opens gets itself.
+    // window naming its own class while it opens gets itself. A hidden window is returned as it
+    // is.
     static W &instance()
     {
         if (auto *open = findOpen())
@@ -79,12 +314,19 @@ public:
         auto *window = new W;
         window->key = typeid(W).name();
         WindowRegistry::add(window->key, window);
-        window->build();
+        try {
+            window->build();
+        } catch (...) {
+            window->dropHalfBuilt();
+            throw;
+        }
         return *window;
     }
 
+    // The implicit instance when one is open; never builds.
     static W *findOpen() { return static_cast<W *>(WindowRegistry::find(typeid(W).name())); }
 
+    // Closes the implicit instance when there is one; never builds.
     static void closeIfOpen()
     {
         if (auto *open = findOpen())
@@ -95,7 +337,12 @@ public:
     static W &create()
     {
         auto *window = new W;
-        window->build();
+        try {
+            window->build();
+        } catch (...) {
+            window->dropHalfBuilt();
+            throw;
+        }
         return *window;
     }
 };
