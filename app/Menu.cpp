@@ -37,15 +37,21 @@ void MenuItem::setProperties(const QString &name, bool autoEnable, int index, co
 void MenuItem::setText(const QString &text)
 {
     label = text;
-    act->setSeparator(text == QLatin1String("-"));
-    act->setText(QString(text).replace(QLatin1Char('&'), QLatin1String("&&")));
+    // A separator line carries no label: styles draw a separator's text as a section heading.
+    const bool separator = text == QLatin1String("-");
+    act->setSeparator(separator);
+    act->setText(separator ? QString() : QString(text).replace(QLatin1Char('&'), QLatin1String("&&")));
     // Items with empty text stay in the tree but are not shown.
     act->setVisible(!text.isEmpty());
 }
 
-bool MenuItem::isEnabled() const { return act->isEnabled(); }
+bool MenuItem::isEnabled() const { return enabled; }
 
-void MenuItem::setEnabled(bool enabled) { act->setEnabled(enabled); }
+void MenuItem::setEnabled(bool on)
+{
+    enabled = on;
+    act->setEnabled(on);
+}
 
 bool MenuItem::isChecked() const { return act->isChecked(); }
 
@@ -70,6 +76,7 @@ void MenuItem::makeMenu()
     QAction *menuAction = submenu->menuAction();
     menuAction->setText(act->text());
     menuAction->setVisible(act->isVisible());
+    menuAction->setEnabled(enabled);
     delete act;
     act = menuAction;
 }

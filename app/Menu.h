@@ -63,6 +63,8 @@ private:
     QString itemName;
     bool autoEnabled = false;
     int itemIndex = -1;
+    // Kept apart from the action's, which Qt also clears while the action is hidden.
+    bool enabled = true;
     QString label;
     QString shortcut;
     MenuItem *parentEntry = nullptr;

@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "app/App.h"
+#include "app/ShortcutFilter.h"
 #include "app/model/FileTypes.h"
 #include "editor/TextWindow.h"
 #include "platform/Failure.h"
@@ -34,6 +35,7 @@ void EarlyStartup()
 {
     InitFileTypes();
     NewAppInstance();
+    ShortcutFilter::install();
     ApplicationAddMenuHandlers();
 }
 
