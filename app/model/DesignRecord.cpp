@@ -210,7 +210,7 @@ void appendLittle(QByteArray &out, I value)
 
 [[noreturn]] void wrongValue(DesignKind kind, const PropertyDef &def, const QString &why)
 {
-    throw DesignRecordError(QStringLiteral("design record of %1: \"%2\" takes a %3 value, %4")
+    throw DesignRecordError(QStringLiteral("design record of %1: \"%2\" takes a value of type %3, %4")
                                 .arg(designKindName(kind), QString::fromLatin1(def.name),
                                      typeName(def.type), why));
 }
