@@ -37,7 +37,8 @@ CommandResult BoundedProcess::run() const
 
     process.start();
     if (!process.waitForStarted()) {
-        qCWarning(lcPlatform).noquote() << "cannot start" << program << ":" << process.errorString();
+        qCWarning(lcPlatform).noquote()
+            << QStringLiteral("cannot start %1: %2").arg(program, process.errorString());
         return result;
     }
     result.started = true;
@@ -49,8 +50,8 @@ CommandResult BoundedProcess::run() const
 
     if (!process.waitForFinished(timeoutMs)) {
         result.timedOut = true;
-        qCWarning(lcPlatform).noquote() << program << "still running after" << timeoutMs
-                                        << "ms; ending it";
+        qCWarning(lcPlatform).noquote()
+            << QStringLiteral("%1 still running after %2 ms; ending it").arg(program).arg(timeoutMs);
         signalGroup(groupId, SIGTERM);
         process.waitForFinished(2000);
         // Whatever ignored the polite request goes now, the leader included.

@@ -10,12 +10,12 @@ bool DesktopLauncher::launch(const QString &appName)
 {
     const LaunchEntry *entry = LauncherTable::find(appName);
     if (!entry) {
-        qCWarning(lcPlatform).noquote() << "no program is known for" << appName;
+        qCWarning(lcPlatform).noquote() << QStringLiteral("no program is known for %1").arg(appName);
         return false;
     }
     if (!entry->needs.isEmpty() && QStandardPaths::findExecutable(entry->needs).isEmpty()) {
-        qCWarning(lcPlatform).noquote() << "cannot start" << entry->appName << ":"
-                                        << entry->needs << "is not installed";
+        qCWarning(lcPlatform).noquote()
+            << QStringLiteral("cannot start %1: %2 is not installed").arg(entry->appName, entry->needs);
         return false;
     }
     QStringList tried;
@@ -31,9 +31,10 @@ bool DesktopLauncher::launch(const QString &appName)
         process.setStandardOutputFile(QProcess::nullDevice());
         if (process.startDetached())
             return true;
-        qCWarning(lcPlatform).noquote() << "cannot start" << path << ":" << process.errorString();
+        qCWarning(lcPlatform).noquote()
+            << QStringLiteral("cannot start %1: %2").arg(path, process.errorString());
     }
-    qCWarning(lcPlatform).noquote() << "cannot start" << entry->appName << ": none of"
-                                    << tried.join(QLatin1String(", ")) << "is installed";
+    qCWarning(lcPlatform).noquote() << QStringLiteral("cannot start %1: none of %2 is installed")
+                                           .arg(entry->appName, tried.join(QLatin1String(", ")));
     return false;
 }

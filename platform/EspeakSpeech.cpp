@@ -26,7 +26,8 @@ void EspeakSpeech::speak(const QString &text, Voice voice)
     found = !path.isEmpty();
     if (!found) {
         if (!missingReported)
-            qCWarning(lcPlatform).noquote() << program << "not found; speech stays silent";
+            qCWarning(lcPlatform).noquote()
+                << QStringLiteral("%1 not found; speech stays silent").arg(program);
         missingReported = true;
         return;
     }

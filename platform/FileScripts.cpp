@@ -10,7 +10,7 @@ void FileScripts::run(const QString &scriptPath, const QStringList &arguments)
 {
     const QFileInfo file(scriptPath);
     if (!file.isFile()) {
-        qCDebug(lcPlatform).noquote() << "no script" << scriptPath;
+        qCDebug(lcPlatform).noquote() << QStringLiteral("no script %1").arg(scriptPath);
         outcome = Outcome::Missing;
         return;
     }

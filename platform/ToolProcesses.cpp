@@ -31,7 +31,7 @@ CommandResult ToolProcesses::run(const QString &program, const QStringList &argu
 {
     const QString path = resolve(program);
     if (path.isEmpty()) {
-        qCWarning(lcPlatform).noquote() << program << "not found";
+        qCWarning(lcPlatform).noquote() << QStringLiteral("%1: not found").arg(program);
         CommandResult missing;
         missing.output = program + QStringLiteral(": command not found\n");
         return missing;

@@ -1,0 +1,157 @@
+#include "platform/FontMap.h"
+#include "platform/SystemFonts.h"
+#include "support/Fakes.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextLayout>
+#include <QtTest>
+
+namespace {
+
+// Japanese texts the program shows, and the punctuation it uses with them.
+const QStringList japaneseTexts{
+    "名称未設定", "テキスト「」は見つかりませんでした", "次数が大き過ぎます！", "会話記録：",
+    "最近花粉症気味なんだmyam", "実はコンタクト入れてるmyam", "ウィンドウサイズを指定してください",
+    "好きな色を選んでください", "横サイズ", "縦サイズ", "関数電卓を起動しますmyam",
+    "私の年齢は1001歳ですmyam", "ドッキッ！myam", "回帰分析", "相関係数", "標準偏差", "平均", "分散",
+    "総和", "回帰直線", "ベクトルの次数", "ニャンキョウ大学法学部myam", "三毛野ミケ子さんですmyam",
+    "謝謝myam", "Find：", "Replace：", "＝", "？", "平成明朝", "平成角ゴシック"};
+
+// "Z003 [urw]" -> "z003": the family without its foundry, for comparing.
+QString plainFamily(const QString &family)
+{
+    QString name = family;
+    const qsizetype bracket = name.indexOf(QLatin1String(" ["));
+    if (bracket > 0)
+        name.truncate(bracket);
+    return name.toLower();
+}
+
+struct Rendering
+{
+    int missingGlyphs = 0;
+    QStringList families;   // the faces that drew the text, in run order, lower case
+};
+
+Rendering render(const QString &text, const QFont &font)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    Rendering rendering;
+    for (const QGlyphRun &run : layout.glyphRuns()) {
+        for (quint32 glyph : run.glyphIndexes())
+            rendering.missingGlyphs += glyph == 0;
+        rendering.families << plainFamily(run.rawFont().familyName());
+    }
+    return rendering;
+}
+
+} // namespace
+
+class TestFonts : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void installedList();
+    void designFamiliesRender_data();
+    void designFamiliesRender();
+    void designFontKeepsStyle();
+    void fakeList();
+};
+
+void TestFonts::initTestCase()
+{
+    FontMap::installSubstitutions();
+}
+
+void TestFonts::installedList()
+{
+    QVERIFY(dynamic_cast<SystemFonts *>(&Services::fonts()));
+    SystemFonts fonts;
+    QStringList expected;
+    for (const QString &family : QFontDatabase::families())
+        if (!QFontDatabase::isPrivateFamily(family))
+            expected << family;
+    QVERIFY(fonts.count() > 0);
+    QCOMPARE(fonts.count(), int(expected.size()));
+    for (int i = 0; i < fonts.count(); ++i)
+        QCOMPARE(fonts.name(i), expected.at(i));
+    QVERIFY(expected.contains(QStringLiteral("IPAGothic")));
+    // Outside the list: no name.
+    QCOMPARE(fonts.name(-1), QString());
+    QCOMPARE(fonts.name(fonts.count()), QString());
+}
+
+void TestFonts::designFamiliesRender_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<bool>("japaneseFace");   // the face itself draws Japanese
+    QTest::newRow("Osaka") << "Osaka" << "IPAGothic" << true;
+    QTest::newRow("gothic") << "平成角ゴシック" << "IPAGothic" << true;
+    QTest::newRow("mincho") << "平成明朝" << "IPAMincho" << true;
+    QTest::newRow("Geneva") << "Geneva" << "DejaVu Sans" << false;
+    QTest::newRow("Sand") << "Sand" << "Z003" << false;
+    QTest::newRow("System") << "System" << QFontInfo(QApplication::font()).family() << false;
+}
+
+void TestFonts::designFamiliesRender()
+{
+    QFETCH(QString, family);
+    QFETCH(QString, face);
+    QFETCH(bool, japaneseFace);
+    QStringList installed;
+    for (const QString &name : QFontDatabase::families())
+        installed << plainFamily(name);
+    QVERIFY2(installed.contains(plainFamily(face)), qPrintable(face));
+
+    // A font named plainly and a font made from a window design both resolve the same way.
+    for (const QFont &font : {QFont(family, 14), FontMap::designFont(family, 14)}) {
+        QCOMPARE(plainFamily(QFontInfo(font).family()), plainFamily(face));
+        const Rendering latin = render(QStringLiteral("Virid-TEXT VEDE 0123"), font);
+        QCOMPARE(latin.missingGlyphs, 0);
+        QCOMPARE(latin.families, QStringList{plainFamily(face)});
+        for (const QString &text : japaneseTexts) {
+            const Rendering rendering = render(text, font);
+            QVERIFY2(rendering.missingGlyphs == 0, qPrintable(family + ": " + text));
+            for (const QString &used : rendering.families) {
+                QVERIFY2(installed.contains(used), qPrintable(used));
+                if (japaneseFace)
+                    QCOMPARE(used, plainFamily(face));
+            }
+        }
+    }
+}
+
+void TestFonts::designFontKeepsStyle()
+{
+    const QFont font = FontMap::designFont(QStringLiteral("平成明朝"), 18, true, true, true);
+    QCOMPARE(font.pointSizeF(), 18.0);
+    QVERIFY(font.bold() && font.italic() && font.underline());
+    // Japanese falls back to the gothic face after the design's own substitutes.
+    QCOMPARE(font.families().first(), QStringLiteral("平成明朝"));
+    QCOMPARE(font.families().last(), QStringLiteral("IPAGothic"));
+    // "System" and no name: the desktop's own face and size.
+    QCOMPARE(FontMap::designFont(QStringLiteral("System")).family(), QApplication::font().family());
+    QCOMPARE(FontMap::designFont(QString()).pointSizeF(), QApplication::font().pointSizeF());
+}
+
+void TestFonts::fakeList()
+{
+    ScopedFakes fakes;
+    fakes.fonts->names = {QStringLiteral("Osaka"), QStringLiteral("Geneva")};
+    QCOMPARE(Services::fonts().count(), 2);
+    QCOMPARE(Services::fonts().name(1), QStringLiteral("Geneva"));
+    QCOMPARE(Services::fonts().name(2), QString());
+}
+
+QTEST_MAIN(TestFonts)
+#include "tst_fonts.moc"
