@@ -1,0 +1,290 @@
+// Opening and saving a large document: a generated 20 MB Japanese and English text in UTF-8 and
+// in Shift_JIS. Each measurement runs in a fresh child process so that its peak memory is its own.
+//
+//   bench_documents [--runs N] [--megabytes M]            the whole table
+//   bench_documents --phase STEP --file PATH             one measurement (used by the table)
+
+#include "editor/model/DocumentFile.h"
+#include "editor/model/TextCodec.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QProcess>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTextEdit>
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <random>
+
+namespace {
+
+// Peak and current resident memory of this process, in KiB.
+qint64 statusKiB(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray key = QByteArray(field) + ':';
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+// Starts the peak over from the present resident size, so set-up does not count.
+void resetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+QString generateText(qint64 utf8Bytes)
+{
+    static const char *const english[] = {
+        "the", "editor", "opens", "a", "large", "document", "and", "saves", "it", "again",
+        "without", "losing", "one", "byte", "of", "text", "while", "the", "cat", "watches",
+        "quietly", "from", "its", "corner", "window", "every", "line", "counts"};
+    static const char *const japanese[] = {
+        "吾輩は猫である。", "名前はまだ無い。", "どこで生れたかとんと見当がつかぬ。",
+        "日本語の文章と", "英語の文章が", "交互に並んでいます。", "カタカナ、ひらがな、漢字、",
+        "全角記号（）「」『』・…", "半角ｶﾀｶﾅも少し。", "東京都千代田区", "①②③ⅠⅡⅢ",
+        "テキストエディタで開いて保存します。", "～〒※"};
+    std::mt19937 random(20240401);
+    QString text;
+    text.reserve(utf8Bytes / 2);
+    qint64 size = 0;
+    bool japaneseLine = false;
+    while (size < utf8Bytes) {
+        QString line;
+        const int pieces = 6 + int(random() % 10);
+        for (int i = 0; i < pieces; ++i) {
+            if (japaneseLine) {
+                line += QString::fromUtf8(japanese[random() % std::size(japanese)]);
+            } else {
+                if (i)
+                    line += u' ';
+                line += QLatin1String(english[random() % std::size(english)]);
+            }
+        }
+        line += u'\n';
+        size += line.toUtf8().size();
+        text += line;
+        japaneseLine = !japaneseLine;
+    }
+    return text;
+}
+
+int saveOnce(const QString &path)
+{
+    const DocumentFile::ReadResult read = DocumentFile::read(path, DocumentFile::NoSizeLimit);
+    if (read.status != DocumentFile::ReadResult::Status::Ok)
+        return 2;
+    const qint64 base = statusKiB("VmRSS");
+    resetPeak();
+    QElapsedTimer timer;
+    timer.start();
+    const DocumentFile::WriteResult written =
+        DocumentFile::write(path + QStringLiteral(".saved"), read.decoded.text,
+                            read.decoded.encoding, read.decoded.lineEnding);
+    const qint64 ms = timer.elapsed();
+    if (written.status != DocumentFile::WriteResult::Status::Ok || written.encodingChanged)
+        return 3;
+    std::printf("RESULT ms=%lld base=%lld peak=%lld\n", ms, base, statusKiB("VmHWM"));
+    return 0;
+}
+
+void paintNow(QAbstractScrollArea &area)
+{
+    QCoreApplication::processEvents();
+    area.viewport()->grab();
+}
+
+// step: "open" reads and decodes only; "show" also sets the text in one go and paints the
+// first screen; "end" then goes to the end of the text as Ctrl+End does; "type" measures
+// one character typed in the middle of the shown text, after the untimed open.
+template <class Edit>
+int openOnce(const QString &step, const QString &path)
+{
+    // The text area is built before the clock starts: opening a file fills a window that is
+    // already there.
+    Edit edit;
+    edit.resize(545, 549);
+    if (step != QLatin1String("open"))
+        edit.show();
+    QCoreApplication::processEvents();
+    const qint64 base = statusKiB("VmRSS");
+    resetPeak();
+    QElapsedTimer timer;
+    timer.start();
+    const DocumentFile::ReadResult read = DocumentFile::read(path, DocumentFile::NoSizeLimit);
+    if (read.status != DocumentFile::ReadResult::Status::Ok)
+        return 2;
+    if (step != QLatin1String("open")) {
+        edit.setPlainText(read.decoded.text);
+        paintNow(edit);
+    }
+    if (step == QLatin1String("end")) {
+        edit.moveCursor(QTextCursor::End);
+        edit.ensureCursorVisible();
+        paintNow(edit);
+    }
+    if (step == QLatin1String("type")) {
+        QTextCursor cursor(edit.document());
+        cursor.setPosition(edit.document()->characterCount() / 2);
+        edit.setTextCursor(cursor);
+        timer.start();
+        edit.insertPlainText(QStringLiteral("x"));
+        paintNow(edit);
+    }
+    const qint64 ms = timer.elapsed();
+    std::printf("RESULT ms=%lld base=%lld peak=%lld\n", ms, base, statusKiB("VmHWM"));
+    return 0;
+}
+
+int runPhase(const QString &phase, const QString &path)
+{
+    if (phase == QLatin1String("save"))
+        return saveOnce(path);
+    if (phase.endsWith(QLatin1String("-plain")))
+        return openOnce<QPlainTextEdit>(phase.chopped(6), path);
+    return openOnce<QTextEdit>(phase, path);
+}
+
+struct Sample
+{
+    qint64 ms = 0;
+    qint64 peakKiB = 0;
+    qint64 growthKiB = 0;
+};
+
+std::optional<Sample> runChild(const QString &phase, const QString &path)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--phase"), phase, QStringLiteral("--file"), path});
+    if (!child.waitForFinished(-1) || child.exitCode() != 0)
+        return std::nullopt;
+    for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
+        if (!line.startsWith("RESULT"))
+            continue;
+        QHash<QByteArray, qint64> values;
+        for (const QByteArray &pair : line.split(' ').mid(1)) {
+            const QList<QByteArray> kv = pair.split('=');
+            values.insert(kv.value(0), kv.value(1).toLongLong());
+        }
+        return Sample{values.value("ms"), values.value("peak"),
+                      values.value("peak") - values.value("base")};
+    }
+    return std::nullopt;
+}
+
+template <class T>
+T median(QList<T> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? T() : values[values.size() / 2];
+}
+
+int runTable(int runs, int megabytes)
+{
+    QTemporaryDir dir;
+    const QString text = generateText(qint64(megabytes) * 1024 * 1024);
+    struct File
+    {
+        const char *label;
+        QString path;
+        qint64 size;
+    };
+    QList<File> files;
+    for (auto [label, encoding] : {std::pair{"UTF-8", TextCodec::Encoding::Utf8},
+                                   std::pair{"Shift_JIS", TextCodec::Encoding::ShiftJis}}) {
+        const QString path = dir.filePath(QString::fromLatin1(label) + QStringLiteral(".txt"));
+        const DocumentFile::WriteResult w =
+            DocumentFile::write(path, text, encoding, TextCodec::LineEnding::LF);
+        if (w.status != DocumentFile::WriteResult::Status::Ok || w.encodingChanged) {
+            std::fprintf(stderr, "could not write the %s sample\n", label);
+            return 1;
+        }
+        files.append({label, path, QFileInfo(path).size()});
+    }
+
+    std::printf("%lld characters, %d runs each, medians; memory is the child's peak resident\n"
+                "size, and its growth over the size before the step\n\n",
+                qlonglong(text.size()), runs);
+    std::printf("%-10s %6s  %-36s %6s %6s %8s %10s %7s %7s\n", "file", "MB", "step", "ms",
+                "goal", "peak MB", "growth MB", "peak/MB", "grow/MB");
+    const struct
+    {
+        const char *phase;
+        const char *label;
+        const char *goal;
+    } steps[] = {{"open", "open (read + decode)", ""},
+                 {"show", "open and show, QTextEdit", "1500"},
+                 {"end", "open, show, Ctrl+End, QTextEdit", ""},
+                 {"type", "type 1 char mid-text, QTextEdit", ""},
+                 {"show-plain", "open and show, QPlainTextEdit", ""},
+                 {"end-plain", "open, show, Ctrl+End, QPlainTextEdit", ""},
+                 {"type-plain", "type 1 char mid-text, QPlainTextEdit", ""},
+                 {"save", "save (encode + atomic write)", "500"}};
+    for (const File &file : files) {
+        for (const auto &step : steps) {
+            QList<qint64> ms, peak, growth;
+            for (int i = 0; i < runs; ++i) {
+                const std::optional<Sample> s = runChild(QString::fromLatin1(step.phase), file.path);
+                if (!s) {
+                    std::fprintf(stderr, "%s of %s failed\n", step.phase, file.label);
+                    return 1;
+                }
+                ms << s->ms;
+                peak << s->peakKiB;
+                growth << s->growthKiB;
+            }
+            const double sizeMB = file.size / 1048576.0;
+            const double peakMB = median(peak) / 1024.0;
+            const double growthMB = median(growth) / 1024.0;
+            std::printf("%-10s %6.1f  %-36s %6lld %6s %8.1f %10.1f %7.1f %7.1f\n", file.label,
+                        sizeMB, step.label, median(ms), step.goal, peakMB, growthMB,
+                        peakMB / sizeMB, growthMB / sizeMB);
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QString phase;
+    QString path;
+    int runs = 5;
+    int megabytes = 20;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const QByteArray option = argv[i];
+        if (option == "--phase")
+            phase = QString::fromLocal8Bit(argv[i + 1]);
+        else if (option == "--file")
+            path = QString::fromLocal8Bit(argv[i + 1]);
+        else if (option == "--runs")
+            runs = std::max(1, QByteArray(argv[i + 1]).toInt());
+        else if (option == "--megabytes")
+            megabytes = std::max(1, QByteArray(argv[i + 1]).toInt());
+    }
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    if (!phase.isEmpty()) {
+        QApplication app(argc, argv);
+        return runPhase(phase, path);
+    }
+    QCoreApplication app(argc, argv);
+    return runTable(runs, megabytes);
+}

@@ -1,0 +1,13 @@
+#!/bin/sh
+# Opening and saving a 20 MB document in UTF-8 and Shift_JIS: medians, peak memory.
+# Usage: bench/documents.sh [build-dir] [runs]
+set -eu
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$here/build}
+runs=${2:-5}
+cmake --build "$build" --target bench_documents >/dev/null
+export QT_QPA_PLATFORM=offscreen
+: "${XDG_RUNTIME_DIR:=/tmp/runtime-$(id -u)}"
+export XDG_RUNTIME_DIR
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+exec "$build/bin/bench_documents" --runs "$runs"
