@@ -1,0 +1,307 @@
+#include "app/model/FileTypes.h"
+#include "platform/QtDialogs.h"
+#include "platform/model/PageSetupText.h"
+#include "support/Fakes.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+
+namespace {
+
+// Acts on the next modal dialog of type D as a user would, once it is shown.
+template <class D>
+void whenShown(std::function<void(D *)> act)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        auto *dialog = qobject_cast<D *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        act(dialog);
+    });
+    timer->start();
+}
+
+QAbstractButton *button(QMessageBox *box, QMessageBox::StandardButton which)
+{
+    return box->button(which);
+}
+
+} // namespace
+
+class TestDialogs : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void openFile_data();
+    void openFile();
+    void openCancelled();
+    void saveFile();
+    void chooseColour();
+    void chooseColourCancelled();
+    void messageAndQuestion();
+    void pageSetupKeepsItsText();
+    void pageSetupCancelled();
+    void printUsesSetup();
+    void printCancelled();
+    void fakeAnswersInOrder();
+    void fakePrintWritesPdf();
+
+private:
+    QTemporaryDir dir;
+    QtDialogs dialogs;
+};
+
+void TestDialogs::initTestCase()
+{
+    FileTypes::Initialize();
+    QVERIFY(dynamic_cast<QtDialogs *>(&Services::dialogs()));
+    QVERIFY(dir.isValid());
+}
+
+void TestDialogs::openFile_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("everything") << "accept/all" << QStringList{"All files (*)"};
+    QTest::newRow("document") << "text" << FileTypes::dialogFilters("text");
+    QTest::newRow("document or rtf") << "accept/all;rtf" << QStringList{"All files (*)"};
+    QTest::newRow("no type") << "" << QStringList{"All Files (*)"};
+}
+
+void TestDialogs::openFile()
+{
+    QFETCH(QString, filter);
+    QFETCH(QStringList, shown);
+    const QString path = dir.filePath(QStringLiteral("名称未設定.txt"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    QStringList filters;
+    whenShown<QFileDialog>([&](QFileDialog *dialog) {
+        filters = dialog->nameFilters();
+        dialog->setDirectory(dir.path());
+        dialog->selectFile(path);
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    QCOMPARE(dialogs.openFile(filter), path);
+    QCOMPARE(filters, shown);
+}
+
+void TestDialogs::openCancelled()
+{
+    whenShown<QFileDialog>([](QFileDialog *dialog) { dialog->reject(); });
+    QCOMPARE(dialogs.openFile(QStringLiteral("accept/all")), QString());
+}
+
+void TestDialogs::saveFile()
+{
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    QString offered;
+    QStringList filters;
+    whenShown<QFileDialog>([&](QFileDialog *dialog) {
+        offered = dialog->findChild<QLineEdit *>()->text();
+        filters = dialog->nameFilters();
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    const QString chosen = dialogs.saveFile(QStringLiteral("text"), QStringLiteral("名称未設定"));
+    QDir::setCurrent(previous);
+    QCOMPARE(offered, QStringLiteral("名称未設定"));
+    QCOMPARE(filters, FileTypes::dialogFilters(QStringLiteral("text")));
+    QCOMPARE(QFileInfo(chosen).fileName(), QStringLiteral("名称未設定"));
+
+    whenShown<QFileDialog>([&](QFileDialog *dialog) {
+        filters = dialog->nameFilters();
+        dialog->reject();
+    });
+    QCOMPARE(dialogs.saveFile(QStringLiteral("image/jpeg"), QStringLiteral("drawing.jpg")), QString());
+    QCOMPARE(filters, QStringList{"JPEG image (*.jpg *.jpeg)"});
+}
+
+void TestDialogs::chooseColour()
+{
+    QString title;
+    QColor shownColour;
+    whenShown<QColorDialog>([&](QColorDialog *dialog) {
+        title = dialog->windowTitle();
+        shownColour = dialog->currentColor();
+        dialog->setCurrentColor(QColor(10, 200, 30));
+        dialog->accept();
+    });
+    const std::optional<QColor> chosen =
+        dialogs.chooseColour(QStringLiteral("好きな色を選んでください"), QColor(255, 0, 0));
+    QCOMPARE(title, QStringLiteral("好きな色を選んでください"));
+    QCOMPARE(shownColour, QColor(255, 0, 0));
+    QVERIFY(chosen);
+    QCOMPARE(*chosen, QColor(10, 200, 30));
+}
+
+void TestDialogs::chooseColourCancelled()
+{
+    whenShown<QColorDialog>([](QColorDialog *dialog) {
+        dialog->setCurrentColor(Qt::blue);
+        dialog->reject();
+    });
+    QVERIFY(!dialogs.chooseColour(QStringLiteral("Color"), Qt::black));
+}
+
+void TestDialogs::messageAndQuestion()
+{
+    QString text;
+    whenShown<QMessageBox>([&](QMessageBox *box) {
+        text = box->text();
+        box->accept();
+    });
+    dialogs.message(QStringLiteral("次数が大き過ぎます！"));
+    QCOMPARE(text, QStringLiteral("次数が大き過ぎます！"));
+
+    whenShown<QMessageBox>([&](QMessageBox *box) {
+        text = box->text();
+        button(box, QMessageBox::Yes)->click();
+    });
+    QVERIFY(dialogs.question(QStringLiteral("Save?")));
+    QCOMPARE(text, QStringLiteral("Save?"));
+    whenShown<QMessageBox>([](QMessageBox *box) { button(box, QMessageBox::No)->click(); });
+    QVERIFY(!dialogs.question(QStringLiteral("Save?")));
+    // Escape answers no.
+    whenShown<QMessageBox>([](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Escape); });
+    QVERIFY(!dialogs.question(QStringLiteral("Save?")));
+    dialogs.beep();
+}
+
+void TestDialogs::pageSetupKeepsItsText()
+{
+    const QPageLayout letter(QPageSize(QPageSize::Letter), QPageLayout::Landscape, QMarginsF(20, 20, 20, 20));
+    QString setup = PageSetupText::fromLayout(letter);
+    QPageLayout shown;
+    whenShown<QPageSetupDialog>([&](QPageSetupDialog *dialog) {
+        shown = dialog->printer()->pageLayout();
+        dialog->accept();
+    });
+    QVERIFY(dialogs.pageSetup(setup));
+    // The dialog started from the kept page, and confirming it gives that page back.
+    QCOMPARE(shown.pageSize().id(), QPageSize::Letter);
+    QCOMPARE(shown.orientation(), QPageLayout::Landscape);
+    QCOMPARE(PageSetupText::pageSize(setup), QSizeF(792, 612));
+
+    // From no setup: the printer's default page, as a text that reads back.
+    QString fresh;
+    whenShown<QPageSetupDialog>([](QPageSetupDialog *dialog) { dialog->accept(); });
+    QVERIFY(dialogs.pageSetup(fresh));
+    QVERIFY(PageSetupText::toLayout(fresh).isValid());
+}
+
+void TestDialogs::pageSetupCancelled()
+{
+    QString setup = QStringLiteral("paper=A4 size=595.2755906x841.8897638 orientation=portrait margins=0,0,0,0");
+    const QString before = setup;
+    whenShown<QPageSetupDialog>([](QPageSetupDialog *dialog) { dialog->reject(); });
+    QVERIFY(!dialogs.pageSetup(setup));
+    QCOMPARE(setup, before);
+}
+
+void TestDialogs::printUsesSetup()
+{
+    const QPageLayout letter(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(18, 18, 18, 18));
+    whenShown<QPrintDialog>([](QPrintDialog *dialog) { dialog->accept(); });
+    std::unique_ptr<QPrinter> printer = dialogs.print(PageSetupText::fromLayout(letter));
+    QVERIFY(printer);
+    QCOMPARE(printer->pageLayout().pageSize().id(), QPageSize::Letter);
+    QCOMPARE(printer->pageLayout().orientation(), QPageLayout::Portrait);
+
+    // The printer draws, page by page.
+    const QString pdf = dir.filePath(QStringLiteral("printed.pdf"));
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(pdf);
+    QPainter painter(printer.get());
+    painter.drawText(100, 100, QStringLiteral("名称未設定"));
+    QVERIFY(printer->newPage());
+    painter.drawText(100, 100, QStringLiteral("2"));
+    painter.end();
+    QVERIFY(QFileInfo(pdf).size() > 0);
+
+    whenShown<QPrintDialog>([](QPrintDialog *dialog) { dialog->accept(); });
+    QVERIFY(dialogs.print(QString()));
+}
+
+void TestDialogs::printCancelled()
+{
+    whenShown<QPrintDialog>([](QPrintDialog *dialog) { dialog->reject(); });
+    QVERIFY(!dialogs.print(QString()));
+}
+
+void TestDialogs::fakeAnswersInOrder()
+{
+    ScopedFakes fakes;
+    Dialogs &d = Services::dialogs();
+    fakes.dialogs->openAnswers << "/a.txt" << "";
+    QCOMPARE(d.openFile("text"), QStringLiteral("/a.txt"));
+    QCOMPARE(d.openFile("accept/all"), QString());
+    QCOMPARE(d.openFile(""), QString());   // queue empty: cancelled
+    QCOMPARE(fakes.dialogs->openFilters, (QStringList{"text", "accept/all", ""}));
+
+    fakes.dialogs->saveAnswers << "/b.txt";
+    QCOMPARE(d.saveFile("text", "名称未設定"), QStringLiteral("/b.txt"));
+    QCOMPARE(fakes.dialogs->saveDefaultNames, QStringList{"名称未設定"});
+
+    fakes.dialogs->colourAnswers << QColor(Qt::green) << std::nullopt;
+    QCOMPARE(d.chooseColour("pick", Qt::red), std::optional<QColor>(QColor(Qt::green)));
+    QVERIFY(!d.chooseColour("pick", Qt::red));
+    QCOMPARE(fakes.dialogs->colourStarts, (QList<QColor>{Qt::red, Qt::red}));
+
+    fakes.dialogs->questionAnswers << true;
+    QVERIFY(d.question("q1"));
+    QVERIFY(!d.question("q2"));
+    d.message("m");
+    d.beep();
+    QCOMPARE(fakes.dialogs->messages, QStringList{"m"});
+    QCOMPARE(fakes.dialogs->beeps, 1);
+
+    QString setup = QStringLiteral("old");
+    fakes.dialogs->pageSetupAnswers << std::optional<QString>(QStringLiteral("new")) << std::nullopt;
+    QVERIFY(d.pageSetup(setup));
+    QCOMPARE(setup, QStringLiteral("new"));
+    QVERIFY(!d.pageSetup(setup));
+    QCOMPARE(setup, QStringLiteral("new"));
+    QCOMPARE(fakes.dialogs->pageSetupTexts, (QStringList{"old", "new"}));
+}
+
+void TestDialogs::fakePrintWritesPdf()
+{
+    ScopedFakes fakes;
+    const QString pdf = dir.filePath(QStringLiteral("fake.pdf"));
+    fakes.dialogs->printAnswers << pdf;
+    std::unique_ptr<QPrinter> printer = Services::dialogs().print(QStringLiteral("setup"));
+    QVERIFY(printer);
+    QCOMPARE(printer->outputFormat(), QPrinter::PdfFormat);
+    {
+        QPainter painter(printer.get());
+        painter.drawText(50, 50, QStringLiteral("テキスト"));
+    }
+    QFile file(pdf);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.read(4) == "%PDF");
+    QVERIFY(!Services::dialogs().print(QString()));   // queue empty: cancelled
+    QCOMPARE(fakes.dialogs->printSetupTexts, (QStringList{"setup", ""}));
+}
+
+QTEST_MAIN(TestDialogs)
+#include "tst_dialogs.moc"
