@@ -3,6 +3,7 @@
 #include "app/MenuRouter.h"
 #include "app/model/MenuTree.h"
 #include "platform/Failure.h"
+#include "platform/Window.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -280,6 +281,8 @@ QMenuBar *Menu::makeView(QWidget *parent) const
             view->addMenu(top->menu());
     return view;
 }
+
+void Menu::installView(Window &window) const { window.setMenuBarView(makeView(&window)); }
 
 // --- Accessors --------------------------------------------------------------------------------
 

@@ -14,6 +14,7 @@ class QAction;
 class QMenu;
 class QMenuBar;
 class QWidget;
+class Window;
 
 Q_DECLARE_LOGGING_CATEGORY(lcMenu)
 
@@ -135,6 +136,8 @@ public:
 
     // A bar view for a window: the four titled menus, sharing this bar's menus and actions.
     QMenuBar *makeView(QWidget *parent) const;
+    // Places a view above the window's content area: for the windows that show the bar.
+    void installView(Window &window) const;
 
 private:
     void Untitled0();

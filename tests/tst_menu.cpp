@@ -39,15 +39,19 @@ public:
 class RouteWindow : public WindowClass<RouteWindow>
 {
 public:
+    void Layout() override
+    {
+        Menu::instance().installView(*this);
+        setWidth(400);
+        setHeight(300);
+    }
     void CreateControls() override
     {
-        auto *layout = new QVBoxLayout(this);
-        layout->setMenuBar(Menu::instance().makeView(this));
-        field = new QLineEdit(this);
-        area = new QTextEdit(this);
+        auto *layout = new QVBoxLayout(contentArea());
+        field = new QLineEdit(contentArea());
+        area = new QTextEdit(contentArea());
         layout->addWidget(field);
         layout->addWidget(area);
-        resize(400, 300);
     }
     void Event_EnableMenuItems() override
     {
@@ -64,7 +68,11 @@ public:
 class BareWindow : public WindowClass<BareWindow>
 {
 public:
-    void CreateControls() override { resize(200, 100); }
+    void Layout() override
+    {
+        setWidth(200);
+        setHeight(100);
+    }
 };
 
 // "Name|Text|Shortcut|auto|index|children" for each child of an item.
@@ -321,6 +329,9 @@ void TestMenu::sameBarEveryTime()
     QMenuBar *viewA = Menu::instance().makeView(a.get());
     QMenuBar *viewB = Menu::instance().makeView(b.get());
     QCOMPARE(viewA->actions(), viewB->actions());
+    auto *windowView = qobject_cast<QMenuBar *>(RouteWindow::instance().menuBarView());
+    QVERIFY(windowView);
+    QCOMPARE(windowView->actions(), viewA->actions());
     QCOMPARE(viewMenu(viewA, "Format"), Menu::instance().Lookup(u"UntitledMenu3")->menu());
     MenuItems::Size(3)->setChecked(true);
     QVERIFY(submenu(viewMenu(viewB, "Format"), "Size")->actions().at(3)->isChecked());
