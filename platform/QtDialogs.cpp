@@ -83,7 +83,8 @@ bool QtDialogs::question(const QString &text)
 
 void QtDialogs::beep()
 {
-    QApplication::beep();
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        QApplication::beep();
 }
 
 bool QtDialogs::pageSetup(QString &setupText)
