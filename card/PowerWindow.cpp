@@ -1,0 +1,53 @@
+#include "card/PowerWindow.h"
+
+#include "app/Menu.h"
+#include "card/ExWindow.h"
+#include "companions/CatWindow.h"
+#include "companions/Clock1.h"
+#include "platform/Services.h"
+
+void PowerWindow::Layout()
+{
+    setTitle(QStringLiteral("Virid-Card"));
+    setWidth(800);
+    setHeight(600);
+}
+
+void PowerWindow::AddMenuHandlers()
+{
+    for (const char *name : {"MyTextColor", "FontFontname", "Size"})
+        menuHandlers().addIndexed(QString::fromLatin1(name), [](int) { return false; });
+    for (const char *name : {"EditUndo", "ColorPicker", "StyleBold", "StyleItalic", "StyleUnderline",
+                             "StylePlainText"})
+        menuHandlers().add(QString::fromLatin1(name), [] { return false; });
+}
+
+void PowerWindow::Event_Open()
+{
+    setLeft(0);
+    setTop(0);
+    setWidth(800);
+    setHeight(600);
+    ExWindow::instance();
+}
+
+void PowerWindow::Event_Close()
+{
+    Clock1::showAgain();
+    CatWindow::showAgain();
+}
+
+void PowerWindow::Event_EnableMenuItems()
+{
+    auto &menu = Menu::instance();
+    for (const char *name : {"ColorPicker", "menuTextSize", "Style", "StylePlainText", "StyleBold",
+                             "StyleItalic", "StyleUnderline", "MySize"})
+        menu.item(QString::fromLatin1(name))->setEnabled(true);
+    for (int i = 0; i <= 9; ++i)
+        menu.item(u"Size", i)->setEnabled(true);
+    for (int i = 0; i < Services::fonts().count(); ++i)
+        menu.item(u"FontFontname", i)->setEnabled(true);
+    menu.item(u"MyColor")->setEnabled(true);
+    for (int i = 0; i <= 5; ++i)
+        menu.item(u"MyTextColor", i)->setEnabled(true);
+}

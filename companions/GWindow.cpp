@@ -1,0 +1,8 @@
+#include "companions/GWindow.h"
+
+void GWindow::Layout()
+{
+    setTitle(QStringLiteral("GREP Window"));
+    setWidth(400);
+    setHeight(120);
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/Window.h"
+
+// Stand-in until the real window is built: only what other windows rely on.
+class PWindow : public WindowClass<PWindow>
+{
+    Q_OBJECT
+
+public:
+    void Layout() override;
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/Window.h"
+
+// Stand-in for the drawing window: its flag, the cat and the palette, and Undo.
+class DrawWindow : public WindowClass<DrawWindow>
+{
+    Q_OBJECT
+
+public:
+    void Layout() override;
+    void AddMenuHandlers() override;
+    void Event_Open() override;
+    void Event_Close() override;
+    void Event_EnableMenuItems() override;
+    bool showsMenuBar() const override { return true; }
+};
