@@ -145,6 +145,7 @@ void Menu::buildMenu(const char *topName)
         const int parentPosition = MenuTree::parentOf(position);
         if (parentPosition < 0) {
             item->setParent(this);
+            byName[item->name().toCaseFolded()].append(item);
             connect(item->menu(), &QMenu::aboutToShow, this, [this] { MenuRouter::enableItems(*this); });
             topMenus.append(item);
         } else {
@@ -158,6 +159,8 @@ void Menu::adopt(MenuItem *item, MenuItem *parent, qsizetype row)
 {
     item->setParent(this);
     item->parentEntry = parent;
+    // Items come in tree order, and an added array element after the array's others.
+    byName[item->name().toCaseFolded()].append(item);
     parent->entries.insert(row, item);
     if (QMenu *shownIn = parent->menu()) {
         QAction *before = nullptr;
@@ -177,13 +180,6 @@ void Menu::adopt(MenuItem *item, MenuItem *parent, qsizetype row)
     });
 }
 
-namespace {
-bool sameName(const MenuItem *item, QStringView name)
-{
-    return QStringView(item->name()).compare(name, Qt::CaseInsensitive) == 0;
-}
-} // namespace
-
 QList<MenuItem *> Menu::allItems() const
 {
     QList<MenuItem *> items;
@@ -197,18 +193,23 @@ QList<MenuItem *> Menu::allItems() const
     return items;
 }
 
+const QList<MenuItem *> &Menu::named(QStringView name) const
+{
+    static const QList<MenuItem *> none;
+    const auto found = byName.constFind(name.toString().toCaseFolded());
+    return found == byName.cend() ? none : *found;
+}
+
 MenuItem *Menu::Lookup(QStringView name) const
 {
-    for (MenuItem *item : allItems())
-        if (sameName(item, name))
-            return item;
-    return nullptr;
+    const QList<MenuItem *> &items = named(name);
+    return items.isEmpty() ? nullptr : items.first();
 }
 
 MenuItem *Menu::Lookup(QStringView name, int index) const
 {
-    for (MenuItem *item : allItems())
-        if (item->index() == index && sameName(item, name))
+    for (MenuItem *item : named(name))
+        if (item->index() == index)
             return item;
     return nullptr;
 }
@@ -232,8 +233,8 @@ MenuItem *Menu::item(QStringView name, int index) const
 QList<MenuItem *> Menu::array(QStringView name) const
 {
     QList<MenuItem *> elements;
-    for (MenuItem *item : allItems())
-        if (item->hasIndex() && sameName(item, name))
+    for (MenuItem *item : named(name))
+        if (item->hasIndex())
             elements.append(item);
     std::stable_sort(elements.begin(), elements.end(),
                      [](const MenuItem *a, const MenuItem *b) { return a->index() < b->index(); });

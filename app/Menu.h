@@ -2,6 +2,7 @@
 
 #include "platform/Services.h"
 
+#include <QHash>
 #include <QList>
 #include <QLoggingCategory>
 #include <QObject>
@@ -148,7 +149,11 @@ private:
     void buildMenu(const char *topName);
     void adopt(MenuItem *item, MenuItem *parent, qsizetype row);
 
+    // Look-ups run for every item on each enabling pass: items by case-folded name, in tree order.
+    const QList<MenuItem *> &named(QStringView name) const;
+
     QList<MenuItem *> topMenus;
+    QHash<QString, QList<MenuItem *>> byName;
     MenuItem *missing = nullptr;
 };
 
