@@ -1,8 +1,21 @@
 #include "app/App.h"
 
+#include "app/BundleResources.h"
+#include "app/Menu.h"
+#include "app/frmApple.h"
+#include "card/ExWindow.h"
+#include "card/PowerWindow.h"
+#include "companions/CatWindow.h"
+#include "companions/Clock1.h"
+#include "companions/URLWindow.h"
+#include "editor/TextWindow.h"
 #include "platform/Failure.h"
+#include "platform/Services.h"
+#include "synth/RAVIR.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QFileInfo>
+#include <QPointer>
 
 namespace {
 App *current = nullptr;
@@ -31,24 +44,135 @@ bool App::exists() { return current != nullptr; }
 
 void App::Event_Activate() {}
 
-void App::Event_EnableMenuItems() {}
+void App::Event_EnableMenuItems()
+{
+    Menu::instance().item(u"DoURL")->setEnabled(true);
+    Menu::instance().item(u"Expower")->setEnabled(true);
+}
 
-void App::Event_Close() {}
+void App::Event_Open()
+{
+    auto &synth = RAVIR::instance();
+    synth.NotePlayer1().PlayNote(int(LastPitch), 0);
+    MyInstrument = synth.MusicPopupMenu().ListIndex() + 1;
+    synth.Close();
 
-void App::Event_OpenDocument(const QString &) {}
+    Menu::instance().growFontList();
 
-void App::Event_Open() {}
+    Clock1::instance().Show();
+    CatWindow::instance().Show();
+    ClkWin = true;
+    DrawWin = false;
 
-bool App::DoURL_Action() { return false; }
+    auto &clock = Clock1::instance();
+    clock.setTop(40);
+    clock.setLeft(660);
+    clock.setWidth(171);
+    clock.setHeight(146);
 
-bool App::Expower_Action() { return false; }
+    auto &document = TextWindow::instance();
+    document.setTop(45);
+    document.setLeft(60);
+    document.setWidth(545);
+    document.setHeight(549);
 
-bool App::iTunesTOP25_Action() { return true; }
+    Msize = true;
+    Services::speech().speak(QStringLiteral("Welcome to Virid-TEXT VEDE!"), Voice::Default);
+}
 
-bool App::mnuNEXT_Action() { return true; }
+void App::Event_Close()
+{
+    Clock1::closeIfOpen();
+    CatWindow::closeIfOpen();
+    ClkWin = false;
+    QCoreApplication::exit(0);
+}
 
-bool App::mnuApple_Action() { return true; }
+void App::Event_OpenDocument(const QString &file)
+{
+    if (file.isEmpty() || !QFileInfo(file).isFile())
+        return;
 
-bool App::mnuSTOP_Action() { return true; }
+    // The new window reads the handed file, so its title, file and text agree; a window bound
+    // to a file it never read would overwrite that file with nothing on the next save.
+    TextWindow::openDocumentWindow(file);
 
-void App::Quit() { QCoreApplication::quit(); }
+    const QString chosen = Services::dialogs().openFile(QStringLiteral("accept/all;rtf"));
+    if (chosen.isEmpty())
+        return;
+
+    auto &defaultWindow = TextWindow::instance();
+    if (defaultWindow.TextHasChanged) {
+        // Unsaved work in the default window is kept; the chosen text gets a window of its own.
+        TextWindow::openDocumentWindow(chosen);
+        return;
+    }
+    defaultWindow.replaceTextFromFile(chosen);
+}
+
+bool App::DoURL_Action()
+{
+    URLWindow::instance().Show();
+    return false;
+}
+
+bool App::Expower_Action()
+{
+    if (!PowerWin) {
+        Clock1::closeIfOpen();
+        CatWindow::closeIfOpen();
+        PowerWindow::instance().Show();
+        ExWindow::instance().Show();
+        PowerWin = true;
+    } else {
+        Clock1::showAgain();
+        CatWindow::showAgain();
+        PowerWindow::closeIfOpen();
+        ExWindow::closeIfOpen();
+        PowerWin = false;
+    }
+    return false;
+}
+
+bool App::iTunesTOP25_Action()
+{
+    TOP25({});
+    return true;
+}
+
+bool App::mnuNEXT_Action()
+{
+    NEXTTRACK({});
+    return true;
+}
+
+bool App::mnuApple_Action()
+{
+    frmApple::instance().Show();
+    return true;
+}
+
+bool App::mnuSTOP_Action()
+{
+    STOPMusic({});
+    return true;
+}
+
+void App::Quit()
+{
+    if (quitting)
+        return;
+    quitting = true;
+
+    // Every window's close check runs before it goes; a "Cancel" keeps it and stops the quit.
+    const auto windows = Window::openWindows();
+    for (const QPointer<Window> window : windows) {
+        if (!window || !window->isOpen())
+            continue;
+        if (!window->tryClose(true)) {
+            quitting = false;
+            return;
+        }
+    }
+    Dispatch::catchAll([this] { Event_Close(); });
+}

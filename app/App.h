@@ -34,6 +34,8 @@ public:
 
     // Runs the quit sequence once: the windows' close checks, then the close event.
     void Quit();
+    // While quitting, closing windows do not show the clock or the cat again.
+    bool isQuitting() const { return quitting; }
 
     MenuHandlerTable &menuHandlers() { return handlers; }
 
@@ -57,4 +59,5 @@ public:
 
 private:
     MenuHandlerTable handlers;
+    bool quitting = false;
 };

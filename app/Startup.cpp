@@ -1,14 +1,20 @@
 #include "app/Startup.h"
 
 #include "app/App.h"
+#include "app/Menu.h"
 #include "app/ShortcutFilter.h"
 #include "app/model/FileTypes.h"
 #include "editor/TextWindow.h"
 #include "platform/Failure.h"
 #include "platform/FontMap.h"
+#include "platform/Services.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QTimer>
+#include <QWindow>
+#include <cstdio>
+#include <unistd.h>
 
 namespace Startup {
 
@@ -18,6 +24,7 @@ void NewAppInstance()
 {
     auto *app = new App;
     app->Constructor();
+    Menu::instance();
 }
 
 void ApplicationAddMenuHandlers()
@@ -33,6 +40,7 @@ void ApplicationAddMenuHandlers()
 
 void EarlyStartup()
 {
+    FontMap::installSubstitutions();
     InitFileTypes();
     NewAppInstance();
     ShortcutFilter::install();
@@ -51,12 +59,64 @@ void prepareProcess()
 {
     // The web viewer's engine needs a shared GL context made before the QApplication.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // Running as root, the web engine's sandbox cannot start.
+    if (geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 }
 
-int run(QApplication &application)
+void receiveHandedFiles(const QStringList &files)
+{
+    if (!App::exists())
+        return;
+    if (files.isEmpty()) {
+        auto &window = TextWindow::instance();
+        window.raise();
+        window.activateWindow();
+        return;
+    }
+    for (const QString &file : files)
+        Dispatch::guarded([&] { App::instance().Event_OpenDocument(file); });
+}
+
+namespace {
+
+class QuietSpeech : public Speech
+{
+public:
+    void speak(const QString &, Voice) override {}
+};
+
+bool allShownWindowsExposed()
+{
+    for (QWindow *window : QGuiApplication::topLevelWindows())
+        if (window->isVisible() && !window->isExposed())
+            return false;
+    return true;
+}
+
+// Reports once every start-up window is on screen and the event loop has nothing left to do.
+void reportWhenSettled()
+{
+    QTimer::singleShot(0, [] {
+        if (!allShownWindowsExposed()) {
+            QTimer::singleShot(1, reportWhenSettled);
+            return;
+        }
+        std::printf("startup-done %lld\n", static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
+        std::fflush(stdout);
+        QCoreApplication::exit(0);
+    });
+}
+
+} // namespace
+
+int run(QApplication &application, const Options &options)
 {
     Q_UNUSED(application);
-    FontMap::installSubstitutions();
+    if (!options.speech)
+        Services::setSpeech(std::make_unique<QuietSpeech>());
+    // The program decides itself when to end: its quit sequence asks every document first.
+    QApplication::setQuitOnLastWindowClosed(false);
     try {
         EarlyStartup();
         LateStartup();
@@ -64,6 +124,13 @@ int run(QApplication &application)
         Dispatch::unhandledFailure(QString::fromUtf8(e.what()));
         return 1;
     }
+    QObject::connect(qApp, &QGuiApplication::lastWindowClosed, qApp, [] {
+        Dispatch::guarded([] { App::instance().Quit(); });
+    });
+    if (!options.files.isEmpty())
+        QTimer::singleShot(0, [files = options.files] { receiveHandedFiles(files); });
+    if (options.startupProbe)
+        reportWhenSettled();
     return QApplication::exec();
 }
 

@@ -1,10 +1,19 @@
 #pragma once
 
+#include <QStringList>
+
 class QApplication;
 
 // The start-up steps, in the order run() takes them. Each is public so tests can stop between
 // them.
 namespace Startup {
+
+struct Options
+{
+    QStringList files;          // opened as documents once start-up is done
+    bool speech = true;         // false: nothing is spoken
+    bool startupProbe = false;  // print when start-up is done and quit
+};
 
 void EarlyStartup();               // file types, application object, its menu handlers
 void InitFileTypes();
@@ -16,7 +25,10 @@ void MakeDefaultView();
 // Process-level setup that must precede the QApplication (attributes, environment).
 void prepareProcess();
 
+// Files handed over by a later start, or named on the command line.
+void receiveHandedFiles(const QStringList &files);
+
 // Full start-up and the event loop; returns the exit status.
-int run(QApplication &application);
+int run(QApplication &application, const Options &options = {});
 
 } // namespace Startup

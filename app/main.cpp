@@ -1,11 +1,37 @@
+#include "app/SingleInstance.h"
 #include "app/Startup.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 
 int main(int argc, char *argv[])
 {
     Startup::prepareProcess();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vede"));
-    return Startup::run(application);
+    QApplication::setApplicationDisplayName(QStringLiteral("Virid-TEXT VEDE"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Virid-TEXT VEDE text editor"));
+    parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("Text files to open."), QStringLiteral("[files...]"));
+    const QCommandLineOption quiet(QStringLiteral("no-speech"), QStringLiteral("Speak nothing."));
+    const QCommandLineOption probe(QStringLiteral("startup-probe"),
+                                   QStringLiteral("Print the moment start-up is done (ms since the epoch) and quit."));
+    parser.addOption(quiet);
+    parser.addOption(probe);
+    parser.process(application);
+
+    Startup::Options options;
+    options.files = parser.positionalArguments();
+    options.speech = !parser.isSet(quiet);
+    options.startupProbe = parser.isSet(probe);
+
+    SingleInstance single(SingleInstance::defaultServerName());
+    if (!options.startupProbe) {
+        if (single.handOver(options.files))
+            return 0;
+        single.listen(Startup::receiveHandedFiles);
+    }
+    return Startup::run(application, options);
 }

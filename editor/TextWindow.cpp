@@ -1,7 +1,20 @@
 #include "editor/TextWindow.h"
 
+#include <QFileInfo>
+
 void TextWindow::Layout()
 {
-    setWindowTitle(QStringLiteral("名称未設定"));
-    resize(545, 549);
+    setTitle(QStringLiteral("Untitled"));
+    setWidth(516);
+    setHeight(555);
 }
+
+TextWindow *TextWindow::openDocumentWindow(const QString &path)
+{
+    auto &window = create();
+    window.Document = path;
+    window.setTitle(QFileInfo(path).fileName());
+    return &window;
+}
+
+bool TextWindow::replaceTextFromFile(const QString &) { return false; }

@@ -9,4 +9,11 @@ class TextWindow : public WindowClass<TextWindow>
 
 public:
     void Layout() override;
+    bool showsMenuBar() const override { return true; }
+
+    static TextWindow *openDocumentWindow(const QString &path);
+    bool replaceTextFromFile(const QString &path);
+
+    QString Document;
+    bool TextHasChanged = false;
 };
