@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
 #include <csignal>
 #include <sys/resource.h>
 
@@ -529,9 +530,9 @@ void TestTextCodec::failedWriteKeepsOldFile()
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
 
-    QVERIFY2(w.status == WriteStatus::WriteFailed || w.status == WriteStatus::CommitFailed,
-             QTest::toString(w.status));
-    QVERIFY(!w.errorText.isEmpty());
+    // The system's own words, not Qt's "Unknown error" of a short write.
+    QCOMPARE(w.status, WriteStatus::WriteFailed);
+    QCOMPARE(w.errorText, qt_error_string(EFBIG));
     QCOMPARE(readFile(path), QByteArray("old text\n"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("keep.txt")});
 }

@@ -68,7 +68,15 @@ WriteResult write(const QString &path, const QString &text, TextCodec::Encoding 
         result.errorText = file.errorString();
         return result;
     }
-    if (file.write(bytes) != bytes.size()) {
+    // A short write (disk full, size limit) sets no error; writing the rest brings it out.
+    qint64 written = 0;
+    while (written < bytes.size()) {
+        const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
+        if (n <= 0)
+            break;
+        written += n;
+    }
+    if (written != bytes.size()) {
         result.status = Status::WriteFailed;
         result.errorText = file.errorString();
         return result;
