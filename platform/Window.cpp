@@ -150,6 +150,7 @@ void Window::build()
 
 void Window::dropHalfBuilt()
 {
+    qCWarning(lcWindow) << "building" << metaObject()->className() << "failed; the window is dropped";
     open = false;
     building = false;
     WindowRegistry::remove(this);
@@ -367,8 +368,10 @@ void Window::closeEvent(QCloseEvent *event)
     }
     event->ignore();
     // A window without a close box is not closed by the desktop.
-    if (event->spontaneous() && !closeButton)
+    if (event->spontaneous() && !closeButton) {
+        qCDebug(lcWindow) << "ignored a desktop close of" << metaObject()->className();
         return;
+    }
     tryClose(false);
 }
 

@@ -195,13 +195,6 @@ public:
     // The live controls in creation order.
     QList<Control *> controls() const;
 
-    // Runs a handler guarded, for window code that raises events itself.
-    template <class F>
-    static auto guarded(F &&handler)
-    {
-        return Dispatch::guarded(std::forward<F>(handler));
-    }
-
 protected:
     // Applies the window's design record (Layout's work).
     void applyDesign(const WindowDesign &design);

@@ -4,7 +4,6 @@
 
 #include <QHash>
 #include <QtEndian>
-#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
@@ -180,8 +179,9 @@ bool validName(QByteArrayView name)
 {
     if (name.isEmpty())
         return false;
+    // ASCII only, whatever the C library's locale says about other bytes.
     for (char c : name)
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_'))
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'))
             return false;
     return true;
 }
