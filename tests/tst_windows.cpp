@@ -277,6 +277,17 @@ public:
     int defaults = 0;
 };
 
+// A window whose design each test row gives.
+const WindowDesign *probeDesign = nullptr;
+
+class Probe : public WindowClass<Probe>
+{
+    Q_OBJECT
+
+public:
+    void Layout() override { applyDesign(*probeDesign); }
+};
+
 void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 } // namespace
@@ -290,6 +301,9 @@ private slots:
     void cleanup();
 
     void buildsInOrder();
+    void framesAndPlacements_data();
+    void framesAndPlacements();
+    void placesTheContentArea();
     void implicitInstance();
     void hiddenWindowStaysTheInstance();
     void rebuildsAfterClose();
@@ -349,6 +363,55 @@ void TestWindows::buildsInOrder()
     QVERIFY(sample.namedItself);
     QVERIFY(sample.isVisible());
     QCOMPARE(sample.menuHandlers().size(), 1);
+}
+
+void TestWindows::framesAndPlacements_data()
+{
+    QTest::addColumn<int>("frame");
+    QTest::addColumn<int>("placement");
+    QTest::addColumn<int>("windowType");
+    QTest::addColumn<bool>("titled");
+    QTest::newRow("titled window") << 0 << 0 << int(Qt::Window) << true;
+    QTest::newRow("modal dialog") << 1 << 0 << int(Qt::Dialog) << true;
+    QTest::newRow("floating window") << 3 << 0 << int(Qt::Tool) << true;
+    QTest::newRow("plain box, centred") << 4 << 2 << int(Qt::Window) << false;
+    QTest::newRow("textured window, centred") << 9 << 3 << int(Qt::Window) << true;
+}
+
+void TestWindows::framesAndPlacements()
+{
+    QFETCH(int, frame);
+    QFETCH(int, placement);
+    QFETCH(int, windowType);
+    QFETCH(bool, titled);
+    const WindowDesign design{{{"Width", 200}, {"Height", 100}, {"Frame", frame}, {"Placement", placement}}, {}};
+    probeDesign = &design;
+    Probe &probe = Probe::instance();
+    QCOMPARE(int(probe.windowType()), windowType);
+    QCOMPARE(bool(probe.windowFlags() & Qt::FramelessWindowHint), !titled);
+    QCOMPARE(bool(probe.windowFlags() & Qt::WindowCloseButtonHint), titled);
+    if (placement != 0) {
+        const QPoint centre = QGuiApplication::primaryScreen()->availableGeometry().center();
+        QCOMPARE(QPoint(probe.Left() + 100, probe.Top() + 50), centre);
+    }
+}
+
+void TestWindows::placesTheContentArea()
+{
+    const WindowDesign design{{{"Width", 171}, {"Height", 146}}, {}};
+    probeDesign = &design;
+    Probe &probe = Probe::instance();
+    probe.setTop(40);
+    probe.setLeft(565);
+    QCOMPARE(QRect(probe.Left(), probe.Top(), probe.Width(), probe.Height()), QRect(565, 40, 171, 146));
+    // With a menu bar the content keeps its place; the bar sits above it.
+    auto *bar = new QMenuBar;
+    bar->addMenu("Edit");
+    probe.setMenuBarView(bar);
+    probe.setTop(40);
+    QCOMPARE(probe.Top(), 40);
+    QCOMPARE(probe.contentArea()->mapToGlobal(QPoint(0, 0)).y(), 40);
+    QCOMPARE(probe.Height(), 146);
 }
 
 void TestWindows::implicitInstance()
