@@ -10,6 +10,7 @@ packages=(
   espeak-ng
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core fonts-urw-base35
   playerctl xvfb xauth
+  poppler-utils
 )
 
 missing=()
