@@ -5,6 +5,7 @@
 #include "platform/Services.h"
 
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QTextEdit>
 #include <QUrl>
@@ -36,6 +37,7 @@ void TextWindow::TextField_Open(TextArea &area)
     // Files dropped on the text are taken and change nothing; text dragged about stays the
     // text area's own business.
     area.editor()->viewport()->installEventFilter(this);
+    area.editor()->installEventFilter(this);
 }
 
 void TextWindow::TextField_TextChange(TextArea &) { TextHasChanged = true; }
@@ -56,6 +58,16 @@ bool TextWindow::isFileDrop(const QMimeData &data)
 bool TextWindow::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
+    case QEvent::KeyPress: {
+        // Tab moves the focus and is never typed, even when no other control can take it.
+        auto *key = static_cast<QKeyEvent *>(event);
+        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        if (!tab || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+            break;
+        const bool backwards = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+        focusNextPrevChild(!backwards);
+        return true;
+    }
     case QEvent::DragEnter:
     case QEvent::DragMove:
     case QEvent::Drop: {
@@ -171,9 +183,9 @@ void TextWindow::Event_EnableMenuItems()
     MySize()->setEnabled(true);
     for (int i = 0; i <= 9; ++i)
         Size(i)->setEnabled(true);
-    // A font installed after start has no element; the look-up then gives a detached item.
+    // A font installed after start has no element in the list; it is passed over.
     const int fonts = Services::fonts().count();
-    for (int i = 0; i < fonts; ++i)
+    for (int i = 0; i < fonts && Menu::instance().Lookup(u"FontFontname", i); ++i)
         FontFontname(i)->setEnabled(true);
     MyColor()->setEnabled(true);
     for (int i = 0; i <= 5; ++i)
