@@ -1,0 +1,70 @@
+#include "editor/model/SelectionStyle.h"
+
+#include <QFont>
+#include <QTextBlock>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace {
+
+double pointSize(const QTextCharFormat &format, const QTextDocument &document)
+{
+    // Characters without a size of their own show the document's default font.
+    if (format.hasProperty(QTextFormat::FontPointSize))
+        return format.fontPointSize();
+    return document.defaultFont().pointSizeF();
+}
+
+bool isBold(const QTextCharFormat &format) { return format.fontWeight() > QFont::Medium; }
+
+} // namespace
+
+SelectionStyle SelectionStyle::of(const QTextCursor &cursor)
+{
+    SelectionStyle style;
+    const QTextDocument *document = cursor.document();
+    if (!document)
+        return style;
+
+    if (!cursor.hasSelection()) {
+        const QTextCharFormat format = cursor.charFormat();
+        style.bold = isBold(format);
+        style.italic = format.fontItalic();
+        style.underline = format.fontUnderline();
+        style.size = pointSize(format, *document);
+        return style;
+    }
+
+    const int start = cursor.selectionStart();
+    const int end = cursor.selectionEnd();
+    style.bold = style.italic = style.underline = true;
+    bool first = true;
+    for (QTextBlock block = document->findBlock(start); block.isValid() && block.position() < end;
+         block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.isValid())
+                continue;
+            const int from = fragment.position();
+            const int to = from + fragment.length();
+            if (to <= start || from >= end)
+                continue;
+            const QTextCharFormat format = fragment.charFormat();
+            if (first) {
+                style.size = pointSize(format, *document);
+                first = false;
+            }
+            style.bold = style.bold && isBold(format);
+            style.italic = style.italic && format.fontItalic();
+            style.underline = style.underline && format.fontUnderline();
+        }
+    }
+    if (first) {
+        // Only paragraph breaks selected: they carry the style of the text before them.
+        QTextCursor at(cursor);
+        at.setPosition(start);
+        return of(at);
+    }
+    return style;
+}
