@@ -1,0 +1,81 @@
+#include "editor/FindWindow.h"
+
+#include "app/App.h"
+#include "companions/CatWindow.h"
+#include "companions/Clock1.h"
+#include "drawing/DrawWindow.h"
+#include "editor/TextWindow.h"
+#include "statistics/C2Window.h"
+
+#include <QPointer>
+
+void FindWindow::Layout() { applyDesign(FindWindowDesign); }
+
+void FindWindow::CreateControls() { CreateControls0(); }
+
+void FindWindow::CreateControls0()
+{
+    const auto design = [](const char *name) { return FindWindowDesign.control(QString::fromLatin1(name)); };
+    auto &findText = createControl<TextField>(design("FindText"));
+    findText.TextChange = [this](TextField &field) { FindText_TextChange(field); };
+    auto &cancel = createControl<PushButton>(design("CancelButton"));
+    cancel.Action = [this](PushButton &button) { CancelButton_Action(button); };
+    auto &find = createControl<PushButton>(design("FindButton"));
+    find.Action = [this](PushButton &button) { FindButton_Action(button); };
+    auto &replaceText = createControl<TextField>(design("ReplaceText"));
+    replaceText.TextChange = [this](TextField &field) { ReplaceText_TextChange(field); };
+    createControl<Label>(design("StaticText1"));
+    createControl<Label>(design("StaticText2"));
+    auto &replace = createControl<PushButton>(design("ReplaceButton"));
+    replace.Action = [this](PushButton &button) { ReplaceButton_Action(button); };
+}
+
+void FindWindow::FindText_TextChange(TextField &field) { FindButton().setEnabled(!field.Text().isEmpty()); }
+
+void FindWindow::ReplaceText_TextChange(TextField &field)
+{
+    ReplaceButton().setEnabled(!field.Text().isEmpty());
+}
+
+void FindWindow::CancelButton_Action(PushButton &) { Close(); }
+
+void FindWindow::settleOtherWindows()
+{
+    auto &app = App::instance();
+    if (app.DrawWin)
+        DrawWindow::closeIfOpen();
+    if (app.C2Win)
+        C2Window::closeIfOpen();
+}
+
+void FindWindow::FindButton_Action(PushButton &)
+{
+    if (!App::instance().ClkWin)
+        Clock1::instance().Show();
+    settleOtherWindows();
+    QPointer<FindWindow> self(this);
+    // Find only selects: the document is never edited by it.
+    TextWindow::instance().Find(FindText().Text(), std::nullopt);
+    if (self)
+        Close();
+}
+
+void FindWindow::ReplaceButton_Action(PushButton &)
+{
+    if (!App::instance().ClkWin)
+        Clock1::instance().Show();
+    CatWindow::instance().Show();
+    settleOtherWindows();
+    QPointer<FindWindow> self(this);
+    TextWindow::instance().Find(FindText().Text(), ReplaceText().Text());
+    if (self)
+        Close();
+}
+
+void FindWindow::Event_Paint(QPainter &g) { Q_UNUSED(g); }
+
+void FindWindow::Event_Open()
+{
+    setTop(250);
+    setLeft(50);
+}
