@@ -5,6 +5,7 @@
 #include "companions/Clock1.h"
 #include "drawing/DrawWindow.h"
 #include "editor/TextWindow.h"
+#include "platform/paintBackdrop.h"
 #include "statistics/C2Window.h"
 
 #include <QPointer>
@@ -72,7 +73,7 @@ void FindWindow::ReplaceButton_Action(PushButton &)
         Close();
 }
 
-void FindWindow::Event_Paint(QPainter &g) { Q_UNUSED(g); }
+void FindWindow::Event_Paint(QPainter &g) { paintBackdrop(*this, g); }
 
 void FindWindow::Event_Open()
 {

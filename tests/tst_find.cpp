@@ -422,13 +422,14 @@ void TestFind::japaneseMatch_data()
     QTest::addColumn<Selection>("selection");
     QTest::addColumn<QString>("replaced");
 
-    QTest::newRow("kanji") << "吾輩は猫である。名前はまだ無い。" << "名前" << "なまえ" << Selection{8, 2}
-                           << "吾輩は猫である。なまえはまだ無い。";
-    QTest::newRow("second line") << "first line\n二行目の猫" << "猫" << "犬" << Selection{15, 1}
-                                 << "first line\n二行目の犬";
-    QTest::newRow("after a surrogate pair") << "😀 猫と犬" << "犬" << "🐶" << Selection{5, 1} << "😀 猫と🐶";
-    QTest::newRow("mixed scripts") << "Tokyo 東京 Kyoto 京都" << "京 K" << "京・K" << Selection{7, 3}
-                                   << "Tokyo 東京・Kyoto 京都";
+    QTest::newRow("kanji") << "吾輩は猫である。名前はまだ無い。" << "名前" << "なまえ"
+                           << Selection{8, 2} << "吾輩は猫である。なまえはまだ無い。";
+    QTest::newRow("second line") << "first line\n二行目の猫" << "猫" << "犬"
+                                 << Selection{15, 1} << "first line\n二行目の犬";
+    QTest::newRow("after a surrogate pair") << "😀 猫と犬" << "犬" << "🐶"
+                                            << Selection{5, 1} << "😀 猫と🐶";
+    QTest::newRow("mixed scripts") << "Tokyo 東京 Kyoto 京都" << "京 K" << "京・K"
+                                   << Selection{7, 3} << "Tokyo 東京・Kyoto 京都";
 }
 
 void TestFind::japaneseMatch()
@@ -456,12 +457,15 @@ void TestFind::notFoundBeepsAndTells_data()
     QTest::addColumn<bool>("pressReplace");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("case differs") << "ABC" << "abc" << "" << false << "テキスト「abc」は見つかりませんでした";
+    QTest::newRow("case differs") << "ABC" << "abc" << "" << false
+                                  << "テキスト「abc」は見つかりませんでした";
     QTest::newRow("replace, case differs") << "ABC" << "abc" << "x" << true
                                            << "テキスト「abc」は見つかりませんでした";
-    QTest::newRow("empty document") << "" << "猫" << "" << false << "テキスト「猫」は見つかりませんでした";
+    QTest::newRow("empty document") << "" << "猫" << "" << false
+                                    << "テキスト「猫」は見つかりませんでした";
     // Only "Replace" can be pressed with an empty find field; an empty text is found nowhere.
-    QTest::newRow("empty find text") << "abc" << "" << "x" << true << "テキスト「」は見つかりませんでした";
+    QTest::newRow("empty find text") << "abc" << "" << "x" << true
+                                     << "テキスト「」は見つかりませんでした";
 }
 
 void TestFind::notFoundBeepsAndTells()

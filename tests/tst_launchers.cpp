@@ -1,0 +1,426 @@
+#include "app/App.h"
+#include "app/Menu.h"
+#include "app/MenuRouter.h"
+#include "app/Startup.h"
+#include "app/frmApple.h"
+#include "calculator/CalcWindow.h"
+#include "companions/CatWindow.h"
+#include "companions/Clock1.h"
+#include "companions/Dwindow.h"
+#include "companions/GWindow.h"
+#include "companions/PWindow.h"
+#include "companions/URLWindow.h"
+#include "drawing/DrawWindow.h"
+#include "drawing/SizeWindow.h"
+#include "editor/FindWindow.h"
+#include "editor/TextWindow.h"
+#include "platform/DesktopLauncher.h"
+#include "platform/ProcessShell.h"
+#include "statistics/C2Window.h"
+#include "support/Fakes.h"
+#include "synth/RAVIR.h"
+
+#include <QAction>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+using OpenWindow = Window *(*)();
+
+template <class W>
+Window *openOf()
+{
+    return W::findOpen();
+}
+
+int openWindowsLike(const Window &window)
+{
+    int count = 0;
+    for (Window *open : Window::openWindows())
+        count += open->metaObject() == window.metaObject();
+    return count;
+}
+
+QString readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+class ScopedPath
+{
+public:
+    explicit ScopedPath(const QString &path) : previous(qgetenv("PATH"))
+    {
+        qputenv("PATH", QFile::encodeName(path));
+    }
+    ~ScopedPath() { qputenv("PATH", previous); }
+
+private:
+    QByteArray previous;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(OpenWindow)
+
+class TestLaunchers : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void windowLaunchers_data();
+    void windowLaunchers();
+    void clockToggles();
+    void synthesizerClosesOnlyTheClock_data();
+    void synthesizerClosesOnlyTheClock();
+    void browserClosesBothCompanions();
+    void statisticsHidesCompanionsUntilItCloses();
+    void catCommandNeverClosesTheCat();
+    void aboutBoxOpensOnce();
+    void applicationsStartThroughTheLauncher_data();
+    void applicationsStartThroughTheLauncher();
+    void missingApplicationDoesNothing();
+    void runTakesTheDefaultWindowsText();
+    void runWithEmptyDefaultWindow();
+    void runAfterTheDefaultWindowClosed();
+    void runExecutesWithStandardInputClosed();
+
+private:
+    static void activate(QWidget *window);
+    // Chooses the item of the shared bar as a user would, with `front` the window in front.
+    static void choose(Window &front, QStringView itemName);
+    static TextWindow &defaultDocument(const QString &text);
+    static bool handlerResult(TextWindow &window, const QString &itemName);
+
+    std::unique_ptr<ScopedFakes> fakes;
+};
+
+void TestLaunchers::initTestCase()
+{
+    QApplication::setQuitOnLastWindowClosed(false);
+    Startup::EarlyStartup();
+}
+
+void TestLaunchers::init() { fakes = std::make_unique<ScopedFakes>(); }
+
+void TestLaunchers::cleanup()
+{
+    // Closing the statistics or drawing window brings companions back; a few rounds close them.
+    for (int round = 0; round < 4 && !Window::openWindows().isEmpty(); ++round)
+        for (Window *window : Window::openWindows()) {
+            if (auto *document = qobject_cast<TextWindow *>(window))
+                document->TextHasChanged = false;
+            window->tryClose(true);
+        }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(Window::openWindows().isEmpty());
+    fakes.reset();
+}
+
+void TestLaunchers::activate(QWidget *window)
+{
+    window->show();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+}
+
+void TestLaunchers::choose(Window &front, QStringView itemName)
+{
+    activate(&front);
+    QCOMPARE(Window::frontmost(), &front);
+    MenuRouter::enableItems();
+    MenuItem *item = Menu::instance().Lookup(itemName);
+    QVERIFY(item);
+    QVERIFY(item->isEnabled());
+    item->action()->trigger();
+}
+
+TextWindow &TestLaunchers::defaultDocument(const QString &text)
+{
+    TextWindow &window = TextWindow::instance();
+    window.TextField().setText(text);
+    window.TextHasChanged = false;
+    return window;
+}
+
+bool TestLaunchers::handlerResult(TextWindow &window, const QString &itemName)
+{
+    const MenuHandler *entry = window.menuHandlers().find(itemName);
+    return entry && entry->plain && entry->plain();
+}
+
+void TestLaunchers::windowLaunchers_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<OpenWindow>("opened");
+
+    QTest::newRow("Virid-Browser") << "mnuBrowser" << OpenWindow(&openOf<URLWindow>);
+    QTest::newRow("Virid-Calculator") << "mnuCalc" << OpenWindow(&openOf<CalcWindow>);
+    QTest::newRow("Virid-Draw") << "mnuDraw" << OpenWindow(&openOf<SizeWindow>);
+    QTest::newRow("Virid-Statistics") << "mnuC2" << OpenWindow(&openOf<C2Window>);
+    QTest::newRow("CAT") << "mnuCat" << OpenWindow(&openOf<CatWindow>);
+    QTest::newRow("RAVIR") << "mnuRAVIR" << OpenWindow(&openOf<RAVIR>);
+    QTest::newRow("GREP") << "grep" << OpenWindow(&openOf<GWindow>);
+    QTest::newRow("DIFF") << "DIFF" << OpenWindow(&openOf<Dwindow>);
+    QTest::newRow("PYTHON") << "mnuPYTHON" << OpenWindow(&openOf<PWindow>);
+    QTest::newRow("frmApple") << "mnuApple" << OpenWindow(&openOf<frmApple>);
+    QTest::newRow("Find") << "EditFind" << OpenWindow(&openOf<FindWindow>);
+}
+
+void TestLaunchers::windowLaunchers()
+{
+    QFETCH(QString, item);
+    QFETCH(OpenWindow, opened);
+
+    // Any document window serves the commands, not only the default one.
+    defaultDocument(QString());
+    TextWindow &document = TextWindow::create();
+    QVERIFY(!opened());
+    choose(document, item);
+    Window *window = opened();
+    QVERIFY(window);
+    QVERIFY(window->isVisible());
+
+    // Chosen again: the same window, shown again; no second one.
+    choose(document, item);
+    QCOMPARE(opened(), window);
+    QCOMPARE(openWindowsLike(*window), 1);
+    // The command is never marked handled.
+    QVERIFY(!handlerResult(document, item));
+    QCOMPARE(opened(), window);
+    QVERIFY(fakes->shell->commandLines.isEmpty());
+    QVERIFY(fakes->launcher->launched.isEmpty());
+}
+
+void TestLaunchers::clockToggles()
+{
+    TextWindow &document = defaultDocument(QString());
+    Clock1::instance();
+    QVERIFY(App::instance().ClkWin);
+    choose(document, u"Aclock");
+    QVERIFY(!Clock1::findOpen());
+    QVERIFY(!App::instance().ClkWin);
+
+    // A new clock at the place its own opening sets.
+    choose(document, u"Aclock");
+    Clock1 *clock = Clock1::findOpen();
+    QVERIFY(clock);
+    QVERIFY(App::instance().ClkWin);
+    QCOMPARE(QPoint(clock->Left(), clock->Top()), QPoint(565, 40));
+
+    choose(document, u"Aclock");
+    QVERIFY(!Clock1::findOpen() && !App::instance().ClkWin);
+}
+
+void TestLaunchers::synthesizerClosesOnlyTheClock_data()
+{
+    QTest::addColumn<bool>("clockOpen");
+    QTest::addColumn<bool>("catOpen");
+    QTest::newRow("both open") << true << true;
+    QTest::newRow("clock closed") << false << true;
+    QTest::newRow("cat closed") << true << false;
+    QTest::newRow("both closed") << false << false;
+}
+
+void TestLaunchers::synthesizerClosesOnlyTheClock()
+{
+    QFETCH(bool, clockOpen);
+    QFETCH(bool, catOpen);
+    TextWindow &document = defaultDocument(QString());
+    if (clockOpen)
+        Clock1::instance();
+    if (catOpen)
+        CatWindow::instance();
+    choose(document, u"mnuRAVIR");
+    QVERIFY(RAVIR::findOpen());
+    QVERIFY(!Clock1::findOpen());
+    QVERIFY(!App::instance().ClkWin);
+    QCOMPARE(CatWindow::findOpen() != nullptr, catOpen);
+    QCOMPARE(App::instance().MyVelocity, 64);
+}
+
+void TestLaunchers::browserClosesBothCompanions()
+{
+    TextWindow &document = defaultDocument(QString());
+    Clock1::instance();
+    CatWindow::instance();
+    choose(document, u"mnuBrowser");
+    URLWindow *viewer = URLWindow::findOpen();
+    QVERIFY(viewer);
+    QVERIFY(!Clock1::findOpen() && !CatWindow::findOpen());
+    QVERIFY(!App::instance().ClkWin);
+
+    // Closing the viewer brings neither back.
+    viewer->Close();
+    QVERIFY(!Clock1::findOpen() && !CatWindow::findOpen());
+
+    // With both already closed, the command leaves them closed.
+    choose(document, u"mnuBrowser");
+    QVERIFY(URLWindow::findOpen());
+    QVERIFY(!Clock1::findOpen() && !CatWindow::findOpen());
+}
+
+void TestLaunchers::statisticsHidesCompanionsUntilItCloses()
+{
+    TextWindow &document = defaultDocument(QString());
+    Clock1::instance();
+    CatWindow::instance();
+    choose(document, u"mnuC2");
+    C2Window *statistics = C2Window::findOpen();
+    QVERIFY(statistics);
+    QVERIFY(!Clock1::findOpen() && !CatWindow::findOpen());
+    statistics->Close();
+    QVERIFY(Clock1::findOpen() && CatWindow::findOpen());
+    QVERIFY(App::instance().ClkWin);
+}
+
+void TestLaunchers::catCommandNeverClosesTheCat()
+{
+    TextWindow &document = defaultDocument(QString());
+    CatWindow::closeIfOpen();
+    choose(document, u"mnuCat");
+    CatWindow *cat = CatWindow::findOpen();
+    QVERIFY(cat);
+    QCOMPARE(QPoint(cat->Left(), cat->Top()), QPoint(640, 245));
+    cat->setLeft(300); // moved by the user
+    choose(document, u"mnuCat");
+    QCOMPARE(CatWindow::findOpen(), cat);
+    QCOMPARE(cat->Left(), 300);
+}
+
+void TestLaunchers::aboutBoxOpensOnce()
+{
+    // The document's handler shows the box, then the application's handler shows the same one.
+    TextWindow &document = defaultDocument(QString());
+    choose(document, u"mnuApple");
+    frmApple *about = frmApple::findOpen();
+    QVERIFY(about);
+    QCOMPARE(openWindowsLike(*about), 1);
+    // Built once: its opening spoke once.
+    QCOMPARE(fakes->speech->spoken.size(), 1);
+    QCOMPARE(fakes->speech->spoken[0].text, frmApple::productLine());
+}
+
+void TestLaunchers::applicationsStartThroughTheLauncher_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("application");
+    QTest::newRow("R") << "R" << "R.app";
+    QTest::newRow("Safari") << "mnuSafari" << "Safari.app";
+    QTest::newRow("Mail") << "mnuMail" << "Mail.app";
+    QTest::newRow("Pages") << "exPages" << "Pages.app";
+    QTest::newRow("Numbers") << "exNumbers" << "Numbers.app";
+    QTest::newRow("Keynote") << "exKeynote" << "Keynote.app";
+}
+
+void TestLaunchers::applicationsStartThroughTheLauncher()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, application);
+    TextWindow &document = defaultDocument("echo not this");
+    const auto windows = Window::openWindows().size();
+    choose(document, item);
+    QCOMPARE(fakes->launcher->launched, QStringList{application});
+    // No shell line is built from the name, and no window comes or goes.
+    QVERIFY(fakes->shell->commandLines.isEmpty());
+    QCOMPARE(Window::openWindows().size(), windows);
+    QVERIFY(!handlerResult(document, item));
+}
+
+void TestLaunchers::missingApplicationDoesNothing()
+{
+    // The real launcher, with nothing it could start on the PATH.
+    QTemporaryDir emptyBin;
+    QVERIFY(emptyBin.isValid());
+    ScopedPath path(emptyBin.path());
+    auto previous = Services::setLauncher(std::make_unique<DesktopLauncher>());
+
+    TextWindow &document = defaultDocument("text");
+    Clock1::instance();
+    const QList<Window *> before = Window::openWindows();
+    const QList<std::pair<QString, QString>> items{
+        {"R", "R.app"},         {"mnuSafari", "Safari.app"},   {"mnuMail", "Mail.app"},
+        {"exPages", "Pages.app"}, {"exNumbers", "Numbers.app"}, {"exKeynote", "Keynote.app"}};
+    for (const auto &[item, application] : items) {
+        // Reported on stderr, and that is all.
+        const QString report = "^cannot start " + QRegularExpression::escape(application);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(report));
+        choose(document, item);
+    }
+    QCOMPARE(Window::openWindows().size(), before.size());
+    QVERIFY(fakes->dialogs->messages.isEmpty());
+    QCOMPARE(fakes->dialogs->beeps, 0);
+    QCOMPARE(document.TextField().Text(), QString("text"));
+    QVERIFY(!document.TextHasChanged);
+    Services::setLauncher(std::move(previous));
+}
+
+void TestLaunchers::runTakesTheDefaultWindowsText()
+{
+    TextWindow &defaultWindow = defaultDocument("echo one\necho two");
+    TextWindow &other = TextWindow::create();
+    other.TextField().setText("echo other");
+    choose(other, u"RUN");
+    // The whole text, unchanged, as one command line.
+    QCOMPARE(fakes->shell->commandLines, QStringList{"echo one\necho two"});
+    QVERIFY(!handlerResult(other, "RUN"));
+    // Nothing is read back into either document.
+    QCOMPARE(defaultWindow.TextField().Text(), QString("echo one\necho two"));
+    QCOMPARE(other.TextField().Text(), QString("echo other"));
+}
+
+void TestLaunchers::runWithEmptyDefaultWindow()
+{
+    TextWindow &document = defaultDocument(QString());
+    const auto windows = Window::openWindows().size();
+    choose(document, u"RUN");
+    QCOMPARE(fakes->shell->commandLines, QStringList{QString()});
+    QCOMPARE(Window::openWindows().size(), windows);
+    QVERIFY(fakes->dialogs->messages.isEmpty());
+}
+
+void TestLaunchers::runAfterTheDefaultWindowClosed()
+{
+    TextWindow &other = TextWindow::create();
+    other.TextField().setText("echo other");
+    TextWindow::closeIfOpen();
+    QVERIFY(!TextWindow::findOpen());
+    choose(other, u"RUN");
+    // A new, empty default window at the place its opening sets, and its empty text run.
+    TextWindow *rebuilt = TextWindow::findOpen();
+    QVERIFY(rebuilt);
+    QVERIFY(rebuilt != &other);
+    QVERIFY(rebuilt->TextField().Text().isEmpty());
+    QCOMPARE(QRect(0, rebuilt->Top(), rebuilt->Width(), rebuilt->Height()), QRect(0, 45, 545, 549));
+    QCOMPARE(fakes->shell->commandLines, QStringList{QString()});
+}
+
+void TestLaunchers::runExecutesWithStandardInputClosed()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    auto previous = Services::setShell(std::make_unique<ProcessShell>());
+    // Every line runs; a command that reads its input finds it empty at once.
+    defaultDocument(QStringLiteral("readlink /proc/$$/fd/0 > '%1/stdin'\n"
+                                   "cat > '%1/cat'\n"
+                                   "echo 日本語 > '%1/last'")
+                        .arg(dir.path()));
+    TextWindow &other = TextWindow::create();
+    choose(other, u"RUN");
+    Services::setShell(std::move(previous));
+    QCOMPARE(readAll(dir.filePath("stdin")).trimmed(), QString("/dev/null"));
+    QVERIFY(QFile::exists(dir.filePath("cat")));
+    QCOMPARE(readAll(dir.filePath("cat")), QString());
+    QCOMPARE(readAll(dir.filePath("last")).trimmed(), QString("日本語"));
+}
+
+QTEST_MAIN(TestLaunchers)
+#include "tst_launchers.moc"
