@@ -40,6 +40,8 @@ private slots:
     void enablingSetsExactlyItsItems();
     void enablingFollowsTheFrontDocument();
     void enablingCoversEveryInstalledFont();
+    void commandsReachTheWindowTheyWereChosenIn();
+    void movingTheCaretMarksTheStyleItems();
 
 private:
     static void activate(QWidget *window);
@@ -525,6 +527,50 @@ void TestTextWindow::enablingCoversEveryInstalledFont()
     MenuRouter::enableItems();
     QVERIFY(window.mnuBrowser()->isEnabled());
     QCOMPARE(Menu::instance().array(u"FontFontname").size(), 3);
+}
+
+void TestTextWindow::commandsReachTheWindowTheyWereChosenIn()
+{
+    fakes = std::make_unique<ScopedFakes>();
+    TextWindow &first = TextWindow::create();
+    TextWindow &second = TextWindow::create();
+    first.TextField().setText("first window");
+    second.TextField().setText("二番目");
+    MenuItem *selectAll = Menu::instance().Lookup(u"EditSelectAll");
+
+    activate(&first);
+    MenuRouter::route(*selectAll);
+    QCOMPARE(first.TextField().SelText(), QString("first window"));
+    QCOMPARE(second.TextField().SelLength(), 0);
+
+    activate(&second);
+    first.TextField().setSelStart(0);
+    MenuRouter::route(*selectAll);
+    QCOMPARE(second.TextField().SelText(), QString("二番目"));
+    QCOMPARE(first.TextField().SelLength(), 0);
+}
+
+void TestTextWindow::movingTheCaretMarksTheStyleItems()
+{
+    fakes = std::make_unique<ScopedFakes>();
+    TextWindow &window = TextWindow::create();
+    activate(&window);
+    window.TextField().setText("plain BOLD plain");
+    QTextCursor cursor(window.TextField().editor()->document());
+    cursor.setPosition(6);
+    cursor.setPosition(10, QTextCursor::KeepAnchor);
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    bold.setFontPointSize(24);
+    cursor.mergeCharFormat(bold);
+
+    // Clicking into the bold word, then into the plain text, as the user moves the caret.
+    window.TextField().setSelStart(8);
+    QVERIFY(window.StyleBold()->isChecked());
+    QVERIFY(window.Size(5)->isChecked());
+    window.TextField().setSelStart(2);
+    QVERIFY(!window.StyleBold()->isChecked());
+    QVERIFY(window.Size(3)->isChecked());
 }
 
 QTEST_MAIN(TestTextWindow)
