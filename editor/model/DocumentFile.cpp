@@ -62,8 +62,10 @@ WriteResult write(const QString &path, const QString &text, TextCodec::Encoding 
     result.encodingChanged = !lossless;
 
     // An unfinished QSaveFile removes its temporary file and never touches the old one.
+    // Unbuffered: a buffered tail that fails to go out when the file is committed is not
+    // reported, and a cut-off file would take the old one's place.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         result.status = Status::CannotOpen;
         result.errorText = file.errorString();
         return result;
