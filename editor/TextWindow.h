@@ -15,6 +15,7 @@
 //   TextWindowTools.cpp      the tool launchers, shell commands and the search
 
 #include "app/Menu.h"
+#include "editor/model/TextCodec.h"
 #include "platform/Controls.h"
 #include "platform/Window.h"
 
@@ -123,6 +124,9 @@ public:
     bool TextHasChanged = false;
     // The printer setup remembered by page setup and used by printing.
     QString PageSetup;
+    // The file's encoding and line ending, which saving writes back; UTF-8 and LF when new.
+    TextCodec::Encoding documentEncoding = TextCodec::Encoding::Utf8;
+    TextCodec::LineEnding documentLineEnding = TextCodec::LineEnding::LF;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,34 +1,279 @@
 #include "editor/TextWindow.h"
 
+#include "app/App.h"
+#include "calculator/CalcWindow.h"
+#include "companions/CatWindow.h"
+#include "companions/Clock1.h"
+#include "drawing/DrawWindow.h"
+#include "editor/SaveChanges.h"
 #include "editor/model/DocumentFile.h"
+#include "platform/Services.h"
+#include "statistics/C2Window.h"
 
 #include <QFileInfo>
+#include <QPointer>
+#include <optional>
 
-bool TextWindow::FileNew_Action() { return false; }
+namespace {
 
-bool TextWindow::FileOpen_Action() { return false; }
+// Above this size the text area gets slow (laying out the whole text takes seconds, typing
+// lags), so the user is asked before such a file is opened.
+constexpr qint64 ComfortableDocumentBytes = 4 * 1024 * 1024;
 
-bool TextWindow::FileSave_Action() { return false; }
+QString fileNameOf(const QString &path) { return QFileInfo(path).fileName(); }
 
-bool TextWindow::FileSaveAs_Action() { return false; }
+QString encodingName(TextCodec::Encoding encoding)
+{
+    switch (encoding) {
+    case TextCodec::Encoding::Utf8: return QStringLiteral("UTF-8");
+    case TextCodec::Encoding::Utf8Bom: return QStringLiteral("UTF-8 (BOM)");
+    case TextCodec::Encoding::Utf16LE: return QStringLiteral("UTF-16LE");
+    case TextCodec::Encoding::Utf16BE: return QStringLiteral("UTF-16BE");
+    case TextCodec::Encoding::ShiftJis: return QStringLiteral("Shift_JIS");
+    case TextCodec::Encoding::EucJp: return QStringLiteral("EUC-JP");
+    case TextCodec::Encoding::Latin1: return QStringLiteral("Latin-1");
+    }
+    return QString();
+}
 
-bool TextWindow::SaveFile(const QString &, bool) { return false; }
+QString lineEndingName(TextCodec::LineEnding ending)
+{
+    switch (ending) {
+    case TextCodec::LineEnding::LF: return QStringLiteral("LF");
+    case TextCodec::LineEnding::CRLF: return QStringLiteral("CRLF");
+    case TextCodec::LineEnding::CR: return QStringLiteral("CR");
+    }
+    return QString();
+}
 
-bool TextWindow::Event_CancelClose(bool) { return false; }
+// The file's text, after asking about a file that is very large or not text; nothing when the
+// user declined or the file could not be read (the user has been told why).
+std::optional<TextCodec::DecodedText> readForEditing(const QString &path)
+{
+    using Status = DocumentFile::ReadResult::Status;
+    qint64 limit = ComfortableDocumentBytes;
+    auto binaryFiles = DocumentFile::BinaryFiles::Refuse;
+    Dialogs &dialogs = Services::dialogs();
+    const QString name = fileNameOf(path);
+    for (;;) {
+        DocumentFile::ReadResult read = DocumentFile::read(path, limit, binaryFiles);
+        switch (read.status) {
+        case Status::Ok:
+            return std::move(read.decoded);
+        case Status::TooLarge:
+            if (!dialogs.question(
+                    QStringLiteral("「%1」は %2 MB あり、編集するには大き過ぎます。"
+                                   "開くと動作が遅くなります。開きますか？")
+                        .arg(name, QString::number(double(read.fileSize) / (1024 * 1024), 'f', 1))))
+                return std::nullopt;
+            limit = DocumentFile::NoSizeLimit;
+            break;
+        case Status::Binary:
+            if (!dialogs.question(
+                    QStringLiteral("「%1」はテキストファイルではないようです（NUL 文字を含みます）。"
+                                   "開いて保存すると、内容が変わってしまうことがあります。開きますか？")
+                        .arg(name)))
+                return std::nullopt;
+            binaryFiles = DocumentFile::BinaryFiles::Accept;
+            break;
+        case Status::Missing:
+            dialogs.message(QStringLiteral("「%1」が見つかりません。").arg(name));
+            return std::nullopt;
+        case Status::Unreadable:
+            dialogs.message(QStringLiteral("「%1」を開けませんでした。\n%2").arg(name, read.errorText));
+            return std::nullopt;
+        }
+    }
+}
 
-void TextWindow::Event_Close() {}
+// Tells the user when saving the text as it now stands would not give the file back as it was.
+void noticeChanges(TextWindow &window, const QString &path, const TextCodec::DecodedText &decoded)
+{
+    QStringList notes;
+    if (decoded.mixedLineEndings)
+        notes << QStringLiteral("改行コードが混在しています。保存すると %1 に揃えます。")
+                     .arg(lineEndingName(decoded.lineEnding));
+    // The text area keeps paragraph and line separators and a few other characters as its own
+    // breaks; they are saved as line breaks.
+    if (window.TextField().Text() != decoded.text)
+        notes << QStringLiteral("この画面では段落区切りなどの一部の文字がそのまま扱えません。"
+                                "保存すると改行などに置き換わります。");
+    if (!notes.isEmpty())
+        Services::dialogs().message(QStringLiteral("「%1」について：\n").arg(fileNameOf(path))
+                                    + notes.join(QLatin1Char('\n')));
+}
+
+// A further document window holding the text read from the file and bound to it. Setting the
+// text counts as a change, as any text put in by code does.
+TextWindow &makeDocumentWindow(const QString &path, const TextCodec::DecodedText &decoded)
+{
+    TextWindow &window = TextWindow::create();
+    window.TextField().setText(decoded.text);
+    window.Document = path;
+    window.setTitle(fileNameOf(path));
+    window.documentEncoding = decoded.encoding;
+    window.documentLineEnding = decoded.lineEnding;
+    return window;
+}
+
+// New documents open at the size start-up has settled on; before it, a smaller one.
+void placeNewWindow(TextWindow &window)
+{
+    window.setTop(45);
+    if (App::instance().Msize) {
+        window.setWidth(545);
+        window.setHeight(549);
+    } else {
+        window.setLeft(6);
+        window.setWidth(450);
+        window.setHeight(430);
+    }
+}
+
+} // namespace
+
+bool TextWindow::FileNew_Action()
+{
+    placeNewWindow(create());
+    return false;
+}
+
+bool TextWindow::FileOpen_Action()
+{
+    Dispatch::catchAll([] {
+        const QString path = Services::dialogs().openFile(QString());
+        if (path.isEmpty())
+            return;
+        // Read first: a window is made, and bound to the file, only for a text it holds.
+        const auto decoded = readForEditing(path);
+        if (!decoded)
+            return;
+        TextWindow &window = makeDocumentWindow(path, *decoded);
+        placeNewWindow(window);
+        noticeChanges(window, path, *decoded);
+    });
+    return false;
+}
+
+bool TextWindow::FileSave_Action()
+{
+    SaveFile(Title(), false);
+    return false;
+}
+
+bool TextWindow::FileSaveAs_Action()
+{
+    SaveFile(Title(), true);
+    return false;
+}
+
+bool TextWindow::SaveFile(const QString &defaultName, bool saveAs)
+{
+    bool written = false;
+    Dispatch::catchAll([&] {
+        const bool choose = Document.isEmpty() || saveAs;
+        QString target = Document;
+        if (choose) {
+            target = Services::dialogs().saveFile(QStringLiteral("text"), defaultName);
+            // A cancelled dialog writes nothing, also where the document has a file.
+            if (target.isEmpty())
+                return;
+        }
+        const DocumentFile::WriteResult result =
+            DocumentFile::write(target, TextField().Text(), documentEncoding, documentLineEnding);
+        if (result.status != DocumentFile::WriteResult::Status::Ok) {
+            // The old file, the title and the unsaved state stay as they were.
+            Services::dialogs().message(
+                QStringLiteral("「%1」を保存できませんでした。\n%2").arg(fileNameOf(target), result.errorText));
+            return;
+        }
+        if (choose) {
+            setTitle(fileNameOf(target));
+            Document = target;
+        }
+        const TextCodec::Encoding before = documentEncoding;
+        documentEncoding = result.encoding;
+        TextHasChanged = false;
+        written = true;
+        if (result.encodingChanged)
+            Services::dialogs().message(
+                QStringLiteral("「%1」には %2 で書けない文字があるため、UTF-8 で保存しました。")
+                    .arg(fileNameOf(target), encodingName(before)));
+    });
+    return written;
+}
+
+bool TextWindow::Event_CancelClose(bool)
+{
+    // Should the check itself fail, a document with unsaved work stays open.
+    bool keepOpen = TextHasChanged;
+    Dispatch::catchAll([&] {
+        App &app = App::instance();
+        if (app.DrawWin)
+            DrawWindow::closeIfOpen();
+        if (app.CalcWin)
+            CalcWindow::closeIfOpen();
+        if (app.C2Win)
+            C2Window::closeIfOpen();
+        if (!TextHasChanged) {
+            keepOpen = false;
+            return;
+        }
+
+        QPointer<SaveChanges> prompt = &SaveChanges::instance();
+        prompt->ShowModal();
+        const QString answer = prompt && prompt->isOpen() ? prompt->ButtonPressed : QString();
+        if (answer == QLatin1String("Cancel")) {
+            // The prompt stays hidden for the next close.
+            keepOpen = true;
+            return;
+        }
+        if (answer == QLatin1String("Don't Save")) {
+            keepOpen = false;
+        } else if (answer == QLatin1String("Save")) {
+            // A save that did not write (dialog cancelled, write failed) keeps the window.
+            keepOpen = !SaveFile(Title(), false);
+        } else {
+            // The prompt went without an answer: staying open loses nothing.
+            keepOpen = true;
+        }
+        SaveChanges::closeIfOpen();
+    });
+    return keepOpen;
+}
+
+void TextWindow::Event_Close()
+{
+    Dispatch::catchAll([] {
+        Clock1::closeIfOpen();
+        CatWindow::closeIfOpen();
+    });
+}
 
 TextWindow *TextWindow::openDocumentWindow(const QString &path)
 {
-    const auto read = DocumentFile::read(path, DocumentFile::NoSizeLimit);
-    if (read.status != DocumentFile::ReadResult::Status::Ok)
+    const auto decoded = readForEditing(path);
+    if (!decoded)
         return nullptr;
-    auto &window = create();
-    window.TextField().setText(read.decoded.text);
-    window.Document = path;
-    window.setTitle(QFileInfo(path).fileName());
+    TextWindow &window = makeDocumentWindow(path, *decoded);
+    // The window shows the file as it stands: nothing is unsaved yet.
     window.TextHasChanged = false;
+    noticeChanges(window, path, *decoded);
     return &window;
 }
 
-bool TextWindow::replaceTextFromFile(const QString &) { return false; }
+bool TextWindow::replaceTextFromFile(const QString &path)
+{
+    const auto decoded = readForEditing(path);
+    if (!decoded)
+        return false;
+    TextField().setText(decoded->text);
+    // A window bound to a file keeps writing that file's encoding; otherwise the text keeps the
+    // form it was read in.
+    if (Document.isEmpty()) {
+        documentEncoding = decoded->encoding;
+        documentLineEnding = decoded->lineEnding;
+    }
+    noticeChanges(*this, path, *decoded);
+    return true;
+}

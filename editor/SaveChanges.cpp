@@ -1,0 +1,69 @@
+#include "editor/SaveChanges.h"
+
+#include "companions/CatWindow.h"
+#include "companions/Clock1.h"
+#include "platform/paintBackdrop.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QStyle>
+
+void SaveChanges::Layout() { applyDesign(SaveChangesDesign); }
+
+void SaveChanges::CreateControls() { CreateControls0(); }
+
+void SaveChanges::CreateControls0()
+{
+    auto &icon = createControl<Canvas>(SaveChangesDesign.control(QStringLiteral("Canvas1")));
+    icon.Paint = [this](Canvas &canvas, QPainter &g) { Canvas1_Paint(canvas, g); };
+    createControl<Label>(SaveChangesDesign.control(QStringLiteral("StaticText1")));
+    auto &dontSave = createControl<PushButton>(SaveChangesDesign.control(QStringLiteral("PushButton1")));
+    dontSave.Action = [this](PushButton &button) { PushButton1_Action(button); };
+    auto &cancel = createControl<PushButton>(SaveChangesDesign.control(QStringLiteral("PushButton2")));
+    cancel.Action = [this](PushButton &button) { PushButton2_Action(button); };
+    auto &save = createControl<PushButton>(SaveChangesDesign.control(QStringLiteral("PushButton3")));
+    save.Action = [this](PushButton &button) { PushButton3_Action(button); };
+}
+
+void SaveChanges::Canvas1_Paint(Canvas &, QPainter &g)
+{
+    QStyle *style = QApplication::style();
+    const int size = style->pixelMetric(QStyle::PM_MessageBoxIconSize);
+    g.drawPixmap(0, 0, style->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(size, size));
+}
+
+void SaveChanges::PushButton1_Action(PushButton &)
+{
+    ButtonPressed = QStringLiteral("Don't Save");
+    Hide();
+}
+
+void SaveChanges::PushButton2_Action(PushButton &)
+{
+    ButtonPressed = QStringLiteral("Cancel");
+    Hide();
+}
+
+void SaveChanges::PushButton3_Action(PushButton &)
+{
+    ButtonPressed = QStringLiteral("Save");
+    Hide();
+}
+
+void SaveChanges::Event_Paint(QPainter &g) { paintBackdrop(*this, g); }
+
+void SaveChanges::Event_Open()
+{
+    Clock1::closeIfOpen();
+    CatWindow::closeIfOpen();
+}
+
+void SaveChanges::closeEvent(QCloseEvent *event)
+{
+    if (event->spontaneous() && isOpen()) {
+        event->ignore();
+        PushButton2().Push();
+        return;
+    }
+    WindowClass<SaveChanges>::closeEvent(event);
+}

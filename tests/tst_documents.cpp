@@ -1,0 +1,699 @@
+#include "app/App.h"
+#include "app/Menu.h"
+#include "app/MenuRouter.h"
+#include "app/ShortcutFilter.h"
+#include "app/model/FileTypes.h"
+#include "editor/TextWindow.h"
+#include "editor/model/TextCodec.h"
+#include "platform/FontMap.h"
+#include "support/Fakes.h"
+
+#include <QDir>
+#include <QInputMethodEvent>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using TextCodec::Encoding;
+using TextCodec::LineEnding;
+
+namespace {
+
+QByteArray bytesOf(const char *literal, qsizetype size) { return QByteArray(literal, size); }
+#define BYTES(s) bytesOf(s, sizeof(s) - 1)
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QList<TextWindow *> documentWindows()
+{
+    QList<TextWindow *> documents;
+    for (Window *window : Window::openWindows())
+        if (auto *document = qobject_cast<TextWindow *>(window))
+            documents << document;
+    return documents;
+}
+
+// The one document window that was not open before; null when there is not exactly one.
+TextWindow *madeSince(const QList<TextWindow *> &before)
+{
+    TextWindow *made = nullptr;
+    for (TextWindow *document : documentWindows()) {
+        if (before.contains(document))
+            continue;
+        if (made)
+            return nullptr;
+        made = document;
+    }
+    return made;
+}
+
+// Brings the window to the front as a click on it would.
+void activate(Window &window)
+{
+    window.Show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QCOMPARE(Window::frontmost(), &window);
+}
+
+// Chooses a menu command in the window, as the bar does: the enabling pass, then the route.
+void choose(Window &window, const char *itemName)
+{
+    activate(window);
+    MenuRouter::enableItems();
+    MenuItem *item = Menu::instance().Lookup(QString::fromLatin1(itemName));
+    QVERIFY2(item, itemName);
+    QVERIFY2(item->isEnabled(), itemName);
+    MenuRouter::route(*item);
+}
+
+bool commandEnabled(Window &window, const char *itemName)
+{
+    window.activateWindow();
+    MenuRouter::enableItems();
+    return Menu::instance().Lookup(QString::fromLatin1(itemName))->isEnabled();
+}
+
+// Types at the end of the window's text; Japanese, and a long run, arrive as an input method
+// commits them.
+void typeAtEnd(TextWindow &window, const QString &text)
+{
+    QTextEdit *editor = window.TextField().editor();
+    editor->setFocus();
+    editor->moveCursor(QTextCursor::End);
+    if (text.size() < 100 && text.toLatin1() == text.toUtf8()) {
+        QTest::keyClicks(editor, text);
+        return;
+    }
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QApplication::sendEvent(editor, &commit);
+}
+
+// A size limit on the process stands in for a full disk; root ignores permissions but not this.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved);
+        oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = saved;
+        small.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+    }
+
+private:
+    rlimit saved{};
+    void (*oldHandler)(int) = nullptr;
+};
+
+} // namespace
+
+class TestDocuments : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void fileNewPlacement_data();
+    void fileNewPlacement();
+    void openCancelledMakesNothing();
+    void openMakesANewWindowEachTime();
+    void openedAndSavedUnchanged_data();
+    void openedAndSavedUnchanged();
+    void editedTextKeepsEncodingAndLineEnding();
+    void newDocumentIsUtf8WithLf();
+    void textTheEncodingCannotHoldIsSavedAsUtf8();
+    void styledTextIsSavedAsBareCharacters();
+    void saveAsSuggestsTheTitleAndBindsTheFile();
+    void cancelledSaveWritesNothing_data();
+    void cancelledSaveWritesNothing();
+    void failedSaveChangesNothing_data();
+    void failedSaveChangesNothing();
+    void questionedFiles_data();
+    void questionedFiles();
+    void unreadableFileIsReported_data();
+    void unreadableFileIsReported();
+    void changesOnSavingAreTold_data();
+    void changesOnSavingAreTold();
+    void fileHandedOverByTheDesktop();
+
+private:
+    TextWindow &openThroughDialog(const QString &path);
+
+    std::unique_ptr<ScopedFakes> fakes;
+    App *app = nullptr;
+    QTemporaryDir dir;
+};
+
+void TestDocuments::initTestCase()
+{
+    FontMap::installSubstitutions();
+    FileTypes::Initialize();
+    QApplication::setQuitOnLastWindowClosed(false);
+    QVERIFY(dir.isValid());
+    ShortcutFilter::install();
+}
+
+void TestDocuments::init()
+{
+    fakes = std::make_unique<ScopedFakes>();
+    app = new App;
+    app->Msize = true;
+}
+
+void TestDocuments::cleanup()
+{
+    // Nothing unsaved is left, so no window asks.
+    for (Window *window : Window::openWindows()) {
+        if (auto *document = qobject_cast<TextWindow *>(window))
+            document->TextHasChanged = false;
+        window->tryClose(true);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    delete app;
+    app = nullptr;
+    fakes.reset();
+}
+
+void TestDocuments::cleanupTestCase() {}
+
+TextWindow &TestDocuments::openThroughDialog(const QString &path)
+{
+    TextWindow &from = TextWindow::instance();
+    const auto before = documentWindows();
+    fakes->dialogs->openAnswers << path;
+    choose(from, "FileOpen");
+    TextWindow *made = madeSince(before);
+    if (!made)
+        qFatal("FileOpen made no window for %s", qPrintable(path));
+    return *made;
+}
+
+void TestDocuments::fileNewPlacement_data()
+{
+    QTest::addColumn<bool>("msize");
+    QTest::addColumn<QRect>("place");   // left -1: the left edge is not set
+    QTest::newRow("after start-up") << true << QRect(-1, 45, 545, 549);
+    QTest::newRow("before start-up ended") << false << QRect(6, 45, 450, 430);
+}
+
+void TestDocuments::fileNewPlacement()
+{
+    QFETCH(bool, msize);
+    QFETCH(QRect, place);
+    app->Msize = msize;
+    TextWindow &from = TextWindow::instance();
+    from.TextField().setText(QStringLiteral("kept"));
+    from.TextHasChanged = false;
+
+    choose(from, "FileNew");
+    choose(from, "FileNew");
+    const auto documents = documentWindows();
+    QCOMPARE(documents.size(), 3);
+    for (TextWindow *made : documents) {
+        if (made == &from)
+            continue;
+        QCOMPARE(made->Title(), QString("Untitled"));
+        QVERIFY(made->TextField().Text().isEmpty());
+        QVERIFY(made->Document.isEmpty());
+        QVERIFY(!made->TextHasChanged);
+        QCOMPARE(made->documentEncoding, Encoding::Utf8);
+        QCOMPARE(made->documentLineEnding, LineEnding::LF);
+        QCOMPARE(made->Top(), place.top());
+        if (place.left() >= 0)
+            QCOMPARE(made->Left(), place.left());
+        QCOMPARE(made->Width(), place.width());
+        QCOMPARE(made->Height(), place.height());
+    }
+    // The window the command was chosen in is as it was.
+    QCOMPARE(from.TextField().Text(), QString("kept"));
+    QVERIFY(!from.TextHasChanged);
+    QCOMPARE(from.Title(), QString("Untitled"));
+}
+
+void TestDocuments::openCancelledMakesNothing()
+{
+    TextWindow &from = TextWindow::instance();
+    choose(from, "FileOpen");
+    QCOMPARE(fakes->dialogs->openFilters, QStringList{QString()});
+    QCOMPARE(documentWindows().size(), 1);
+    QVERIFY(fakes->dialogs->messages.isEmpty());
+}
+
+void TestDocuments::openMakesANewWindowEachTime()
+{
+    const QString path = dir.filePath("twice.txt");
+    QVERIFY(writeFile(path, "二度開く\n"));
+    TextWindow &from = TextWindow::instance();
+    from.TextField().setText(QStringLiteral("default text"));
+
+    TextWindow &first = openThroughDialog(path);
+    TextWindow &second = openThroughDialog(path);
+    QVERIFY(&first != &second && &first != &from);
+    for (TextWindow *opened : {&first, &second}) {
+        QCOMPARE(opened->Title(), QString("twice.txt"));
+        QCOMPARE(opened->Document, path);
+        QCOMPARE(opened->TextField().Text(), QString("二度開く\n"));
+        QCOMPARE(QRect(0, opened->Top(), opened->Width(), opened->Height()), QRect(0, 45, 545, 549));
+        // Putting the text in counts as a change: "Save" is offered at once.
+        QVERIFY(opened->TextHasChanged);
+        QVERIFY(commandEnabled(*opened, "FileSave"));
+    }
+    QCOMPARE(from.TextField().Text(), QString("default text"));
+    QVERIFY(from.Document.isEmpty());
+}
+
+// Fixture bytes made with the C library's iconv from the texts shown.
+void TestDocuments::openedAndSavedUnchanged_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("empty file") << QByteArray() << QString();
+    QTest::newRow("utf-8") << BYTES("caf\xc3\xa9 \xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\nline two\n")
+                           << QStringLiteral("café 日本語\nline two\n");
+    QTest::newRow("utf-8, no final newline")
+        << BYTES("\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\nabc") << QStringLiteral("日本語\nabc");
+    QTest::newRow("utf-8 with BOM, CRLF")
+        << BYTES("\xef\xbb\xbf\xe3\x81\x82\r\nb\r\n") << QStringLiteral("あ\nb\n");
+    QTest::newRow("utf-16 LE with BOM, CRLF, no final newline")
+        << BYTES("\xff\xfe\xc6\x30\xad\x30\xb9\x30\xc8\x30\x0d\x00\x0a\x00\x8c\x4e\x4c\x88\xee\x76")
+        << QStringLiteral("テキスト\n二行目");
+    QTest::newRow("utf-16 BE with BOM")
+        << BYTES("\xfe\xff\x30\xc6\x30\xad\x30\xb9\x30\xc8\x00\x0a\x4e\x8c\x88\x4c\x76\xee\x00\x0a")
+        << QStringLiteral("テキスト\n二行目\n");
+    // "日本語のテキストです。\r\n漢字、ひらがな、カタカナ。\r\nパス C:\temp ～ ① 髙 ｶﾅ"
+    QTest::newRow("shift_jis, CRLF, no final newline")
+        << BYTES("\x93\xfa\x96\x7b\x8c\xea\x82\xcc\x83\x65\x83\x4c\x83\x58\x83\x67\x82\xc5\x82\xb7"
+                 "\x81\x42\x0d\x0a\x8a\xbf\x8e\x9a\x81\x41\x82\xd0\x82\xe7\x82\xaa\x82\xc8\x81\x41"
+                 "\x83\x4a\x83\x5e\x83\x4a\x83\x69\x81\x42\x0d\x0a\x83\x70\x83\x58\x20\x43\x3a\x5c"
+                 "\x74\x65\x6d\x70\x20\x81\x60\x20\x87\x40\x20\xfb\xfc\x20\xb6\xc5")
+        << QStringLiteral("日本語のテキストです。\n漢字、ひらがな、カタカナ。\nパス C:\\temp ～ ① 髙 ｶﾅ");
+    // "吾輩は猫である。\r名前はまだ無い。\r"
+    QTest::newRow("shift_jis, CR")
+        << BYTES("\x8c\xe1\x94\x79\x82\xcd\x94\x4c\x82\xc5\x82\xa0\x82\xe9\x81\x42\x0d\x96\xbc\x91"
+                 "\x4f\x82\xcd\x82\xdc\x82\xbe\x96\xb3\x82\xa2\x81\x42\x0d")
+        << QStringLiteral("吾輩は猫である。\n名前はまだ無い。\n");
+    // "日本語のテキストです。\n漢字、ひらがな、カタカナ。\n"
+    QTest::newRow("euc-jp")
+        << BYTES("\xc6\xfc\xcb\xdc\xb8\xec\xa4\xce\xa5\xc6\xa5\xad\xa5\xb9\xa5\xc8\xa4\xc7\xa4\xb9"
+                 "\xa1\xa3\x0a\xb4\xc1\xbb\xfa\xa1\xa2\xa4\xd2\xa4\xe9\xa4\xac\xa4\xca\xa1\xa2\xa5"
+                 "\xab\xa5\xbf\xa5\xab\xa5\xca\xa1\xa3\x0a")
+        << QStringLiteral("日本語のテキストです。\n漢字、ひらがな、カタカナ。\n");
+    QTest::newRow("latin-1") << BYTES("caf\xe9\r\n") << QStringLiteral("café\n");
+    QTest::newRow("tabs, blank lines and a no-break space")
+        << BYTES("\ta\xc2\xa0" "b\n\n\n  \n") << QStringLiteral("\ta\u00a0b\n\n\n  \n");
+}
+
+void TestDocuments::openedAndSavedUnchanged()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    const QString path = dir.filePath("round.txt");
+    const QString copy = dir.filePath("round copy.txt");
+    QVERIFY(writeFile(path, bytes));
+    QFile::remove(copy);
+
+    TextWindow &opened = openThroughDialog(path);
+    QCOMPARE(opened.TextField().Text(), text);
+    QCOMPARE(opened.Title(), QString("round.txt"));
+
+    if (!bytes.isEmpty()) {
+        // Ctrl+S, as the user saves: the same bytes go back to the file.
+        QVERIFY(QFile::remove(path));
+        QTest::keyClick(opened.windowHandle(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(readFile(path), bytes);
+        QVERIFY(!opened.TextHasChanged);
+        QVERIFY(fakes->dialogs->saveDefaultNames.isEmpty());
+    } else {
+        // An empty text set into an empty area changes nothing; there is nothing to save.
+        QVERIFY(!commandEnabled(opened, "FileSave"));
+    }
+
+    fakes->dialogs->saveAnswers << copy;
+    choose(opened, "FileSaveAs");
+    QCOMPARE(readFile(copy), bytes);
+    QCOMPARE(opened.Title(), QString("round copy.txt"));
+    QCOMPARE(opened.Document, copy);
+    QCOMPARE(readFile(path), bytes);
+    QVERIFY(fakes->dialogs->messages.isEmpty());
+}
+
+void TestDocuments::editedTextKeepsEncodingAndLineEnding()
+{
+    const QString path = dir.filePath("edited-sjis.txt");
+    // "吾輩は猫である。\r\n"
+    QVERIFY(writeFile(path, BYTES("\x8c\xe1\x94\x79\x82\xcd\x94\x4c\x82\xc5\x82\xa0\x82\xe9\x81\x42\x0d\x0a")));
+    TextWindow &opened = openThroughDialog(path);
+    typeAtEnd(opened, QStringLiteral("名前はまだ無い。"));
+    QTest::keyClick(opened.TextField().editor(), Qt::Key_Return);
+    QTest::keyClicks(opened.TextField().editor(), QStringLiteral("end"));
+    choose(opened, "FileSave");
+
+    const TextCodec::DecodedText written = TextCodec::decode(readFile(path));
+    QCOMPARE(written.encoding, Encoding::ShiftJis);
+    QCOMPARE(written.lineEnding, LineEnding::CRLF);
+    QVERIFY(!written.mixedLineEndings);
+    QCOMPARE(written.text, QStringLiteral("吾輩は猫である。\n名前はまだ無い。\nend"));
+    QVERIFY(fakes->dialogs->messages.isEmpty());
+}
+
+void TestDocuments::newDocumentIsUtf8WithLf()
+{
+    TextWindow &from = TextWindow::instance();
+    const auto before = documentWindows();
+    choose(from, "FileNew");
+    TextWindow *made = madeSince(before);
+    QVERIFY(made);
+    typeAtEnd(*made, QStringLiteral("一行目"));
+    QTest::keyClick(made->TextField().editor(), Qt::Key_Return);
+    QTest::keyClicks(made->TextField().editor(), QStringLiteral("two"));
+
+    const QString path = dir.filePath("new.txt");
+    fakes->dialogs->saveAnswers << path;
+    choose(*made, "FileSave");
+    // No line end is added at the end.
+    QCOMPARE(readFile(path), QByteArray("\xe4\xb8\x80\xe8\xa1\x8c\xe7\x9b\xae\ntwo"));
+    QCOMPARE(fakes->dialogs->saveDefaultNames, QStringList{"Untitled"});
+    QCOMPARE(fakes->dialogs->saveFilters, QStringList{"text"});
+}
+
+void TestDocuments::textTheEncodingCannotHoldIsSavedAsUtf8()
+{
+    const QString path = dir.filePath("latin.txt");
+    QVERIFY(writeFile(path, BYTES("caf\xe9\n")));
+    TextWindow &opened = openThroughDialog(path);
+    QCOMPARE(opened.documentEncoding, Encoding::Latin1);
+    typeAtEnd(opened, QStringLiteral("日本"));
+    choose(opened, "FileSave");
+
+    QCOMPARE(readFile(path), QByteArray("caf\xc3\xa9\n\xe6\x97\xa5\xe6\x9c\xac"));
+    QCOMPARE(opened.documentEncoding, Encoding::Utf8);
+    QCOMPARE(fakes->dialogs->messages.size(), 1);
+    QVERIFY(fakes->dialogs->messages[0].contains("UTF-8"));
+    QVERIFY(fakes->dialogs->messages[0].contains("latin.txt"));
+
+    // From now on the file is UTF-8: the next save says nothing.
+    typeAtEnd(opened, QStringLiteral("!"));
+    choose(opened, "FileSave");
+    QCOMPARE(fakes->dialogs->messages.size(), 1);
+}
+
+void TestDocuments::styledTextIsSavedAsBareCharacters()
+{
+    const QString path = dir.filePath("styled.txt");
+    QVERIFY(writeFile(path, "plain words\n"));
+    TextWindow &opened = openThroughDialog(path);
+    QTextEdit *editor = opened.TextField().editor();
+    editor->selectAll();
+    QTextCharFormat format;
+    format.setFontWeight(QFont::Bold);
+    format.setFontPointSize(30);
+    format.setForeground(Qt::red);
+    editor->mergeCurrentCharFormat(format);
+    editor->setAlignment(Qt::AlignCenter);
+    choose(opened, "FileSave");
+    QCOMPARE(readFile(path), QByteArray("plain words\n"));
+}
+
+void TestDocuments::saveAsSuggestsTheTitleAndBindsTheFile()
+{
+    TextWindow &window = TextWindow::instance();
+    QVERIFY(!commandEnabled(window, "FileSave"));
+    typeAtEnd(window, QStringLiteral("first"));
+    QVERIFY(commandEnabled(window, "FileSave"));
+
+    const QString path = dir.filePath("saved as.txt");
+    fakes->dialogs->saveAnswers << path;
+    choose(window, "FileSaveAs");
+    QCOMPARE(fakes->dialogs->saveDefaultNames, QStringList{"Untitled"});
+    QCOMPARE(fakes->dialogs->saveFilters, QStringList{"text"});
+    QCOMPARE(window.Title(), QString("saved as.txt"));
+    QCOMPARE(window.Document, path);
+    QVERIFY(!window.TextHasChanged);
+    QVERIFY(!commandEnabled(window, "FileSave"));
+    QCOMPARE(readFile(path), QByteArray("first"));
+
+    // A later "Save" writes there without asking.
+    typeAtEnd(window, QStringLiteral(" second"));
+    choose(window, "FileSave");
+    QCOMPARE(fakes->dialogs->saveDefaultNames.size(), 1);
+    QCOMPARE(readFile(path), QByteArray("first second"));
+
+    // "SaveAs" offers the current title.
+    fakes->dialogs->saveAnswers << dir.filePath("third.txt");
+    choose(window, "FileSaveAs");
+    QCOMPARE(fakes->dialogs->saveDefaultNames.last(), QString("saved as.txt"));
+    QCOMPARE(window.Title(), QString("third.txt"));
+    QCOMPARE(readFile(path), QByteArray("first second"));
+}
+
+void TestDocuments::cancelledSaveWritesNothing_data()
+{
+    QTest::addColumn<bool>("hasFile");
+    QTest::addColumn<QString>("command");
+    QTest::newRow("new document, Save") << false << "FileSave";
+    QTest::newRow("new document, SaveAs") << false << "FileSaveAs";
+    QTest::newRow("document with a file, SaveAs") << true << "FileSaveAs";
+}
+
+void TestDocuments::cancelledSaveWritesNothing()
+{
+    QFETCH(bool, hasFile);
+    QFETCH(QString, command);
+    const QString path = dir.filePath("keep.txt");
+    QVERIFY(writeFile(path, "on disk\n"));
+    TextWindow &window = hasFile ? openThroughDialog(path) : TextWindow::instance();
+    const QString title = window.Title();
+    typeAtEnd(window, QStringLiteral("unsaved"));
+
+    choose(window, command.toLatin1().constData());
+    QCOMPARE(fakes->dialogs->saveDefaultNames.size(), 1);
+    QCOMPARE(readFile(path), QByteArray("on disk\n"));
+    QCOMPARE(window.Title(), title);
+    QCOMPARE(window.Document, hasFile ? path : QString());
+    QVERIFY(window.TextHasChanged);
+    QVERIFY(fakes->dialogs->messages.isEmpty());
+}
+
+void TestDocuments::failedSaveChangesNothing_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("target");   // the file SaveAs chooses; empty for Save
+
+    QTest::newRow("missing folder") << "FileSaveAs" << "no such folder/a.txt";
+    QTest::newRow("parent is a file") << "FileSaveAs" << "plain.txt/a.txt";
+    QTest::newRow("read-only folder") << "FileSaveAs" << "/proc/vede-document.txt";
+    QTest::newRow("vanished folder") << "FileSave" << QString();
+    QTest::newRow("full disk") << "FileSave" << QString();
+}
+
+void TestDocuments::failedSaveChangesNothing()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, target);
+    QTemporaryDir work;
+    QVERIFY(writeFile(work.filePath("plain.txt"), "plain"));
+    QVERIFY(QDir(work.path()).mkdir("folder"));
+    const QString path = work.filePath("folder/doc.txt");
+    QVERIFY(writeFile(path, "old text\n"));
+
+    TextWindow &window = openThroughDialog(path);
+    typeAtEnd(window, QString(5000, u'x'));
+    const bool fullDisk = QByteArray(QTest::currentDataTag()) == "full disk";
+    if (QByteArray(QTest::currentDataTag()) == "vanished folder")
+        QVERIFY(QDir(work.filePath("folder")).removeRecursively());
+    if (!target.isEmpty())
+        fakes->dialogs->saveAnswers << (QDir::isAbsolutePath(target) ? target : work.filePath(target));
+
+    {
+        std::optional<FileSizeLimit> limit;
+        if (fullDisk)
+            limit.emplace(4096);
+        choose(window, command.toLatin1().constData());
+    }
+
+    QCOMPARE(fakes->dialogs->messages.size(), 1);
+    QVERIFY2(fakes->dialogs->messages[0].contains("保存できませんでした"), qPrintable(fakes->dialogs->messages[0]));
+    QCOMPARE(window.Title(), QString("doc.txt"));
+    QCOMPARE(window.Document, path);
+    QVERIFY(window.TextHasChanged);
+    QVERIFY(commandEnabled(window, "FileSave"));
+    if (QFileInfo::exists(path))
+        QCOMPARE(readFile(path), QByteArray("old text\n"));
+    // No half-written file or leftover is anywhere.
+    QCOMPARE(readFile(work.filePath("plain.txt")), QByteArray("plain"));
+    QVERIFY(!QFileInfo::exists("/proc/vede-document.txt"));
+    QStringList left = QDir(work.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+    left.sort();
+    QCOMPARE(left, QFileInfo::exists(work.filePath("folder")) ? QStringList({"folder", "plain.txt"})
+                                                              : QStringList({"plain.txt"}));
+    if (QFileInfo::exists(work.filePath("folder")))
+        QCOMPARE(QDir(work.filePath("folder")).entryList(QDir::Files), QStringList{"doc.txt"});
+}
+
+void TestDocuments::questionedFiles_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<QString>("asked");   // a word the question holds
+
+    const QByteArray binary = BYTES("PK\x03\x04\x00\x00text\x00\x01\x02");
+    QByteArray large;
+    const QByteArray line = "a line of a very long log that nobody wants to edit by hand\n";
+    while (large.size() <= 4 * 1024 * 1024)
+        large += line;
+    QTest::newRow("not text, declined") << binary << false << "NUL";
+    QTest::newRow("not text, accepted") << binary << true << "NUL";
+    QTest::newRow("too large, declined") << large << false << "MB";
+    QTest::newRow("too large, accepted") << large << true << "MB";
+}
+
+void TestDocuments::questionedFiles()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, answer);
+    QFETCH(QString, asked);
+    const QString path = dir.filePath("questioned.bin");
+    QVERIFY(writeFile(path, bytes));
+    TextWindow &from = TextWindow::instance();
+    const auto before = documentWindows();
+    fakes->dialogs->openAnswers << path;
+    fakes->dialogs->questionAnswers << answer;
+    choose(from, "FileOpen");
+
+    QCOMPARE(fakes->dialogs->questions.size(), 1);
+    QVERIFY(fakes->dialogs->questions[0].contains("questioned.bin"));
+    QVERIFY2(fakes->dialogs->questions[0].contains(asked), qPrintable(fakes->dialogs->questions[0]));
+    const auto documents = documentWindows();
+    if (!answer) {
+        QCOMPARE(documents.size(), 1);
+        QVERIFY(fakes->dialogs->messages.isEmpty());
+        return;
+    }
+    QCOMPARE(documents.size(), 2);
+    TextWindow *opened = madeSince(before);
+    QVERIFY(opened);
+    QCOMPARE(opened->Document, path);
+    QCOMPARE(opened->TextField().Text().size(), TextCodec::decode(bytes).text.size());
+    // Saved as it was opened, the file comes back whole.
+    QVERIFY(QFile::remove(path));
+    choose(*opened, "FileSave");
+    QCOMPARE(readFile(path), bytes);
+}
+
+void TestDocuments::unreadableFileIsReported_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("a folder") << "." << "開けませんでした";
+    QTest::newRow("gone before it was read") << "gone.txt" << "見つかりません";
+}
+
+void TestDocuments::unreadableFileIsReported()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, said);
+    TextWindow &from = TextWindow::instance();
+    fakes->dialogs->openAnswers << QDir(dir.path()).filePath(chosen);
+    choose(from, "FileOpen");
+    QCOMPARE(documentWindows().size(), 1);
+    QCOMPARE(fakes->dialogs->messages.size(), 1);
+    QVERIFY2(fakes->dialogs->messages[0].contains(said), qPrintable(fakes->dialogs->messages[0]));
+}
+
+void TestDocuments::changesOnSavingAreTold_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<QByteArray>("saved");
+    QTest::newRow("mixed line endings") << BYTES("a\r\nb\r\nc\n") << "CRLF" << BYTES("a\r\nb\r\nc\r\n");
+    QTest::newRow("paragraph separator")
+        << BYTES("a\xe2\x80\xa9" "b\n") << "段落区切り" << BYTES("a\nb\n");
+}
+
+void TestDocuments::changesOnSavingAreTold()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, said);
+    QFETCH(QByteArray, saved);
+    const QString path = dir.filePath("changed.txt");
+    QVERIFY(writeFile(path, bytes));
+    TextWindow &opened = openThroughDialog(path);
+    QCOMPARE(fakes->dialogs->messages.size(), 1);
+    QVERIFY2(fakes->dialogs->messages[0].contains(said), qPrintable(fakes->dialogs->messages[0]));
+    choose(opened, "FileSave");
+    QCOMPARE(readFile(path), saved);
+}
+
+void TestDocuments::fileHandedOverByTheDesktop()
+{
+    // "どこで生れたかとんと見当がつかぬ。\r\n" in Shift_JIS, and a UTF-8 file chosen after it.
+    const QString handed = dir.filePath("handed.txt");
+    const QByteArray handedBytes =
+        BYTES("\x82\xc7\x82\xb1\x82\xc5\x90\xb6\x82\xea\x82\xbd\x82\xa9\x82\xc6\x82\xf1\x82\xc6"
+              "\x8c\xa9\x93\x96\x82\xaa\x82\xc2\x82\xa9\x82\xca\x81\x42\x0d\x0a");
+    QVERIFY(writeFile(handed, handedBytes));
+    const QString chosen = dir.filePath("chosen.txt");
+    QVERIFY(writeFile(chosen, "chosen\r\ntext"));
+    TextWindow &defaultWindow = TextWindow::instance();
+
+    fakes->dialogs->openAnswers << chosen;
+    app->Event_OpenDocument(handed);
+
+    TextWindow *window = nullptr;
+    for (TextWindow *document : documentWindows())
+        if (document != &defaultWindow)
+            window = document;
+    QVERIFY(window);
+    // Bound to the file it holds, and nothing unsaved yet.
+    QCOMPARE(window->Document, handed);
+    QCOMPARE(window->Title(), QString("handed.txt"));
+    QCOMPARE(window->TextField().Text(), QStringLiteral("どこで生れたかとんと見当がつかぬ。\n"));
+    QVERIFY(!window->TextHasChanged);
+    window->TextHasChanged = true;
+    window->FileSave_Action();
+    QCOMPARE(readFile(handed), handedBytes);
+
+    // The chosen text went into the default window, which keeps no file and saves in the
+    // text's own form.
+    QCOMPARE(defaultWindow.TextField().Text(), QString("chosen\ntext"));
+    QVERIFY(defaultWindow.Document.isEmpty());
+    const QString copy = dir.filePath("chosen copy.txt");
+    fakes->dialogs->saveAnswers << copy;
+    choose(defaultWindow, "FileSave");
+    QCOMPARE(readFile(copy), QByteArray("chosen\r\ntext"));
+
+    // A file that cannot be read leaves the default window's text as it was.
+    QVERIFY(!defaultWindow.replaceTextFromFile(dir.filePath("missing.txt")));
+    QCOMPARE(defaultWindow.TextField().Text(), QString("chosen\ntext"));
+    QVERIFY(!TextWindow::openDocumentWindow(dir.filePath("missing.txt")));
+    QCOMPARE(documentWindows().size(), 2);
+}
+
+QTEST_MAIN(TestDocuments)
+#include "tst_documents.moc"
