@@ -86,18 +86,28 @@ std::optional<TextCodec::DecodedText> readForEditing(const QString &path)
     }
 }
 
+// Whether the text holds characters that the text area turns into line breaks: the paragraph
+// and line separators and the two it uses to mark frames.
+bool holdsBreakCharacters(const QString &text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == 0x2028 || u == 0x2029 || u == 0xFDD0 || u == 0xFDD1)
+            return true;
+    }
+    return false;
+}
+
 // Tells the user when saving the text as it now stands would not give the file back as it was.
-void noticeChanges(TextWindow &window, const QString &path, const TextCodec::DecodedText &decoded)
+void noticeChanges(const QString &path, const TextCodec::DecodedText &decoded)
 {
     QStringList notes;
     if (decoded.mixedLineEndings)
         notes << QStringLiteral("改行コードが混在しています。保存すると %1 に揃えます。")
                      .arg(lineEndingName(decoded.lineEnding));
-    // The text area keeps paragraph and line separators and a few other characters as its own
-    // breaks; they are saved as line breaks.
-    if (window.TextField().Text() != decoded.text)
+    if (holdsBreakCharacters(decoded.text))
         notes << QStringLiteral("この画面では段落区切りなどの一部の文字がそのまま扱えません。"
-                                "保存すると改行などに置き換わります。");
+                                "保存すると改行に置き換わります。");
     if (!notes.isEmpty())
         Services::dialogs().message(QStringLiteral("「%1」について：\n").arg(fileNameOf(path))
                                     + notes.join(QLatin1Char('\n')));
@@ -150,7 +160,7 @@ bool TextWindow::FileOpen_Action()
             return;
         TextWindow &window = makeDocumentWindow(path, *decoded);
         placeNewWindow(window);
-        noticeChanges(window, path, *decoded);
+        noticeChanges(path, *decoded);
     });
     return false;
 }
@@ -258,7 +268,7 @@ TextWindow *TextWindow::openDocumentWindow(const QString &path)
     TextWindow &window = makeDocumentWindow(path, *decoded);
     // The window shows the file as it stands: nothing is unsaved yet.
     window.TextHasChanged = false;
-    noticeChanges(window, path, *decoded);
+    noticeChanges(path, *decoded);
     return &window;
 }
 
@@ -274,6 +284,6 @@ bool TextWindow::replaceTextFromFile(const QString &path)
         documentEncoding = decoded->encoding;
         documentLineEnding = decoded->lineEnding;
     }
-    noticeChanges(*this, path, *decoded);
+    noticeChanges(path, *decoded);
     return true;
 }

@@ -303,6 +303,11 @@ void TestDocuments::openedAndSavedUnchanged_data()
     QTest::newRow("utf-16 LE with BOM, CRLF, no final newline")
         << BYTES("\xff\xfe\xc6\x30\xad\x30\xb9\x30\xc8\x30\x0d\x00\x0a\x00\x8c\x4e\x4c\x88\xee\x76")
         << QStringLiteral("テキスト\n二行目");
+    QTest::newRow("utf-16 LE, unpaired surrogate")
+        << BYTES("\xff\xfe\x41\x00\x00\xd8\x42\x00") << QString(QChar(u'A')) + QChar(0xD800) + QChar(u'B');
+    QTest::newRow("object replacement and zero-width characters")
+        << BYTES("a\xef\xbf\xbc" "b\xe2\x80\x8b" "c\xef\xbb\xbf" "d\n")
+        << QStringLiteral("a\uFFFCb\u200Bc\uFEFFd\n");
     QTest::newRow("utf-16 BE with BOM")
         << BYTES("\xfe\xff\x30\xc6\x30\xad\x30\xb9\x30\xc8\x00\x0a\x4e\x8c\x88\x4c\x76\xee\x00\x0a")
         << QStringLiteral("テキスト\n二行目\n");
@@ -634,6 +639,10 @@ void TestDocuments::changesOnSavingAreTold_data()
     QTest::newRow("mixed line endings") << BYTES("a\r\nb\r\nc\n") << "CRLF" << BYTES("a\r\nb\r\nc\r\n");
     QTest::newRow("paragraph separator")
         << BYTES("a\xe2\x80\xa9" "b\n") << "段落区切り" << BYTES("a\nb\n");
+    QTest::newRow("line separator")
+        << BYTES("a\xe2\x80\xa8" "b\n") << "段落区切り" << BYTES("a\nb\n");
+    QTest::newRow("frame marks")
+        << BYTES("a\xef\xb7\x90" "b\xef\xb7\x91" "c") << "段落区切り" << BYTES("a\nb\nc");
 }
 
 void TestDocuments::changesOnSavingAreTold()
