@@ -1,11 +1,16 @@
 // Opening and saving a large document: a generated 20 MB Japanese and English text in UTF-8 and
 // in Shift_JIS. Each measurement runs in a fresh child process so that its peak memory is its own.
+// The "document window" steps go the way the program goes: the window reads the file (saying yes
+// to the question about a large file), is built around the text and paints; Save writes it back.
 //
 //   bench_documents [--runs N] [--megabytes M]            the whole table
 //   bench_documents --phase STEP --file PATH             one measurement (used by the table)
 
+#include "editor/TextWindow.h"
 #include "editor/model/DocumentFile.h"
 #include "editor/model/TextCodec.h"
+#include "platform/FontMap.h"
+#include "platform/Services.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -17,8 +22,11 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 
+#include <QPrinter>
+
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <random>
 
@@ -149,8 +157,65 @@ int openOnce(const QString &step, const QString &path)
     return 0;
 }
 
+// Says yes to every question and reports messages, which a clean run never shows.
+class AnsweringDialogs : public Dialogs
+{
+public:
+    QString openFile(const QString &) override { return QString(); }
+    QString saveFile(const QString &, const QString &) override { return QString(); }
+    std::optional<QColor> chooseColour(const QString &, const QColor &) override { return std::nullopt; }
+    void message(const QString &text) override
+    {
+        std::fprintf(stderr, "message: %s\n", qPrintable(text));
+        ++messages;
+    }
+    bool question(const QString &) override { return true; }
+    void beep() override {}
+    bool pageSetup(QString &) override { return false; }
+    std::unique_ptr<QPrinter> print(const QString &) override { return nullptr; }
+
+    int messages = 0;
+};
+
+// step: "window" opens the file in a new document window and paints it; "window-save" then
+// (untimed up to here) saves it with the window's Save command.
+int windowOnce(const QString &step, const QString &path)
+{
+    FontMap::installSubstitutions();
+    auto dialogs = std::make_unique<AnsweringDialogs>();
+    AnsweringDialogs &answers = *dialogs;
+    Services::setDialogs(std::move(dialogs));
+    // The shared bar and the window machinery are set up before the clock starts, as at start.
+    TextWindow::create().Close();
+    QCoreApplication::processEvents();
+
+    qint64 base = statusKiB("VmRSS");
+    resetPeak();
+    QElapsedTimer timer;
+    timer.start();
+    TextWindow *window = TextWindow::openDocumentWindow(path);
+    if (!window)
+        return 2;
+    paintNow(*window->TextField().editor());
+    if (step == QLatin1String("window-save")) {
+        window->TextHasChanged = true;
+        base = statusKiB("VmRSS");
+        resetPeak();
+        timer.start();
+        if (!window->SaveFile(window->Title(), false))
+            return 3;
+    }
+    const qint64 ms = timer.elapsed();
+    if (answers.messages)
+        return 4;
+    std::printf("RESULT ms=%lld base=%lld peak=%lld\n", ms, base, statusKiB("VmHWM"));
+    return 0;
+}
+
 int runPhase(const QString &phase, const QString &path)
 {
+    if (phase.startsWith(QLatin1String("window")))
+        return windowOnce(phase, path);
     if (phase == QLatin1String("save"))
         return saveOnce(path);
     if (phase.endsWith(QLatin1String("-plain")))
@@ -234,7 +299,9 @@ int runTable(int runs, int megabytes)
                  {"show-plain", "open and show, QPlainTextEdit", ""},
                  {"end-plain", "open, show, Ctrl+End, QPlainTextEdit", ""},
                  {"type-plain", "type 1 char mid-text, QPlainTextEdit", ""},
-                 {"save", "save (encode + atomic write)", "500"}};
+                 {"save", "save (encode + atomic write)", "500"},
+                 {"window", "open and show, document window", "1500"},
+                 {"window-save", "save, document window", "500"}};
     for (const File &file : files) {
         for (const auto &step : steps) {
             QList<qint64> ms, peak, growth;
