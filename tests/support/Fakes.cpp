@@ -1,5 +1,7 @@
 #include "support/Fakes.h"
 
+#include "platform/model/PageSetupText.h"
+
 #include <QPrinter>
 
 void FakeSpeech::speak(const QString &text, Voice voice)
@@ -95,6 +97,9 @@ std::unique_ptr<QPrinter> FakeDialogs::print(const QString &setupText)
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer->setOutputFormat(QPrinter::PdfFormat);
     printer->setOutputFileName(path);
+    // As the real print dialog, the printer starts from the page setup it is given.
+    if (const QPageLayout layout = PageSetupText::toLayout(setupText); layout.isValid())
+        printer->setPageLayout(layout);
     return printer;
 }
 

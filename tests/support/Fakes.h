@@ -103,7 +103,8 @@ public:
     QQueue<std::optional<QColor>> colourAnswers;  // a colour, or std::nullopt for cancel
     QQueue<bool> questionAnswers;
     QQueue<std::optional<QString>> pageSetupAnswers;  // the new setup text, or nullopt for cancel
-    // A PDF file path: print() returns a QPrinter writing PDF there; "" or empty queue: cancel.
+    // A PDF file path: print() returns a QPrinter writing PDF there, set up from a readable page
+    // setup text; "" or empty queue: cancel.
     QQueue<QString> printAnswers;
 
     // Records.

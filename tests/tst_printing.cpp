@@ -1,0 +1,448 @@
+#include "app/Menu.h"
+#include "app/MenuRouter.h"
+#include "app/model/FileTypes.h"
+#include "editor/TextWindow.h"
+#include "editor/model/PrintPage.h"
+#include "platform/FontMap.h"
+#include "support/Fakes.h"
+
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QtTest>
+
+// One word on a printed page, in points from the page's top-left corner.
+struct Word
+{
+    QString text;
+    QRectF box;
+};
+
+class TestPrinting : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void printPage_data();
+    void printPage();
+
+    void oneBlockPrintsOnePage();
+    void blocksFillWholePagesWithWholeLines_data();
+    void blocksFillWholePagesWithWholeLines();
+    void emptyTextPrintsNothing();
+    void blockLiesAtItsPlace_data();
+    void blockLiesAtItsPlace();
+    void stylesArePrinted();
+    void cancelledPrintPrintsNothing_data();
+    void cancelledPrintPrintsNothing();
+
+    void pageSetupKeepsOrTakesTheDialogsText_data();
+    void pageSetupKeepsOrTakesTheDialogsText();
+    void pageSetupBelongsToItsWindow();
+
+private:
+    TextWindow &openWith(const QString &text);
+    static void activate(QWidget *window);
+    static void choose(const char *name);
+    QString print(TextWindow &window);
+    int linesPerBlock();
+
+    static QString run(const QString &program, const QStringList &arguments);
+    static QStringList pageTexts(const QString &pdf);
+    static QSizeF pageSize(const QString &pdf);
+    static QList<Word> words(const QString &pdf, int page);
+    static QStringList numberedLines(int from, int count);
+
+    std::unique_ptr<ScopedFakes> fakes;
+    QTemporaryDir dir;
+    int printed = 0;
+    int fullBlockLines = 0;
+};
+
+void TestPrinting::initTestCase()
+{
+    QVERIFY(dir.isValid());
+    FontMap::installSubstitutions();
+    FileTypes::Initialize();
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+void TestPrinting::init() { fakes = std::make_unique<ScopedFakes>(); }
+
+void TestPrinting::cleanup()
+{
+    for (Window *window : Window::openWindows()) {
+        if (auto *document = qobject_cast<TextWindow *>(window))
+            document->TextHasChanged = false;
+        window->tryClose(true);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    fakes.reset();
+}
+
+// ---- helpers ---------------------------------------------------------------------------------
+
+TextWindow &TestPrinting::openWith(const QString &text)
+{
+    TextWindow &window = TextWindow::create();
+    window.TextField().setText(text);
+    window.TextHasChanged = false;
+    activate(&window);
+    return window;
+}
+
+void TestPrinting::activate(QWidget *window)
+{
+    window->show();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+}
+
+void TestPrinting::choose(const char *name)
+{
+    MenuRouter::enableItems();
+    MenuItem *item = Menu::instance().Lookup(QString::fromLatin1(name));
+    QVERIFY(item);
+    QVERIFY2(item->isEnabled(), name);
+    item->action()->trigger();
+}
+
+// Chooses "Print" with the print dialog answering a new PDF file; its path.
+QString TestPrinting::print(TextWindow &window)
+{
+    activate(&window);
+    const QString pdf = dir.filePath(QStringLiteral("print%1.pdf").arg(++printed));
+    fakes->dialogs->printAnswers << pdf;
+    choose("FilePrint");
+    return pdf;
+}
+
+QString TestPrinting::run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+        qWarning() << program << arguments << process.readAllStandardError();
+        return {};
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The text of each page; pdftotext ends every page with a form feed.
+QStringList TestPrinting::pageTexts(const QString &pdf)
+{
+    QStringList pages = run(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")})
+                            .split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+QSizeF TestPrinting::pageSize(const QString &pdf)
+{
+    const QString info = run(QStringLiteral("pdfinfo"), {pdf});
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts")).match(info);
+    return m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF();
+}
+
+QList<Word> TestPrinting::words(const QString &pdf, int page)
+{
+    const QString page1 = QString::number(page);
+    const QString html = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), page1,
+                                                           QStringLiteral("-l"), page1, pdf, QStringLiteral("-")});
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    QList<Word> found;
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QPointF topLeft(m.captured(1).toDouble(), m.captured(2).toDouble());
+        const QPointF bottomRight(m.captured(3).toDouble(), m.captured(4).toDouble());
+        found.append({m.captured(5), QRectF(topLeft, bottomRight)});
+    }
+    return found;
+}
+
+QStringList TestPrinting::numberedLines(int from, int count)
+{
+    QStringList lines;
+    for (int i = from; i < from + count; ++i)
+        lines << QStringLiteral("line %1").arg(i, 4, 10, QLatin1Char('0'));
+    return lines;
+}
+
+// How many lines of the document's 14-point text fill one default block, read off a print.
+int TestPrinting::linesPerBlock()
+{
+    if (fullBlockLines == 0) {
+        TextWindow &window = openWith(numberedLines(1, 200).join(QLatin1Char('\n')));
+        const QStringList pages = pageTexts(print(window));
+        if (pages.size() > 1)
+            fullBlockLines = int(pages[0].split(QLatin1Char('\n'), Qt::SkipEmptyParts).size());
+        window.close();
+    }
+    return fullBlockLines;
+}
+
+// ---- the page geometry -----------------------------------------------------------------------
+
+void TestPrinting::printPage_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QRect>("block");
+    QTest::newRow("no page setup: 540 x 648") << "" << QRect(36, 36, 492, 600);
+    QTest::newRow("Letter 612 x 792") << "paper=Letter size=612x792 orientation=portrait margins=18,18,18,18"
+                                      << QRect(36, 36, 528, 708);
+    QTest::newRow("Letter on its side") << "size=612x792 orientation=landscape margins=0,0,0,0"
+                                        << QRect(36, 36, 708, 528);
+    // A4 is 595.28 x 841.89 points, reported whole.
+    QTest::newRow("A4") << "paper=A4 size=595.2755906x841.8897638 orientation=portrait margins=0,0,0,0"
+                        << QRect(36, 36, 511, 758);
+    QTest::newRow("not a page setup: the default page") << "garbage" << QRect(36, 36, 492, 600);
+}
+
+void TestPrinting::printPage()
+{
+    QFETCH(QString, setup);
+    QFETCH(QRect, block);
+    QCOMPARE(PrintPage::forSetup(setup).block(), block);
+}
+
+// ---- Print -----------------------------------------------------------------------------------
+
+void TestPrinting::oneBlockPrintsOnePage()
+{
+    TextWindow &window = openWith(QStringLiteral("Hello, 世界\nsecond line"));
+    const QString pdf = print(window);
+    const QStringList pages = pageTexts(pdf);
+    QCOMPARE(pages.size(), 1);
+    QVERIFY2(pages[0].contains(QStringLiteral("Hello, 世界")), qPrintable(pages[0]));
+    QVERIFY(pages[0].contains(QStringLiteral("second line")));
+    // Without a page setup the dialog gets none.
+    QCOMPARE(fakes->dialogs->printSetupTexts, QStringList{QString()});
+    QVERIFY(!window.TextHasChanged);
+}
+
+void TestPrinting::blocksFillWholePagesWithWholeLines_data()
+{
+    QTest::addColumn<int>("fullBlocks");
+    QTest::addColumn<int>("extraLines");
+    QTest::addColumn<int>("pages");
+    QTest::newRow("one full block: no empty page after it") << 1 << 0 << 1;
+    QTest::newRow("three full blocks") << 3 << 0 << 3;
+    QTest::newRow("two blocks and one line") << 2 << 1 << 3;
+    QTest::newRow("one line short of two blocks") << 2 << -1 << 2;
+}
+
+void TestPrinting::blocksFillWholePagesWithWholeLines()
+{
+    QFETCH(int, fullBlocks);
+    QFETCH(int, extraLines);
+    QFETCH(int, pages);
+    const int perBlock = linesPerBlock();
+    QVERIFY(perBlock > 20);
+
+    const int count = perBlock * fullBlocks + extraLines;
+    const QStringList lines = numberedLines(1, count);
+    TextWindow &window = openWith(lines.join(QLatin1Char('\n')));
+    const QStringList printedPages = pageTexts(print(window));
+
+    QCOMPARE(printedPages.size(), pages);
+    // Every line once, whole and in order; each page but the last holds a full block.
+    QStringList all;
+    for (int p = 0; p < printedPages.size(); ++p) {
+        const QStringList onPage = printedPages[p].split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        if (p < printedPages.size() - 1)
+            QCOMPARE(onPage.size(), perBlock);
+        all << onPage;
+    }
+    QCOMPARE(all, lines);
+}
+
+void TestPrinting::emptyTextPrintsNothing()
+{
+    TextWindow &window = openWith(QString());
+    const QString pdf = print(window);
+    QCOMPARE(fakes->dialogs->printSetupTexts.size(), 1);
+    QVERIFY(!QFile::exists(pdf));
+}
+
+void TestPrinting::blockLiesAtItsPlace_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QRectF>("block");
+    QTest::addColumn<QSizeF>("page");   // empty: the print dialog's own page
+
+    QTest::newRow("no page setup") << "" << QRectF(36, 36, 492, 600) << QSizeF();
+    QTest::newRow("612 x 792") << "paper=Letter size=612x792 orientation=portrait margins=18,18,18,18"
+                               << QRectF(36, 36, 528, 708) << QSizeF(612, 792);
+    // The block keeps its fixed margins whatever margins the page setup names.
+    QTest::newRow("612 x 792, wide margins") << "size=612x792 orientation=portrait margins=90,90,90,90"
+                                             << QRectF(36, 36, 528, 708) << QSizeF(612, 792);
+}
+
+void TestPrinting::blockLiesAtItsPlace()
+{
+    QFETCH(QString, setup);
+    QFETCH(QRectF, block);
+    QFETCH(QSizeF, page);
+
+    QStringList numbers;
+    for (int i = 1; i <= 1000; ++i)
+        numbers << QStringLiteral("w%1").arg(i, 4, 10, QLatin1Char('0'));
+    const QString paragraph = numbers.join(QLatin1Char(' '));
+
+    // Left-aligned: the lines start at the block's left edge and fill it down to its bottom.
+    TextWindow &window = openWith(paragraph);
+    window.PageSetup = setup;
+    const QString left = print(window);
+    if (!page.isEmpty())
+        QCOMPARE(pageSize(left), page);
+    QVERIFY(pageTexts(left).size() > 1);
+    const QList<Word> first = words(left, 1);
+    QVERIFY(first.size() > 50);
+    qreal minX = 1e9, minY = 1e9, maxX = 0, maxY = 0;
+    for (const Word &w : first) {
+        minX = std::min(minX, w.box.left());
+        minY = std::min(minY, w.box.top());
+        maxX = std::max(maxX, w.box.right());
+        maxY = std::max(maxY, w.box.bottom());
+    }
+    QCOMPARE(first.first().text, QString("w0001"));
+    QVERIFY2(minX >= block.left() - 0.5 && minX <= block.left() + 1, qPrintable(QString::number(minX)));
+    QVERIFY2(minY >= block.top() - 0.5 && minY <= block.top() + 2, qPrintable(QString::number(minY)));
+    QVERIFY2(maxX <= block.right() + 0.5 && maxX > block.right() - 45, qPrintable(QString::number(maxX)));
+    // Whole lines only: the last one ends inside the block, less than two lines from its foot.
+    QVERIFY2(maxY <= block.bottom() + 1 && maxY > block.bottom() - 40, qPrintable(QString::number(maxY)));
+
+    // Right-aligned: every line ends at the block's right edge.
+    choose("mnuRight");
+    const QList<Word> right = words(print(window), 1);
+    QVERIFY(!right.isEmpty());
+    QMap<int, qreal> lineEnds;
+    for (const Word &w : right)
+        lineEnds[qRound(w.box.top())] = std::max(lineEnds.value(qRound(w.box.top())), w.box.right());
+    for (qreal end : std::as_const(lineEnds))
+        QVERIFY2(qAbs(end - block.right()) < 0.5, qPrintable(QString::number(end)));
+    QCOMPARE(fakes->dialogs->printSetupTexts, (QStringList{setup, setup}));
+}
+
+void TestPrinting::stylesArePrinted()
+{
+    TextWindow &window = openWith(QStringLiteral("RED big\nplain"));
+    QTextCursor cursor(window.TextField().editor()->document());
+    cursor.setPosition(0);
+    cursor.setPosition(7, QTextCursor::KeepAnchor);
+    QTextCharFormat format;
+    format.setForeground(QColor(255, 0, 0));
+    format.setFontPointSize(36);
+    cursor.mergeCharFormat(format);
+
+    const QString pdf = print(window);
+    const QList<Word> printed = words(pdf, 1);
+    QCOMPARE(printed.size(), 3);
+    // 36-point words stand well over twice as tall as the 14-point one.
+    QVERIFY(printed[0].box.height() > 2 * printed[2].box.height());
+    const QString png = dir.filePath(QStringLiteral("styles"));
+    run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"),
+                                     QStringLiteral("-singlefile"), pdf, png});
+    const QImage image(png + QStringLiteral(".png"));
+    QVERIFY(!image.isNull());
+    int red = 0, black = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            red += c.red() > 200 && c.green() < 60 && c.blue() < 60;
+            black += c.red() < 60 && c.green() < 60 && c.blue() < 60;
+        }
+    }
+    QVERIFY(red > 50);
+    QVERIFY(black > 20);
+}
+
+void TestPrinting::cancelledPrintPrintsNothing_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::newRow("no page setup") << "";
+    QTest::newRow("with a page setup") << "size=612x792 orientation=portrait margins=0,0,0,0";
+}
+
+void TestPrinting::cancelledPrintPrintsNothing()
+{
+    QFETCH(QString, setup);
+    TextWindow &window = openWith(QStringLiteral("some text"));
+    window.PageSetup = setup;
+    const QStringList filesBefore = QDir(dir.path()).entryList(QDir::Files);
+    fakes->dialogs->printAnswers << QString();   // cancelled
+    choose("FilePrint");
+    QCOMPARE(fakes->dialogs->printSetupTexts, QStringList{setup});
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), filesBefore);
+    QCOMPARE(window.PageSetup, setup);
+    QCOMPARE(window.TextField().Text(), QString("some text"));
+}
+
+// ---- Page setup ------------------------------------------------------------------------------
+
+void TestPrinting::pageSetupKeepsOrTakesTheDialogsText_data()
+{
+    QTest::addColumn<QString>("earlier");
+    QTest::addColumn<bool>("confirmed");
+    QTest::addColumn<QString>("expected");
+
+    const QString letter = QStringLiteral("paper=Letter size=612x792 orientation=portrait margins=18,18,18,18");
+    const QString a4 = QStringLiteral("paper=A4 size=595.2755906x841.8897638 orientation=landscape margins=0,0,0,0");
+    QTest::newRow("first setup confirmed") << "" << true << letter;
+    QTest::newRow("first setup cancelled") << "" << false << "";
+    QTest::newRow("changed") << a4 << true << letter;
+    QTest::newRow("cancelled: the earlier setup stays") << a4 << false << a4;
+}
+
+void TestPrinting::pageSetupKeepsOrTakesTheDialogsText()
+{
+    QFETCH(QString, earlier);
+    QFETCH(bool, confirmed);
+    QFETCH(QString, expected);
+    TextWindow &window = openWith(QStringLiteral("text"));
+    window.PageSetup = earlier;
+    fakes->dialogs->pageSetupAnswers
+        << (confirmed ? std::optional<QString>(QStringLiteral("paper=Letter size=612x792 orientation=portrait "
+                                                              "margins=18,18,18,18"))
+                      : std::nullopt);
+
+    choose("FilePageSetUp");
+
+    // The dialog starts from the window's setup.
+    QCOMPARE(fakes->dialogs->pageSetupTexts, QStringList{earlier});
+    QCOMPARE(window.PageSetup, expected);
+    QVERIFY(!window.TextHasChanged);
+}
+
+void TestPrinting::pageSetupBelongsToItsWindow()
+{
+    TextWindow &first = openWith(QStringLiteral("first"));
+    QVERIFY(first.PageSetup.isEmpty());
+    fakes->dialogs->pageSetupAnswers << std::optional<QString>(QStringLiteral("size=612x792 orientation=portrait margins=0,0,0,0"));
+    choose("FilePageSetUp");
+    QVERIFY(!first.PageSetup.isEmpty());
+
+    TextWindow &second = openWith(QStringLiteral("second"));
+    QVERIFY(second.PageSetup.isEmpty());
+    const QString pdf = print(second);
+    // The second window prints on the default page: no setup reaches the print dialog.
+    QCOMPARE(fakes->dialogs->printSetupTexts, QStringList{QString()});
+    QVERIFY(pageSize(pdf) != QSizeF(612, 792));
+    QCOMPARE(pageTexts(pdf).size(), 1);
+
+    print(first);
+    QCOMPARE(fakes->dialogs->printSetupTexts.last(), first.PageSetup);
+}
+
+QTEST_MAIN(TestPrinting)
+#include "tst_printing.moc"
