@@ -350,6 +350,7 @@ void TestDocuments::openedAndSavedUnchanged()
     if (!bytes.isEmpty()) {
         // Ctrl+S, as the user saves: the same bytes go back to the file.
         QVERIFY(QFile::remove(path));
+        activate(opened);
         QTest::keyClick(opened.windowHandle(), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(readFile(path), bytes);
         QVERIFY(!opened.TextHasChanged);
@@ -443,6 +444,15 @@ void TestDocuments::styledTextIsSavedAsBareCharacters()
     editor->setAlignment(Qt::AlignCenter);
     choose(opened, "FileSave");
     QCOMPARE(readFile(path), QByteArray("plain words\n"));
+
+    // Opened again, it shows in the text area's own style.
+    TextWindow &again = openThroughDialog(path);
+    QCOMPARE(again.TextField().TextFont(), QString("Osaka"));
+    QCOMPARE(again.TextField().TextSize(), 14.0);
+    QTextCursor cursor(again.TextField().editor()->document());
+    cursor.setPosition(3);
+    QVERIFY(cursor.charFormat().fontWeight() != QFont::Bold);
+    QVERIFY(cursor.charFormat().fontPointSize() != 30);
 }
 
 void TestDocuments::saveAsSuggestsTheTitleAndBindsTheFile()
