@@ -97,8 +97,9 @@ void TestDialogs::openFile()
     QStringList filters;
     whenShown<QFileDialog>([&](QFileDialog *dialog) {
         filters = dialog->nameFilters();
-        dialog->setDirectory(dir.path());
-        dialog->selectFile(path);
+        // Typed as a user would: the full path into the name field. Selecting through the
+        // dialog's file model races with its loading the folder in the background.
+        dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(path);
         static_cast<QDialog *>(dialog)->accept();
     });
     QCOMPARE(dialogs.openFile(filter), path);
