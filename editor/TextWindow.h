@@ -20,6 +20,7 @@
 #include "platform/Window.h"
 
 #include <QString>
+#include <optional>
 
 class QMimeData;
 
@@ -100,9 +101,9 @@ public:
 
     // Puts the Size submenu's check mark on the element showing that size, on none otherwise.
     void SetSizeMenu(int size);
-    // Finds the text in this window's text area and selects it; replaces it when the find
-    // window's Replace button is enabled.
-    void Find(const QString &find, const QString &replace);
+    // Selects the first occurrence of `find` in this window's text area and, when a
+    // replacement is given, puts it in its place; tells the user when there is none.
+    void Find(const QString &find, const std::optional<QString> &replacement);
     // Writes the text to Document, or to a file chosen in the save dialog offering
     // defaultName when there is none or saveAs is set. True when the file was written.
     bool SaveFile(const QString &defaultName, bool saveAs);
