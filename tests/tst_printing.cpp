@@ -4,9 +4,12 @@
 #include "editor/TextWindow.h"
 #include "editor/model/PrintPage.h"
 #include "platform/FontMap.h"
+#include "platform/QtDialogs.h"
 #include "support/Fakes.h"
 
 #include <QImage>
+#include <QLineEdit>
+#include <QPrintDialog>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -37,11 +40,13 @@ private slots:
     void blocksFillWholePagesWithWholeLines_data();
     void blocksFillWholePagesWithWholeLines();
     void emptyTextPrintsNothing();
+    void lineTallerThanTheBlockPrintsAlone();
     void blockLiesAtItsPlace_data();
     void blockLiesAtItsPlace();
     void stylesArePrinted();
     void cancelledPrintPrintsNothing_data();
     void cancelledPrintPrintsNothing();
+    void printDialogPrintsToPdfWithoutAPrinter();
 
     void pageSetupKeepsOrTakesTheDialogsText_data();
     void pageSetupKeepsOrTakesTheDialogsText();
@@ -274,6 +279,24 @@ void TestPrinting::emptyTextPrintsNothing()
     QVERIFY(!QFile::exists(pdf));
 }
 
+void TestPrinting::lineTallerThanTheBlockPrintsAlone()
+{
+    // A 200 x 120 page leaves a block 36 points high, less than one 72-point line.
+    TextWindow &window = openWith(QStringLiteral("A\nB\nC"));
+    QTextCursor all(window.TextField().editor()->document());
+    all.select(QTextCursor::Document);
+    QTextCharFormat big;
+    big.setFontPointSize(72);
+    all.mergeCharFormat(big);
+    window.PageSetup = QStringLiteral("size=200x120 orientation=portrait margins=0,0,0,0");
+
+    const QStringList pages = pageTexts(print(window));
+    QCOMPARE(pages.size(), 3);
+    QCOMPARE(pages[0].trimmed(), QString("A"));
+    QCOMPARE(pages[1].trimmed(), QString("B"));
+    QCOMPARE(pages[2].trimmed(), QString("C"));
+}
+
 void TestPrinting::blockLiesAtItsPlace_data()
 {
     QTest::addColumn<QString>("setup");
@@ -386,6 +409,41 @@ void TestPrinting::cancelledPrintPrintsNothing()
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), filesBefore);
     QCOMPARE(window.PageSetup, setup);
     QCOMPARE(window.TextField().Text(), QString("some text"));
+}
+
+void TestPrinting::printDialogPrintsToPdfWithoutAPrinter()
+{
+    // The real print dialog, on a machine with no printer: it offers a PDF file.
+    const QString pdf = dir.filePath(QStringLiteral("dialog.pdf"));
+    std::unique_ptr<Dialogs> fake = Services::setDialogs(std::make_unique<QtDialogs>());
+    TextWindow &window = openWith(QStringLiteral("through the dialog"));
+    window.PageSetup = QStringLiteral("size=612x792 orientation=portrait margins=0,0,0,0");
+    bool shown = false;
+    auto *timer = new QTimer(this);
+    timer->setInterval(10);
+    connect(timer, &QTimer::timeout, this, [&] {
+        auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        timer->stop();
+        // The dialog's file field, as the user types into it.
+        auto *file = dialog->findChild<QLineEdit *>(QStringLiteral("filename"));
+        if (file) {
+            file->setText(pdf);
+            shown = true;
+            dialog->accept();
+        } else {
+            dialog->reject();
+        }
+    });
+    timer->start();
+    choose("FilePrint");
+    delete timer;
+    Services::setDialogs(std::move(fake));
+
+    QVERIFY(shown);
+    QCOMPARE(pageSize(pdf), QSizeF(612, 792));
+    QCOMPARE(pageTexts(pdf).value(0).trimmed(), QString("through the dialog"));
 }
 
 // ---- Page setup ------------------------------------------------------------------------------
