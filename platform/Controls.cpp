@@ -51,6 +51,36 @@ Qt::Alignment fieldAlignment(qint64 code)
 
 QFont FontStyle::font() const { return FontMap::designFont(family, size, bold, italic, underline); }
 
+void FontStyle::setTextFont(const QString &value)
+{
+    family = value;
+    applyFont();
+}
+
+void FontStyle::setTextSize(double points)
+{
+    size = points;
+    applyFont();
+}
+
+void FontStyle::setBold(bool on)
+{
+    bold = on;
+    applyFont();
+}
+
+void FontStyle::setItalic(bool on)
+{
+    italic = on;
+    applyFont();
+}
+
+void FontStyle::setUnderline(bool on)
+{
+    underline = on;
+    applyFont();
+}
+
 // ---------------------------------------------------------------- Label
 
 class LabelView : public QLabel
@@ -164,36 +194,6 @@ void Label::setTransparent(bool on)
     refresh();
 }
 
-void Label::setTextFont(const QString &value)
-{
-    family = value;
-    refresh();
-}
-
-void Label::setTextSize(double points)
-{
-    size = points;
-    refresh();
-}
-
-void Label::setBold(bool on)
-{
-    bold = on;
-    refresh();
-}
-
-void Label::setItalic(bool on)
-{
-    italic = on;
-    refresh();
-}
-
-void Label::setUnderline(bool on)
-{
-    underline = on;
-    refresh();
-}
-
 // ---------------------------------------------------------------- PushButton
 
 PushButton::PushButton(::Window &window) : Control(window, Kind)
@@ -217,35 +217,7 @@ void PushButton::setDefault(bool on)
     button()->setDefault(on);
 }
 
-void PushButton::setTextFont(const QString &value)
-{
-    family = value;
-    button()->setFont(font());
-}
-
-void PushButton::setTextSize(double points)
-{
-    size = points;
-    button()->setFont(font());
-}
-
-void PushButton::setBold(bool on)
-{
-    bold = on;
-    button()->setFont(font());
-}
-
-void PushButton::setItalic(bool on)
-{
-    italic = on;
-    button()->setFont(font());
-}
-
-void PushButton::setUnderline(bool on)
-{
-    underline = on;
-    button()->setFont(font());
-}
+void PushButton::applyFont() { button()->setFont(font()); }
 
 void PushButton::Push()
 {
@@ -334,36 +306,6 @@ void TextField::setTextColor(const QColor &colour)
 void TextField::setBackColor(const QColor &colour)
 {
     backColour = colour;
-    refresh();
-}
-
-void TextField::setTextFont(const QString &value)
-{
-    family = value;
-    refresh();
-}
-
-void TextField::setTextSize(double points)
-{
-    size = points;
-    refresh();
-}
-
-void TextField::setBold(bool on)
-{
-    bold = on;
-    refresh();
-}
-
-void TextField::setItalic(bool on)
-{
-    italic = on;
-    refresh();
-}
-
-void TextField::setUnderline(bool on)
-{
-    underline = on;
     refresh();
 }
 
@@ -576,36 +518,6 @@ void TextArea::setBackColor(const QColor &colour)
     refresh();
 }
 
-void TextArea::setTextFont(const QString &value)
-{
-    family = value;
-    refresh();
-}
-
-void TextArea::setTextSize(double points)
-{
-    size = points;
-    refresh();
-}
-
-void TextArea::setBold(bool on)
-{
-    bold = on;
-    refresh();
-}
-
-void TextArea::setItalic(bool on)
-{
-    italic = on;
-    refresh();
-}
-
-void TextArea::setUnderline(bool on)
-{
-    underline = on;
-    refresh();
-}
-
 void TextArea::setMultiline(bool on)
 {
     multiline = on;
@@ -770,35 +682,7 @@ void ListControl::DeleteAllRows()
 
 QString ListControl::Text() const { return comboBox()->currentText(); }
 
-void ListControl::setTextFont(const QString &value)
-{
-    family = value;
-    comboBox()->setFont(font());
-}
-
-void ListControl::setTextSize(double points)
-{
-    size = points;
-    comboBox()->setFont(font());
-}
-
-void ListControl::setBold(bool on)
-{
-    bold = on;
-    comboBox()->setFont(font());
-}
-
-void ListControl::setItalic(bool on)
-{
-    italic = on;
-    comboBox()->setFont(font());
-}
-
-void ListControl::setUnderline(bool on)
-{
-    underline = on;
-    comboBox()->setFont(font());
-}
+void ListControl::applyFont() { comboBox()->setFont(font()); }
 
 PopupMenu::PopupMenu(::Window &window) : ListControl(window, Kind, false) {}
 

@@ -25,18 +25,28 @@ class QTextEdit;
 class NotePlayer;
 
 // Font settings shared by the kinds that carry TextFont, TextSize, Bold, Italic, Underline.
+// Each setter stores its value and calls applyFont, the kind's one way of showing the font.
 class FontStyle
 {
 public:
+    virtual ~FontStyle() = default;
+
     QString TextFont() const { return family; }
+    void setTextFont(const QString &family);
     double TextSize() const { return size; }
+    void setTextSize(double points);
     bool Bold() const { return bold; }
+    void setBold(bool on);
     bool Italic() const { return italic; }
+    void setItalic(bool on);
     bool Underline() const { return underline; }
+    void setUnderline(bool on);
     // The font these settings give, through the design font substitutions.
     QFont font() const;
 
 protected:
+    virtual void applyFont() = 0;
+
     QString family = QStringLiteral("System");
     double size = 0;   // 0: the font's default size
     bool bold = false;
@@ -65,11 +75,6 @@ public:
     void setSelectable(bool on);
     bool Transparent() const { return transparent; }
     void setTransparent(bool on);
-    void setTextFont(const QString &family);
-    void setTextSize(double points);
-    void setBold(bool on);
-    void setItalic(bool on);
-    void setUnderline(bool on);
 
     QLabel *label() const;
 
@@ -80,6 +85,7 @@ public:
 
 protected:
     Qt::FocusPolicy focusPolicyWanted() const override;
+    void applyFont() override { refresh(); }
 
 private:
     friend class LabelView;
@@ -107,11 +113,6 @@ public:
     void setDefault(bool on);
     bool Cancel() const { return isCancel; }
     void setCancel(bool on) { isCancel = on; }
-    void setTextFont(const QString &family);
-    void setTextSize(double points);
-    void setBold(bool on);
-    void setItalic(bool on);
-    void setUnderline(bool on);
 
     // Presses the button as a click would: its Action runs when it is enabled.
     void Push();
@@ -122,6 +123,7 @@ public:
 
 protected:
     Qt::FocusPolicy focusPolicyWanted() const override { return Qt::TabFocus; }
+    void applyFont() override;
 
 private:
     bool isDefault = false;
@@ -148,11 +150,6 @@ public:
     void setTextColor(const QColor &colour);
     QColor BackColor() const { return backColour; }
     void setBackColor(const QColor &colour);
-    void setTextFont(const QString &family);
-    void setTextSize(double points);
-    void setBold(bool on);
-    void setItalic(bool on);
-    void setUnderline(bool on);
     bool Password() const;
     void setPassword(bool on);
     bool ReadOnly() const;
@@ -180,6 +177,7 @@ protected:
     Qt::FocusPolicy focusPolicyWanted() const override { return Qt::StrongFocus; }
     void raiseOpen() override;
     void raiseClose() override;
+    void applyFont() override { refresh(); }
 
 private:
     void refresh();
@@ -212,11 +210,6 @@ public:
     void setTextColor(const QColor &colour);
     QColor BackColor() const { return backColour; }
     void setBackColor(const QColor &colour);
-    void setTextFont(const QString &family);
-    void setTextSize(double points);
-    void setBold(bool on);
-    void setItalic(bool on);
-    void setUnderline(bool on);
     // Off: one line, Return is not typed into the area.
     bool Multiline() const { return multiline; }
     void setMultiline(bool on);
@@ -253,6 +246,7 @@ public:
 protected:
     Qt::FocusPolicy focusPolicyWanted() const override { return Qt::StrongFocus; }
     void raiseOpen() override;
+    void applyFont() override { refresh(); }
 
 private:
     friend class TextAreaView;
@@ -361,17 +355,13 @@ public:
     void DeleteAllRows();
     // The selected row's text (for a combo box, the typed text).
     QString Text() const;
-    void setTextFont(const QString &family);
-    void setTextSize(double points);
-    void setBold(bool on);
-    void setItalic(bool on);
-    void setUnderline(bool on);
 
     QComboBox *comboBox() const;
 
 protected:
     ListControl(::Window &window, DesignKind kind, bool editable);
     Qt::FocusPolicy focusPolicyWanted() const override { return Qt::TabFocus; }
+    void applyFont() override;
     virtual void changed() = 0;
 
 private:

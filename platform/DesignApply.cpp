@@ -59,8 +59,7 @@ bool applyCommon(Control &c, const DesignEntry &e)
 }
 
 // TextFont, TextSize, Bold, Italic, Underline of any kind that has them.
-template <class C>
-bool applyFont(C &c, const DesignEntry &e)
+bool applyFont(FontStyle &c, const DesignEntry &e)
 {
     const QString &n = e.name;
     if (n == QLatin1String("TextFont")) c.setTextFont(e.toString());
