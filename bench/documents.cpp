@@ -6,6 +6,7 @@
 //   bench_documents [--runs N] [--megabytes M]            the whole table
 //   bench_documents --phase STEP --file PATH             one measurement (used by the table)
 
+#include "bench/BenchSupport.h"
 #include "editor/TextWindow.h"
 #include "editor/model/DocumentFile.h"
 #include "editor/model/TextCodec.h"
@@ -28,7 +29,6 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
-#include <random>
 
 namespace {
 
@@ -54,41 +54,16 @@ void resetPeak()
         clear.write("5");
 }
 
-QString generateText(qint64 utf8Bytes)
-{
-    static const char *const english[] = {
-        "the", "editor", "opens", "a", "large", "document", "and", "saves", "it", "again",
-        "without", "losing", "one", "byte", "of", "text", "while", "the", "cat", "watches",
-        "quietly", "from", "its", "corner", "window", "every", "line", "counts"};
-    static const char *const japanese[] = {
-        "吾輩は猫である。", "名前はまだ無い。", "どこで生れたかとんと見当がつかぬ。",
-        "日本語の文章と", "英語の文章が", "交互に並んでいます。", "カタカナ、ひらがな、漢字、",
-        "全角記号（）「」『』・…", "半角ｶﾀｶﾅも少し。", "東京都千代田区", "①②③ⅠⅡⅢ",
-        "テキストエディタで開いて保存します。", "～〒※"};
-    std::mt19937 random(20240401);
-    QString text;
-    text.reserve(utf8Bytes / 2);
-    qint64 size = 0;
-    bool japaneseLine = false;
-    while (size < utf8Bytes) {
-        QString line;
-        const int pieces = 6 + int(random() % 10);
-        for (int i = 0; i < pieces; ++i) {
-            if (japaneseLine) {
-                line += QString::fromUtf8(japanese[random() % std::size(japanese)]);
-            } else {
-                if (i)
-                    line += u' ';
-                line += QLatin1String(english[random() % std::size(english)]);
-            }
-        }
-        line += u'\n';
-        size += line.toUtf8().size();
-        text += line;
-        japaneseLine = !japaneseLine;
-    }
-    return text;
-}
+// The words of the generated text.
+const char *const englishWords[] = {
+    "the", "editor", "opens", "a", "large", "document", "and", "saves", "it", "again",
+    "without", "losing", "one", "byte", "of", "text", "while", "the", "cat", "watches",
+    "quietly", "from", "its", "corner", "window", "every", "line", "counts"};
+const char *const japanesePhrases[] = {
+    "吾輩は猫である。", "名前はまだ無い。", "どこで生れたかとんと見当がつかぬ。",
+    "日本語の文章と", "英語の文章が", "交互に並んでいます。", "カタカナ、ひらがな、漢字、",
+    "全角記号（）「」『』・…", "半角ｶﾀｶﾅも少し。", "東京都千代田区", "①②③ⅠⅡⅢ",
+    "テキストエディタで開いて保存します。", "～〒※"};
 
 int saveOnce(const QString &path)
 {
@@ -262,7 +237,8 @@ T median(QList<T> values)
 int runTable(int runs, int megabytes)
 {
     QTemporaryDir dir;
-    const QString text = generateText(qint64(megabytes) * 1024 * 1024);
+    const QString text = BenchSupport::generateText(qint64(megabytes) * 1024 * 1024, englishWords,
+                                                    japanesePhrases);
     struct File
     {
         const char *label;

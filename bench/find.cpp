@@ -8,6 +8,7 @@
 // Each line gives the median and the slowest of N runs against the 100 ms goal.
 
 #include "app/Startup.h"
+#include "bench/BenchSupport.h"
 #include "editor/TextWindow.h"
 #include "editor/model/TextSearch.h"
 #include "platform/Services.h"
@@ -20,47 +21,21 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <random>
 
 namespace {
 
 constexpr double goalMs = 100.0;
 
-QString generateText(qint64 utf8Bytes)
-{
-    static const char *const english[] = {
-        "the", "editor", "opens", "a", "large", "document", "and", "finds", "one", "word",
-        "without", "losing", "any", "time", "while", "the", "cat", "watches", "quietly",
-        "from", "its", "corner", "window", "every", "line", "counts"};
-    static const char *const japanese[] = {
-        "吾輩は猫である。", "名前はまだ無い。", "どこで生れたかとんと見当がつかぬ。",
-        "日本語の文章と", "英語の文章が", "交互に並んでいます。", "カタカナ、ひらがな、漢字、",
-        "全角記号（）「」『』・…", "半角ｶﾀｶﾅも少し。", "東京都千代田区", "①②③ⅠⅡⅢ",
-        "テキストエディタで検索します。", "～〒※"};
-    std::mt19937 random(20240401);
-    QString text;
-    text.reserve(utf8Bytes / 2);
-    qint64 size = 0;
-    bool japaneseLine = false;
-    while (size < utf8Bytes) {
-        QString line;
-        const int pieces = 6 + int(random() % 10);
-        for (int i = 0; i < pieces; ++i) {
-            if (japaneseLine) {
-                line += QString::fromUtf8(japanese[random() % std::size(japanese)]);
-            } else {
-                if (i)
-                    line += u' ';
-                line += QLatin1String(english[random() % std::size(english)]);
-            }
-        }
-        line += u'\n';
-        size += line.toUtf8().size();
-        text += line;
-        japaneseLine = !japaneseLine;
-    }
-    return text;
-}
+// The words of the generated text.
+const char *const englishWords[] = {
+    "the", "editor", "opens", "a", "large", "document", "and", "finds", "one", "word",
+    "without", "losing", "any", "time", "while", "the", "cat", "watches", "quietly",
+    "from", "its", "corner", "window", "every", "line", "counts"};
+const char *const japanesePhrases[] = {
+    "吾輩は猫である。", "名前はまだ無い。", "どこで生れたかとんと見当がつかぬ。",
+    "日本語の文章と", "英語の文章が", "交互に並んでいます。", "カタカナ、ひらがな、漢字、",
+    "全角記号（）「」『』・…", "半角ｶﾀｶﾅも少し。", "東京都千代田区", "①②③ⅠⅡⅢ",
+    "テキストエディタで検索します。", "～〒※"};
 
 // The window's not-found path tells the user; here nobody is there to answer.
 class SilentDialogs : public Dialogs
@@ -121,7 +96,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
 
     // The text with two marks near its end, one English and one Japanese.
-    QString text = generateText(qint64(megabytes) * 1024 * 1024);
+    QString text = BenchSupport::generateText(qint64(megabytes) * 1024 * 1024, englishWords,
+                                              japanesePhrases);
     const qsizetype nearEnd = text.lastIndexOf(u'\n', text.size() - 2) + 1;
     text.insert(nearEnd, QStringLiteral("終わりの印 end-mark\n"));
     const QString english = QStringLiteral("end-mark");
