@@ -1,6 +1,7 @@
 #include "app/BundleResources.h"
 #include "platform/FileScripts.h"
 #include "support/Fakes.h"
+#include "support/Programs.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,32 +22,6 @@ namespace {
 
 const QStringList scriptNames{"TOP25.scpt", "NEXTTRACK.scpt", "STOPMusic.scpt", "OTOMAONE.scpt",
                               "OTOMATWO.scpt"};
-
-void writeFile(const QString &path, const QByteArray &text, bool executable = true)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(text);
-    file.close();
-    if (executable)
-        QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool processGone(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return true;
-    const QByteArray line = stat.readAll();
-    const qsizetype close = line.lastIndexOf(')');
-    return close > 0 && line.mid(close + 2, 1) == "Z";
-}
 
 // Sets environment variables for the test's children and puts the old values back.
 class ScopedEnvironment
@@ -156,7 +131,7 @@ void TestBundle::pictureLoadedOnceAndRetried()
     QVERIFY(!deraziv());
     QVERIFY(!deraziv());
     // Unreadable: still none, and the next call tries again.
-    writeFile(copy, "not a picture", false);
+    writeFile(copy, "not a picture");
     QVERIFY(!deraziv());
     QVERIFY(QFile::remove(copy));
     QVERIFY(QFile::copy(shipped, copy));
@@ -249,7 +224,7 @@ void TestBundle::scriptEndsAfterBound()
 {
     QTemporaryDir folder;
     const QString script = folder.filePath(QStringLiteral("TOP25.scpt"));
-    writeFile(script, "#!/bin/sh\nexec sleep 30\n");
+    writeExecutable(script, "#!/bin/sh\nexec sleep 30\n");
     FileScripts scripts(300);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("still running after 300 ms"));
     scripts.run(script, {});
@@ -272,8 +247,8 @@ void TestBundle::musicScriptsDrivePlayer()
     QTemporaryDir bin;
     QTemporaryDir logs;
     makeBasics(bin.path());
-    writeFile(bin.filePath(QStringLiteral("playerctl")),
-              "#!/bin/sh\necho \"$@\" >> \"$FAKE_LOG/playerctl\"\n");
+    writeExecutable(bin.filePath(QStringLiteral("playerctl")),
+                    "#!/bin/sh\necho \"$@\" >> \"$FAKE_LOG/playerctl\"\n");
     ScopedEnvironment env;
     env.set("PATH", QFile::encodeName(bin.path()));
     env.set("FAKE_LOG", QFile::encodeName(logs.path()));
@@ -319,13 +294,13 @@ void TestBundle::recordingRunsDetachedUntilStopped()
     QTemporaryDir logs;
     makeBasics(bin.path());
     // A recorder that creates its file and runs until it is told to stop.
-    writeFile(bin.filePath(QStringLiteral("parecord")),
-              "#!/bin/sh\n"
-              "echo \"$@\" >> \"$FAKE_LOG/args\"\n"
-              "for last; do :; done\n"
-              ": > \"$last\"\n"
-              "trap 'echo stopped > \"$FAKE_LOG/stopped\"; exit 0' TERM INT\n"
-              "while :; do sleep 0.1; done\n");
+    writeExecutable(bin.filePath(QStringLiteral("parecord")),
+                    "#!/bin/sh\n"
+                    "echo \"$@\" >> \"$FAKE_LOG/args\"\n"
+                    "for last; do :; done\n"
+                    ": > \"$last\"\n"
+                    "trap 'echo stopped > \"$FAKE_LOG/stopped\"; exit 0' TERM INT\n"
+                    "while :; do sleep 0.1; done\n");
     ScopedEnvironment env;
     env.set("PATH", QFile::encodeName(bin.path()));
     env.set("HOME", QFile::encodeName(home.path()));

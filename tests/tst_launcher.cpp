@@ -1,6 +1,7 @@
 #include "platform/DesktopLauncher.h"
 #include "platform/LauncherTable.h"
 #include "support/Fakes.h"
+#include "support/Programs.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,32 +11,12 @@
 
 namespace {
 
-class ScopedPath
-{
-public:
-    explicit ScopedPath(const QString &path) : previous(qgetenv("PATH")) { qputenv("PATH", QFile::encodeName(path)); }
-    ~ScopedPath() { qputenv("PATH", previous); }
-
-private:
-    QByteArray previous;
-};
-
 // Programs that only note how they were started.
 void installFakes(const QString &bin, const QString &log, const QStringList &names)
 {
-    for (const QString &name : names) {
-        QFile file(QDir(bin).filePath(name));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QStringLiteral("#!/bin/sh\necho \"${0##*/} $*\" >> '%1'\n").arg(log).toUtf8());
-        file.close();
-        QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    }
-}
-
-QString readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    for (const QString &name : names)
+        writeExecutable(QDir(bin).filePath(name),
+                        QStringLiteral("#!/bin/sh\necho \"${0##*/} $*\" >> '%1'\n").arg(log).toUtf8());
 }
 
 } // namespace
@@ -112,7 +93,7 @@ void TestLauncher::startsFirstInstalledChoice()
     DesktopLauncher launcher;
     QVERIFY(launcher.launch(app));
     // Started detached: the call has returned; the program notes its start when it runs.
-    QTRY_COMPARE(readAll(log), started + QLatin1Char('\n'));
+    QTRY_COMPARE(readText(log), started + QLatin1Char('\n'));
 }
 
 void TestLauncher::missingProgramIsReported_data()

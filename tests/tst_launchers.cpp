@@ -18,6 +18,7 @@
 #include "platform/ProcessShell.h"
 #include "statistics/C2Window.h"
 #include "support/Fakes.h"
+#include "support/Programs.h"
 #include "synth/RAVIR.h"
 
 #include <QAction>
@@ -43,25 +44,6 @@ int openWindowsLike(const Window &window)
         count += open->metaObject() == window.metaObject();
     return count;
 }
-
-QString readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
-class ScopedPath
-{
-public:
-    explicit ScopedPath(const QString &path) : previous(qgetenv("PATH"))
-    {
-        qputenv("PATH", QFile::encodeName(path));
-    }
-    ~ScopedPath() { qputenv("PATH", previous); }
-
-private:
-    QByteArray previous;
-};
 
 } // namespace
 
@@ -416,10 +398,10 @@ void TestLaunchers::runExecutesWithStandardInputClosed()
     TextWindow &other = TextWindow::create();
     choose(other, u"RUN");
     Services::setShell(std::move(previous));
-    QCOMPARE(readAll(dir.filePath("stdin")).trimmed(), QString("/dev/null"));
+    QCOMPARE(readText(dir.filePath("stdin")).trimmed(), QString("/dev/null"));
     QVERIFY(QFile::exists(dir.filePath("cat")));
-    QCOMPARE(readAll(dir.filePath("cat")), QString());
-    QCOMPARE(readAll(dir.filePath("last")).trimmed(), QString("日本語"));
+    QCOMPARE(readText(dir.filePath("cat")), QString());
+    QCOMPARE(readText(dir.filePath("last")).trimmed(), QString("日本語"));
 }
 
 QTEST_MAIN(TestLaunchers)

@@ -1,6 +1,7 @@
 #include "platform/ProcessShell.h"
 #include "platform/ToolProcesses.h"
 #include "platform/model/ShellWords.h"
+#include "support/Programs.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,26 +10,6 @@
 #include <QtTest>
 
 namespace {
-
-void writeExecutable(const QString &path, const QByteArray &text)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(text);
-    file.close();
-    QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-}
-
-// Gone or a zombie: no longer running either way.
-bool processGone(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return true;
-    const QByteArray line = stat.readAll();
-    const qsizetype close = line.lastIndexOf(')');
-    return close > 0 && line.mid(close + 2, 1) == "Z";
-}
 
 // Runs the test in a folder of its own, so that stray files would show.
 class ScopedCurrentDir
@@ -39,16 +20,6 @@ public:
 
 private:
     QString previous;
-};
-
-class ScopedPath
-{
-public:
-    explicit ScopedPath(const QByteArray &path) : previous(qgetenv("PATH")) { qputenv("PATH", path); }
-    ~ScopedPath() { qputenv("PATH", previous); }
-
-private:
-    QByteArray previous;
 };
 
 } // namespace
@@ -221,7 +192,7 @@ void TestShell::pythonResolution()
     QTemporaryDir bin;
     for (const QString &name : installed)
         writeExecutable(bin.filePath(name), "#!/bin/sh\nexit 0\n");
-    ScopedPath path(QFile::encodeName(bin.path()));
+    ScopedPath path(bin.path());
     const QString resolved = ToolProcesses::resolve(QStringLiteral("python"));
     QCOMPARE(resolved, expected.isEmpty() ? QString() : bin.filePath(expected));
     // Other names are never swapped.

@@ -1,6 +1,7 @@
 #include "platform/EspeakSpeech.h"
 #include "platform/ToolProcesses.h"
 #include "support/Fakes.h"
+#include "support/Programs.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,21 +57,6 @@ WaveSummary readWave(const QString &path)
         at = body + size + (size & 1);
     }
     return summary;
-}
-
-void writeExecutable(const QString &path, const QByteArray &text)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(text);
-    file.close();
-    QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
