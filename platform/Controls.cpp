@@ -47,6 +47,34 @@ Qt::Alignment fieldAlignment(qint64 code)
     }
 }
 
+// Offers a key to the control's KeyDown; true when the handler kept it from the view.
+template <class C>
+bool keyKept(C *owner, QKeyEvent *event)
+{
+    const QString key = keyTextOf(*event);
+    if (!owner || key.isEmpty() || !Control::fire<bool>(owner->KeyDown, *owner, key))
+        return false;
+    event->accept();
+    return true;
+}
+
+// Offers a press to the control's MouseDown; true when the view must do nothing more with it:
+// the handler took it, or the control went away while the handler ran.
+template <class C>
+bool mouseDownTaken(C *owner, QMouseEvent *event)
+{
+    if (!owner || !owner->MouseDown)
+        return false;
+    const QPoint at = event->position().toPoint();
+    QPointer<C> alive = owner;
+    const bool taken = Control::fire<bool>(owner->MouseDown, *owner, at.x(), at.y());
+    if (!alive)
+        return true;
+    if (taken)
+        event->accept();
+    return taken;
+}
+
 } // namespace
 
 QFont FontStyle::font() const { return FontMap::designFont(family, size, bold, italic, underline); }
@@ -91,27 +119,14 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override
     {
-        const QString key = keyTextOf(*event);
-        if (owner && !key.isEmpty() && Control::fire<bool>(owner->KeyDown, *owner, key)) {
-            event->accept();
+        if (keyKept(owner.data(), event))
             return;
-        }
         QLabel::keyPressEvent(event);
     }
     void mousePressEvent(QMouseEvent *event) override
     {
-        if (owner && owner->MouseDown) {
-            const QPoint at = event->position().toPoint();
-            QPointer<Label> alive = owner.data();
-            const bool taken = Control::fire<bool>(owner->MouseDown, *owner, at.x(), at.y());
-            if (!alive)
-                return;
-            if (taken) {
-                event->accept();
-                return;
-            }
-        }
-        QLabel::mousePressEvent(event);
+        if (!mouseDownTaken(owner.data(), event))
+            QLabel::mousePressEvent(event);
     }
 
 private:
@@ -235,11 +250,8 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override
     {
-        const QString key = keyTextOf(*event);
-        if (owner && !key.isEmpty() && Control::fire<bool>(owner->KeyDown, *owner, key)) {
-            event->accept();
+        if (keyKept(owner.data(), event))
             return;
-        }
         QLineEdit::keyPressEvent(event);
         // Return and Escape go on to the window's default and cancel buttons.
         if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter
@@ -346,11 +358,8 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override
     {
-        const QString key = keyTextOf(*event);
-        if (owner && !key.isEmpty() && Control::fire<bool>(owner->KeyDown, *owner, key)) {
-            event->accept();
+        if (keyKept(owner.data(), event))
             return;
-        }
         const bool lineBreak = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
         if (owner && !owner->multiline && lineBreak) {
             // A one-line area passes Return on to the window's default button.
@@ -361,18 +370,8 @@ protected:
     }
     void mousePressEvent(QMouseEvent *event) override
     {
-        if (owner && owner->MouseDown) {
-            const QPoint at = event->position().toPoint();
-            QPointer<TextArea> alive = owner.data();
-            const bool taken = Control::fire<bool>(owner->MouseDown, *owner, at.x(), at.y());
-            if (!alive)
-                return;
-            if (taken) {
-                event->accept();
-                return;
-            }
-        }
-        QTextEdit::mousePressEvent(event);
+        if (!mouseDownTaken(owner.data(), event))
+            QTextEdit::mousePressEvent(event);
     }
     void enterEvent(QEnterEvent *event) override
     {
