@@ -307,13 +307,7 @@ public:
         auto *window = new W;
         window->key = typeid(W).name();
         WindowRegistry::add(window->key, window);
-        try {
-            window->build();
-        } catch (...) {
-            window->dropHalfBuilt();
-            throw;
-        }
-        return *window;
+        return built(window);
     }
 
     // The implicit instance when one is open; never builds.
@@ -327,9 +321,12 @@ public:
     }
 
     // A further window of the class, never the implicit instance.
-    static W &create()
+    static W &create() { return built(new W); }
+
+private:
+    // A window whose building fails is dropped, never left half made.
+    static W &built(W *window)
     {
-        auto *window = new W;
         try {
             window->build();
         } catch (...) {
