@@ -165,8 +165,12 @@ void App::Quit()
     quitting = true;
 
     // Every window's close check runs before it goes; a "Cancel" keeps it and stops the quit.
-    const auto windows = Window::openWindows();
-    for (const QPointer<Window> window : windows) {
+    // Guarded pointers from the start: a window closed by an earlier close check (the clock,
+    // the cat) may be deleted while a later prompt waits.
+    QList<QPointer<Window>> windows;
+    for (Window *window : Window::openWindows())
+        windows.append(window);
+    for (const QPointer<Window> &window : windows) {
         if (!window || !window->isOpen())
             continue;
         if (!window->tryClose(true)) {
