@@ -1,8 +1,7 @@
 #include "editor/model/LetterCase.h"
 
-#include <QList>
-#include <algorithm>
-#include <QTextBlock>
+#include "editor/model/FormatRun.h"
+
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -16,25 +15,7 @@ void change(QTextCursor &cursor, Case to)
     const int start = cursor.selectionStart();
     const int end = cursor.selectionEnd();
 
-    struct Run
-    {
-        int position;
-        int length;
-        QTextCharFormat format;
-    };
-    QList<Run> runs;
-    for (QTextBlock block = document->findBlock(start); block.isValid() && block.position() < end;
-         block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            if (!fragment.isValid())
-                continue;
-            const int from = std::max(fragment.position(), start);
-            const int until = std::min(fragment.position() + fragment.length(), end);
-            if (from < until)
-                runs.append({from, until - from, fragment.charFormat()});
-        }
-    }
+    const QList<FormatRun> runs = FormatRun::within(*document, start, end);
 
     // From the last run back, so the positions of the earlier runs stay valid while lengths
     // change (a German sharp s becomes two letters).

@@ -1,7 +1,8 @@
 #include "editor/model/SelectionStyle.h"
 
+#include "editor/model/FormatRun.h"
+
 #include <QFont>
-#include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -40,26 +41,16 @@ SelectionStyle SelectionStyle::of(const QTextCursor &cursor)
     const int end = cursor.selectionEnd();
     style.bold = style.italic = style.underline = true;
     bool first = true;
-    for (QTextBlock block = document->findBlock(start); block.isValid() && block.position() < end;
-         block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            if (!fragment.isValid())
-                continue;
-            const int from = fragment.position();
-            const int to = from + fragment.length();
-            if (to <= start || from >= end)
-                continue;
-            const QTextCharFormat format = fragment.charFormat();
-            if (first) {
-                style.size = pointSize(format, *document);
-                first = false;
-            }
-            style.bold = style.bold && isBold(format);
-            style.italic = style.italic && format.fontItalic();
-            style.underline = style.underline && format.fontUnderline();
+    FormatRun::forEach(*document, start, end, [&](const FormatRun &run) {
+        const QTextCharFormat &format = run.format;
+        if (first) {
+            style.size = pointSize(format, *document);
+            first = false;
         }
-    }
+        style.bold = style.bold && isBold(format);
+        style.italic = style.italic && format.fontItalic();
+        style.underline = style.underline && format.fontUnderline();
+    });
     if (first) {
         // Only paragraph breaks selected: they carry the style of the text before them.
         QTextCursor at(cursor);
