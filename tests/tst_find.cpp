@@ -11,6 +11,7 @@
 #include "editor/model/TextSearch.h"
 #include "statistics/C2Window.h"
 #include "support/Fakes.h"
+#include "support/WindowDriving.h"
 
 #include <QFontInfo>
 #include <QInputMethodEvent>
@@ -114,7 +115,6 @@ private:
     FindWindow &chooseFind(Window &from);
     static void type(TextField &field, const QString &text);
     static void click(PushButton &button);
-    static void activate(QWidget *window);
     // Types the texts into a new find window opened from the default document and presses a
     // button ("Find" or "Replace").
     void runFind(const QString &find, const QString &replace, bool pressReplace);
@@ -140,16 +140,8 @@ void TestFind::init()
 
 void TestFind::cleanup()
 {
-    // Closing the statistics or drawing window brings companions back; a few rounds close them.
-    for (int round = 0; round < 4 && !Window::openWindows().isEmpty(); ++round)
-        for (Window *window : Window::openWindows()) {
-            // Nothing to save: no prompt stands in the way of closing.
-            if (auto *document = qobject_cast<TextWindow *>(window))
-                document->TextHasChanged = false;
-            window->tryClose(true);
-        }
+    closeAllWindows();
     QVERIFY(Window::openWindows().isEmpty());
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     Services::setDialogs(std::move(replacedDialogs));
     delete fakes;
     fakes = nullptr;
@@ -161,13 +153,6 @@ TextWindow &TestFind::defaultDocument(const QString &text)
     window.TextField().setText(text);
     window.TextHasChanged = false;
     return window;
-}
-
-void TestFind::activate(QWidget *window)
-{
-    window->show();
-    window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window));
 }
 
 // The Edit menu's "Find", chosen while `from` is in front.

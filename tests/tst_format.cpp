@@ -6,6 +6,7 @@
 #include "editor/model/FormatTables.h"
 #include "platform/FontMap.h"
 #include "support/Fakes.h"
+#include "support/WindowDriving.h"
 
 #include <QClipboard>
 #include <QTextBlock>
@@ -69,8 +70,6 @@ private slots:
 
 private:
     TextWindow &openWith(const QString &text);
-    static void activate(QWidget *window);
-    static void choose(const char *name, int index = -1);
     static void select(TextArea &area, int start, int length);
     static void styleRange(TextArea &area, int start, int length, const Style &style);
     static QTextCharFormat charAt(const TextArea &area, int position);
@@ -101,12 +100,7 @@ void TestFormat::init()
 
 void TestFormat::cleanup()
 {
-    for (Window *window : Window::openWindows()) {
-        if (auto *document = qobject_cast<TextWindow *>(window))
-            document->TextHasChanged = false;
-        window->tryClose(true);
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    closeAllWindows();
     fakes.reset();
 }
 
@@ -120,24 +114,6 @@ TextWindow &TestFormat::openWith(const QString &text)
     activate(&window);
     window.TextField().editor()->setFocus();
     return window;
-}
-
-void TestFormat::activate(QWidget *window)
-{
-    window->show();
-    window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window));
-}
-
-// As the user chooses it: the menus are prepared, then the item's command runs.
-void TestFormat::choose(const char *name, int index)
-{
-    MenuRouter::enableItems();
-    const QString itemName = QString::fromLatin1(name);
-    MenuItem *item = index < 0 ? Menu::instance().Lookup(itemName) : Menu::instance().Lookup(itemName, index);
-    QVERIFY(item);
-    QVERIFY2(item->isEnabled(), name);
-    item->action()->trigger();
 }
 
 void TestFormat::select(TextArea &area, int start, int length)

@@ -19,6 +19,7 @@
 #include "statistics/C2Window.h"
 #include "support/Fakes.h"
 #include "support/Programs.h"
+#include "support/WindowDriving.h"
 #include "synth/RAVIR.h"
 
 #include <QAction>
@@ -76,7 +77,6 @@ private slots:
     void runExecutesWithStandardInputClosed();
 
 private:
-    static void activate(QWidget *window);
     // Chooses the item of the shared bar as a user would, with `front` the window in front.
     static void choose(Window &front, QStringView itemName);
     static TextWindow &defaultDocument(const QString &text);
@@ -95,23 +95,9 @@ void TestLaunchers::init() { fakes = std::make_unique<ScopedFakes>(); }
 
 void TestLaunchers::cleanup()
 {
-    // Closing the statistics or drawing window brings companions back; a few rounds close them.
-    for (int round = 0; round < 4 && !Window::openWindows().isEmpty(); ++round)
-        for (Window *window : Window::openWindows()) {
-            if (auto *document = qobject_cast<TextWindow *>(window))
-                document->TextHasChanged = false;
-            window->tryClose(true);
-        }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    closeAllWindows();
     QVERIFY(Window::openWindows().isEmpty());
     fakes.reset();
-}
-
-void TestLaunchers::activate(QWidget *window)
-{
-    window->show();
-    window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window));
 }
 
 void TestLaunchers::choose(Window &front, QStringView itemName)

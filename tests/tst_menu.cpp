@@ -4,6 +4,7 @@
 #include "app/ShortcutFilter.h"
 #include "platform/Window.h"
 #include "support/Fakes.h"
+#include "support/WindowDriving.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -177,7 +178,6 @@ private slots:
     void quitItemQuits();
 
 private:
-    void activate(QWidget *window);
 
     TestApp *app = nullptr;
     std::unique_ptr<ScopedFakes> fakes;
@@ -202,13 +202,6 @@ void TestMenu::init()
     for (MenuItem *item : Menu::instance().allItems())
         item->setChecked(false);
     activate(&window);
-}
-
-void TestMenu::activate(QWidget *window)
-{
-    window->show();
-    window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window));
 }
 
 // ---- The tree ------------------------------------------------------------------------------

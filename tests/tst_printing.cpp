@@ -6,6 +6,7 @@
 #include "platform/FontMap.h"
 #include "platform/QtDialogs.h"
 #include "support/Fakes.h"
+#include "support/WindowDriving.h"
 
 #include <QImage>
 #include <QLineEdit>
@@ -54,8 +55,6 @@ private slots:
 
 private:
     TextWindow &openWith(const QString &text);
-    static void activate(QWidget *window);
-    static void choose(const char *name);
     QString print(TextWindow &window);
     int linesPerBlock();
 
@@ -83,12 +82,7 @@ void TestPrinting::init() { fakes = std::make_unique<ScopedFakes>(); }
 
 void TestPrinting::cleanup()
 {
-    for (Window *window : Window::openWindows()) {
-        if (auto *document = qobject_cast<TextWindow *>(window))
-            document->TextHasChanged = false;
-        window->tryClose(true);
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    closeAllWindows();
     fakes.reset();
 }
 
@@ -101,22 +95,6 @@ TextWindow &TestPrinting::openWith(const QString &text)
     window.TextHasChanged = false;
     activate(&window);
     return window;
-}
-
-void TestPrinting::activate(QWidget *window)
-{
-    window->show();
-    window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window));
-}
-
-void TestPrinting::choose(const char *name)
-{
-    MenuRouter::enableItems();
-    MenuItem *item = Menu::instance().Lookup(QString::fromLatin1(name));
-    QVERIFY(item);
-    QVERIFY2(item->isEnabled(), name);
-    item->action()->trigger();
 }
 
 // Chooses "Print" with the print dialog answering a new PDF file; its path.

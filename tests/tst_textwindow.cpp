@@ -4,6 +4,7 @@
 #include "editor/TextWindow.h"
 #include "platform/FontMap.h"
 #include "support/Fakes.h"
+#include "support/WindowDriving.h"
 
 #include <QFontInfo>
 #include <QMenuBar>
@@ -44,7 +45,6 @@ private slots:
     void movingTheCaretMarksTheStyleItems();
 
 private:
-    static void activate(QWidget *window);
     static QStringList enabledItemNames();
     void sendDrop(TextWindow &window, QMimeData *data, QPoint at);
 
@@ -60,22 +60,9 @@ void TestTextWindow::initTestCase()
 
 void TestTextWindow::cleanup()
 {
-    // Unmodified, no document asks whether to save.
-    for (Window *window : Window::openWindows()) {
-        if (auto *document = qobject_cast<TextWindow *>(window))
-            document->TextHasChanged = false;
-        window->tryClose(true);
-    }
+    closeAllWindows();
     QVERIFY(Window::openWindows().isEmpty());
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     fakes.reset();
-}
-
-void TestTextWindow::activate(QWidget *window)
-{
-    window->show();
-    window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window));
 }
 
 // An item's name in lower case (names compare without regard to case), with its index.
