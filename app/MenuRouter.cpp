@@ -42,35 +42,31 @@ bool offer(const MenuHandlerTable &table, const MenuItem &item)
 
 enum class Edit { Cut, Copy, Paste, SelectAll };
 
+// The three text editors share these names but no base that has them. A read-only one only
+// copies: QLineEdit's own cut and paste ignore its read-only flag.
+template <class Editor>
+void editIn(Editor &editor, Edit edit)
+{
+    switch (edit) {
+    case Edit::Cut: editor.isReadOnly() ? editor.copy() : editor.cut(); break;
+    case Edit::Copy: editor.copy(); break;
+    case Edit::Paste: if (!editor.isReadOnly()) editor.paste(); break;
+    case Edit::SelectAll: editor.selectAll(); break;
+    }
+}
+
 void editFocused(Edit edit)
 {
     QWidget *focused = QApplication::focusWidget();
     if (auto *combo = qobject_cast<QComboBox *>(focused); combo && combo->lineEdit())
         focused = combo->lineEdit();
 
-    if (auto *line = qobject_cast<QLineEdit *>(focused)) {
-        // QLineEdit's own cut and paste ignore its read-only flag.
-        switch (edit) {
-        case Edit::Cut: line->isReadOnly() ? line->copy() : line->cut(); break;
-        case Edit::Copy: line->copy(); break;
-        case Edit::Paste: if (!line->isReadOnly()) line->paste(); break;
-        case Edit::SelectAll: line->selectAll(); break;
-        }
-    } else if (auto *text = qobject_cast<QTextEdit *>(focused)) {
-        switch (edit) {
-        case Edit::Cut: text->isReadOnly() ? text->copy() : text->cut(); break;
-        case Edit::Copy: text->copy(); break;
-        case Edit::Paste: if (!text->isReadOnly()) text->paste(); break;
-        case Edit::SelectAll: text->selectAll(); break;
-        }
-    } else if (auto *plain = qobject_cast<QPlainTextEdit *>(focused)) {
-        switch (edit) {
-        case Edit::Cut: plain->isReadOnly() ? plain->copy() : plain->cut(); break;
-        case Edit::Copy: plain->copy(); break;
-        case Edit::Paste: if (!plain->isReadOnly()) plain->paste(); break;
-        case Edit::SelectAll: plain->selectAll(); break;
-        }
-    }
+    if (auto *line = qobject_cast<QLineEdit *>(focused))
+        editIn(*line, edit);
+    else if (auto *text = qobject_cast<QTextEdit *>(focused))
+        editIn(*text, edit);
+    else if (auto *plain = qobject_cast<QPlainTextEdit *>(focused))
+        editIn(*plain, edit);
 }
 
 } // namespace
