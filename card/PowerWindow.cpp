@@ -8,6 +8,8 @@
 
 void PowerWindow::Layout()
 {
+    // Its format commands are reached only through the bar, so it shows a view of the shared one.
+    Menu::instance().installView(*this);
     setTitle(QStringLiteral("Virid-Card"));
     setWidth(800);
     setHeight(600);
@@ -39,15 +41,19 @@ void PowerWindow::Event_Close()
 
 void PowerWindow::Event_EnableMenuItems()
 {
-    auto &menu = Menu::instance();
-    for (const char *name : {"ColorPicker", "menuTextSize", "Style", "StylePlainText", "StyleBold",
-                             "StyleItalic", "StyleUnderline", "MySize"})
-        menu.item(QString::fromLatin1(name))->setEnabled(true);
+    MenuItems::ColorPicker()->setEnabled(true);
+    MenuItems::menuTextSize()->setEnabled(true);
+    MenuItems::Style()->setEnabled(true);
+    MenuItems::StylePlainText()->setEnabled(true);
+    MenuItems::StyleBold()->setEnabled(true);
+    MenuItems::StyleItalic()->setEnabled(true);
+    MenuItems::StyleUnderline()->setEnabled(true);
+    MenuItems::MySize()->setEnabled(true);
     for (int i = 0; i <= 9; ++i)
-        menu.item(u"Size", i)->setEnabled(true);
+        MenuItems::Size(i)->setEnabled(true);
     for (int i = 0; i < Services::fonts().count(); ++i)
-        menu.item(u"FontFontname", i)->setEnabled(true);
-    menu.item(u"MyColor")->setEnabled(true);
+        MenuItems::FontFontname(i)->setEnabled(true);
+    MenuItems::MyColor()->setEnabled(true);
     for (int i = 0; i <= 5; ++i)
-        menu.item(u"MyTextColor", i)->setEnabled(true);
+        MenuItems::MyTextColor(i)->setEnabled(true);
 }

@@ -7,6 +7,8 @@
 
 void DrawWindow::Layout()
 {
+    // Its Undo is reached only through the bar, so it shows a view of the shared one.
+    Menu::instance().installView(*this);
     setTitle(QStringLiteral("Virid-Draw"));
     setWidth(400);
     setHeight(300);
@@ -32,5 +34,5 @@ void DrawWindow::Event_Close()
 
 void DrawWindow::Event_EnableMenuItems()
 {
-    Menu::instance().item(u"EditUndo")->setEnabled(true);
+    MenuItems::EditUndo()->setEnabled(true);
 }
