@@ -46,8 +46,8 @@ void App::Event_Activate() {}
 
 void App::Event_EnableMenuItems()
 {
-    Menu::instance().item(u"DoURL")->setEnabled(true);
-    Menu::instance().item(u"Expower")->setEnabled(true);
+    MenuItems::DoURL()->setEnabled(true);
+    MenuItems::Expower()->setEnabled(true);
 }
 
 void App::Event_Open()

@@ -1,7 +1,6 @@
 #include "calculator/CalcWindow.h"
 
 #include "app/App.h"
-#include "app/Menu.h"
 
 void CalcWindow::Layout()
 {
@@ -27,6 +26,6 @@ void CalcWindow::Event_Close() { App::instance().CalcWin = false; }
 
 void CalcWindow::Event_EnableMenuItems()
 {
-    Menu::instance().item(u"EditCopy")->setEnabled(true);
-    Menu::instance().item(u"EditCut")->setEnabled(true);
+    EditCopy()->setEnabled(true);
+    EditCut()->setEnabled(true);
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "app/Menu.h"
 #include "platform/Window.h"
 
 // Stand-in for the calculator: its flag in App and its menu wiring.
-class CalcWindow : public WindowClass<CalcWindow>
+// Like the document window, it reaches the bar's items through the window item accessors.
+class CalcWindow : public WindowClass<CalcWindow>, public WindowMenuItems
 {
     Q_OBJECT
 
