@@ -41,6 +41,11 @@ bool platformDialogUp()
     return modal && !qobject_cast<Window *>(modal);
 }
 
+// While one of the program's own modal windows is up (the save-changes prompt) the bar is out
+// of reach: its shortcuts do nothing, so a quit cannot start a second close check on the window
+// that is asking.
+bool programModalUp() { return qobject_cast<Window *>(QApplication::activeModalWidget()) != nullptr; }
+
 // A key press reaches the application twice: for the top-level QWindow, then for the widget.
 // It is taken once, at the widget.
 bool isWidgetDelivery(QObject *watched) { return watched->isWidgetType(); }
@@ -67,6 +72,8 @@ bool ShortcutFilter::eventFilter(QObject *watched, QEvent *event)
         return false;
     // Accepted, or the key would travel on to the parent widgets and come here again.
     event->accept();
+    if (programModalUp())
+        return true;
     MenuRouter::enableItems();
     if (item->isEnabled())
         MenuRouter::route(*item);

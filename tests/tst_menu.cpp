@@ -175,6 +175,7 @@ private slots:
     void shortcutsThroughThePlatform();
     void filterOwnsTheKeys();
     void platformDialogKeepsItsKeys();
+    void programModalWindowHoldsTheBar();
     void quitItemQuits();
 
 private:
@@ -860,6 +861,29 @@ void TestMenu::platformDialogKeepsItsKeys()
     QCOMPARE(line->text(), QString());
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("in the dialog"));
     dialog.hide();
+}
+
+void TestMenu::programModalWindowHoldsTheBar()
+{
+    int saves = 0;
+    RouteWindow &window = RouteWindow::instance();
+    window.menuHandlers().add("FileSave", [&saves] { ++saves; return true; });
+    window.onEnable = [] { Menu::instance().Lookup(u"FileSave")->setEnabled(true); };
+    RouteWindow &prompt = RouteWindow::create();
+    prompt.menuHandlers().add("FileSave", [&saves] { ++saves; return true; });
+    prompt.onEnable = window.onEnable;
+    QTimer::singleShot(0, [&] {
+        QTest::keyClick(prompt.windowHandle(), Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(window.windowHandle(), Qt::Key_S, Qt::ControlModifier);
+        prompt.Hide();
+    });
+    prompt.ShowModal();
+    // While the program's own modal window asks, no command reaches any window.
+    QCOMPARE(saves, 0);
+    QTest::keyClick(window.windowHandle(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(saves, 1);
+    window.onEnable = nullptr;
+    prompt.Close();
 }
 
 void TestMenu::quitItemQuits()
