@@ -2,6 +2,7 @@
 #include "app/Menu.h"
 #include "app/MenuRouter.h"
 #include "app/Startup.h"
+#include "app/frmApple.h"
 #include "card/ExWindow.h"
 #include "card/PowerWindow.h"
 #include "companions/CatWindow.h"
@@ -11,8 +12,10 @@
 #include "platform/FontMap.h"
 #include "statistics/C2Window.h"
 #include "support/Fakes.h"
+#include "support/WindowDriving.h"
 #include "synth/RAVIR.h"
 
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -64,10 +67,13 @@ private slots:
     void cardSwitchTwice();
     void cardAfterCloseBoxClose();
     void cardWhileClockAlreadyClosed();
+    void cardOffByThePalettesExitButton();
     void musicCommandsRunTheirScripts();
     void openDocumentAbsentFile();
     void openDocumentCancelledDialog();
     void openDocumentKeepsUnsavedWork();
+    void openDocumentAfterTheDefaultWindowClosed();
+    void aboutChosenWithADocumentInFront();
     void quitRunsOnceAndShowsNoCompanion();
 
 private:
@@ -233,6 +239,23 @@ void TestApp::cardWhileClockAlreadyClosed()
     QCOMPARE(Clock1::findOpen()->Top(), 40);
 }
 
+void TestApp::cardOffByThePalettesExitButton()
+{
+    auto &app = App::instance();
+    app.Expower_Action();
+    QVERIFY(app.PowerWin && !Clock1::findOpen());
+    QTest::mouseClick(ExWindow::findOpen()->findChild<QPushButton *>(), Qt::LeftButton);
+    // The card and its palette went, the switch is off and the companions are back.
+    QVERIFY(!PowerWindow::findOpen() && !ExWindow::findOpen());
+    QVERIFY(!app.PowerWin);
+    QVERIFY(Clock1::findOpen() && CatWindow::findOpen());
+    QVERIFY(app.ClkWin);
+    // So the next command switches the card on again.
+    app.Expower_Action();
+    QVERIFY(app.PowerWin && PowerWindow::findOpen());
+    app.Expower_Action();
+}
+
 void TestApp::musicCommandsRunTheirScripts()
 {
     auto &app = App::instance();
@@ -302,6 +325,48 @@ void TestApp::openDocumentKeepsUnsavedWork()
         if (window != &defaultWindow && qobject_cast<TextWindow *>(window))
             static_cast<TextWindow *>(window)->Close();
     defaultWindow.TextHasChanged = false;
+}
+
+void TestApp::openDocumentAfterTheDefaultWindowClosed()
+{
+    const QString handed = dir.filePath("third.txt");
+    const QString chosen = dir.filePath("chosen.txt");
+    for (const QString &path : {handed, chosen}) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QFileInfo(path).baseName().toUtf8() + "\n");
+    }
+
+    TextWindow::instance().Close();
+    QVERIFY(!TextWindow::findOpen());
+    fakes->dialogs->openAnswers << chosen;
+    App::instance().Event_OpenDocument(handed);
+    // A new default text window took the chosen text; the handed file has its own window.
+    TextWindow *defaultWindow = TextWindow::findOpen();
+    QVERIFY(defaultWindow);
+    QCOMPARE(defaultWindow->TextField().Text(), QString("chosen\n"));
+    QCOMPARE(openTextWindows(), 2);
+    for (Window *window : Window::openWindows())
+        if (auto *text = qobject_cast<TextWindow *>(window); text && text != defaultWindow)
+            text->Close();
+    defaultWindow->TextHasChanged = false;
+}
+
+void TestApp::aboutChosenWithADocumentInFront()
+{
+    TextWindow &document = TextWindow::instance();
+    activate(&document);
+    speech->spoken.clear();
+    // The window's handler shows the box, then the application's shows the same box again.
+    choose("mnuApple");
+    frmApple *about = frmApple::findOpen();
+    QVERIFY(about && about->isVisible());
+    QCOMPARE(speech->spoken, QStringList{"Virid-TEXT VEDE"});
+    int boxes = 0;
+    for (Window *window : Window::openWindows())
+        boxes += qobject_cast<frmApple *>(window) != nullptr;
+    QCOMPARE(boxes, 1);
+    about->Close();
 }
 
 void TestApp::quitRunsOnceAndShowsNoCompanion()
