@@ -10,6 +10,9 @@ fi
 if [ ! -f build-release/build.ninja ]; then
   cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -Wno-dev >/dev/null
 fi
-cmake --build build-release --target vede | grep -vE '^\[[0-9]+/[0-9]+\]' || true
-test -x build-release/bin/vede || { echo "run.sh: build failed" >&2; exit 1; }
+if ! cmake --build build-release --target vede > build-release/build.log 2>&1; then
+  grep -E 'error|FAILED' build-release/build.log | head -n 40 >&2
+  echo "run.sh: build failed (full log: build-release/build.log)" >&2
+  exit 1
+fi
 exec build-release/bin/vede "$@"
