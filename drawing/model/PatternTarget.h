@@ -54,7 +54,8 @@ private:
 };
 
 // The drawing window's three pictures as a target: its own surface, the drawing and the
-// undo copy. The colours are opaque, so a 32-bit pixel stores them unchanged.
+// undo copy. The colours are opaque, so a 32-bit pixel stores them unchanged. It keeps the
+// pictures' pixel memory from its construction on: make one for each run, just before it.
 class ImagePatternTarget : public PatternTarget
 {
 public:
