@@ -5,6 +5,7 @@
 #include "platform/FileScripts.h"
 #include "platform/ProcessShell.h"
 #include "platform/QtDialogs.h"
+#include "platform/SystemClock.h"
 #include "platform/SystemFonts.h"
 #include "platform/ToolProcesses.h"
 
@@ -30,6 +31,7 @@ ScriptRunner &scripts() { return *slot<ScriptRunner, FileScripts>(); }
 AppLauncher &launcher() { return *slot<AppLauncher, DesktopLauncher>(); }
 Dialogs &dialogs() { return *slot<Dialogs, QtDialogs>(); }
 Fonts &fonts() { return *slot<Fonts, SystemFonts>(); }
+Clock &clock() { return *slot<Clock, SystemClock>(); }
 
 std::unique_ptr<Speech> setSpeech(std::unique_ptr<Speech> s) { return std::exchange(slot<Speech, EspeakSpeech>(), std::move(s)); }
 std::unique_ptr<Shell> setShell(std::unique_ptr<Shell> s) { return std::exchange(slot<Shell, ProcessShell>(), std::move(s)); }
@@ -38,6 +40,7 @@ std::unique_ptr<ScriptRunner> setScripts(std::unique_ptr<ScriptRunner> s) { retu
 std::unique_ptr<AppLauncher> setLauncher(std::unique_ptr<AppLauncher> s) { return std::exchange(slot<AppLauncher, DesktopLauncher>(), std::move(s)); }
 std::unique_ptr<Dialogs> setDialogs(std::unique_ptr<Dialogs> s) { return std::exchange(slot<Dialogs, QtDialogs>(), std::move(s)); }
 std::unique_ptr<Fonts> setFonts(std::unique_ptr<Fonts> s) { return std::exchange(slot<Fonts, SystemFonts>(), std::move(s)); }
+std::unique_ptr<Clock> setClock(std::unique_ptr<Clock> s) { return std::exchange(slot<Clock, SystemClock>(), std::move(s)); }
 
 std::unique_ptr<NotePlayer> makeNotePlayer()
 {

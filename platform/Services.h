@@ -4,6 +4,7 @@
 // backend (the default) and a fake that tests install with Services::set*().
 
 #include <QColor>
+#include <QDateTime>
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -100,6 +101,21 @@ public:
     virtual void playNote(int note, int velocity) = 0;   // velocity 0 ends the note
 };
 
+// One reading of the wall clock: the local date and time and the locale's short texts of it.
+struct ClockReading
+{
+    QDateTime local;
+    QString shortDate;
+    QString shortTime;
+};
+
+class Clock
+{
+public:
+    virtual ~Clock() = default;
+    virtual ClockReading now() = 0;
+};
+
 namespace Services {
 
 Speech &speech();
@@ -109,6 +125,7 @@ ScriptRunner &scripts();
 AppLauncher &launcher();
 Dialogs &dialogs();
 Fonts &fonts();
+Clock &clock();
 
 // Each setter installs a service and returns the previous one (tests put it back).
 std::unique_ptr<Speech> setSpeech(std::unique_ptr<Speech> service);
@@ -118,6 +135,7 @@ std::unique_ptr<ScriptRunner> setScripts(std::unique_ptr<ScriptRunner> service);
 std::unique_ptr<AppLauncher> setLauncher(std::unique_ptr<AppLauncher> service);
 std::unique_ptr<Dialogs> setDialogs(std::unique_ptr<Dialogs> service);
 std::unique_ptr<Fonts> setFonts(std::unique_ptr<Fonts> service);
+std::unique_ptr<Clock> setClock(std::unique_ptr<Clock> service);
 
 // Makes a note player for one synthesizer window; silent where no sound can be had.
 std::unique_ptr<NotePlayer> makeNotePlayer();

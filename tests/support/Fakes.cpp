@@ -103,6 +103,13 @@ std::unique_ptr<QPrinter> FakeDialogs::print(const QString &setupText)
     return printer;
 }
 
+ClockReading FakeClock::now()
+{
+    ++readings;
+    return {time, time.date().toString(QStringLiteral("yyyy/MM/dd")),
+            time.time().toString(QStringLiteral("H:mm"))};
+}
+
 ScopedFakes::ScopedFakes()
 {
     auto newSpeech = std::make_unique<FakeSpeech>();
@@ -132,6 +139,10 @@ ScopedFakes::ScopedFakes()
     auto newFonts = std::make_unique<FakeFonts>();
     fonts = newFonts.get();
     oldFonts = Services::setFonts(std::move(newFonts));
+
+    auto newClock = std::make_unique<FakeClock>();
+    clock = newClock.get();
+    oldClock = Services::setClock(std::move(newClock));
 }
 
 ScopedFakes::~ScopedFakes()
@@ -143,4 +154,5 @@ ScopedFakes::~ScopedFakes()
     Services::setLauncher(std::move(oldLauncher));
     Services::setDialogs(std::move(oldDialogs));
     Services::setFonts(std::move(oldFonts));
+    Services::setClock(std::move(oldClock));
 }

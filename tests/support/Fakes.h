@@ -131,6 +131,18 @@ public:
     QStringList names;
 };
 
+// A clock that stands still at `time` until a test moves it. Its short forms are fixed
+// ("yyyy/MM/dd", "H:mm") whatever the machine's locale.
+class FakeClock : public Clock
+{
+public:
+    ClockReading now() override;
+    void advance(qint64 seconds) { time = time.addSecs(seconds); }
+
+    QDateTime time{QDate(2024, 4, 1), QTime(10, 10, 0)};
+    int readings = 0;                  // how often now() was asked
+};
+
 // Installs a fresh fake for each service on construction and puts the previous services back
 // on destruction. The pointers stay valid for the object's lifetime.
 class ScopedFakes
@@ -148,6 +160,7 @@ public:
     FakeLauncher *launcher = nullptr;
     FakeDialogs *dialogs = nullptr;
     FakeFonts *fonts = nullptr;
+    FakeClock *clock = nullptr;
 
 private:
     std::unique_ptr<Speech> oldSpeech;
@@ -157,4 +170,5 @@ private:
     std::unique_ptr<AppLauncher> oldLauncher;
     std::unique_ptr<Dialogs> oldDialogs;
     std::unique_ptr<Fonts> oldFonts;
+    std::unique_ptr<Clock> oldClock;
 };
