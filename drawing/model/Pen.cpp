@@ -33,8 +33,10 @@ void ellipseSpan(qint64 width, qint64 height, qint64 row, qint64 &first, qint64 
 } // namespace
 
 Pen::Pen(QPainter &painter, const QColor &colour, qint64 size)
-    : painter(painter), colour(colour), size(size)
+    : painter(painter), colour(colour), size(std::min<qint64>(size, qint64(1) << 30))
 {
+    // A pen wider than any picture draws as one that is just as wide; the cap keeps the
+    // doubled sizes below from overflowing.
     painter.setRenderHint(QPainter::Antialiasing, false);
     const QPaintDevice *target = painter.device();
     device = target ? QRect(0, 0, target->width(), target->height()) : QRect();
