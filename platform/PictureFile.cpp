@@ -1,0 +1,138 @@
+#include "platform/PictureFile.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <limits>
+
+#include <sys/stat.h>
+
+namespace PictureFile {
+
+namespace {
+
+bool isRegular(const QFile &file)
+{
+    // Checked on the open file itself: the path may have been swapped since it was looked at.
+    struct stat info;
+    return ::fstat(file.handle(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+} // namespace
+
+ReadResult read(const QString &path, QSize targetSize)
+{
+    ReadResult result;
+    using Status = ReadResult::Status;
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        result.status = Status::Missing;
+        return result;
+    }
+    // Opening a pipe would wait for a writer; only regular files are opened at all.
+    if (!info.isFile()) {
+        result.status = Status::NotRegularFile;
+        return result;
+    }
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.status = Status::Unreadable;
+        result.errorText = file.errorString();
+        return result;
+    }
+    if (!isRegular(file)) {
+        result.status = Status::NotRegularFile;
+        return result;
+    }
+    // The bytes the file holds now, and no more even if it grows while it is read.
+    QByteArray bytes = file.read(file.size());
+    if (file.error() != QFileDevice::NoError) {
+        result.status = Status::Unreadable;
+        result.errorText = file.errorString();
+        return result;
+    }
+    file.close();
+
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    if (targetSize.isValid() && !targetSize.isEmpty()) {
+        // The scaled size is that of the stored picture, before it is turned upright.
+        QSize stored = targetSize;
+        if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+            stored.transpose();
+        reader.setScaledSize(stored);
+        // The default allocation limit guards against decompression bombs; a large drawing
+        // must still be able to take a picture at its own size, and a decoder may first
+        // decode at up to twice that before it scales.
+        const qint64 targetMiB = qint64(targetSize.width()) * targetSize.height() * 4 / (1 << 20);
+        const qint64 limit = std::max<qint64>(reader.allocationLimit(), 2 * targetMiB + 1);
+        reader.setAllocationLimit(int(std::min<qint64>(limit, std::numeric_limits<int>::max())));
+    }
+    QImage picture = reader.read();
+    if (picture.isNull()) {
+        result.status = Status::NotPicture;
+        result.errorText = reader.errorString();
+        return result;
+    }
+    // A decoder that cannot scale while reading leaves it to us.
+    if (targetSize.isValid() && !targetSize.isEmpty() && picture.size() != targetSize)
+        picture = picture.scaled(targetSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    result.picture = std::move(picture);
+    return result;
+}
+
+WriteResult writeJpeg(const QString &path, const QImage &picture, int quality)
+{
+    WriteResult result;
+    using Status = WriteResult::Status;
+
+    // Encoded in memory first: the JPEG encoder does not report a device that fails midway.
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "jpeg");
+        writer.setQuality(quality);
+        if (!writer.write(picture)) {
+            result.status = Status::EncodeFailed;
+            result.errorText = writer.errorString();
+            return result;
+        }
+    }
+
+    // Unbuffered, so that a short write shows here and not silently at commit.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        result.status = Status::CannotOpen;
+        result.errorText = file.errorString();
+        return result;
+    }
+    qint64 written = 0;
+    while (written < bytes.size()) {
+        const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
+        if (n <= 0)
+            break;
+        written += n;
+    }
+    if (written != bytes.size()) {
+        result.status = Status::WriteFailed;
+        result.errorText = file.errorString();
+        return result;
+    }
+    if (!file.commit()) {
+        result.status = Status::CommitFailed;
+        result.errorText = file.errorString();
+        return result;
+    }
+    return result;
+}
+
+} // namespace PictureFile

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+// The one reader and the one writer of picture files, shared by the drawing and the card.
+// No dialogs: the result names what happened and the window decides what to show.
+namespace PictureFile {
+
+struct ReadResult
+{
+    enum class Status {
+        Ok,
+        Missing,         // nothing at the path
+        NotRegularFile,  // a folder, a pipe, a device
+        Unreadable,      // could not be opened or read: see errorText
+        NotPicture,      // read, but no picture came of it: see errorText
+    };
+    Status status = Status::Ok;
+    QImage picture;     // only with Ok, its orientation applied
+    QString errorText;  // the system's or the decoder's words
+};
+
+// Reads the picture at path. With a valid target size the picture is decoded straight at that
+// size, its aspect ratio not kept, so a large photo read for a small target costs little.
+// Only a regular file is read, and never past the size it had when opened.
+ReadResult read(const QString &path, QSize targetSize = QSize());
+
+struct WriteResult
+{
+    enum class Status {
+        Ok,
+        EncodeFailed,  // the picture could not be made into JPEG bytes
+        CannotOpen,    // the file (or its temporary twin) could not be created
+        WriteFailed,   // the bytes did not all go out
+        CommitFailed,  // the finished file could not take the old one's place
+    };
+    Status status = Status::Ok;
+    QString errorText;  // the system's words for the failure
+};
+
+constexpr int JpegQuality = 90;
+
+// Writes the picture as JPEG through a temporary file that replaces the old one only when
+// complete: a failed write leaves an existing file's bytes as they were.
+WriteResult writeJpeg(const QString &path, const QImage &picture, int quality = JpegQuality);
+
+} // namespace PictureFile

@@ -1,0 +1,203 @@
+#include "platform/PictureFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImageWriter>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+using Status = PictureFile::ReadResult::Status;
+using WriteStatus = PictureFile::WriteResult::Status;
+
+namespace {
+
+// Left half red, right half blue.
+QImage twoHalves(int width, int height)
+{
+    QImage picture(width, height, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    for (int y = 0; y < height; ++y)
+        for (int x = width / 2; x < width; ++x)
+            picture.setPixel(x, y, qRgb(0, 0, 255));
+    return picture;
+}
+
+bool near(QRgb pixel, QRgb wanted)
+{
+    return qAbs(qRed(pixel) - qRed(wanted)) < 40 && qAbs(qGreen(pixel) - qGreen(wanted)) < 40
+           && qAbs(qBlue(pixel) - qBlue(wanted)) < 40;
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestPictureFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { QVERIFY(dir.isValid()); }
+    void onlyRegularFilesAreRead_data();
+    void onlyRegularFilesAreRead();
+    void unreadableFileIsNoPicture();
+    void readsStraightAtTargetSize();
+    void readsWholeWithoutTarget();
+    void orientationIsApplied();
+    void writeFailsWhereNoFileCanBe_data();
+    void writeFailsWhereNoFileCanBe();
+    void writesOverAnExistingPicture();
+
+private:
+    QTemporaryDir dir;
+    QString path(const char *name) const { return dir.filePath(QString::fromLatin1(name)); }
+};
+
+void TestPictureFile::onlyRegularFilesAreRead_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("status");
+    QTest::newRow("folder") << "folder" << int(Status::NotRegularFile);
+    QTest::newRow("pipe") << "pipe" << int(Status::NotRegularFile);
+    QTest::newRow("missing") << "missing.png" << int(Status::Missing);
+}
+
+void TestPictureFile::onlyRegularFilesAreRead()
+{
+    QFETCH(QString, name);
+    QFETCH(int, status);
+    QDir(dir.path()).mkdir(QStringLiteral("folder"));
+    ::mkfifo(QFile::encodeName(path("pipe")).constData(), 0600);
+    // A pipe with no writer would hold the reader forever if it were opened.
+    const PictureFile::ReadResult result = PictureFile::read(dir.filePath(name), QSize(30, 30));
+    QCOMPARE(int(result.status), status);
+    QVERIFY(result.picture.isNull());
+}
+
+void TestPictureFile::unreadableFileIsNoPicture()
+{
+    QFile file(path("notes.jpg"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("these are words, not a picture\n");
+    file.close();
+    const PictureFile::ReadResult result = PictureFile::read(file.fileName(), QSize(300, 300));
+    QCOMPARE(result.status, Status::NotPicture);
+    QVERIFY(result.picture.isNull());
+    QVERIFY(!result.errorText.isEmpty());
+
+    const PictureFile::ReadResult empty = PictureFile::read(path("empty.png"));
+    QCOMPARE(empty.status, Status::Missing);
+    QFile blank(path("empty.png"));
+    QVERIFY(blank.open(QIODevice::WriteOnly));
+    blank.close();
+    QCOMPARE(PictureFile::read(blank.fileName()).status, Status::NotPicture);
+}
+
+void TestPictureFile::readsStraightAtTargetSize()
+{
+    QVERIFY(twoHalves(600, 150).save(path("wide.png")));
+    const PictureFile::ReadResult result = PictureFile::read(path("wide.png"), QSize(300, 300));
+    QCOMPARE(result.status, Status::Ok);
+    // Stretched: the aspect ratio is not kept.
+    QCOMPARE(result.picture.size(), QSize(300, 300));
+    QVERIFY(near(result.picture.pixel(10, 10), qRgb(255, 0, 0)));
+    QVERIFY(near(result.picture.pixel(140, 290), qRgb(255, 0, 0)));
+    QVERIFY(near(result.picture.pixel(160, 10), qRgb(0, 0, 255)));
+    QVERIFY(near(result.picture.pixel(290, 290), qRgb(0, 0, 255)));
+
+    // A JPEG is decoded at the smaller size straight away.
+    QVERIFY(twoHalves(600, 150).save(path("wide.jpg"), "jpeg", 95));
+    const PictureFile::ReadResult photo = PictureFile::read(path("wide.jpg"), QSize(300, 300));
+    QCOMPARE(photo.status, Status::Ok);
+    QCOMPARE(photo.picture.size(), QSize(300, 300));
+    QVERIFY(near(photo.picture.pixel(20, 150), qRgb(255, 0, 0)));
+    QVERIFY(near(photo.picture.pixel(280, 150), qRgb(0, 0, 255)));
+}
+
+void TestPictureFile::readsWholeWithoutTarget()
+{
+    QVERIFY(twoHalves(60, 15).save(path("small.png")));
+    const PictureFile::ReadResult result = PictureFile::read(path("small.png"));
+    QCOMPARE(result.status, Status::Ok);
+    QCOMPARE(result.picture.size(), QSize(60, 15));
+}
+
+void TestPictureFile::orientationIsApplied()
+{
+    // Stored 600 x 150 with a note that it is to be shown turned a quarter: upright it is
+    // 150 x 600, and the target size applies to the upright picture.
+    QImageWriter writer(path("turned.jpg"), "jpeg");
+    if (!writer.supportsOption(QImageIOHandler::ImageTransformation))
+        QSKIP("the JPEG writer cannot record an orientation here");
+    writer.setTransformation(QImageIOHandler::TransformationRotate90);
+    QVERIFY(writer.write(twoHalves(600, 150)));
+
+    const PictureFile::ReadResult whole = PictureFile::read(path("turned.jpg"));
+    QCOMPARE(whole.status, Status::Ok);
+    QCOMPARE(whole.picture.size(), QSize(150, 600));
+    // Turned clockwise: the red left half is now the top.
+    QVERIFY(near(whole.picture.pixel(75, 100), qRgb(255, 0, 0)));
+    QVERIFY(near(whole.picture.pixel(75, 500), qRgb(0, 0, 255)));
+
+    const PictureFile::ReadResult sized = PictureFile::read(path("turned.jpg"), QSize(100, 300));
+    QCOMPARE(sized.picture.size(), QSize(100, 300));
+    QVERIFY(near(sized.picture.pixel(50, 40), qRgb(255, 0, 0)));
+    QVERIFY(near(sized.picture.pixel(50, 260), qRgb(0, 0, 255)));
+}
+
+void TestPictureFile::writeFailsWhereNoFileCanBe_data()
+{
+    // Tests run as root, which ignores permission bits: these paths fail for other reasons.
+    QTest::addColumn<QString>("name");
+    QTest::newRow("parent is a file") << "plain.txt/drawing.jpg";
+    QTest::newRow("missing folder") << "nowhere/drawing.jpg";
+}
+
+void TestPictureFile::writeFailsWhereNoFileCanBe()
+{
+    QFETCH(QString, name);
+    QFile plain(path("plain.txt"));
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.write("text");
+    plain.close();
+
+    const QString target = dir.filePath(name);
+    const PictureFile::WriteResult result = PictureFile::writeJpeg(target, twoHalves(40, 40));
+    QCOMPARE(result.status, WriteStatus::CannotOpen);
+    QVERIFY(!result.errorText.isEmpty());
+    QVERIFY(!QFile::exists(target));
+    QCOMPARE(contents(plain.fileName()), QByteArray("text"));
+}
+
+void TestPictureFile::writesOverAnExistingPicture()
+{
+    const QString target = path("drawing.jpg");
+    QCOMPARE(PictureFile::writeJpeg(target, twoHalves(40, 20)).status, WriteStatus::Ok);
+    const QByteArray before = contents(target);
+    QVERIFY(before.startsWith("\xff\xd8"));
+
+    QImage green(30, 30, QImage::Format_RGB32);
+    green.fill(Qt::green);
+    QCOMPARE(PictureFile::writeJpeg(target, green).status, WriteStatus::Ok);
+    const PictureFile::ReadResult result = PictureFile::read(target);
+    QCOMPARE(result.status, Status::Ok);
+    QCOMPARE(result.picture.size(), QSize(30, 30));
+    QVERIFY(near(result.picture.pixel(15, 15), qRgb(0, 255, 0)));
+    // Only the picture is left: no temporary twin beside it.
+    QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("drawing*")}, QDir::Files),
+             QStringList{QStringLiteral("drawing.jpg")});
+
+    // A picture that cannot be encoded leaves the old bytes.
+    const QByteArray now = contents(target);
+    QCOMPARE(PictureFile::writeJpeg(target, QImage()).status, WriteStatus::EncodeFailed);
+    QCOMPARE(contents(target), now);
+}
+
+QTEST_GUILESS_MAIN(TestPictureFile)
+#include "tst_picturefile.moc"
