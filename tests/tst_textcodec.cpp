@@ -508,6 +508,8 @@ void TestTextCodec::fallbackToUtf8_data()
     // Shift_JIS-2004 writes the yen sign as 0x5C, which reads back as a backslash.
     QTest::newRow("yen sign in shift_jis-2004") << QStringLiteral("𠀋¥") << Encoding::ShiftJis2004
                                                 << LineEnding::LF << BYTES("\xf0\xa0\x80\x8b\xc2\xa5");
+    QTest::newRow("yen sign alone in shift_jis-2004") << QStringLiteral("¥1") << Encoding::ShiftJis2004
+                                                      << LineEnding::LF << BYTES("\xc2\xa5" "1");
     QTest::newRow("hangul in iso-2022-jp") << QStringLiteral("あ한") << Encoding::Iso2022Jp
                                            << LineEnding::LF << BYTES("\xe3\x81\x82\xed\x95\x9c");
     QTest::newRow("unpaired surrogate in utf-8")

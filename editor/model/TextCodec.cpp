@@ -386,7 +386,10 @@ QString decodeEucJp(QByteArrayView bytes, qsizetype units, const JisTables &t)
 // characters may lie outside the BMP or be a base and a combining mark under one code, and
 // ISO-2022-JP has shift states. They are met seldom, so the plain speed of a table is not needed.
 
-const char *utf16Name() { return QSysInfo::ByteOrder == QSysInfo::LittleEndian ? "UTF-16LE" : "UTF-16BE"; }
+const char *utf16Name()
+{
+    return QSysInfo::ByteOrder == QSysInfo::LittleEndian ? "UTF-16LE" : "UTF-16BE";
+}
 
 // The text, or nothing when the bytes are not whole characters of the encoding.
 std::optional<QString> convertFrom(const char *encoding, QByteArrayView bytes)
@@ -415,8 +418,8 @@ std::optional<QByteArray> convertTo(const char *encoding, QStringView text)
     Converter cd(encoding, utf16Name());
     if (!cd.ok() || text.isEmpty())
         return cd.ok() ? std::optional<QByteArray>(QByteArray()) : std::nullopt;
-    // Four bytes a unit hold the longest codes with their escape sequences.
-    QByteArray bytes(text.size() * 4 + 8, Qt::Uninitialized);
+    // Room for the longest case: each unit a two-byte code after a four-byte escape.
+    QByteArray bytes(text.size() * 8 + 8, Qt::Uninitialized);
     const int written = cd.run(reinterpret_cast<const char *>(text.utf16()),
                                size_t(text.size()) * 2, bytes.data(), size_t(bytes.size()));
     if (written < 0)
@@ -823,12 +826,12 @@ std::optional<QByteArray> encodeWhole(const QString &text, Encoding encoding, Li
 // text, so it is written in UTF-8 instead.
 bool readsBack(const QByteArray &bytes, const QString &text, Encoding encoding)
 {
-    if (isAscii(bytes) && !bytes.contains('\x1b'))
-        return true;
     const DecodedText back = decode(bytes);
     QString expected = text;
     expected.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-    if (back.encoding == encoding)
+    // Plain ASCII is read as UTF-8, and as any of these encodings it would be the same text.
+    const bool plainAscii = back.encoding == Encoding::Utf8 && isAscii(bytes);
+    if (back.encoding == encoding || plainAscii)
         return back.text == expected;
     if (back.encoding == plainFormOf(encoding) && back.encoding != encoding)
         return back.text == windowsForms(expected);
