@@ -1,9 +1,10 @@
-// Opening and saving a large document: a generated 20 MB Japanese and English text in UTF-8 and
-// in Shift_JIS. Each measurement runs in a fresh child process so that its peak memory is its own.
+// Opening and saving a large document: a generated 20 MB Japanese and English text in UTF-8, in
+// Shift_JIS and in EUC-JP. Each measurement runs in a fresh child process so that its peak memory
+// is its own.
 // The "document window" steps go the way the program goes: the window reads the file (saying yes
 // to the question about a large file), is built around the text and paints; Save writes it back.
 //
-//   bench_documents [--runs N] [--megabytes M]            the whole table
+//   bench_documents [--runs N] [--megabytes M] [--steps S,...]   the table, or some of its steps
 //   bench_documents --phase STEP --file PATH             one measurement (used by the table)
 
 #include "bench/BenchSupport.h"
@@ -88,6 +89,26 @@ void paintNow(QAbstractScrollArea &area)
 {
     QCoreApplication::processEvents();
     area.viewport()->grab();
+}
+
+// The file's bytes are read before the clock starts; only finding the encoding and turning the
+// bytes into text are timed.
+int decodeOnce(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 2;
+    const QByteArray bytes = file.readAll();
+    const qint64 base = statusKiB("VmRSS");
+    resetPeak();
+    QElapsedTimer timer;
+    timer.start();
+    const TextCodec::DecodedText decoded = TextCodec::decode(bytes);
+    const qint64 ms = timer.elapsed();
+    if (decoded.text.isEmpty())
+        return 3;
+    std::printf("RESULT ms=%lld base=%lld peak=%lld\n", ms, base, statusKiB("VmHWM"));
+    return 0;
 }
 
 // step: "open" reads and decodes only; "show" also sets the text in one go and paints the
@@ -193,6 +214,8 @@ int runPhase(const QString &phase, const QString &path)
         return windowOnce(phase, path);
     if (phase == QLatin1String("save"))
         return saveOnce(path);
+    if (phase == QLatin1String("decode"))
+        return decodeOnce(path);
     if (phase.endsWith(QLatin1String("-plain")))
         return openOnce<QPlainTextEdit>(phase.chopped(6), path);
     return openOnce<QTextEdit>(phase, path);
@@ -234,7 +257,7 @@ T median(QList<T> values)
     return values.isEmpty() ? T() : values[values.size() / 2];
 }
 
-int runTable(int runs, int megabytes)
+int runTable(int runs, int megabytes, const QStringList &only)
 {
     QTemporaryDir dir;
     const QString text = BenchSupport::generateText(qint64(megabytes) * 1024 * 1024, englishWords,
@@ -247,7 +270,8 @@ int runTable(int runs, int megabytes)
     };
     QList<File> files;
     for (auto [label, encoding] : {std::pair{"UTF-8", TextCodec::Encoding::Utf8},
-                                   std::pair{"Shift_JIS", TextCodec::Encoding::ShiftJis}}) {
+                                   std::pair{"Shift_JIS", TextCodec::Encoding::ShiftJis},
+                                   std::pair{"EUC-JP", TextCodec::Encoding::EucJp}}) {
         const QString path = dir.filePath(QString::fromLatin1(label) + QStringLiteral(".txt"));
         const DocumentFile::WriteResult w =
             DocumentFile::write(path, text, encoding, TextCodec::LineEnding::LF);
@@ -268,7 +292,8 @@ int runTable(int runs, int megabytes)
         const char *phase;
         const char *label;
         const char *goal;
-    } steps[] = {{"open", "open (read + decode)", ""},
+    } steps[] = {{"decode", "decode (detect + convert)", ""},
+                 {"open", "open (read + decode)", ""},
                  {"show", "open and show, QTextEdit", "1500"},
                  {"end", "open, show, Ctrl+End, QTextEdit", ""},
                  {"type", "type 1 char mid-text, QTextEdit", ""},
@@ -280,6 +305,8 @@ int runTable(int runs, int megabytes)
                  {"window-save", "save, document window", "500"}};
     for (const File &file : files) {
         for (const auto &step : steps) {
+            if (!only.isEmpty() && !only.contains(QLatin1String(step.phase)))
+                continue;
             QList<qint64> ms, peak, growth;
             for (int i = 0; i < runs; ++i) {
                 const std::optional<Sample> s = runChild(QString::fromLatin1(step.phase), file.path);
@@ -310,6 +337,7 @@ int main(int argc, char *argv[])
     QString path;
     int runs = 5;
     int megabytes = 20;
+    QStringList steps;
     for (int i = 1; i + 1 < argc; i += 2) {
         const QByteArray option = argv[i];
         if (option == "--phase")
@@ -320,6 +348,8 @@ int main(int argc, char *argv[])
             runs = std::max(1, QByteArray(argv[i + 1]).toInt());
         else if (option == "--megabytes")
             megabytes = std::max(1, QByteArray(argv[i + 1]).toInt());
+        else if (option == "--steps")
+            steps = QString::fromLocal8Bit(argv[i + 1]).split(u',', Qt::SkipEmptyParts);
     }
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -329,5 +359,5 @@ int main(int argc, char *argv[])
         return runPhase(phase, path);
     }
     QCoreApplication app(argc, argv);
-    return runTable(runs, megabytes);
+    return runTable(runs, megabytes, steps);
 }

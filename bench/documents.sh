@@ -1,6 +1,6 @@
 #!/bin/sh
-# Opening and saving a 20 MB document in UTF-8 and Shift_JIS: medians, peak memory.
-# Usage: bench/documents.sh [build-dir] [runs]
+# Opening and saving a 20 MB document in UTF-8, Shift_JIS and EUC-JP: medians, peak memory.
+# Usage: bench/documents.sh [build-dir] [runs] [steps, e.g. decode,open]
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$here/build}
@@ -10,4 +10,4 @@ export QT_QPA_PLATFORM=offscreen
 : "${XDG_RUNTIME_DIR:=/tmp/runtime-$(id -u)}"
 export XDG_RUNTIME_DIR
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-exec "$build/bin/bench_documents" --runs "$runs"
+exec "$build/bin/bench_documents" --runs "$runs" ${3:+--steps "$3"}

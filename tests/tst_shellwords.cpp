@@ -2,6 +2,7 @@
 #include "platform/model/ShellWords.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -17,6 +18,7 @@ private slots:
     void wildcards_data();
     void wildcards();
     void absolutePattern();
+    void largeExpansionStaysAsTyped();
     void pageSetupRoundTrip_data();
     void pageSetupRoundTrip();
     void pageSetupRefusesOtherText_data();
@@ -116,6 +118,32 @@ void TestShellWords::absolutePattern()
     const QStringList words = ShellWords::split(QStringLiteral("*"));
     QDir::setCurrent(previous);
     QCOMPARE(words, QStringList{"f.txt"});
+}
+
+// 12 folders of 1,000 files: "*/*" comes to more than the 10,000 names a pattern may expand to.
+void TestShellWords::largeExpansionStaysAsTyped()
+{
+    QTemporaryDir tree;
+    QVERIFY(tree.isValid());
+    QDir root(tree.path());
+    for (int d = 0; d < 12; ++d) {
+        const QString folder = QStringLiteral("d%1").arg(d, 2, 10, QLatin1Char('0'));
+        QVERIFY(root.mkdir(folder));
+        for (int f = 0; f < 1000; ++f) {
+            QFile file(root.filePath(folder + QStringLiteral("/f%1").arg(f)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+    }
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(ShellWords::split(QStringLiteral("ls */* '*'"), tree.path()),
+             (QStringList{"ls", "*/*", "*"}));
+    // The bound is one second; the margin is for a loaded machine.
+    QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+    // Below the bound the same tree still expands.
+    const QStringList some = ShellWords::split(QStringLiteral("d0[0-9]/f1*"), tree.path());
+    QCOMPARE(some.size(), 10 * 111);
+    QCOMPARE(some.first(), QStringLiteral("d00/f1"));
 }
 
 void TestShellWords::pageSetupRoundTrip_data()

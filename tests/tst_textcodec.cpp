@@ -2,6 +2,7 @@
 #include "editor/model/TextCodec.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -17,8 +18,9 @@ using WriteStatus = DocumentFile::WriteResult::Status;
 namespace TextCodec {
 char *toString(Encoding e)
 {
-    static const char *const names[] = {"Utf8",    "Utf8Bom", "Utf16LE", "Utf16BE",
-                                        "ShiftJis", "EucJp",  "Latin1"};
+    static const char *const names[] = {"Utf8",      "Utf8Bom",      "Utf16LE",   "Utf16BE",
+                                        "ShiftJis",  "EucJp",        "Latin1",    "Iso2022Jp",
+                                        "ShiftJis2004", "EucJis2004"};
     return qstrdup(names[int(e)]);
 }
 char *toString(LineEnding e)
@@ -59,6 +61,21 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QCOMPARE(f.write(bytes), bytes.size());
 }
 
+// The text in another encoding, made by the iconv program.
+QByteArray iconvBytes(const QString &text, const char *encoding)
+{
+    QProcess iconv;
+    iconv.start(QStringLiteral("iconv"), {QStringLiteral("-f"), QStringLiteral("UTF-8"),
+                                          QStringLiteral("-t"), QString::fromLatin1(encoding)});
+    if (!iconv.waitForStarted())
+        return QByteArray();
+    iconv.write(text.toUtf8());
+    iconv.closeWriteChannel();
+    if (!iconv.waitForFinished() || iconv.exitStatus() != QProcess::NormalExit || iconv.exitCode())
+        return QByteArray();
+    return iconv.readAllStandardOutput();
+}
+
 } // namespace
 
 class TestTextCodec : public QObject
@@ -72,6 +89,10 @@ private slots:
     void fileOpenedAndSavedUnchanged();
     void shiftJisOrEucJp_data();
     void shiftJisOrEucJp();
+    void otherJapaneseEncodings_data();
+    void otherJapaneseEncodings();
+    void editKeepsOtherJapaneseEncoding_data() { otherJapaneseEncodings_data(); }
+    void editKeepsOtherJapaneseEncoding();
     void everyShiftJisCodeWritesBack();
     void everyEucJpCodeWritesBack();
     void mixedLineEndings_data();
@@ -145,6 +166,12 @@ void TestTextCodec::roundTrip_data()
         << BYTES("\xb4\xdd\xbf\xf4\xbb\xfa\xad\xa1\xa4\xc8\xb5\xad\xb9\xe6\xa2\xa8\xa1\xa2\xca\xe4"
                  "\xbd\xf5\xb4\xc1\xbb\xfa\x8f\xb0\xa1\x0a")
         << Encoding::EucJp << LineEnding::LF << QStringLiteral("丸数字①と記号※、補助漢字丂\n");
+    // "あ\nb": into JIS X 0208 and back to ASCII before the line break.
+    QTest::newRow("iso-2022-jp") << BYTES("\x1b$B$\"\x1b(B\nb") << Encoding::Iso2022Jp
+                                 << LineEnding::LF << QStringLiteral("あ\nb");
+    // An escape that designates no Japanese set leaves ASCII as it is.
+    QTest::newRow("terminal escape is utf-8") << BYTES("\x1b[1mbold\x1b[0m\n") << Encoding::Utf8
+                                              << LineEnding::LF << QStringLiteral("\x1b[1mbold\x1b[0m\n");
     QTest::newRow("latin-1") << BYTES("caf\xe9\n") << Encoding::Latin1 << LineEnding::LF
                              << QStringLiteral("café\n");
     QTest::newRow("utf-8 BOM over invalid utf-8 is latin-1")
@@ -226,6 +253,9 @@ void TestTextCodec::shiftJisOrEucJp_data()
         << BYTES("\xb0\xa1\xef") << Encoding::Latin1 << QStringLiteral("°¡ï");
     QTest::newRow("unassigned shift_jis code is neither")
         << BYTES("\x85\x40") << Encoding::Latin1 << QStringLiteral("\u0085@");
+    // Valid Shift_JIS-2004 ("M", a plane-2 kanji, "ller"), but nothing like Japanese text.
+    QTest::newRow("latin-1 that shift_jis-2004 would take")
+        << BYTES("M\xfcller\n") << Encoding::Latin1 << QStringLiteral("Müller\n");
 }
 
 void TestTextCodec::shiftJisOrEucJp()
@@ -237,6 +267,100 @@ void TestTextCodec::shiftJisOrEucJp()
     QCOMPARE(decoded.encoding, encoding);
     QCOMPARE(decoded.text, text);
     QCOMPARE(TextCodec::encode(decoded.text, decoded.encoding, decoded.lineEnding), bytes);
+}
+
+// Texts with kana, kanji of both JIS levels, JIS X 0213 additions (a plane-2 kanji outside the
+// BMP, a kana with a combining mark, a circled katakana), halfwidth katakana and ASCII.
+void TestTextCodec::otherJapaneseEncodings_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<Encoding>("encoding");
+    QTest::addColumn<LineEnding>("ending");
+    QTest::addColumn<QString>("text");
+
+    const QString plain = QStringLiteral("ひらがなとカタカナ、日本語の漢字と弌丐。\n"
+                                         "ASCII 123 C:\\temp ~ \"quoted\"\n");
+    const QString withHalfwidth = plain + QStringLiteral("半角のｶﾀｶﾅもある。\n");
+    const QString withJisX0213 =
+        withHalfwidth + QStringLiteral("第三水準の𠀋と俱、か゚と㋐も読める。\n");
+    const auto crlf = [](QString text) { return text.replace(u'\n', QStringLiteral("\r\n")); };
+    const auto row = [&](const char *name, const QString &text, const char *iconvName,
+                         Encoding encoding, LineEnding ending) {
+        const QString written = ending == LineEnding::CRLF ? crlf(text) : text;
+        QTest::newRow(name) << iconvBytes(written, iconvName) << encoding << ending << text;
+    };
+    row("iso-2022-jp, LF", plain, "ISO-2022-JP", Encoding::Iso2022Jp, LineEnding::LF);
+    row("iso-2022-jp, CRLF", plain, "ISO-2022-JP", Encoding::Iso2022Jp, LineEnding::CRLF);
+    row("iso-2022-jp, halfwidth katakana", withHalfwidth, "ISO-2022-JP-3", Encoding::Iso2022Jp,
+        LineEnding::LF);
+    row("iso-2022-jp, JIS X 0213", withJisX0213, "ISO-2022-JP-3", Encoding::Iso2022Jp,
+        LineEnding::CRLF);
+    row("shift_jis-2004, LF", withJisX0213, "SHIFT_JISX0213", Encoding::ShiftJis2004,
+        LineEnding::LF);
+    row("shift_jis-2004, CRLF", withJisX0213, "SHIFT_JISX0213", Encoding::ShiftJis2004,
+        LineEnding::CRLF);
+    row("euc-jis-2004, LF", withJisX0213, "EUC-JISX0213", Encoding::EucJis2004, LineEnding::LF);
+    row("euc-jis-2004, CRLF", withJisX0213, "EUC-JISX0213", Encoding::EucJis2004,
+        LineEnding::CRLF);
+    // Without JIS X 0213 characters the supersets' files are plain ones and stay so.
+    row("shift_jis-2004 without additions is shift_jis", withHalfwidth, "SHIFT_JISX0213",
+        Encoding::ShiftJis, LineEnding::CRLF);
+    row("euc-jis-2004 without additions is euc-jp", withHalfwidth, "EUC-JISX0213",
+        Encoding::EucJp, LineEnding::LF);
+}
+
+void TestTextCodec::otherJapaneseEncodings()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(Encoding, encoding);
+    QFETCH(LineEnding, ending);
+    QFETCH(QString, text);
+    QVERIFY2(!bytes.isEmpty(), "the iconv program made no fixture");
+
+    const TextCodec::DecodedText decoded = TextCodec::decode(bytes);
+    QCOMPARE(decoded.encoding, encoding);
+    QCOMPARE(decoded.lineEnding, ending);
+    QCOMPARE(decoded.text, text);
+    QVERIFY(!decoded.mixedLineEndings);
+
+    bool lossless = false;
+    QCOMPARE(TextCodec::encode(decoded.text, decoded.encoding, decoded.lineEnding, &lossless), bytes);
+    QVERIFY(lossless);
+}
+
+// Edited text is saved in the file's encoding; a character it cannot hold (or could only write
+// as a byte that reads back as another character) makes the save fall back to UTF-8 and say so.
+void TestTextCodec::editKeepsOtherJapaneseEncoding()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(Encoding, encoding);
+    QFETCH(LineEnding, ending);
+    QFETCH(QString, text);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("document.txt"));
+    writeFile(path, bytes);
+    DocumentFile::ReadResult read = DocumentFile::read(path, DocumentFile::NoSizeLimit);
+    QCOMPARE(read.decoded.encoding, encoding);
+
+    const QString edited = QStringLiteral("追記：かな漢字\n") + read.decoded.text;
+    DocumentFile::WriteResult written = DocumentFile::write(path, edited, encoding, ending);
+    QCOMPARE(written.encoding, encoding);
+    QVERIFY(!written.encodingChanged);
+    read = DocumentFile::read(path, DocumentFile::NoSizeLimit);
+    QCOMPARE(read.decoded.encoding, encoding);
+    QCOMPARE(read.decoded.lineEnding, ending);
+    QCOMPARE(read.decoded.text, edited);
+
+    const QString unencodable = edited + QStringLiteral("한글 😀 ¥\n");
+    written = DocumentFile::write(path, unencodable, encoding, ending);
+    QCOMPARE(written.encoding, Encoding::Utf8);
+    QVERIFY(written.encodingChanged);
+    read = DocumentFile::read(path, DocumentFile::NoSizeLimit);
+    QCOMPARE(read.decoded.encoding, Encoding::Utf8);
+    QCOMPARE(read.decoded.lineEnding, ending);
+    QCOMPARE(read.decoded.text, unencodable);
+    Q_UNUSED(text);
 }
 
 // Of all double-byte codes, only the 398 that repeat another code's character are written
@@ -381,6 +505,13 @@ void TestTextCodec::fallbackToUtf8_data()
     // Written as Shift_JIS "B1 B1" would read back as the EUC-JP kanji "宛".
     QTest::newRow("shift_jis that reads as euc-jp") << QStringLiteral("ｱｱ") << Encoding::ShiftJis
                                                     << LineEnding::LF << BYTES("\xef\xbd\xb1\xef\xbd\xb1");
+    // Shift_JIS-2004 writes the yen sign as 0x5C, which reads back as a backslash.
+    QTest::newRow("yen sign in shift_jis-2004") << QStringLiteral("𠀋¥") << Encoding::ShiftJis2004
+                                                << LineEnding::LF << BYTES("\xf0\xa0\x80\x8b\xc2\xa5");
+    QTest::newRow("yen sign alone in shift_jis-2004") << QStringLiteral("¥1") << Encoding::ShiftJis2004
+                                                      << LineEnding::LF << BYTES("\xc2\xa5" "1");
+    QTest::newRow("hangul in iso-2022-jp") << QStringLiteral("あ한") << Encoding::Iso2022Jp
+                                           << LineEnding::LF << BYTES("\xe3\x81\x82\xed\x95\x9c");
     QTest::newRow("unpaired surrogate in utf-8")
         << QString(QChar(0xDC00)) + u'x' << Encoding::Utf8Bom << LineEnding::LF
         << BYTES("\xef\xbf\xbdx");

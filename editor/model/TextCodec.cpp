@@ -1,14 +1,17 @@
 #include "editor/model/TextCodec.h"
 
 #include <QLoggingCategory>
+#include <QSysInfo>
 #include <QStringDecoder>
 #include <QtEndian>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <iconv.h>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 Q_LOGGING_CATEGORY(lcTextCodec, "vede.editor")
@@ -211,6 +214,12 @@ qsizetype skipAscii(const uchar *p, qsizetype i, qsizetype n)
     return i;
 }
 
+bool isAscii(QByteArrayView bytes)
+{
+    return skipAscii(reinterpret_cast<const uchar *>(bytes.data()), 0, bytes.size())
+           == bytes.size();
+}
+
 // RFC 3629: no overlong forms, no surrogates, nothing above U+10FFFF, nothing cut off.
 bool isStrictUtf8(QByteArrayView bytes)
 {
@@ -372,10 +381,112 @@ QString decodeEucJp(QByteArrayView bytes, qsizetype units, const JisTables &t)
     return text;
 }
 
+// ---------------------------------------------------------------------------------------------
+// ISO-2022-JP and the JIS X 0213 encodings go through the C library's converters whole: their
+// characters may lie outside the BMP or be a base and a combining mark under one code, and
+// ISO-2022-JP has shift states. They are met seldom, so the plain speed of a table is not needed.
+
+const char *utf16Name()
+{
+    return QSysInfo::ByteOrder == QSysInfo::LittleEndian ? "UTF-16LE" : "UTF-16BE";
+}
+
+// The text, or nothing when the bytes are not whole characters of the encoding.
+std::optional<QString> convertFrom(const char *encoding, QByteArrayView bytes)
+{
+    Converter cd(utf16Name(), encoding);
+    if (!cd.ok()) {
+        qCWarning(lcTextCodec) << "no" << encoding << "converter in the C library";
+        return std::nullopt;
+    }
+    // No code of these encodings gives more UTF-16 units than it has bytes.
+    QString text(bytes.size() + 2, Qt::Uninitialized);
+    const int written = bytes.isEmpty()
+                            ? 0
+                            : cd.run(bytes.data(), size_t(bytes.size()),
+                                     reinterpret_cast<char *>(text.data()),
+                                     size_t(text.size()) * 2);
+    if (written < 0)
+        return std::nullopt;
+    text.truncate(written / 2);
+    return text;
+}
+
+// The bytes, or nothing when the encoding cannot hold the text.
+std::optional<QByteArray> convertTo(const char *encoding, QStringView text)
+{
+    Converter cd(encoding, utf16Name());
+    if (!cd.ok() || text.isEmpty())
+        return cd.ok() ? std::optional<QByteArray>(QByteArray()) : std::nullopt;
+    // Room for the longest case: each unit a two-byte code after a four-byte escape.
+    QByteArray bytes(text.size() * 8 + 8, Qt::Uninitialized);
+    const int written = cd.run(reinterpret_cast<const char *>(text.utf16()),
+                               size_t(text.size()) * 2, bytes.data(), size_t(bytes.size()));
+    if (written < 0)
+        return std::nullopt;
+    bytes.truncate(written);
+    return bytes;
+}
+
+// ISO-2022-JP is 7-bit, so it is told from ASCII by an escape that designates a Japanese set:
+// JIS X 0208 (ESC $ @, ESC $ B), JIS X 0201 (ESC ( J, ESC ( I), JIS X 0213 (ESC $ ( O, P, Q).
+bool hasJisEscape(QByteArrayView bytes)
+{
+    for (qsizetype at = bytes.indexOf('\x1b'); at >= 0; at = bytes.indexOf('\x1b', at + 1)) {
+        const QByteArrayView rest = bytes.sliced(at + 1);
+        if (rest.startsWith("$@") || rest.startsWith("$B") || rest.startsWith("(J")
+            || rest.startsWith("(I") || rest.startsWith("$(O") || rest.startsWith("$(P")
+            || rest.startsWith("$(Q"))
+            return true;
+    }
+    return false;
+}
+
+// The JIS X 0213 form of Shift_JIS reads 0x5C and 0x7E as yen sign and overline; in files they
+// are the backslash and tilde of every other encoding here. No double-byte code gives either.
+void asciiForRoman(QString &text)
+{
+    text.replace(QChar(0x00A5), QLatin1Char('\\'));
+    text.replace(QChar(0x203E), QLatin1Char('~'));
+}
+
+void romanForAscii(QString &text)
+{
+    text.replace(QLatin1Char('\\'), QChar(0x00A5));
+    text.replace(QLatin1Char('~'), QChar(0x203E));
+}
+
+// A Latin-1 "Müller" is also Shift_JIS-2004 ("M", a rare kanji, "ller"): a reading counts as
+// Japanese only when most of its characters beyond ASCII are usual ones, and of two readings the
+// one with fewer unusual characters wins.
+struct Plausibility
+{
+    bool japanese = false;
+    qsizetype unusual = 0;
+};
+
+Plausibility plausibility(QStringView text, const JisTables &t)
+{
+    qsizetype beyondAscii = 0;
+    Plausibility p;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x80)
+            continue;
+        ++beyondAscii;
+        const quint16 code = t.sjisEncode[u];
+        if (!code || !isUsualRow(sjisRow(code >> 8, code & 0xFF)))
+            ++p.unusual;
+    }
+    p.japanese = p.unusual * 2 < beyondAscii;
+    return p;
+}
+
 struct Detection
 {
     Encoding encoding = Encoding::Latin1;
-    qsizetype units = 0;  // for the Japanese encodings
+    qsizetype units = 0;  // for Shift_JIS and EUC-JP
+    QString text;         // for the encodings converted whole
 };
 
 Detection detect(QByteArrayView bytes)
@@ -387,6 +498,11 @@ Detection detect(QByteArrayView bytes)
         return {Encoding::Utf16LE};
     if (bytes.size() % 2 == 0 && startsWith(bytes, utf16BEBom))
         return {Encoding::Utf16BE};
+    // Before UTF-8, which any 7-bit file also is.
+    if (bytes.contains('\x1b') && isAscii(bytes) && hasJisEscape(bytes)) {
+        if (std::optional<QString> text = convertFrom("ISO-2022-JP-3", bytes))
+            return {Encoding::Iso2022Jp, 0, *std::move(text)};
+    }
     if (isStrictUtf8(bytes))
         return {Encoding::Utf8};
 
@@ -397,6 +513,18 @@ Detection detect(QByteArrayView bytes)
         return {Encoding::ShiftJis, sjis.units};
     if (euc.valid)
         return {Encoding::EucJp, euc.units};
+
+    // Only what neither plain table reads may be JIS X 0213; a tie goes to Shift_JIS.
+    std::optional<QString> sjis2004 = convertFrom("SHIFT_JISX0213", bytes);
+    std::optional<QString> euc2004 = convertFrom("EUC-JISX0213", bytes);
+    const Plausibility sjisSeems = sjis2004 ? plausibility(*sjis2004, t) : Plausibility();
+    const Plausibility eucSeems = euc2004 ? plausibility(*euc2004, t) : Plausibility();
+    if (sjisSeems.japanese && (!eucSeems.japanese || sjisSeems.unusual <= eucSeems.unusual)) {
+        asciiForRoman(*sjis2004);
+        return {Encoding::ShiftJis2004, 0, *std::move(sjis2004)};
+    }
+    if (eucSeems.japanese)
+        return {Encoding::EucJis2004, 0, *std::move(euc2004)};
     return {Encoding::Latin1};
 }
 
@@ -636,16 +764,78 @@ std::optional<QByteArray> encodeWith(QStringView text, LineEnding ending, Writer
     if (!writeText(text, ending, w, count))
         return std::nullopt;
     QByteArray bytes(prefix.size() + count.size, Qt::Uninitialized);
-    std::memcpy(bytes.data(), prefix.data(), prefix.size());
+    // An empty prefix has no data pointer, and memcpy must never be handed null.
+    if (!prefix.isEmpty())
+        std::memcpy(bytes.data(), prefix.data(), prefix.size());
     FillSink fill{bytes.data() + prefix.size()};
     writeText(text, ending, w, fill);
     return bytes;
 }
 
-bool isAscii(QByteArrayView bytes)
+QString withLineEnding(const QString &text, LineEnding ending)
 {
-    return skipAscii(reinterpret_cast<const uchar *>(bytes.data()), 0, bytes.size())
-           == bytes.size();
+    switch (ending) {
+    case LineEnding::LF: return text;
+    case LineEnding::CRLF: return QString(text).replace(u'\n', QStringLiteral("\r\n"));
+    case LineEnding::CR: return QString(text).replace(u'\n', u'\r');
+    }
+    return text;
+}
+
+// Plain JIS X 0208 text of the JIS X 0213 encodings is read back as plain Shift_JIS or EUC-JP,
+// which map a few of its characters to their Windows forms.
+QString windowsForms(QString text)
+{
+    static constexpr std::pair<char16_t, char16_t> forms[] = {
+        {0x301C, 0xFF5E}, {0x2016, 0x2225}, {0x2212, 0xFF0D}, {0x00A2, 0xFFE0},
+        {0x00A3, 0xFFE1}, {0x00AC, 0xFFE2}, {0x00A6, 0xFFE4}};
+    for (auto [jis, windows] : forms)
+        text.replace(QChar(jis), QChar(windows));
+    return text;
+}
+
+Encoding plainFormOf(Encoding encoding)
+{
+    return encoding == Encoding::ShiftJis2004 ? Encoding::ShiftJis
+           : encoding == Encoding::EucJis2004 ? Encoding::EucJp
+                                              : encoding;
+}
+
+std::optional<QByteArray> encodeWhole(const QString &text, Encoding encoding, LineEnding ending)
+{
+    QString written = withLineEnding(text, ending);
+    switch (encoding) {
+    case Encoding::Iso2022Jp:
+        // The plain form when it holds the text: it is what most such files were written with.
+        if (std::optional<QByteArray> bytes = convertTo("ISO-2022-JP", written))
+            return bytes;
+        return convertTo("ISO-2022-JP-3", written);
+    case Encoding::ShiftJis2004:
+        romanForAscii(written);
+        return convertTo("SHIFT_JISX0213", written);
+    case Encoding::EucJis2004:
+        return convertTo("EUC-JISX0213", written);
+    default:
+        return std::nullopt;
+    }
+}
+
+// The bytes give the text back when read: as the same encoding, or as its plain form up to the
+// Windows forms of a few characters. Anything else (a yen sign written as the byte that reads
+// as a backslash, a superset code the plain table reads as another character) would change the
+// text, so it is written in UTF-8 instead.
+bool readsBack(const QByteArray &bytes, const QString &text, Encoding encoding)
+{
+    const DecodedText back = decode(bytes);
+    QString expected = text;
+    expected.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    // Plain ASCII is read as UTF-8, and as any of these encodings it would be the same text.
+    const bool plainAscii = back.encoding == Encoding::Utf8 && isAscii(bytes);
+    if (back.encoding == encoding || plainAscii)
+        return back.text == expected;
+    if (back.encoding == plainFormOf(encoding) && back.encoding != encoding)
+        return back.text == windowsForms(expected);
+    return false;
 }
 
 } // namespace
@@ -653,7 +843,7 @@ bool isAscii(QByteArrayView bytes)
 DecodedText decode(const QByteArray &bytes)
 {
     DecodedText decoded;
-    const Detection found = detect(bytes);
+    Detection found = detect(bytes);
     decoded.encoding = found.encoding;
     switch (found.encoding) {
     case Encoding::Utf8:
@@ -676,6 +866,11 @@ DecodedText decode(const QByteArray &bytes)
         break;
     case Encoding::Latin1:
         decoded.text = QString::fromLatin1(bytes);
+        break;
+    case Encoding::Iso2022Jp:
+    case Encoding::ShiftJis2004:
+    case Encoding::EucJis2004:
+        decoded.text = std::move(found.text);
         break;
     }
     decoded.looksBinary = decoded.text.contains(QChar(u'\0'));
@@ -717,6 +912,13 @@ QByteArray encode(const QString &text, Encoding encoding, LineEnding lineEnding,
         bytes = encodeWith(text, lineEnding, w);
         break;
     }
+    case Encoding::Iso2022Jp:
+    case Encoding::ShiftJis2004:
+    case Encoding::EucJis2004:
+        bytes = encodeWhole(text, encoding, lineEnding);
+        if (bytes && !readsBack(*bytes, text, encoding))
+            bytes.reset();
+        break;
     }
 
     // Without a mark, the bytes must also be read as this encoding next time, or the text

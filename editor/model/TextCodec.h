@@ -6,7 +6,10 @@
 // Turns a document file's bytes into the editor's text and back.
 //
 // Reading finds the encoding in this order: a byte-order mark (UTF-8, UTF-16 LE or BE),
-// strict UTF-8, Shift_JIS, EUC-JP, and Latin-1, which takes any bytes. Shift_JIS is read with
+// ISO-2022-JP (7-bit bytes with an escape into a Japanese set), strict UTF-8, Shift_JIS, EUC-JP,
+// Shift_JIS-2004 and EUC-JIS-2004 (the JIS X 0213 supersets, only for bytes neither plain
+// table reads, and only when most characters beyond ASCII are common Japanese ones; a tie goes
+// to Shift_JIS-2004), and Latin-1, which takes any bytes. Shift_JIS is read with
 // the Windows table (0x5C is a backslash, 0x8160 is U+FF5E), EUC-JP with its Windows
 // extensions (circled digits, IBM kanji). A byte sequence counts only when every character in
 // it is assigned: stray C1 bytes, unassigned codes and cut-off characters rule an encoding out.
@@ -26,9 +29,17 @@
 // uses. The seven characters that the JIS tables map differently from Windows (U+301C wave
 // dash, U+2016, U+2212, U+00A2, U+00A3, U+00AC, and in EUC-JP U+00A6) are written with the
 // code of that same JIS character and read back in the Windows form (U+FF5E, U+2225, ...).
+// ISO-2022-JP is written with the escapes of its plain form (ASCII, JIS X 0201 Roman, JIS X 0208)
+// unless the text needs halfwidth katakana or JIS X 0213, and back in ASCII at each line's end;
+// files written that way, as the C library's converter writes them, come back byte for byte.
+// A Shift_JIS-2004 or EUC-JIS-2004 text that has lost its JIS X 0213 characters is written the
+// same and reads back as plain Shift_JIS or EUC-JP.
 namespace TextCodec {
 
-enum class Encoding { Utf8, Utf8Bom, Utf16LE, Utf16BE, ShiftJis, EucJp, Latin1 };
+enum class Encoding {
+    Utf8, Utf8Bom, Utf16LE, Utf16BE, ShiftJis, EucJp, Latin1,
+    Iso2022Jp, ShiftJis2004, EucJis2004
+};
 enum class LineEnding { LF, CRLF, CR };
 
 struct DecodedText

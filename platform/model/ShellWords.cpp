@@ -1,6 +1,8 @@
 #include "platform/model/ShellWords.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QList>
 #include <QRegularExpression>
@@ -169,8 +171,18 @@ QList<Word> components(const Word &word)
     return parts;
 }
 
+// A pattern such as /*/*/*/* would walk the whole file system on the caller's thread: past this
+// many matching names at one step, or this long, the expansion gives up and the word stays as
+// typed.
+constexpr qsizetype MaxNames = 10000;
+constexpr qint64 MaxMilliseconds = 1000;
+
+// The matches, or nothing when there are none or the walk went past the bounds.
 QStringList expand(const Word &word, const QString &baseDir)
 {
+    QElapsedTimer clock;
+    clock.start();
+
     const QList<Word> parts = components(word);
     // Each candidate: the path as written so far, and its real location.
     struct Candidate
@@ -201,13 +213,19 @@ QStringList expand(const Word &word, const QString &baseDir)
             const QRegularExpression rx = componentExpression(part);
             const bool dotAllowed = part.text.startsWith(QLatin1Char('.'));
             const QDir dir(c.real);
-            const QStringList names = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System
-                                                    | QDir::NoDotAndDotDot, QDir::Name);
-            for (const QString &name : names) {
+            QDirIterator entries(c.real, QDir::AllEntries | QDir::Hidden | QDir::System
+                                             | QDir::NoDotAndDotDot);
+            while (entries.hasNext()) {
+                const QString name = entries.nextFileInfo().fileName();
+                if (clock.elapsed() > MaxMilliseconds)
+                    return {};
                 if (name.startsWith(QLatin1Char('.')) && !dotAllowed)
                     continue;
-                if (rx.match(name).hasMatch())
+                if (rx.match(name).hasMatch()) {
                     next.append({c.written + sep + name, dir.filePath(name)});
+                    if (next.size() > MaxNames)
+                        return {};
+                }
             }
         }
         candidates = next;

@@ -13,7 +13,8 @@
 // - an unclosed quote runs to the end of the field;
 // - unquoted *, ? and [...] make the word a pattern that expands to the matching files, sorted;
 //   names starting with '.' match only a pattern component that starts with '.'; a pattern
-//   that matches nothing stays as typed (quotes removed).
+//   that matches nothing stays as typed (quotes removed), and so does one whose expansion
+//   comes to more than 10,000 names or takes more than a second.
 // ;  |  &  >  <  $( )  ` ~ and $NAME are plain text: they reach the tool unchanged.
 namespace ShellWords {
 
