@@ -3,6 +3,7 @@
 #include "platform/DesktopLauncher.h"
 #include "platform/EspeakSpeech.h"
 #include "platform/FileScripts.h"
+#include "platform/FluidNotePlayer.h"
 #include "platform/ProcessShell.h"
 #include "platform/QtDialogs.h"
 #include "platform/SystemFonts.h"
@@ -39,15 +40,8 @@ std::unique_ptr<AppLauncher> setLauncher(std::unique_ptr<AppLauncher> s) { retur
 std::unique_ptr<Dialogs> setDialogs(std::unique_ptr<Dialogs> s) { return std::exchange(slot<Dialogs, QtDialogs>(), std::move(s)); }
 std::unique_ptr<Fonts> setFonts(std::unique_ptr<Fonts> s) { return std::exchange(slot<Fonts, SystemFonts>(), std::move(s)); }
 
-std::unique_ptr<NotePlayer> makeNotePlayer()
-{
-    class Silent : public NotePlayer
-    {
-    public:
-        void setInstrument(int) override {}
-        void playNote(int, int) override {}
-    };
-    return std::make_unique<Silent>();
-}
+std::unique_ptr<NotePlayer> makeNotePlayer() { return std::make_unique<FluidNotePlayer>(); }
+
+void startNotePlayers() { FluidEngine::shared().start(); }
 
 } // namespace Services

@@ -98,6 +98,7 @@ public:
     virtual ~NotePlayer() = default;
     virtual void setInstrument(int instrument) = 0;      // 1..128; others ignored
     virtual void playNote(int note, int velocity) = 0;   // velocity 0 ends the note
+    virtual void allNotesOff() {}
 };
 
 namespace Services {
@@ -119,7 +120,10 @@ std::unique_ptr<AppLauncher> setLauncher(std::unique_ptr<AppLauncher> service);
 std::unique_ptr<Dialogs> setDialogs(std::unique_ptr<Dialogs> service);
 std::unique_ptr<Fonts> setFonts(std::unique_ptr<Fonts> service);
 
-// Makes a note player for one synthesizer window; silent where no sound can be had.
+// Makes a note player for one synthesizer window on the program's one engine; silent where no
+// sound can be had, and until startNotePlayers() has loaded the engine.
 std::unique_ptr<NotePlayer> makeNotePlayer();
+// Loads the engine on a worker thread; call once the start-up windows are shown.
+void startNotePlayers();
 
 } // namespace Services
