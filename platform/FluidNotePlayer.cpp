@@ -2,6 +2,7 @@
 
 #include "platform/PlatformLog.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <fluidsynth.h>
@@ -131,6 +132,10 @@ void FluidEngine::load()
         for (const char *name : {"pulseaudio", "pipewire", "alsa"}) {
             if (fluid_settings_setstr(f->settings, "audio.driver", name) != FLUID_OK)
                 continue;
+            // ALSA prints its own lines for every missing card; with no sound card there is
+            // nothing for it to open.
+            if (qstrcmp(name, "alsa") == 0 && QDir(QStringLiteral("/dev/snd")).entryList({QStringLiteral("pcmC*")}, QDir::System).isEmpty())
+                continue;
             if ((f->driver = new_fluid_audio_driver(f->settings, f->synth))) {
                 f->driverName = QString::fromLatin1(name);
                 break;
@@ -173,7 +178,10 @@ void FluidEngine::setInstrument(int program)
     if (program < 1 || program > 128)
         return;
     std::lock_guard lock(programLock);
-    instrument = program;
+    // Nearly every note sets the instrument again; with samples loaded per preset a real
+    // change costs milliseconds, so only a new program reaches the synthesizer.
+    if (program == instrument.exchange(program) && ready())
+        return;
     if (ready())
         fluid_synth_program_change(fluid->synth, channel, program - 1);
 }
