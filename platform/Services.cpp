@@ -40,7 +40,16 @@ std::unique_ptr<AppLauncher> setLauncher(std::unique_ptr<AppLauncher> s) { retur
 std::unique_ptr<Dialogs> setDialogs(std::unique_ptr<Dialogs> s) { return std::exchange(slot<Dialogs, QtDialogs>(), std::move(s)); }
 std::unique_ptr<Fonts> setFonts(std::unique_ptr<Fonts> s) { return std::exchange(slot<Fonts, SystemFonts>(), std::move(s)); }
 
-std::unique_ptr<NotePlayer> makeNotePlayer() { return std::make_unique<FluidNotePlayer>(); }
+namespace {
+NotePlayerFactory notePlayers;
+}
+
+std::unique_ptr<NotePlayer> makeNotePlayer()
+{
+    return notePlayers ? notePlayers() : std::make_unique<FluidNotePlayer>();
+}
+
+NotePlayerFactory setNotePlayers(NotePlayerFactory factory) { return std::exchange(notePlayers, std::move(factory)); }
 
 void startNotePlayers() { FluidEngine::shared().start(); }
 

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -125,5 +126,9 @@ std::unique_ptr<Fonts> setFonts(std::unique_ptr<Fonts> service);
 std::unique_ptr<NotePlayer> makeNotePlayer();
 // Loads the engine on a worker thread; call once the start-up windows are shown.
 void startNotePlayers();
+// Replaces what makeNotePlayer() makes (tests: recording fakes, an engine rendering to a buffer);
+// an empty function restores the real players. Returns the previous one.
+using NotePlayerFactory = std::function<std::unique_ptr<NotePlayer>()>;
+NotePlayerFactory setNotePlayers(NotePlayerFactory factory);
 
 } // namespace Services

@@ -1,4 +1,7 @@
 #include "platform/FluidNotePlayer.h"
+#include "support/NotePlayerFakes.h"
+#include "support/SoundAnalysis.h"
+#include "synth/model/KeyPlay.h"
 
 #include <QtTest>
 
@@ -21,10 +24,14 @@ private slots:
     void notesBeforeReadyAreDropped();
     void instrumentBeforeReadyIsKept();
     void missingSoundfontIsSilent();
+    void playedKeysAreHeard();
+    void playersCanBeReplaced();
 
 private:
     static std::unique_ptr<FluidEngine> readyEngine();
 };
+
+using SoundAnalysis::level;
 
 namespace {
 
@@ -32,17 +39,6 @@ constexpr int rate = 44100;
 constexpr double audible = 1e-3;
 // The engine's idle output is not exactly zero (about 1e-8).
 constexpr double silent = 1e-6;
-
-// Root mean square over the frames [from, to) of interleaved stereo samples.
-double level(const QList<float> &samples, int from = 0, int to = -1)
-{
-    const int frames = int(samples.size() / 2);
-    to = to < 0 ? frames : std::min(to, frames);
-    double sum = 0;
-    for (int i = 2 * from; i < 2 * to; ++i)
-        sum += double(samples[i]) * samples[i];
-    return to > from ? std::sqrt(sum / (2.0 * (to - from))) : 0.0;
-}
 
 } // namespace
 
@@ -194,6 +190,59 @@ void TestNotePlayer::missingSoundfontIsSilent()
     player.setInstrument(5);
     player.playNote(60, 100);
     QVERIFY(level(engine.render(rate / 10)) < silent);
+}
+
+void TestNotePlayer::playedKeysAreHeard()
+{
+    // The keyboard's rule through a real player: each key ends the note before it.
+    class ToPlayer : public NoteTarget
+    {
+    public:
+        explicit ToPlayer(NotePlayer &player) : player(player) {}
+        void setInstrument(std::int64_t instrument) override { player.setInstrument(int(instrument)); }
+        void playNote(std::int64_t note, std::int64_t velocity) override { player.playNote(int(note), int(velocity)); }
+        void setPadColour(const char *, QColor) override {}
+
+    private:
+        NotePlayer &player;
+    };
+
+    auto engine = readyEngine();
+    FluidNotePlayer player(*engine);
+    ToPlayer target(player);
+    SoundState state{.MyPitch = 0, .MyVelocity = 154, .LastPitch = 0, .MyInstrument = 74};
+    const struct { char key; int octaveSlider; int heard; } presses[] = {
+        {'x', 5, 60}, {'v', 5, 64}, {'n', 5, 67}, {'.', 5, 72}, {'x', 4, 48}, {'m', 6, 81}};
+    QList<int> heard, expected;
+    for (const auto &press : presses) {
+        state.MyPitch = pitchForSlider(press.octaveSlider, state.MyPitch);
+        pressKey(*keyEntry(press.key), state, target);
+        const QList<float> sound = engine->render(rate / 2);
+        heard << SoundAnalysis::heardNote(sound, rate, rate / 5, rate / 2);
+        expected << press.heard;
+    }
+    QCOMPARE(heard, expected);
+
+    // The space bar ends the last note.
+    pressKey(*keyEntry(' '), state, target);
+    engine->render(rate);
+    QVERIFY(level(engine->render(rate / 2)) < 1e-4);
+}
+
+void TestNotePlayer::playersCanBeReplaced()
+{
+    {
+        ScopedNotePlayers fakes;
+        auto player = Services::makeNotePlayer();
+        player->setInstrument(20);
+        player->playNote(60, 154);
+        player->playNote(60, 0);
+        player->allNotesOff();
+        player.reset();
+        QCOMPARE(fakes.events(), (QStringList{"instrument 20", "on 60 154", "off 60", "all off", "gone"}));
+    }
+    auto real = Services::makeNotePlayer();
+    QVERIFY(dynamic_cast<FluidNotePlayer *>(real.get()));
 }
 
 QTEST_GUILESS_MAIN(TestNotePlayer)
