@@ -3,6 +3,8 @@
 // note is heard, and the audio buffer's latency. Run by hand: bench_synth
 
 #include "platform/FluidNotePlayer.h"
+#include "synth/model/NoteControls.h"
+#include "synth/model/NoteRule.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -68,6 +70,8 @@ void load(const char *label, FluidEngine &engine)
 // Frames rendered after a note-on until the output is audible.
 double msUntilHeard(FluidEngine &engine, int instrument)
 {
+    engine.allNotesOff();
+    engine.render(2 * 44100);
     engine.setInstrument(instrument);
     engine.playNote(72, 100);
     int frames = 0;
@@ -87,6 +91,16 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     std::printf("soundfont: %s\n", qPrintable(FluidEngine::defaultSoundfonts().first()));
+
+    {
+        // Start-up builds the synthesizer window, ends note 0 twice and closes it: nothing loads.
+        const auto start = Clock::now();
+        FluidNotePlayer player(FluidEngine::shared());
+        player.playNote(0, 0);
+        player.playNote(0, 0);
+        std::printf("start-up path: player made and two note-offs in %.1f us, engine %s\n", msSince(start) * 1000.0,
+                    FluidEngine::shared().status() == FluidEngine::Status::Idle ? "still idle" : "LOADED");
+    }
 
     FluidEngine::Options dynamic;
     dynamic.output = FluidEngine::Output::Buffer;
@@ -135,9 +149,32 @@ int main(int argc, char **argv)
         const Stats n = stats(calls);
         std::printf("%-8s note-on call: median %.1f us, p99 %.1f us, max %.1f us\n", label, n.median, n.p99, n.max);
 
-        std::printf("%-8s heard after note-on (render): piano %.1f ms, flute %.1f ms, organ %.1f ms "
-                    "(first use of the preset)\n",
-                    label, msUntilHeard(*engine, 1), msUntilHeard(*engine, 74), msUntilHeard(*engine, 19));
+        // A pad press through the note rule down to FluidSynth's note-on, as the window makes it.
+        class ToPlayer : public NoteTarget
+        {
+        public:
+            explicit ToPlayer(NotePlayer &player) : player(player) {}
+            void setInstrument(std::int64_t i) override { player.setInstrument(int(i)); }
+            void playNote(std::int64_t n, std::int64_t v) override { player.playNote(int(n), int(v)); }
+            void setPadColour(const char *, QColor) override {}
+            NotePlayer &player;
+        } target(player);
+        SoundState state{.MyPitch = 0, .MyVelocity = 112, .LastPitch = 0, .MyInstrument = 1};
+        std::vector<double> presses;
+        for (int i = 0; i < 2000; ++i) {
+            const NoteControl &control = noteControls()[i % noteControls().size()];
+            const auto start = Clock::now();
+            soundNote(state, control.steps, target);
+            presses.push_back(msSince(start) * 1000.0);
+            if (i % 64 == 0)
+                engine->render(256);
+        }
+        const Stats p = stats(presses);
+        std::printf("%-8s press through the note rule: median %.1f us, p99 %.1f us\n", label, p.median, p.p99);
+
+        std::printf("%-8s heard after note-on (render, presets not used before): music box %.1f ms, "
+                    "strings %.1f ms, organ %.1f ms\n",
+                    label, msUntilHeard(*engine, 11), msUntilHeard(*engine, 49), msUntilHeard(*engine, 17));
     }
 
     FluidEngine device;
