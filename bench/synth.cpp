@@ -10,6 +10,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -134,6 +135,29 @@ int main(int argc, char **argv)
         const Stats c = stats(cold), s = stats(same), b = stats(back);
         std::printf("%-8s program change: new median %.2f ms (max %.2f), same again %.4f ms, back again %.2f ms\n",
                     label, c.median, c.max, s.median, b.median);
+
+        {
+            // The audio thread renders while the GUI thread changes programs: how long can one
+            // period's rendering be held up? Above the buffer's 11.6 ms it would be heard.
+            std::atomic<bool> stop{false};
+            std::vector<double> renders;
+            std::thread audio([&] {
+                do {
+                    const auto start = Clock::now();
+                    engine->render(256);
+                    renders.push_back(msSince(start));
+                } while (!stop);
+            });
+            for (int program : {3, 25, 42, 69, 81, 90, 105, 115}) {
+                engine->setInstrument(program);
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+            stop = true;
+            audio.join();
+            const Stats r = stats(renders);
+            std::printf("%-8s one period rendered while programs change: median %.3f ms, max %.2f ms\n",
+                        label, r.median, r.max);
+        }
 
         std::vector<double> calls;
         FluidNotePlayer player(*engine);
