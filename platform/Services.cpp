@@ -51,6 +51,11 @@ std::unique_ptr<NotePlayer> makeNotePlayer()
 
 NotePlayerFactory setNotePlayers(NotePlayerFactory factory) { return std::exchange(notePlayers, std::move(factory)); }
 
-void startNotePlayers() { FluidEngine::shared().start(); }
+void startNotePlayers()
+{
+    // With replacement players installed (tests) the engine is never used: nothing loads.
+    if (!notePlayers)
+        FluidEngine::shared().start();
+}
 
 } // namespace Services

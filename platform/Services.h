@@ -124,7 +124,8 @@ std::unique_ptr<Fonts> setFonts(std::unique_ptr<Fonts> service);
 // Makes a note player for one synthesizer window on the program's one engine; silent where no
 // sound can be had, and until startNotePlayers() has loaded the engine.
 std::unique_ptr<NotePlayer> makeNotePlayer();
-// Loads the engine on a worker thread; call once the start-up windows are shown.
+// Loads the engine on a worker thread; call once the start-up windows are shown. Does nothing
+// while replacement players are installed.
 void startNotePlayers();
 // Replaces what makeNotePlayer() makes (tests: recording fakes, an engine rendering to a buffer);
 // an empty function restores the real players. Returns the previous one.

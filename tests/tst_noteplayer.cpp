@@ -240,6 +240,9 @@ void TestNotePlayer::playersCanBeReplaced()
         player->allNotesOff();
         player.reset();
         QCOMPARE(fakes.events(), (QStringList{"instrument 20", "on 60 154", "off 60", "all off", "gone"}));
+        // The real engine stays unloaded while fakes stand in for it.
+        Services::startNotePlayers();
+        QCOMPARE(FluidEngine::shared().status(), FluidEngine::Status::Idle);
     }
     auto real = Services::makeNotePlayer();
     QVERIFY(dynamic_cast<FluidNotePlayer *>(real.get()));
