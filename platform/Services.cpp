@@ -3,6 +3,7 @@
 #include "platform/DesktopLauncher.h"
 #include "platform/EspeakSpeech.h"
 #include "platform/FileScripts.h"
+#include "platform/FluidNotePlayer.h"
 #include "platform/ProcessShell.h"
 #include "platform/QtDialogs.h"
 #include "platform/SystemClock.h"
@@ -42,15 +43,22 @@ std::unique_ptr<Dialogs> setDialogs(std::unique_ptr<Dialogs> s) { return std::ex
 std::unique_ptr<Fonts> setFonts(std::unique_ptr<Fonts> s) { return std::exchange(slot<Fonts, SystemFonts>(), std::move(s)); }
 std::unique_ptr<Clock> setClock(std::unique_ptr<Clock> s) { return std::exchange(slot<Clock, SystemClock>(), std::move(s)); }
 
+namespace {
+NotePlayerFactory notePlayers;
+}
+
 std::unique_ptr<NotePlayer> makeNotePlayer()
 {
-    class Silent : public NotePlayer
-    {
-    public:
-        void setInstrument(int) override {}
-        void playNote(int, int) override {}
-    };
-    return std::make_unique<Silent>();
+    return notePlayers ? notePlayers() : std::make_unique<FluidNotePlayer>();
+}
+
+NotePlayerFactory setNotePlayers(NotePlayerFactory factory) { return std::exchange(notePlayers, std::move(factory)); }
+
+void startNotePlayers()
+{
+    // With replacement players installed (tests) the engine is never used: nothing loads.
+    if (!notePlayers)
+        FluidEngine::shared().start();
 }
 
 } // namespace Services

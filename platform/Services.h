@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -99,6 +100,7 @@ public:
     virtual ~NotePlayer() = default;
     virtual void setInstrument(int instrument) = 0;      // 1..128; others ignored
     virtual void playNote(int note, int velocity) = 0;   // velocity 0 ends the note
+    virtual void allNotesOff() {}
 };
 
 // One reading of the wall clock: the local date and time and the locale's short texts of it.
@@ -137,7 +139,15 @@ std::unique_ptr<Dialogs> setDialogs(std::unique_ptr<Dialogs> service);
 std::unique_ptr<Fonts> setFonts(std::unique_ptr<Fonts> service);
 std::unique_ptr<Clock> setClock(std::unique_ptr<Clock> service);
 
-// Makes a note player for one synthesizer window; silent where no sound can be had.
+// Makes a note player for one synthesizer window on the program's one engine; silent where no
+// sound can be had, and until startNotePlayers() has loaded the engine.
 std::unique_ptr<NotePlayer> makeNotePlayer();
+// Loads the engine on a worker thread; call once the start-up windows are shown. Does nothing
+// while replacement players are installed.
+void startNotePlayers();
+// Replaces what makeNotePlayer() makes (tests: recording fakes, an engine rendering to a buffer);
+// an empty function restores the real players. Returns the previous one.
+using NotePlayerFactory = std::function<std::unique_ptr<NotePlayer>()>;
+NotePlayerFactory setNotePlayers(NotePlayerFactory factory);
 
 } // namespace Services
