@@ -18,11 +18,11 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
-double msSince(Clock::time_point start)
+double msSince(SteadyClock::time_point start)
 {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    return std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count();
 }
 
 long rssKiB()
@@ -52,11 +52,11 @@ Stats stats(std::vector<double> v)
 void load(const char *label, FluidEngine &engine)
 {
     const long before = rssKiB();
-    const auto start = Clock::now();
+    const auto start = SteadyClock::now();
     engine.start();
     std::vector<double> calls;
     while (engine.status() == FluidEngine::Status::Loading) {
-        const auto call = Clock::now();
+        const auto call = SteadyClock::now();
         engine.playNote(60, 0);   // dropped until ready, never waits for the loader
         calls.push_back(msSince(call) * 1000.0);
         std::this_thread::sleep_for(std::chrono::microseconds(200));
@@ -95,7 +95,7 @@ int main(int argc, char **argv)
 
     {
         // Start-up builds the synthesizer window, ends note 0 twice and closes it: nothing loads.
-        const auto start = Clock::now();
+        const auto start = SteadyClock::now();
         FluidNotePlayer player(FluidEngine::shared());
         player.playNote(0, 0);
         player.playNote(0, 0);
@@ -121,14 +121,14 @@ int main(int argc, char **argv)
         const char *label = engine == &dynamicEngine ? "dynamic" : "whole";
         std::vector<double> cold, same, back;
         for (int program : {1, 20, 41, 74, 57, 33}) {
-            auto start = Clock::now();
+            auto start = SteadyClock::now();
             engine->setInstrument(program);
             cold.push_back(msSince(start));
-            start = Clock::now();
+            start = SteadyClock::now();
             engine->setInstrument(program);   // what nearly every press does
             same.push_back(msSince(start));
             engine->setInstrument(program == 1 ? 2 : 1);
-            start = Clock::now();
+            start = SteadyClock::now();
             engine->setInstrument(program);
             back.push_back(msSince(start));
         }
@@ -143,7 +143,7 @@ int main(int argc, char **argv)
             std::vector<double> renders;
             std::thread audio([&] {
                 do {
-                    const auto start = Clock::now();
+                    const auto start = SteadyClock::now();
                     engine->render(256);
                     renders.push_back(msSince(start));
                 } while (!stop);
@@ -163,7 +163,7 @@ int main(int argc, char **argv)
         FluidNotePlayer player(*engine);
         for (int i = 0; i < 2000; ++i) {
             const int note = 48 + i % 36;
-            const auto start = Clock::now();
+            const auto start = SteadyClock::now();
             player.playNote(note, 100);
             calls.push_back(msSince(start) * 1000.0);
             player.playNote(note, 0);
@@ -187,7 +187,7 @@ int main(int argc, char **argv)
         std::vector<double> presses;
         for (int i = 0; i < 2000; ++i) {
             const NoteControl &control = noteControls()[i % noteControls().size()];
-            const auto start = Clock::now();
+            const auto start = SteadyClock::now();
             soundNote(state, control.steps, target);
             presses.push_back(msSince(start) * 1000.0);
             if (i % 64 == 0)
@@ -202,7 +202,7 @@ int main(int argc, char **argv)
     }
 
     FluidEngine device;
-    const auto start = Clock::now();
+    const auto start = SteadyClock::now();
     device.start();
     device.waitUntilSettled();
     const double frames = device.bufferFrames(), rate = device.sampleRate();
