@@ -151,7 +151,7 @@ TextWindow &TestFind::defaultDocument(const QString &text)
 {
     TextWindow &window = TextWindow::instance();
     window.TextField().setText(text);
-    window.TextHasChanged = false;
+    window.binding().discardChanges();
     return window;
 }
 
@@ -299,7 +299,7 @@ void TestFind::cancelClosesAndChangesNothing()
     click(window.CancelButton());
     QVERIFY(!FindWindow::findOpen());
     QCOMPARE(document.TextField().Text(), QString("one two one"));
-    QVERIFY(!document.TextHasChanged);
+    QVERIFY(!document.binding().modified());
     QCOMPARE(Clock1::findOpen() != nullptr, clockOpen);
     QVERIFY(dialogs->events.isEmpty());
 }
@@ -315,7 +315,7 @@ void TestFind::escapePressesCancelOnly()
     QTest::keyClick(window.ReplaceText().lineEdit(), Qt::Key_Escape);
     QVERIFY(!FindWindow::findOpen());
     QCOMPARE(document.TextField().Text(), QString("one two one"));
-    QVERIFY(!document.TextHasChanged);
+    QVERIFY(!document.binding().modified());
     QVERIFY(dialogs->events.isEmpty());
 }
 
@@ -371,7 +371,7 @@ void TestFind::findNeverEditsTheDocument()
     runFind("two", "2", false);
     QCOMPARE(document.TextField().Text(), QString("one two one"));
     QCOMPARE(selectionOf(document.TextField()), (Selection{4, 3}));
-    QVERIFY(!document.TextHasChanged);
+    QVERIFY(!document.binding().modified());
     QVERIFY(!editor->document()->isUndoAvailable());
 }
 
@@ -380,7 +380,7 @@ void TestFind::successiveReplaces()
     TextWindow &document = defaultDocument("one two one");
     runFind("one", "1", true);
     QCOMPARE(document.TextField().Text(), QString("1 two one"));
-    QVERIFY(document.TextHasChanged);
+    QVERIFY(document.binding().modified());
     runFind("one", "1", true);
     QCOMPARE(document.TextField().Text(), QString("1 two 1"));
     QVERIFY(dialogs->events.isEmpty());
@@ -472,7 +472,7 @@ void TestFind::notFoundBeepsAndTells()
     QVERIFY(!FindWindow::findOpen());
     QCOMPARE(document.TextField().Text(), text);
     QCOMPARE(selectionOf(document.TextField()), before);
-    QVERIFY(!document.TextHasChanged);
+    QVERIFY(!document.binding().modified());
 }
 
 void TestFind::defaultWindowSearchedWhileAnotherIsInFront()
@@ -480,7 +480,7 @@ void TestFind::defaultWindowSearchedWhileAnotherIsInFront()
     TextWindow &defaultWindow = defaultDocument("one two one");
     TextWindow &other = TextWindow::create();
     other.TextField().setText("two one two");
-    other.TextHasChanged = false;
+    other.binding().discardChanges();
     other.TextField().setSelStart(2);
 
     FindWindow &window = chooseFind(other);
@@ -491,7 +491,7 @@ void TestFind::defaultWindowSearchedWhileAnotherIsInFront()
     // The window in front keeps its text and its insertion point.
     QCOMPARE(other.TextField().Text(), QString("two one two"));
     QCOMPARE(selectionOf(other.TextField()), (Selection{2, 0}));
-    QVERIFY(!other.TextHasChanged);
+    QVERIFY(!other.binding().modified());
 
     FindWindow &again = chooseFind(other);
     type(again.FindText(), "one");
@@ -506,7 +506,7 @@ void TestFind::defaultWindowRebuiltWhenClosed()
     TextWindow &other = TextWindow::create();
     other.TextField().setText("one");
     other.TextField().setSelStart(3);
-    other.TextHasChanged = false;
+    other.binding().discardChanges();
     TextWindow::closeIfOpen();
     QVERIFY(!TextWindow::findOpen());
 
