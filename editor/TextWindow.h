@@ -102,6 +102,9 @@ public:
 
     // Puts the Size submenu's check mark on the element showing that size, on none otherwise.
     void SetSizeMenu(int size);
+    // The document window nearest the front, which the find commands act on; the default text
+    // window when no document window is open.
+    static TextWindow &front();
     // Selects the first occurrence of `find` in this window's text area and, when a
     // replacement is given, puts it in its place; tells the user when there is none.
     void Find(const QString &find, const std::optional<QString> &replacement);

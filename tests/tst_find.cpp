@@ -101,8 +101,8 @@ private slots:
     void japaneseMatch();
     void notFoundBeepsAndTells_data();
     void notFoundBeepsAndTells();
-    void defaultWindowSearchedWhileAnotherIsInFront();
-    void defaultWindowRebuiltWhenClosed();
+    void frontDocumentWindowIsSearched();
+    void defaultWindowClosedFurtherWindowSearched();
     void nextFindWindowStartsEmpty();
 
     // The other windows.
@@ -475,8 +475,9 @@ void TestFind::notFoundBeepsAndTells()
     QVERIFY(!document.binding().modified());
 }
 
-void TestFind::defaultWindowSearchedWhileAnotherIsInFront()
+void TestFind::frontDocumentWindowIsSearched()
 {
+    // A file opened in a further window is searched there, not in the default window.
     TextWindow &defaultWindow = defaultDocument("one two one");
     TextWindow &other = TextWindow::create();
     other.TextField().setText("two one two");
@@ -487,22 +488,31 @@ void TestFind::defaultWindowSearchedWhileAnotherIsInFront()
     type(window.FindText(), "two");
     type(window.ReplaceText(), "2");
     click(window.ReplaceButton());
-    QCOMPARE(defaultWindow.TextField().Text(), QString("one 2 one"));
-    // The window in front keeps its text and its insertion point.
-    QCOMPARE(other.TextField().Text(), QString("two one two"));
-    QCOMPARE(selectionOf(other.TextField()), (Selection{2, 0}));
-    QVERIFY(!other.binding().modified());
+    QCOMPARE(other.TextField().Text(), QString("2 one two"));
+    QVERIFY(other.binding().modified());
+    // The default window keeps its text and its insertion point.
+    QCOMPARE(defaultWindow.TextField().Text(), QString("one two one"));
+    QVERIFY(!defaultWindow.binding().modified());
 
     FindWindow &again = chooseFind(other);
     type(again.FindText(), "one");
     click(again.FindButton());
-    QCOMPARE(selectionOf(defaultWindow.TextField()), (Selection{0, 3}));
-    QCOMPARE(selectionOf(other.TextField()), (Selection{2, 0}));
+    QCOMPARE(selectionOf(other.TextField()), (Selection{2, 3}));
+    QVERIFY(dialogs->messages.isEmpty());
+
+    // With the default window in front again, it is the one searched.
+    defaultWindow.TextField().setSelStart(0);
+    FindWindow &third = chooseFind(defaultWindow);
+    type(third.FindText(), "two");
+    click(third.FindButton());
+    QCOMPARE(selectionOf(defaultWindow.TextField()), (Selection{4, 3}));
+    QCOMPARE(selectionOf(other.TextField()), (Selection{2, 3}));
 }
 
-void TestFind::defaultWindowRebuiltWhenClosed()
+void TestFind::defaultWindowClosedFurtherWindowSearched()
 {
-    // With the default text window gone, the search goes to a new, empty one.
+    // With the default text window gone, the search goes to the document window in front and
+    // no empty default window is made for it.
     TextWindow &other = TextWindow::create();
     other.TextField().setText("one");
     other.TextField().setSelStart(3);
@@ -513,12 +523,9 @@ void TestFind::defaultWindowRebuiltWhenClosed()
     FindWindow &window = chooseFind(other);
     type(window.FindText(), "one");
     click(window.FindButton());
-    TextWindow *rebuilt = TextWindow::findOpen();
-    QVERIFY(rebuilt);
-    QVERIFY(rebuilt != &other);
-    QVERIFY(rebuilt->TextField().Text().isEmpty());
-    QCOMPARE(dialogs->messages, QStringList{"テキスト「one」は見つかりませんでした"});
-    QCOMPARE(selectionOf(other.TextField()), (Selection{3, 0}));
+    QVERIFY(!TextWindow::findOpen());
+    QVERIFY(dialogs->messages.isEmpty());
+    QCOMPARE(selectionOf(other.TextField()), (Selection{0, 3}));
 }
 
 void TestFind::nextFindWindowStartsEmpty()
