@@ -52,7 +52,9 @@ QString lineEndingName(TextCodec::LineEnding ending)
 // Tells the user a file cannot be opened, and says so in the log.
 void refuse(const QString &path, const QString &message)
 {
-    qCWarning(lcDocuments).noquote() << QStringLiteral("cannot open %1: %2").arg(path, message);
+    QString line = message;
+    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    qCWarning(lcDocuments).noquote() << QStringLiteral("cannot open %1: %2").arg(path, line);
     Services::dialogs().message(message);
 }
 
