@@ -3,7 +3,8 @@
 // The document window: one styled text area filling the window above a hidden one-line field.
 //
 // The implicit instance, TextWindow::instance(), is the default text window that start-up
-// makes and that the find commands and the run command always address. Every further document
+// makes and that the run command always addresses; the find commands act on the document
+// window in front (front()). Every further document
 // (File New, File Open, a file handed over by the desktop, a command runner's output) gets a
 // window of its own from TextWindow::create().
 //

@@ -27,9 +27,3 @@ void DocumentBinding::savedAs(const QString &file, TextCodec::Encoding encoding,
     diskStamp = stamp;
     changed = false;
 }
-
-void DocumentBinding::takeForm(TextCodec::Encoding encoding, TextCodec::LineEnding lineEnding)
-{
-    textEncoding = encoding;
-    textLineEnding = lineEnding;
-}

@@ -32,8 +32,6 @@ public:
               const DocumentFile::Stamp &stamp);
     // The text was written to the file, in that encoding.
     void savedAs(const QString &file, TextCodec::Encoding encoding, const DocumentFile::Stamp &stamp);
-    // Text without a file (pasted in by a command): keeps the form it came in for saving.
-    void takeForm(TextCodec::Encoding encoding, TextCodec::LineEnding lineEnding);
 
     void textChanged() { changed = true; }
     // The changes are let go of (the user closed without saving).
