@@ -90,6 +90,28 @@ bool SingleInstance::handOver(const QStringList &files) const
 {
     if (name.isEmpty())
         return false;
+    // Names that do not fit one message go in several, one connection each.
+    QList<QByteArray> messages{QByteArray()};
+    for (const QString &file : files) {
+        const QByteArray line = QFileInfo(file).absoluteFilePath().toUtf8() + '\n';
+        if (line.size() + 1 > maxMessageBytes) {
+            qWarning("vede: a file name too long to hand over: %s", qPrintable(file));
+            continue;
+        }
+        if (messages.last().size() + line.size() + 1 > maxMessageBytes)
+            messages.append(QByteArray());
+        messages.last() += line;
+    }
+    for (QByteArray &message : messages) {
+        message += '\n'; // an empty line ends the list
+        if (!send(message))
+            return false;
+    }
+    return true;
+}
+
+bool SingleInstance::send(const QByteArray &message) const
+{
     QLocalSocket socket;
     socket.connectToServer(name);
     if (!socket.waitForConnected(handOverTimeoutMs))
@@ -97,14 +119,6 @@ bool SingleInstance::handOver(const QStringList &files) const
     if (!peerIsThisUser(socket)) {
         qWarning("vede: the program listening at %s is another user's; not handing files to it",
                  qPrintable(name));
-        return false;
-    }
-    QByteArray message;
-    for (const QString &file : files)
-        message += QFileInfo(file).absoluteFilePath().toUtf8() + '\n';
-    message += '\n'; // an empty line ends the list
-    if (message.size() > maxMessageBytes) {
-        qWarning("vede: too many file names to hand over at once");
         return false;
     }
     socket.write(message);
@@ -124,6 +138,14 @@ bool SingleInstance::listen(std::function<void(const QStringList &)> receiver)
     server = new QLocalServer(this);
     // Only this user may hand files over.
     server->setSocketOptions(QLocalServer::UserAccessOption);
+    // A program still answering there keeps its place: listening with access options puts a
+    // new socket over the old name.
+    {
+        QLocalSocket probe;
+        probe.connectToServer(name);
+        if (probe.waitForConnected(handOverTimeoutMs))
+            return false;
+    }
     if (!server->listen(name)) {
         // A server left behind by a program that crashed: take its place.
         QLocalServer::removeServer(name);

@@ -32,7 +32,8 @@ public:
     // Whether the process at the other end of a connected local socket runs as this user.
     static bool peerIsThisUser(const QLocalSocket &socket);
 
-    // Hands the files to a running program; true when one took them.
+    // Hands the files to a running program, in as many messages as they need; true when one
+    // took them.
     bool handOver(const QStringList &files) const;
 
     // Starts listening; the files of each complete message reach the receiver on the GUI
@@ -41,6 +42,7 @@ public:
     bool listen(std::function<void(const QStringList &files)> receiver);
 
 private:
+    bool send(const QByteArray &message) const;
     void accept(QLocalSocket *socket);
 
     QString name;

@@ -70,6 +70,8 @@ class TestSingleInstance : public QObject
 private slots:
     void nothingRunningTakesNothing();
     void filesReachTheRunningProgram();
+    void manyFilesGoInSeveralMessages();
+    void runningProgramKeepsItsPlace();
     void brokenMessagesAreDropped_data();
     void brokenMessagesAreDropped();
     void socketIsPrivateAndPerDisplay();
@@ -114,6 +116,61 @@ void TestSingleInstance::filesReachTheRunningProgram()
     sender->wait();
     delete sender;
     QVERIFY(received[1].isEmpty());
+}
+
+void TestSingleInstance::manyFilesGoInSeveralMessages()
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("socket"));
+    SingleInstance first(name);
+    QStringList received;
+    int messages = 0;
+    QVERIFY(first.listen([&](const QStringList &files) {
+        received << files;
+        ++messages;
+    }));
+    // Some 200 KiB of names: more than one message holds.
+    QStringList files;
+    for (int i = 0; i < 2000; ++i)
+        files << QStringLiteral("/tmp/%1/file %2.txt").arg(QString(80, QLatin1Char('d'))).arg(i);
+    bool handed = false;
+    QThread *sender = QThread::create([&] { handed = SingleInstance(name).handOver(files); });
+    sender->start();
+    QTRY_COMPARE(received.size(), files.size());
+    sender->wait();
+    delete sender;
+    QVERIFY(handed);
+    QCOMPARE(received, files);
+    QVERIFY(messages > 1);
+}
+
+void TestSingleInstance::runningProgramKeepsItsPlace()
+{
+    // A start that could not hand over (say the first program was busy) must not take the
+    // channel from a program still answering on it.
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("socket"));
+    SingleInstance first(name);
+    QList<QStringList> received;
+    QVERIFY(first.listen([&](const QStringList &files) { received << files; }));
+    bool taken = true;
+    QThread *other = QThread::create([&] { taken = SingleInstance(name).listen([](const QStringList &) {}); });
+    other->start();
+    while (!other->wait(10))
+        QCoreApplication::processEvents();
+    delete other;
+    QVERIFY(!taken);
+    sendRaw(name, "/tmp/still.txt\n\n");
+    QTRY_COMPARE(received, (QList<QStringList>{{QStringLiteral("/tmp/still.txt")}}));
+
+    // A socket left behind by a program that is gone is taken over.
+    QTemporaryDir other2;
+    const QString stale = other2.filePath(QStringLiteral("socket"));
+    {
+        SingleInstance gone(stale);
+        QVERIFY(gone.listen([](const QStringList &) {}));
+    }
+    QVERIFY(SingleInstance(stale).listen([](const QStringList &) {}));
 }
 
 void TestSingleInstance::brokenMessagesAreDropped_data()
