@@ -11,8 +11,8 @@
 #include "statistics/C2Window.h"
 
 #include <QFileInfo>
-#include <QPointer>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <optional>
 
 namespace {
@@ -128,7 +128,6 @@ void noticeChanges(const QString &path, const TextCodec::DecodedText &decoded)
                                     + notes.join(QLatin1Char('\n')));
 }
 
-
 // New documents open at the size start-up has settled on; before it, a smaller one.
 void placeNewWindow(TextWindow &window)
 {
@@ -163,7 +162,7 @@ bool TextWindow::FileOpen_Action()
             return;
         TextWindow &window = TextWindow::create();
         window.bindTo(path, read->decoded, read->stamp);
-        // Text put in by a command counts as a change, as any text put in by code does.
+        // Text put in by the program counts as a change, as any text put in by code does.
         window.binding().textChanged();
         placeNewWindow(window);
         noticeChanges(path, read->decoded);
@@ -287,7 +286,7 @@ bool TextWindow::openFileHere(const QString &path)
     if (!read)
         return false;
     bindTo(path, read->decoded, read->stamp);
-    // Text put in by a command counts as a change, as any text put in by code does.
+    // Text put in by the program counts as a change, as any text put in by code does.
     document.textChanged();
     noticeChanges(path, read->decoded);
     return true;
