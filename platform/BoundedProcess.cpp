@@ -75,7 +75,10 @@ CommandResult BoundedProcess::run() const
             continue;
         }
         // Read as it comes, so a command that prints without end cannot fill memory.
-        process.waitForReadyRead(wait);
+        // A command that closed its output but runs on gives no more to read: wait for its end
+        // instead of asking again at once.
+        if (!process.waitForReadyRead(wait))
+            process.waitForFinished(qMin(wait, 50));
         bytes += process.read(outputLimit - bytes.size() + 1);
         if (bytes.size() > outputLimit) {
             cut = true;
