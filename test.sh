@@ -1,16 +1,43 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test headless through CTest.
+# Installs what is missing, builds, and runs every test headless through CTest. With --sanitize,
+# or when CI is set, the suite runs a second time in its own build under AddressSanitizer and
+# UndefinedBehaviorSanitizer (any finding fails it).
 set -euo pipefail
 cd "$(dirname "$0")"
+
+sanitize=false
+[ -n "${CI:-}" ] && sanitize=true
+for arg in "$@"; do
+  case "$arg" in
+    --sanitize) sanitize=true ;;
+    *) echo "usage: $0 [--sanitize]" >&2; exit 2 ;;
+  esac
+done
+
 ./scripts/install-deps.sh
-if [ ! -f build/build.ninja ]; then
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -Wno-dev >/dev/null
+
+# build_and_test <folder> [cmake options...]: configures once, builds quietly, runs the suite.
+build_and_test() {
+  local dir=$1
+  shift
+  if [ ! -f "$dir/build.ninja" ]; then
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -Wno-dev "$@" >/dev/null
+  fi
+  if ! cmake --build "$dir" -- -j"$(nproc)" > "$dir/build.log" 2>&1; then
+    grep -E 'error|Error|FAILED' "$dir/build.log" | head -n 40 >&2
+    echo "test.sh: build failed (full log: $dir/build.log)" >&2
+    return 1
+  fi
+  (cd "$dir" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" --timeout 300)
+}
+
+build_and_test build
+
+if $sanitize; then
+  flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+  # The toolkit's own caches live until exit and would be reported as leaks.
+  export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  build_and_test build-asan -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" \
+    -DCMAKE_SHARED_LINKER_FLAGS="$flags"
 fi
-if ! cmake --build build > build/build.log 2>&1; then
-  grep -E 'error|Error|FAILED' build/build.log | head -n 40 >&2
-  echo "test.sh: build failed (full log: build/build.log)" >&2
-  exit 1
-fi
-export QT_QPA_PLATFORM=offscreen
-cd build
-ctest --output-on-failure -j"$(nproc)" --timeout 300

@@ -90,24 +90,27 @@ void App::Event_Close()
 
 void App::Event_OpenDocument(const QString &file)
 {
-    if (file.isEmpty() || !QFileInfo(file).isFile())
+    if (file.isEmpty())
         return;
 
     // The new window reads the handed file, so its title, file and text agree; a window bound
-    // to a file it never read would overwrite that file with nothing on the next save.
-    TextWindow::openDocumentWindow(file);
+    // to a file it never read would overwrite that file with nothing on the next save. A path
+    // that gave no text (no file to read, or declined) has been dealt with: nothing follows.
+    if (!TextWindow::openDocumentWindow(file))
+        return;
 
     const QString chosen = Services::dialogs().openFile(QStringLiteral("accept/all;rtf"));
     if (chosen.isEmpty())
         return;
 
+    // The chosen text takes the default window only where nothing can be lost there: no
+    // unsaved work and no file of its own, which would be written over with the chosen text
+    // on the next save. Otherwise it gets a window of its own.
     auto &defaultWindow = TextWindow::instance();
-    if (defaultWindow.TextHasChanged) {
-        // Unsaved work in the default window is kept; the chosen text gets a window of its own.
+    if (defaultWindow.binding().isBlank())
+        defaultWindow.openFileHere(chosen);
+    else
         TextWindow::openDocumentWindow(chosen);
-        return;
-    }
-    defaultWindow.replaceTextFromFile(chosen);
 }
 
 bool App::DoURL_Action()

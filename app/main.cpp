@@ -9,7 +9,8 @@ int main(int argc, char *argv[])
     Startup::prepareProcess();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vede"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Virid-TEXT VEDE"));
+    // No display name: the toolkit would add it to every window's title, and each window shows
+    // exactly the title its design gives.
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Virid-TEXT VEDE text editor"));

@@ -194,7 +194,7 @@ int windowOnce(const QString &step, const QString &path)
         return 2;
     paintNow(*window->TextField().editor());
     if (step == QLatin1String("window-save")) {
-        window->TextHasChanged = true;
+        window->binding().textChanged();
         base = statusKiB("VmRSS");
         resetPeak();
         timer.start();

@@ -56,7 +56,7 @@ void FindWindow::FindButton_Action(PushButton &)
     settleOtherWindows();
     QPointer<FindWindow> self(this);
     // Find only selects: the document is never edited by it.
-    TextWindow::instance().Find(FindText().Text(), std::nullopt);
+    TextWindow::front().Find(FindText().Text(), std::nullopt);
     if (self)
         Close();
 }
@@ -68,7 +68,7 @@ void FindWindow::ReplaceButton_Action(PushButton &)
     CatWindow::instance().Show();
     settleOtherWindows();
     QPointer<FindWindow> self(this);
-    TextWindow::instance().Find(FindText().Text(), ReplaceText().Text());
+    TextWindow::front().Find(FindText().Text(), ReplaceText().Text());
     if (self)
         Close();
 }

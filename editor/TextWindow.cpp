@@ -40,7 +40,7 @@ void TextWindow::TextField_Open(TextArea &area)
     area.editor()->installEventFilter(this);
 }
 
-void TextWindow::TextField_TextChange(TextArea &) { TextHasChanged = true; }
+void TextWindow::TextField_TextChange(TextArea &) { document.textChanged(); }
 
 void TextWindow::TextField_SelChange(TextArea &area) { SelectionRule(area); }
 
@@ -166,7 +166,7 @@ void TextWindow::Event_EnableMenuItems()
     FileNew()->setEnabled(true);
     FileOpen()->setEnabled(true);
     FileSaveAs()->setEnabled(true);
-    if (TextHasChanged)
+    if (document.modified())
         FileSave()->setEnabled(true);
     FilePageSetUp()->setEnabled(true);
     FilePrint()->setEnabled(true);

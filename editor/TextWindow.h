@@ -3,7 +3,8 @@
 // The document window: one styled text area filling the window above a hidden one-line field.
 //
 // The implicit instance, TextWindow::instance(), is the default text window that start-up
-// makes and that the find commands and the run command always address. Every further document
+// makes and that the run command always addresses; the find commands act on the document
+// window in front (front()). Every further document
 // (File New, File Open, a file handed over by the desktop, a command runner's output) gets a
 // window of its own from TextWindow::create().
 //
@@ -15,6 +16,7 @@
 //   TextWindowTools.cpp      the tool launchers, shell commands and the search
 
 #include "app/Menu.h"
+#include "editor/model/DocumentBinding.h"
 #include "editor/model/TextCodec.h"
 #include "platform/Controls.h"
 #include "platform/Window.h"
@@ -101,38 +103,43 @@ public:
 
     // Puts the Size submenu's check mark on the element showing that size, on none otherwise.
     void SetSizeMenu(int size);
+    // The document window nearest the front, which the find commands act on; the default text
+    // window when no document window is open.
+    static TextWindow &front();
     // Selects the first occurrence of `find` in this window's text area and, when a
     // replacement is given, puts it in its place; tells the user when there is none.
     void Find(const QString &find, const std::optional<QString> &replacement);
-    // Writes the text to Document, or to a file chosen in the save dialog offering
+    // Writes the text to the bound file, or to a file chosen in the save dialog offering
     // defaultName when there is none or saveAs is set. True when the file was written.
     bool SaveFile(const QString &defaultName, bool saveAs);
 
     // Marks the style and size items from the text area's selection (the selection rule).
     void SelectionRule(TextArea &area);
 
-    // A further window holding the file's text, with Document and the title set from the file
-    // and the text unmodified; nullptr when the file could not be read or was refused (then no
-    // window is made).
+    // A further window holding the file's text, bound to the file and titled by it, the text
+    // unmodified; nullptr when the file could not be read or was refused (then no window is
+    // made).
     static TextWindow *openDocumentWindow(const QString &path);
-    // Puts the file's text into this window's text area; false, with nothing changed, when the
-    // file could not be read.
-    bool replaceTextFromFile(const QString &path);
+    // Puts the file's text into this window and binds the window to the file; false, with
+    // nothing changed, when the file could not be read. For a window with nothing to lose
+    // (binding().isBlank()).
+    bool openFileHere(const QString &path);
 
-    // The file the document was read from or last saved to; empty for a new document.
-    QString Document;
-    // The characters changed since the window was made or last saved.
-    bool TextHasChanged = false;
+    // The file the document was read from or last saved to, and how the text stands to it.
+    const DocumentBinding &binding() const { return document; }
+    DocumentBinding &binding() { return document; }
     // The printer setup remembered by page setup and used by printing.
     QString PageSetup;
-    // The file's encoding and line ending, which saving writes back; UTF-8 and LF when new.
-    TextCodec::Encoding documentEncoding = TextCodec::Encoding::Utf8;
-    TextCodec::LineEnding documentLineEnding = TextCodec::LineEnding::LF;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Binds the window to the file it now shows the text of, and titles it by the file.
+    void bindTo(const QString &path, const TextCodec::DecodedText &decoded, const DocumentFile::Stamp &stamp);
+
+    DocumentBinding document;
+
     // Keeps dropped files out of the text while text drags work as usual.
     static bool isFileDrop(const QMimeData &data);
 };

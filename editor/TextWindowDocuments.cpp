@@ -11,6 +11,7 @@
 #include "statistics/C2Window.h"
 
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <optional>
 
@@ -19,6 +20,8 @@ namespace {
 // Above this size the text area gets slow (laying out the whole text takes seconds, typing
 // lags), so the user is asked before such a file is opened.
 constexpr qint64 ComfortableDocumentBytes = 4 * 1024 * 1024;
+
+Q_LOGGING_CATEGORY(lcDocuments, "vede.documents")
 
 QString fileNameOf(const QString &path) { return QFileInfo(path).fileName(); }
 
@@ -49,9 +52,18 @@ QString lineEndingName(TextCodec::LineEnding ending)
     return QString();
 }
 
+// Tells the user a file cannot be opened, and says so in the log.
+void refuse(const QString &path, const QString &message)
+{
+    QString line = message;
+    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    qCWarning(lcDocuments).noquote() << QStringLiteral("cannot open %1: %2").arg(path, line);
+    Services::dialogs().message(message);
+}
+
 // The file's text, after asking about a file that is very large or not text; nothing when the
 // user declined or the file could not be read (the user has been told why).
-std::optional<TextCodec::DecodedText> readForEditing(const QString &path)
+std::optional<DocumentFile::ReadResult> readForEditing(const QString &path)
 {
     using Status = DocumentFile::ReadResult::Status;
     qint64 limit = ComfortableDocumentBytes;
@@ -62,7 +74,7 @@ std::optional<TextCodec::DecodedText> readForEditing(const QString &path)
         DocumentFile::ReadResult read = DocumentFile::read(path, limit, binaryFiles);
         switch (read.status) {
         case Status::Ok:
-            return std::move(read.decoded);
+            return read;
         case Status::TooLarge:
             if (!dialogs.question(
                     QStringLiteral("「%1」は %2 MB あり、編集するには大き過ぎます。"
@@ -80,10 +92,13 @@ std::optional<TextCodec::DecodedText> readForEditing(const QString &path)
             binaryFiles = DocumentFile::BinaryFiles::Accept;
             break;
         case Status::Missing:
-            dialogs.message(QStringLiteral("「%1」が見つかりません。").arg(name));
+            refuse(path, QStringLiteral("「%1」が見つかりません。").arg(name));
+            return std::nullopt;
+        case Status::NotAFile:
+            refuse(path, QStringLiteral("「%1」はファイルではない（パイプや装置など）ため、開けませんでした。").arg(name));
             return std::nullopt;
         case Status::Unreadable:
-            dialogs.message(QStringLiteral("「%1」を開けませんでした。\n%2").arg(name, read.errorText));
+            refuse(path, QStringLiteral("「%1」を開けませんでした。\n%2").arg(name, read.errorText));
             return std::nullopt;
         }
     }
@@ -116,19 +131,6 @@ void noticeChanges(const QString &path, const TextCodec::DecodedText &decoded)
                                     + notes.join(QLatin1Char('\n')));
 }
 
-// A further document window holding the text read from the file and bound to it. Setting the
-// text counts as a change, as any text put in by code does.
-TextWindow &makeDocumentWindow(const QString &path, const TextCodec::DecodedText &decoded)
-{
-    TextWindow &window = TextWindow::create();
-    window.TextField().setText(decoded.text);
-    window.Document = path;
-    window.setTitle(fileNameOf(path));
-    window.documentEncoding = decoded.encoding;
-    window.documentLineEnding = decoded.lineEnding;
-    return window;
-}
-
 // New documents open at the size start-up has settled on; before it, a smaller one.
 void placeNewWindow(TextWindow &window)
 {
@@ -158,12 +160,15 @@ bool TextWindow::FileOpen_Action()
         if (path.isEmpty())
             return;
         // Read first: a window is made, and bound to the file, only for a text it holds.
-        const auto decoded = readForEditing(path);
-        if (!decoded)
+        const auto read = readForEditing(path);
+        if (!read)
             return;
-        TextWindow &window = makeDocumentWindow(path, *decoded);
+        TextWindow &window = TextWindow::create();
+        window.bindTo(path, read->decoded, read->stamp);
+        // Text put in by the program counts as a change, as any text put in by code does.
+        window.binding().textChanged();
         placeNewWindow(window);
-        noticeChanges(path, *decoded);
+        noticeChanges(path, read->decoded);
     });
     return false;
 }
@@ -184,29 +189,33 @@ bool TextWindow::SaveFile(const QString &defaultName, bool saveAs)
 {
     bool written = false;
     Dispatch::catchAll([&] {
-        const bool choose = Document.isEmpty() || saveAs;
-        QString target = Document;
+        const bool choose = !document.hasFile() || saveAs;
+        QString target = document.file();
         if (choose) {
             target = Services::dialogs().saveFile(QStringLiteral("text"), defaultName);
             // A cancelled dialog writes nothing, also where the document has a file.
             if (target.isEmpty())
                 return;
+        } else if (document.changedOnDisk() && DocumentFile::stampOf(target).exists) {
+            // Another program wrote the file since it was read here: its work is not lost
+            // without asking.
+            if (!Services::dialogs().question(
+                    QStringLiteral("「%1」は、ここで開いた後にほかのプログラムによって変更されています。"
+                                   "上書きしますか？（「いいえ」で保存を取りやめます）")
+                        .arg(fileNameOf(target))))
+                return;
         }
         const DocumentFile::WriteResult result =
-            DocumentFile::write(target, TextField().Text(), documentEncoding, documentLineEnding);
+            DocumentFile::write(target, TextField().Text(), document.encoding(), document.lineEnding());
         if (result.status != DocumentFile::WriteResult::Status::Ok) {
             // The old file, the title and the unsaved state stay as they were.
             Services::dialogs().message(
                 QStringLiteral("「%1」を保存できませんでした。\n%2").arg(fileNameOf(target), result.errorText));
             return;
         }
-        if (choose) {
-            setTitle(fileNameOf(target));
-            Document = target;
-        }
-        const TextCodec::Encoding before = documentEncoding;
-        documentEncoding = result.encoding;
-        TextHasChanged = false;
+        const TextCodec::Encoding before = document.encoding();
+        document.savedAs(target, result.encoding, result.stamp);
+        setTitle(document.title());
         written = true;
         if (result.encodingChanged)
             Services::dialogs().message(
@@ -219,7 +228,7 @@ bool TextWindow::SaveFile(const QString &defaultName, bool saveAs)
 bool TextWindow::Event_CancelClose(bool)
 {
     // Should the check itself fail, a document with unsaved work stays open.
-    bool keepOpen = TextHasChanged;
+    bool keepOpen = document.modified();
     Dispatch::catchAll([&] {
         App &app = App::instance();
         if (app.DrawWin)
@@ -228,7 +237,7 @@ bool TextWindow::Event_CancelClose(bool)
             CalcWindow::closeIfOpen();
         if (app.C2Win)
             C2Window::closeIfOpen();
-        if (!TextHasChanged) {
+        if (!document.modified()) {
             keepOpen = false;
             return;
         }
@@ -265,28 +274,33 @@ void TextWindow::Event_Close()
 
 TextWindow *TextWindow::openDocumentWindow(const QString &path)
 {
-    const auto decoded = readForEditing(path);
-    if (!decoded)
+    const auto read = readForEditing(path);
+    if (!read)
         return nullptr;
-    TextWindow &window = makeDocumentWindow(path, *decoded);
-    // The window shows the file as it stands: nothing is unsaved yet.
-    window.TextHasChanged = false;
-    noticeChanges(path, *decoded);
+    TextWindow &window = create();
+    window.bindTo(path, read->decoded, read->stamp);
+    noticeChanges(path, read->decoded);
     return &window;
 }
 
-bool TextWindow::replaceTextFromFile(const QString &path)
+bool TextWindow::openFileHere(const QString &path)
 {
-    const auto decoded = readForEditing(path);
-    if (!decoded)
+    const auto read = readForEditing(path);
+    if (!read)
         return false;
-    TextField().setText(decoded->text);
-    // A window bound to a file keeps writing that file's encoding; otherwise the text keeps the
-    // form it was read in.
-    if (Document.isEmpty()) {
-        documentEncoding = decoded->encoding;
-        documentLineEnding = decoded->lineEnding;
-    }
-    noticeChanges(path, *decoded);
+    bindTo(path, read->decoded, read->stamp);
+    // Text put in by the program counts as a change, as any text put in by code does.
+    document.textChanged();
+    noticeChanges(path, read->decoded);
     return true;
+}
+
+void TextWindow::bindTo(const QString &path, const TextCodec::DecodedText &decoded,
+                        const DocumentFile::Stamp &stamp)
+{
+    // Binding comes after the text, whose setting counts as a change: the window shows the file
+    // as it stands.
+    TextField().setText(decoded.text);
+    document.bind(path, decoded.encoding, decoded.lineEnding, stamp);
+    setTitle(document.title());
 }

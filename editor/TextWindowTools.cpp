@@ -142,6 +142,14 @@ bool TextWindow::DIFF_Action()
     return false;
 }
 
+TextWindow &TextWindow::front()
+{
+    for (Window *window : Window::openWindows())
+        if (auto *document = qobject_cast<TextWindow *>(window); document && document->isVisible())
+            return *document;
+    return instance();
+}
+
 void TextWindow::Find(const QString &find, const std::optional<QString> &replacement)
 {
     Dispatch::catchAll([&] {

@@ -2,6 +2,7 @@
 
 #include "platform/PlatformLog.h"
 
+#include <QDeadlineTimer>
 #include <QProcess>
 
 #include <csignal>
@@ -14,6 +15,15 @@ void signalGroup(qint64 groupId, int signal)
 {
     if (groupId > 0)
         ::kill(-pid_t(groupId), signal);
+}
+
+void endGroup(QProcess &process, qint64 groupId)
+{
+    signalGroup(groupId, SIGTERM);
+    process.waitForFinished(2000);
+    // Whatever ignored the polite request goes now, the leader included.
+    signalGroup(groupId, SIGKILL);
+    process.waitForFinished(5000);
 }
 
 } // namespace
@@ -48,17 +58,50 @@ CommandResult BoundedProcess::run() const
         process.closeWriteChannel();
     }
 
-    if (!process.waitForFinished(timeoutMs)) {
-        result.timedOut = true;
-        qCWarning(lcPlatform).noquote()
-            << QStringLiteral("%1 still running after %2 ms; ending it").arg(program).arg(timeoutMs);
-        signalGroup(groupId, SIGTERM);
-        process.waitForFinished(2000);
-        // Whatever ignored the polite request goes now, the leader included.
-        signalGroup(groupId, SIGKILL);
-        process.waitForFinished(5000);
+    QByteArray bytes;
+    bool cut = false;
+    const QDeadlineTimer deadline(timeoutMs);
+    while (process.state() != QProcess::NotRunning) {
+        if (deadline.hasExpired()) {
+            result.timedOut = true;
+            qCWarning(lcPlatform).noquote()
+                << QStringLiteral("%1 still running after %2 ms; ending it").arg(program).arg(timeoutMs);
+            endGroup(process, groupId);
+            break;
+        }
+        const int wait = int(qMin<qint64>(deadline.remainingTime(), 100));
+        if (output == Output::Discard) {
+            process.waitForFinished(wait);
+            continue;
+        }
+        // Read as it comes, so a command that prints without end cannot fill memory.
+        // A command that closed its output but runs on gives no more to read: wait for its end
+        // instead of asking again at once.
+        if (!process.waitForReadyRead(wait))
+            process.waitForFinished(qMin(wait, 50));
+        bytes += process.read(outputLimit - bytes.size() + 1);
+        if (bytes.size() > outputLimit) {
+            cut = true;
+            qCWarning(lcPlatform).noquote()
+                << QStringLiteral("%1 printed more than %2 bytes; ending it").arg(program).arg(outputLimit);
+            endGroup(process, groupId);
+            break;
+        }
     }
-    if (output == Output::Collect)
-        result.output = QString::fromLocal8Bit(process.readAll());
+    if (output == Output::Collect) {
+        if (!cut)
+            bytes += process.read(outputLimit - bytes.size() + 1);
+        if (bytes.size() > outputLimit) {
+            bytes.truncate(outputLimit);
+            cut = true;
+        }
+        result.output = QString::fromLocal8Bit(bytes);
+        if (cut) {
+            if (!result.output.endsWith(QLatin1Char('\n')))
+                result.output += QLatin1Char('\n');
+            result.output += QStringLiteral("（出力が %1 MiB を超えたため、ここで打ち切りました）\n")
+                                 .arg(outputLimit / (1024 * 1024));
+        }
+    }
     return result;
 }

@@ -15,6 +15,8 @@ public:
     enum class Output { Collect, Discard };
 
     static constexpr int defaultTimeoutMs = 60'000;
+    // More output than this is not kept: the process group is ended and a line says so.
+    static constexpr qint64 defaultOutputLimit = 16 * 1024 * 1024;
 
     QString program;               // a path, or a name looked up on the PATH
     QStringList arguments;
@@ -22,8 +24,10 @@ public:
     bool sendInput = false;        // false: standard input is /dev/null
     Output output = Output::Collect;  // Collect: stdout and stderr merged and read whole
     int timeoutMs = defaultTimeoutMs;
+    qint64 outputLimit = defaultOutputLimit;
 
-    // Waits for the end or the bound; after the bound the process group is ended and the
-    // output read so far is kept.
+    // Reads the output as it comes and waits for the end or the bound; after the bound, or
+    // once the output passes its limit, the process group is ended and the output read so far
+    // is kept (cut at the limit, with a line saying so).
     CommandResult run() const;
 };

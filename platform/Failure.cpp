@@ -18,4 +18,9 @@ void unhandledFailure(const QString &what)
     }
 }
 
+void caughtFailure(const QString &what)
+{
+    qCWarning(lcFailure).noquote() << "handler ended on a failure:" << what;
+}
+
 } // namespace Dispatch

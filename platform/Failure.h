@@ -33,13 +33,19 @@ auto guarded(F &&handler) -> std::invoke_result_t<F>
         return R{};
 }
 
-// For the handlers that end silently at their first failing step.
+// One line in the log for a failure that a handler ends on without telling the user.
+void caughtFailure(const QString &what);
+
+// For the handlers that end quietly at their first failing step; the log still gets a line.
 template <class F>
 void catchAll(F &&handler)
 {
     try {
         handler();
+    } catch (const std::exception &e) {
+        caughtFailure(QString::fromUtf8(e.what()));
     } catch (...) {
+        caughtFailure(QStringLiteral("unknown failure"));
     }
 }
 

@@ -301,7 +301,7 @@ void TestApp::openDocumentCancelledDialog()
             handed = text;
     QVERIFY(handed);
     QCOMPARE(handed->windowTitle(), QString("handed.txt"));
-    QCOMPARE(handed->Document, path);
+    QCOMPARE(handed->binding().file(), path);
     handed->Close();
 }
 
@@ -314,17 +314,17 @@ void TestApp::openDocumentKeepsUnsavedWork()
     file.close();
 
     auto &defaultWindow = TextWindow::instance();
-    defaultWindow.TextHasChanged = true;
+    defaultWindow.binding().textChanged();
     const int before = openTextWindows();
     fakes->dialogs->openAnswers << path;
     App::instance().Event_OpenDocument(path);
     // One window for the handed file, one more for the chosen text; the default keeps its work.
     QCOMPARE(openTextWindows(), before + 2);
-    QVERIFY(defaultWindow.TextHasChanged);
+    QVERIFY(defaultWindow.binding().modified());
     for (Window *window : Window::openWindows())
         if (window != &defaultWindow && qobject_cast<TextWindow *>(window))
             static_cast<TextWindow *>(window)->Close();
-    defaultWindow.TextHasChanged = false;
+    defaultWindow.binding().discardChanges();
 }
 
 void TestApp::openDocumentAfterTheDefaultWindowClosed()
@@ -349,7 +349,7 @@ void TestApp::openDocumentAfterTheDefaultWindowClosed()
     for (Window *window : Window::openWindows())
         if (auto *text = qobject_cast<TextWindow *>(window); text && text != defaultWindow)
             text->Close();
-    defaultWindow->TextHasChanged = false;
+    defaultWindow->binding().discardChanges();
 }
 
 void TestApp::aboutChosenWithADocumentInFront()

@@ -179,7 +179,7 @@ void TestCloseCheck::cleanup()
 {
     for (Window *window : Window::openWindows()) {
         if (auto *document = qobject_cast<TextWindow *>(window))
-            document->TextHasChanged = false;
+            document->binding().discardChanges();
         window->tryClose(true);
     }
     SaveChanges::closeIfOpen();
@@ -343,7 +343,7 @@ void TestCloseCheck::cancelKeepsTheWindowAndTheHiddenPrompt()
     closeBox(document);
     QCOMPARE(first.seen.size(), 1);
     QVERIFY(document.isOpen());
-    QVERIFY(document.TextHasChanged);
+    QVERIFY(document.binding().modified());
     QCOMPARE(document.TextField().Text(), QString("on disk\ntyped"));
     // The tools went all the same.
     QVERIFY(!app->DrawWin && !app->CalcWin && !app->C2Win);
@@ -373,7 +373,7 @@ void TestCloseCheck::cancelStopsTheQuit()
     QCOMPARE(answerer.seen.size(), 1);
     QVERIFY(!app->isQuitting());
     QVERIFY(first.isOpen() && second.isOpen());
-    QVERIFY(first.TextHasChanged && second.TextHasChanged);
+    QVERIFY(first.binding().modified() && second.binding().modified());
     QVERIFY(fakes->dialogs->saveDefaultNames.isEmpty());
 }
 
@@ -427,10 +427,10 @@ void TestCloseCheck::saveThatDidNotWriteKeepsTheWindow()
 
     QCOMPARE(answerer.seen.size(), 1);
     QVERIFY(document.isOpen());
-    QVERIFY(document.TextHasChanged);
+    QVERIFY(document.binding().modified());
     QCOMPARE(document.TextField().Text(), QString("precious"));
     QCOMPARE(document.Title(), QString("Untitled"));
-    QVERIFY(document.Document.isEmpty());
+    QVERIFY(document.binding().file().isEmpty());
     QVERIFY(!app->isQuitting());
     QCOMPARE(fakes->dialogs->messages.size(), writeFails ? 1 : 0);
 }

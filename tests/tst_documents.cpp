@@ -2,6 +2,7 @@
 #include "app/Menu.h"
 #include "app/MenuRouter.h"
 #include "app/ShortcutFilter.h"
+#include "app/Startup.h"
 #include "app/model/FileTypes.h"
 #include "editor/TextWindow.h"
 #include "editor/model/TextCodec.h"
@@ -15,6 +16,8 @@
 #include <QtTest>
 
 #include <csignal>
+#include <cstdio>
+#include <sys/stat.h>
 #include <sys/resource.h>
 
 using TextCodec::Encoding;
@@ -160,6 +163,12 @@ private slots:
     void changesOnSavingAreTold_data();
     void changesOnSavingAreTold();
     void fileHandedOverByTheDesktop();
+    void chosenTextNeverTakesAWindowBoundElsewhere_data();
+    void chosenTextNeverTakesAWindowBoundElsewhere();
+    void onlyRegularFilesAreRead_data();
+    void onlyRegularFilesAreRead();
+    void fileChangedOnDiskAsksBeforeSave_data();
+    void fileChangedOnDiskAsksBeforeSave();
 
 private:
     TextWindow &openThroughDialog(const QString &path);
@@ -190,7 +199,7 @@ void TestDocuments::cleanup()
     // Nothing unsaved is left, so no window asks.
     for (Window *window : Window::openWindows()) {
         if (auto *document = qobject_cast<TextWindow *>(window))
-            document->TextHasChanged = false;
+            document->binding().discardChanges();
         window->tryClose(true);
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -228,7 +237,7 @@ void TestDocuments::fileNewPlacement()
     app->Msize = msize;
     TextWindow &from = TextWindow::instance();
     from.TextField().setText(QStringLiteral("kept"));
-    from.TextHasChanged = false;
+    from.binding().discardChanges();
 
     choose(from, "FileNew");
     choose(from, "FileNew");
@@ -239,10 +248,10 @@ void TestDocuments::fileNewPlacement()
             continue;
         QCOMPARE(made->Title(), QString("Untitled"));
         QVERIFY(made->TextField().Text().isEmpty());
-        QVERIFY(made->Document.isEmpty());
-        QVERIFY(!made->TextHasChanged);
-        QCOMPARE(made->documentEncoding, Encoding::Utf8);
-        QCOMPARE(made->documentLineEnding, LineEnding::LF);
+        QVERIFY(made->binding().file().isEmpty());
+        QVERIFY(!made->binding().modified());
+        QCOMPARE(made->binding().encoding(), Encoding::Utf8);
+        QCOMPARE(made->binding().lineEnding(), LineEnding::LF);
         QCOMPARE(made->Top(), place.top());
         if (place.left() >= 0)
             QCOMPARE(made->Left(), place.left());
@@ -251,7 +260,7 @@ void TestDocuments::fileNewPlacement()
     }
     // The window the command was chosen in is as it was.
     QCOMPARE(from.TextField().Text(), QString("kept"));
-    QVERIFY(!from.TextHasChanged);
+    QVERIFY(!from.binding().modified());
     QCOMPARE(from.Title(), QString("Untitled"));
 }
 
@@ -276,15 +285,15 @@ void TestDocuments::openMakesANewWindowEachTime()
     QVERIFY(&first != &second && &first != &from);
     for (TextWindow *opened : {&first, &second}) {
         QCOMPARE(opened->Title(), QString("twice.txt"));
-        QCOMPARE(opened->Document, path);
+        QCOMPARE(opened->binding().file(), path);
         QCOMPARE(opened->TextField().Text(), QString("二度開く\n"));
         QCOMPARE(QRect(0, opened->Top(), opened->Width(), opened->Height()), QRect(0, 45, 545, 549));
         // Putting the text in counts as a change: "Save" is offered at once.
-        QVERIFY(opened->TextHasChanged);
+        QVERIFY(opened->binding().modified());
         QVERIFY(commandEnabled(*opened, "FileSave"));
     }
     QCOMPARE(from.TextField().Text(), QString("default text"));
-    QVERIFY(from.Document.isEmpty());
+    QVERIFY(from.binding().file().isEmpty());
 }
 
 // Fixture bytes made with the C library's iconv from the texts shown.
@@ -353,7 +362,7 @@ void TestDocuments::openedAndSavedUnchanged()
         activate(opened);
         QTest::keyClick(opened.windowHandle(), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(readFile(path), bytes);
-        QVERIFY(!opened.TextHasChanged);
+        QVERIFY(!opened.binding().modified());
         QVERIFY(fakes->dialogs->saveDefaultNames.isEmpty());
     } else {
         // An empty text set into an empty area changes nothing; there is nothing to save.
@@ -364,7 +373,7 @@ void TestDocuments::openedAndSavedUnchanged()
     choose(opened, "FileSaveAs");
     QCOMPARE(readFile(copy), bytes);
     QCOMPARE(opened.Title(), QString("round copy.txt"));
-    QCOMPARE(opened.Document, copy);
+    QCOMPARE(opened.binding().file(), copy);
     QCOMPARE(readFile(path), bytes);
     QVERIFY(fakes->dialogs->messages.isEmpty());
 }
@@ -413,12 +422,12 @@ void TestDocuments::textTheEncodingCannotHoldIsSavedAsUtf8()
     const QString path = dir.filePath("latin.txt");
     QVERIFY(writeFile(path, BYTES("caf\xe9\n")));
     TextWindow &opened = openThroughDialog(path);
-    QCOMPARE(opened.documentEncoding, Encoding::Latin1);
+    QCOMPARE(opened.binding().encoding(), Encoding::Latin1);
     typeAtEnd(opened, QStringLiteral("日本"));
     choose(opened, "FileSave");
 
     QCOMPARE(readFile(path), QByteArray("caf\xc3\xa9\n\xe6\x97\xa5\xe6\x9c\xac"));
-    QCOMPARE(opened.documentEncoding, Encoding::Utf8);
+    QCOMPARE(opened.binding().encoding(), Encoding::Utf8);
     QCOMPARE(fakes->dialogs->messages.size(), 1);
     QVERIFY(fakes->dialogs->messages[0].contains("UTF-8"));
     QVERIFY(fakes->dialogs->messages[0].contains("latin.txt"));
@@ -468,8 +477,8 @@ void TestDocuments::saveAsSuggestsTheTitleAndBindsTheFile()
     QCOMPARE(fakes->dialogs->saveDefaultNames, QStringList{"Untitled"});
     QCOMPARE(fakes->dialogs->saveFilters, QStringList{"text"});
     QCOMPARE(window.Title(), QString("saved as.txt"));
-    QCOMPARE(window.Document, path);
-    QVERIFY(!window.TextHasChanged);
+    QCOMPARE(window.binding().file(), path);
+    QVERIFY(!window.binding().modified());
     QVERIFY(!commandEnabled(window, "FileSave"));
     QCOMPARE(readFile(path), QByteArray("first"));
 
@@ -510,8 +519,8 @@ void TestDocuments::cancelledSaveWritesNothing()
     QCOMPARE(fakes->dialogs->saveDefaultNames.size(), 1);
     QCOMPARE(readFile(path), QByteArray("on disk\n"));
     QCOMPARE(window.Title(), title);
-    QCOMPARE(window.Document, hasFile ? path : QString());
-    QVERIFY(window.TextHasChanged);
+    QCOMPARE(window.binding().file(), hasFile ? path : QString());
+    QVERIFY(window.binding().modified());
     QVERIFY(fakes->dialogs->messages.isEmpty());
 }
 
@@ -555,8 +564,8 @@ void TestDocuments::failedSaveChangesNothing()
     QCOMPARE(fakes->dialogs->messages.size(), 1);
     QVERIFY2(fakes->dialogs->messages[0].contains("保存できませんでした"), qPrintable(fakes->dialogs->messages[0]));
     QCOMPARE(window.Title(), QString("doc.txt"));
-    QCOMPARE(window.Document, path);
-    QVERIFY(window.TextHasChanged);
+    QCOMPARE(window.binding().file(), path);
+    QVERIFY(window.binding().modified());
     QVERIFY(commandEnabled(window, "FileSave"));
     if (QFileInfo::exists(path))
         QCOMPARE(readFile(path), QByteArray("old text\n"));
@@ -613,7 +622,7 @@ void TestDocuments::questionedFiles()
     QCOMPARE(documents.size(), 2);
     TextWindow *opened = madeSince(before);
     QVERIFY(opened);
-    QCOMPARE(opened->Document, path);
+    QCOMPARE(opened->binding().file(), path);
     QCOMPARE(opened->TextField().Text().size(), TextCodec::decode(bytes).text.size());
     // Saved as it was opened, the file comes back whole.
     QVERIFY(QFile::remove(path));
@@ -690,28 +699,164 @@ void TestDocuments::fileHandedOverByTheDesktop()
             window = document;
     QVERIFY(window);
     // Bound to the file it holds, and nothing unsaved yet.
-    QCOMPARE(window->Document, handed);
+    QCOMPARE(window->binding().file(), handed);
     QCOMPARE(window->Title(), QString("handed.txt"));
     QCOMPARE(window->TextField().Text(), QStringLiteral("どこで生れたかとんと見当がつかぬ。\n"));
-    QVERIFY(!window->TextHasChanged);
-    window->TextHasChanged = true;
+    QVERIFY(!window->binding().modified());
+    window->binding().textChanged();
     window->FileSave_Action();
     QCOMPARE(readFile(handed), handedBytes);
 
-    // The chosen text went into the default window, which keeps no file and saves in the
-    // text's own form.
+    // The chosen text went into the default window, which had nothing to lose: the window is
+    // now bound to the chosen file and titled by it, and saves back in the file's own form.
     QCOMPARE(defaultWindow.TextField().Text(), QString("chosen\ntext"));
-    QVERIFY(defaultWindow.Document.isEmpty());
-    const QString copy = dir.filePath("chosen copy.txt");
-    fakes->dialogs->saveAnswers << copy;
+    QCOMPARE(defaultWindow.binding().file(), chosen);
+    QCOMPARE(defaultWindow.Title(), QString("chosen.txt"));
+    typeAtEnd(defaultWindow, "!");
     choose(defaultWindow, "FileSave");
-    QCOMPARE(readFile(copy), QByteArray("chosen\r\ntext"));
+    QCOMPARE(readFile(chosen), QByteArray("chosen\r\ntext!"));
 
-    // A file that cannot be read leaves the default window's text as it was.
-    QVERIFY(!defaultWindow.replaceTextFromFile(dir.filePath("missing.txt")));
-    QCOMPARE(defaultWindow.TextField().Text(), QString("chosen\ntext"));
+    // A file that cannot be read leaves the default window as it was.
+    QVERIFY(!defaultWindow.openFileHere(dir.filePath("missing.txt")));
+    QCOMPARE(defaultWindow.TextField().Text(), QString("chosen\ntext!"));
+    QCOMPARE(defaultWindow.binding().file(), chosen);
     QVERIFY(!TextWindow::openDocumentWindow(dir.filePath("missing.txt")));
     QCOMPARE(documentWindows().size(), 2);
+}
+
+void TestDocuments::chosenTextNeverTakesAWindowBoundElsewhere_data()
+{
+    QTest::addColumn<bool>("bound");
+    QTest::addColumn<bool>("edited");
+    QTest::newRow("bound to a file") << true << false;
+    QTest::newRow("unsaved changes") << false << true;
+}
+
+void TestDocuments::chosenTextNeverTakesAWindowBoundElsewhere()
+{
+    QFETCH(bool, bound);
+    QFETCH(bool, edited);
+    const QString own = dir.filePath("own.txt");
+    QVERIFY(writeFile(own, "own text\n"));
+    const QString handed = dir.filePath("handed again.txt");
+    QVERIFY(writeFile(handed, "handed\n"));
+    const QString chosen = dir.filePath("chosen again.txt");
+    QVERIFY(writeFile(chosen, "chosen\n"));
+
+    TextWindow &defaultWindow = TextWindow::instance();
+    if (bound) {
+        QVERIFY(defaultWindow.openFileHere(own));
+        choose(defaultWindow, "FileSave");
+        QCOMPARE(defaultWindow.binding().file(), own);
+    }
+    if (edited)
+        typeAtEnd(defaultWindow, "typed");
+    const QString textBefore = defaultWindow.TextField().Text();
+    const QString titleBefore = defaultWindow.Title();
+
+    const auto before = documentWindows();
+    fakes->dialogs->openAnswers << chosen;
+    app->Event_OpenDocument(handed);
+    QCOMPARE(documentWindows().size(), before.size() + 2);
+
+    // The default window is untouched; the chosen file got a window bound and titled by it.
+    QCOMPARE(defaultWindow.TextField().Text(), textBefore);
+    QCOMPARE(defaultWindow.Title(), titleBefore);
+    QCOMPARE(defaultWindow.binding().file(), bound ? own : QString());
+    TextWindow *chosenWindow = nullptr;
+    for (TextWindow *window : documentWindows())
+        if (window->binding().file() == chosen)
+            chosenWindow = window;
+    QVERIFY(chosenWindow);
+    QCOMPARE(chosenWindow->Title(), QString("chosen again.txt"));
+    QCOMPARE(chosenWindow->TextField().Text(), QString("chosen\n"));
+
+    // Saving the default window writes its own text to its own file, never the chosen one.
+    if (bound) {
+        typeAtEnd(defaultWindow, "more");
+        choose(defaultWindow, "FileSave");
+        QCOMPARE(readFile(own), QByteArray("own text\nmore"));
+    }
+    QCOMPARE(readFile(chosen), QByteArray("chosen\n"));
+}
+
+void TestDocuments::onlyRegularFilesAreRead_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("throughDialog");
+    QTest::newRow("FIFO, open dialog") << "fifo" << true;
+    QTest::newRow("FIFO, command line") << "fifo" << false;
+    QTest::newRow("/dev/zero, open dialog") << "/dev/zero" << true;
+    QTest::newRow("/dev/zero, command line") << "/dev/zero" << false;
+    QTest::newRow("folder, command line") << "." << false;
+    QTest::newRow("missing, command line") << "missing.txt" << false;
+}
+
+void TestDocuments::onlyRegularFilesAreRead()
+{
+    // A FIFO nobody writes to would hold the program; /dev/zero never ends. Each is refused
+    // with one message naming it, and nothing else happens: no window, no open dialog.
+    QFETCH(QString, path);
+    QFETCH(bool, throughDialog);
+    const QString fifo = dir.filePath("fifo");
+    if (!QFileInfo::exists(fifo))
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString full = path.startsWith('/') ? path : QDir(dir.path()).filePath(path);
+    const QString name = QFileInfo(full).fileName();
+
+    TextWindow::instance();
+    const auto before = documentWindows();
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot open .*" + QRegularExpression::escape(name)));
+    if (throughDialog) {
+        fakes->dialogs->openAnswers << full;
+        choose(TextWindow::instance(), "FileOpen");
+    } else {
+        Startup::receiveHandedFiles({full});
+    }
+    QCOMPARE(documentWindows(), before);
+    QCOMPARE(fakes->dialogs->messages.size(), 1);
+    QVERIFY2(fakes->dialogs->messages[0].contains("「" + name + "」"), qPrintable(fakes->dialogs->messages[0]));
+    // Only the dialog the user chose it in was shown; a handed path brings up no open dialog.
+    QCOMPARE(fakes->dialogs->openFilters.size(), throughDialog ? 1 : 0);
+}
+
+void TestDocuments::fileChangedOnDiskAsksBeforeSave_data()
+{
+    QTest::addColumn<bool>("overwrite");
+    QTest::newRow("cancel") << false;
+    QTest::newRow("overwrite") << true;
+}
+
+void TestDocuments::fileChangedOnDiskAsksBeforeSave()
+{
+    QFETCH(bool, overwrite);
+    const QString path = dir.filePath("shared.txt");
+    QVERIFY(writeFile(path, "first\n"));
+    TextWindow &window = openThroughDialog(path);
+    typeAtEnd(window, "mine");
+
+    // Another program replaces the file, as editors that write a new file and rename it do.
+    const QString other = dir.filePath("shared.txt.new");
+    QVERIFY(writeFile(other, "theirs\n"));
+    QVERIFY(::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()) == 0);
+
+    fakes->dialogs->questionAnswers << overwrite;
+    choose(window, "FileSave");
+    QCOMPARE(fakes->dialogs->questions.size(), 1);
+    QVERIFY2(fakes->dialogs->questions[0].contains("shared.txt"), qPrintable(fakes->dialogs->questions[0]));
+    if (!overwrite) {
+        // Cancel writes nothing and the work stays unsaved.
+        QCOMPARE(readFile(path), QByteArray("theirs\n"));
+        QVERIFY(window.binding().modified());
+        return;
+    }
+    QCOMPARE(readFile(path), QByteArray("first\nmine"));
+    QVERIFY(!window.binding().modified());
+    // Written here last, the file is saved again without a question.
+    typeAtEnd(window, "!");
+    choose(window, "FileSave");
+    QCOMPARE(fakes->dialogs->questions.size(), 1);
+    QCOMPARE(readFile(path), QByteArray("first\nmine!"));
 }
 
 QTEST_MAIN(TestDocuments)

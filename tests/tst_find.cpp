@@ -101,8 +101,8 @@ private slots:
     void japaneseMatch();
     void notFoundBeepsAndTells_data();
     void notFoundBeepsAndTells();
-    void defaultWindowSearchedWhileAnotherIsInFront();
-    void defaultWindowRebuiltWhenClosed();
+    void frontDocumentWindowIsSearched();
+    void defaultWindowClosedFurtherWindowSearched();
     void nextFindWindowStartsEmpty();
 
     // The other windows.
@@ -151,7 +151,7 @@ TextWindow &TestFind::defaultDocument(const QString &text)
 {
     TextWindow &window = TextWindow::instance();
     window.TextField().setText(text);
-    window.TextHasChanged = false;
+    window.binding().discardChanges();
     return window;
 }
 
@@ -299,7 +299,7 @@ void TestFind::cancelClosesAndChangesNothing()
     click(window.CancelButton());
     QVERIFY(!FindWindow::findOpen());
     QCOMPARE(document.TextField().Text(), QString("one two one"));
-    QVERIFY(!document.TextHasChanged);
+    QVERIFY(!document.binding().modified());
     QCOMPARE(Clock1::findOpen() != nullptr, clockOpen);
     QVERIFY(dialogs->events.isEmpty());
 }
@@ -315,7 +315,7 @@ void TestFind::escapePressesCancelOnly()
     QTest::keyClick(window.ReplaceText().lineEdit(), Qt::Key_Escape);
     QVERIFY(!FindWindow::findOpen());
     QCOMPARE(document.TextField().Text(), QString("one two one"));
-    QVERIFY(!document.TextHasChanged);
+    QVERIFY(!document.binding().modified());
     QVERIFY(dialogs->events.isEmpty());
 }
 
@@ -371,7 +371,7 @@ void TestFind::findNeverEditsTheDocument()
     runFind("two", "2", false);
     QCOMPARE(document.TextField().Text(), QString("one two one"));
     QCOMPARE(selectionOf(document.TextField()), (Selection{4, 3}));
-    QVERIFY(!document.TextHasChanged);
+    QVERIFY(!document.binding().modified());
     QVERIFY(!editor->document()->isUndoAvailable());
 }
 
@@ -380,7 +380,7 @@ void TestFind::successiveReplaces()
     TextWindow &document = defaultDocument("one two one");
     runFind("one", "1", true);
     QCOMPARE(document.TextField().Text(), QString("1 two one"));
-    QVERIFY(document.TextHasChanged);
+    QVERIFY(document.binding().modified());
     runFind("one", "1", true);
     QCOMPARE(document.TextField().Text(), QString("1 two 1"));
     QVERIFY(dialogs->events.isEmpty());
@@ -472,53 +472,60 @@ void TestFind::notFoundBeepsAndTells()
     QVERIFY(!FindWindow::findOpen());
     QCOMPARE(document.TextField().Text(), text);
     QCOMPARE(selectionOf(document.TextField()), before);
-    QVERIFY(!document.TextHasChanged);
+    QVERIFY(!document.binding().modified());
 }
 
-void TestFind::defaultWindowSearchedWhileAnotherIsInFront()
+void TestFind::frontDocumentWindowIsSearched()
 {
+    // A file opened in a further window is searched there, not in the default window.
     TextWindow &defaultWindow = defaultDocument("one two one");
     TextWindow &other = TextWindow::create();
     other.TextField().setText("two one two");
-    other.TextHasChanged = false;
+    other.binding().discardChanges();
     other.TextField().setSelStart(2);
 
     FindWindow &window = chooseFind(other);
     type(window.FindText(), "two");
     type(window.ReplaceText(), "2");
     click(window.ReplaceButton());
-    QCOMPARE(defaultWindow.TextField().Text(), QString("one 2 one"));
-    // The window in front keeps its text and its insertion point.
-    QCOMPARE(other.TextField().Text(), QString("two one two"));
-    QCOMPARE(selectionOf(other.TextField()), (Selection{2, 0}));
-    QVERIFY(!other.TextHasChanged);
+    QCOMPARE(other.TextField().Text(), QString("2 one two"));
+    QVERIFY(other.binding().modified());
+    // The default window keeps its text and its insertion point.
+    QCOMPARE(defaultWindow.TextField().Text(), QString("one two one"));
+    QVERIFY(!defaultWindow.binding().modified());
 
     FindWindow &again = chooseFind(other);
     type(again.FindText(), "one");
     click(again.FindButton());
-    QCOMPARE(selectionOf(defaultWindow.TextField()), (Selection{0, 3}));
-    QCOMPARE(selectionOf(other.TextField()), (Selection{2, 0}));
+    QCOMPARE(selectionOf(other.TextField()), (Selection{2, 3}));
+    QVERIFY(dialogs->messages.isEmpty());
+
+    // With the default window in front again, it is the one searched.
+    defaultWindow.TextField().setSelStart(0);
+    FindWindow &third = chooseFind(defaultWindow);
+    type(third.FindText(), "two");
+    click(third.FindButton());
+    QCOMPARE(selectionOf(defaultWindow.TextField()), (Selection{4, 3}));
+    QCOMPARE(selectionOf(other.TextField()), (Selection{2, 3}));
 }
 
-void TestFind::defaultWindowRebuiltWhenClosed()
+void TestFind::defaultWindowClosedFurtherWindowSearched()
 {
-    // With the default text window gone, the search goes to a new, empty one.
+    // With the default text window gone, the search goes to the document window in front and
+    // no empty default window is made for it.
     TextWindow &other = TextWindow::create();
     other.TextField().setText("one");
     other.TextField().setSelStart(3);
-    other.TextHasChanged = false;
+    other.binding().discardChanges();
     TextWindow::closeIfOpen();
     QVERIFY(!TextWindow::findOpen());
 
     FindWindow &window = chooseFind(other);
     type(window.FindText(), "one");
     click(window.FindButton());
-    TextWindow *rebuilt = TextWindow::findOpen();
-    QVERIFY(rebuilt);
-    QVERIFY(rebuilt != &other);
-    QVERIFY(rebuilt->TextField().Text().isEmpty());
-    QCOMPARE(dialogs->messages, QStringList{"テキスト「one」は見つかりませんでした"});
-    QCOMPARE(selectionOf(other.TextField()), (Selection{3, 0}));
+    QVERIFY(!TextWindow::findOpen());
+    QVERIFY(dialogs->messages.isEmpty());
+    QCOMPARE(selectionOf(other.TextField()), (Selection{0, 3}));
 }
 
 void TestFind::nextFindWindowStartsEmpty()

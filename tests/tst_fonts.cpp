@@ -1,5 +1,6 @@
 #include "platform/FontMap.h"
 #include "platform/SystemFonts.h"
+#include "platform/model/FontFamilies.h"
 #include "support/Fakes.h"
 
 #include <QApplication>
@@ -61,6 +62,8 @@ class TestFonts : public QObject
 private slots:
     void initTestCase();
     void installedList();
+    void familiesListedOnceByName_data();
+    void familiesListedOnceByName();
     void designFamiliesRender_data();
     void designFamiliesRender();
     void designFontKeepsStyle();
@@ -76,18 +79,45 @@ void TestFonts::installedList()
 {
     QVERIFY(dynamic_cast<SystemFonts *>(&Services::fonts()));
     SystemFonts fonts;
-    QStringList expected;
+    QStringList installed;
     for (const QString &family : QFontDatabase::families())
         if (!QFontDatabase::isPrivateFamily(family))
-            expected << family;
+            installed << family;
     QVERIFY(fonts.count() > 0);
-    QCOMPARE(fonts.count(), int(expected.size()));
-    for (int i = 0; i < fonts.count(); ++i)
-        QCOMPARE(fonts.name(i), expected.at(i));
-    QVERIFY(expected.contains(QStringLiteral("IPAGothic")));
+    // Each family once, by its name alone, and every installed family is there.
+    QSet<QString> listed;
+    for (int i = 0; i < fonts.count(); ++i) {
+        const QString name = fonts.name(i);
+        QVERIFY2(!name.contains(QLatin1String(" [")), qPrintable(name));
+        QVERIFY2(!listed.contains(name), qPrintable(name));
+        listed.insert(name);
+    }
+    for (const QString &family : installed)
+        QVERIFY2(listed.contains(FontFamilies::plainNames({family}).value(0)), qPrintable(family));
+    QVERIFY(listed.contains(QStringLiteral("IPAGothic")));
     // Outside the list: no name.
     QCOMPARE(fonts.name(-1), QString());
     QCOMPARE(fonts.name(fonts.count()), QString());
+}
+
+void TestFonts::familiesListedOnceByName_data()
+{
+    QTest::addColumn<QStringList>("families");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("two foundries") << QStringList{"C059 [UKWN]", "C059 [urw]", "DejaVu Sans"}
+                                   << QStringList{"C059", "DejaVu Sans"};
+    QTest::newRow("plain and tagged") << QStringList{"Z003", "IPAGothic", "Z003 [urw]"}
+                                      << QStringList{"Z003", "IPAGothic"};
+    QTest::newRow("brackets inside the name stay") << QStringList{"A [b] C", "A [b] C [x]"}
+                                                   << QStringList{"A [b] C"};
+    QTest::newRow("none") << QStringList{} << QStringList{};
+}
+
+void TestFonts::familiesListedOnceByName()
+{
+    QFETCH(QStringList, families);
+    QFETCH(QStringList, names);
+    QCOMPARE(FontFamilies::plainNames(families), names);
 }
 
 void TestFonts::designFamiliesRender_data()

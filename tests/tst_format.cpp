@@ -110,7 +110,7 @@ TextWindow &TestFormat::openWith(const QString &text)
 {
     TextWindow &window = TextWindow::create();
     window.TextField().setText(text);
-    window.TextHasChanged = false;
+    window.binding().discardChanges();
     activate(&window);
     window.TextField().editor()->setFocus();
     return window;
@@ -200,7 +200,7 @@ void TestFormat::selectAllTakesTheWholeText()
     QCOMPARE(area.SelLength(), text.size());
     QCOMPARE(area.SelText(), text);
     QCOMPARE(area.Text(), text);
-    QVERIFY(!window.TextHasChanged);
+    QVERIFY(!window.binding().modified());
 }
 
 void TestFormat::cutPutsTheSelectionOnTheClipboardOnce_data()
@@ -227,7 +227,7 @@ void TestFormat::cutPutsTheSelectionOnTheClipboardOnce()
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("bbb"));
     QCOMPARE(area.Text(), QString("aaa  ccc"));
     QCOMPARE(area.SelStart(), 4);
-    QVERIFY(window.TextHasChanged);
+    QVERIFY(window.binding().modified());
 }
 
 void TestFormat::copyAndPasteAreTheAreasOwn()
@@ -238,12 +238,12 @@ void TestFormat::copyAndPasteAreTheAreasOwn()
     choose("EditCopy");
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("copy"));
     QCOMPARE(area.Text(), QString("copy me"));
-    QVERIFY(!window.TextHasChanged);
+    QVERIFY(!window.binding().modified());
 
     select(area, 7, 0);
     choose("EditPaste");
     QCOMPARE(area.Text(), QString("copy mecopy"));
-    QVERIFY(window.TextHasChanged);
+    QVERIFY(window.binding().modified());
 }
 
 // ---- Bold, italic, underline -----------------------------------------------------------------
@@ -293,7 +293,7 @@ void TestFormat::styleCommandsToggleAndMark()
         QVERIFY(has(styleAt(area, i)));
     QCOMPARE(marks(), (QStringList{mark, "14"}));
     QCOMPARE(area.Text(), QString("one two three"));
-    QVERIFY(!window.TextHasChanged);
+    QVERIFY(!window.binding().modified());
 }
 
 void TestFormat::styleCommandOnAnEmptySelectionStylesTyping()
@@ -399,7 +399,7 @@ void TestFormat::sizeCommandSetsAndMarksOnlyItsSize()
     QCOMPARE(styleAt(area, 5).size, 14.0);
     QCOMPARE(marks(), QStringList{MenuItems::Size(index)->text()});
     QCOMPARE(MenuItems::Size(index)->text().toDouble(), points);
-    QVERIFY(!window.TextHasChanged);
+    QVERIFY(!window.binding().modified());
 }
 
 void TestFormat::setSizeMenu_data()
@@ -569,7 +569,7 @@ void TestFormat::caseCommandsChangeLettersOnly()
     choose(item.toLatin1());
 
     QCOMPARE(area.Text(), expected);
-    QCOMPARE(window.TextHasChanged, modified);
+    QCOMPARE(window.binding().modified(), modified);
     // The caret stands after the replaced text.
     QCOMPARE(area.SelLength(), 0);
     QCOMPARE(area.SelStart(), start + length + (expected.size() - text.size()));
@@ -641,7 +641,7 @@ void TestFormat::alignmentAppliesToTheWholeText()
     QTextDocument *document = area.editor()->document();
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
         QCOMPARE(int(block.blockFormat().alignment() & Qt::AlignHorizontal_Mask), alignment);
-    QVERIFY(!window.TextHasChanged);
+    QVERIFY(!window.binding().modified());
     QCOMPARE(marks(), QStringList{"14"});
 }
 

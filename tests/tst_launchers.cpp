@@ -115,7 +115,7 @@ TextWindow &TestLaunchers::defaultDocument(const QString &text)
 {
     TextWindow &window = TextWindow::instance();
     window.TextField().setText(text);
-    window.TextHasChanged = false;
+    window.binding().discardChanges();
     return window;
 }
 
@@ -327,7 +327,7 @@ void TestLaunchers::missingApplicationDoesNothing()
     QVERIFY(fakes->dialogs->messages.isEmpty());
     QCOMPARE(fakes->dialogs->beeps, 0);
     QCOMPARE(document.TextField().Text(), QString("text"));
-    QVERIFY(!document.TextHasChanged);
+    QVERIFY(!document.binding().modified());
     Services::setLauncher(std::move(previous));
 }
 

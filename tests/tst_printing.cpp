@@ -92,7 +92,7 @@ TextWindow &TestPrinting::openWith(const QString &text)
 {
     TextWindow &window = TextWindow::create();
     window.TextField().setText(text);
-    window.TextHasChanged = false;
+    window.binding().discardChanges();
     activate(&window);
     return window;
 }
@@ -210,7 +210,7 @@ void TestPrinting::oneBlockPrintsOnePage()
     QVERIFY(pages[0].contains(QStringLiteral("second line")));
     // Without a page setup the dialog gets none.
     QCOMPARE(fakes->dialogs->printSetupTexts, QStringList{QString()});
-    QVERIFY(!window.TextHasChanged);
+    QVERIFY(!window.binding().modified());
 }
 
 void TestPrinting::blocksFillWholePagesWithWholeLines_data()
@@ -457,7 +457,7 @@ void TestPrinting::pageSetupKeepsOrTakesTheDialogsText()
     // The dialog starts from the window's setup.
     QCOMPARE(fakes->dialogs->pageSetupTexts, QStringList{earlier});
     QCOMPARE(window.PageSetup, expected);
-    QVERIFY(!window.TextHasChanged);
+    QVERIFY(!window.binding().modified());
 }
 
 void TestPrinting::pageSetupBelongsToItsWindow()

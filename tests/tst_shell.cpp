@@ -4,6 +4,7 @@
 #include "support/Programs.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -34,6 +35,8 @@ private slots:
     void shellInputIsEmpty();
     void shellEndsAfterBoundKeepingOutput();
     void shellEndsBackgroundChildrenAtBound();
+    void endlessOutputIsCut_data();
+    void endlessOutputIsCut();
     void toolArgumentsAreNeverInterpreted_data();
     void toolArgumentsAreNeverInterpreted();
     void splitFieldReachesToolAsText();
@@ -104,6 +107,39 @@ void TestShell::shellEndsBackgroundChildrenAtBound()
     const qint64 pid = file.readAll().trimmed().toLongLong();
     QVERIFY(pid > 0);
     // The whole process group was ended, not just the shell.
+    QTRY_VERIFY(processGone(pid));
+}
+
+void TestShell::endlessOutputIsCut_data()
+{
+    QTest::addColumn<bool>("throughShell");
+    QTest::newRow("shell") << true;
+    QTest::newRow("tool") << false;
+}
+
+void TestShell::endlessOutputIsCut()
+{
+    // `yes` prints without end: the output stops at the limit, well before the time bound,
+    // and the command is ended rather than left filling a pipe.
+    QFETCH(bool, throughShell);
+    QTemporaryDir dir;
+    const QString pidFile = dir.filePath(QStringLiteral("pid"));
+    const QString script = QStringLiteral("echo $$ > '%1'; exec yes").arg(pidFile);
+    QElapsedTimer clock;
+    clock.start();
+    const CommandResult result = throughShell
+        ? ProcessShell(120'000).run(script)
+        : ToolProcesses(120'000).run(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script});
+    QVERIFY(result.started);
+    QVERIFY(!result.timedOut);
+    QVERIFY(clock.elapsed() < 60'000);
+    const QString cutLine = QStringLiteral("（出力が 16 MiB を超えたため、ここで打ち切りました）\n");
+    QVERIFY(result.output.endsWith(cutLine));
+    const qsizetype kept = result.output.size() - cutLine.size();
+    QCOMPARE(kept, BoundedProcess::defaultOutputLimit);
+    QVERIFY(result.output.startsWith(QLatin1String("y\ny\n")));
+    const qint64 pid = readAll(pidFile).trimmed().toLongLong();
+    QVERIFY(pid > 0);
     QTRY_VERIFY(processGone(pid));
 }
 

@@ -87,8 +87,8 @@ void TestTextWindow::opensWithItsDesign()
     TextWindow &window = TextWindow::create();
     QVERIFY(window.isVisible());
     QCOMPARE(window.Title(), QString("Untitled"));
-    QVERIFY(window.Document.isEmpty());
-    QVERIFY(!window.TextHasChanged);
+    QVERIFY(window.binding().file().isEmpty());
+    QVERIFY(!window.binding().modified());
     QVERIFY(window.PageSetup.isEmpty());
     // Its open event places it: top 45, 545 × 549, the resize rule already applied.
     QCOMPARE(window.Top(), 45);
@@ -190,9 +190,9 @@ void TestTextWindow::typingMarksModified()
     activate(&window);
     QTextEdit *editor = window.TextField().editor();
     editor->setFocus();
-    QVERIFY(!window.TextHasChanged);
+    QVERIFY(!window.binding().modified());
     QTest::keyClicks(editor, "a");
-    QVERIFY(window.TextHasChanged);
+    QVERIFY(window.binding().modified());
     QCOMPARE(window.TextField().Text(), QString("a"));
 }
 
@@ -207,7 +207,7 @@ void TestTextWindow::typingAndDeletingStaysModified()
     QTest::keyClick(editor, Qt::Key_Backspace);
     QCOMPARE(window.TextField().Text(), QString());
     // Nothing compares with a stored text: the change was made, so the flag stays.
-    QVERIFY(window.TextHasChanged);
+    QVERIFY(window.binding().modified());
     MenuRouter::enableItems();
     QVERIFY(window.FileSave()->isEnabled());
 }
@@ -218,11 +218,11 @@ void TestTextWindow::textSetByCodeMarksModified()
     // As a command runner fills its new window with the command's output.
     TextWindow &window = TextWindow::create();
     window.TextField().setText("grep output\nline two");
-    QVERIFY(window.TextHasChanged);
+    QVERIFY(window.binding().modified());
 
     TextWindow &other = TextWindow::create();
     other.TextField().setSelText("inserted");
-    QVERIFY(other.TextHasChanged);
+    QVERIFY(other.binding().modified());
 }
 
 void TestTextWindow::styleChangeAloneKeepsUnmodified_data()
@@ -246,7 +246,7 @@ void TestTextWindow::styleChangeAloneKeepsUnmodified()
     TextWindow &window = TextWindow::create();
     window.TextField().setText("日本語 and English\nsecond line");
     // As after a save that wrote the file.
-    window.TextHasChanged = false;
+    window.binding().discardChanges();
     activate(&window);
 
     QTextEdit *editor = window.TextField().editor();
@@ -277,7 +277,7 @@ void TestTextWindow::styleChangeAloneKeepsUnmodified()
     if (change == "area alignment")
         window.TextField().setAlignment(2);
 
-    QVERIFY(!window.TextHasChanged);
+    QVERIFY(!window.binding().modified());
     QCOMPARE(window.TextField().Text(), QString("日本語 and English\nsecond line"));
     MenuRouter::enableItems();
     QVERIFY(!window.FileSave()->isEnabled());
@@ -286,7 +286,7 @@ void TestTextWindow::styleChangeAloneKeepsUnmodified()
     QTextCursor end(editor->document());
     end.movePosition(QTextCursor::End);
     end.insertText("!");
-    QVERIFY(window.TextHasChanged);
+    QVERIFY(window.binding().modified());
 }
 
 void TestTextWindow::tabMovesFocusAndTypesNothing_data()
@@ -307,7 +307,7 @@ void TestTextWindow::tabMovesFocusAndTypesNothing()
     QVERIFY(editor->tabChangesFocus());
     QTest::keyClick(editor, Qt::Key_Tab, modifiers);
     QCOMPARE(window.TextField().Text(), QString());
-    QVERIFY(!window.TextHasChanged);
+    QVERIFY(!window.binding().modified());
     // The only other control is the hidden, disabled field, which never takes the focus.
     QVERIFY(!window.MessageField().widget()->hasFocus());
 }
@@ -338,7 +338,7 @@ void TestTextWindow::droppedFileLeavesTextUnchanged()
 
     TextWindow &window = TextWindow::create();
     window.TextField().setText("before the drop");
-    window.TextHasChanged = false;
+    window.binding().discardChanges();
     window.TextField().setSelStart(3);
 
     // File managers also put the path in as plain text; neither may reach the document.
@@ -348,9 +348,9 @@ void TestTextWindow::droppedFileLeavesTextUnchanged()
     sendDrop(window, &data, QPoint(5, 5));
 
     QCOMPARE(window.TextField().Text(), QString("before the drop"));
-    QVERIFY(!window.TextHasChanged);
+    QVERIFY(!window.binding().modified());
     QCOMPARE(window.Title(), QString("Untitled"));
-    QVERIFY(window.Document.isEmpty());
+    QVERIFY(window.binding().file().isEmpty());
     QCOMPARE(Window::openWindows().size(), 1);
 }
 
@@ -362,7 +362,7 @@ void TestTextWindow::droppedTextStillGoesIn()
     data.setText("dragged");
     sendDrop(window, &data, QPoint(5, 5));
     QCOMPARE(window.TextField().Text(), QString("dragged"));
-    QVERIFY(window.TextHasChanged);
+    QVERIFY(window.binding().modified());
 }
 
 void TestTextWindow::defaultWindowIsRebuiltAfterClosing()
@@ -373,7 +373,7 @@ void TestTextWindow::defaultWindowIsRebuiltAfterClosing()
     first->setTop(300);
     first->setWidth(300);
     // Saved, so closing asks nothing.
-    first->TextHasChanged = false;
+    first->binding().discardChanges();
     first->Close();
     QVERIFY(!TextWindow::findOpen());
 
@@ -381,7 +381,7 @@ void TestTextWindow::defaultWindowIsRebuiltAfterClosing()
     QVERIFY(&rebuilt != first.data() || !first);
     QVERIFY(rebuilt.isOpen() && rebuilt.isVisible());
     QCOMPARE(rebuilt.TextField().Text(), QString());
-    QVERIFY(!rebuilt.TextHasChanged);
+    QVERIFY(!rebuilt.binding().modified());
     QCOMPARE(rebuilt.Title(), QString("Untitled"));
     QCOMPARE(rebuilt.Top(), 45);
     QCOMPARE(rebuilt.Width(), 545);
@@ -468,8 +468,8 @@ void TestTextWindow::enablingFollowsTheFrontDocument()
     TextWindow &modified = TextWindow::create();
     TextWindow &unmodified = TextWindow::create();
     modified.TextField().setText("changed");
-    QVERIFY(modified.TextHasChanged);
-    QVERIFY(!unmodified.TextHasChanged);
+    QVERIFY(modified.binding().modified());
+    QVERIFY(!unmodified.binding().modified());
     MenuItem *save = Menu::instance().Lookup(u"FileSave");
 
     for (int round = 0; round < 2; ++round) {
@@ -489,7 +489,7 @@ void TestTextWindow::enablingFollowsTheFrontDocument()
     }
 
     // As after a save that wrote the file: the next pass disables Save again.
-    modified.TextHasChanged = false;
+    modified.binding().discardChanges();
     activate(&modified);
     MenuRouter::enableItems();
     QVERIFY(!save->isEnabled());

@@ -1,45 +1,91 @@
 #include "editor/model/DocumentFile.h"
 
 #include <QFile>
-#include <QFileInfo>
+#include <cerrno>
+#include <cstring>
 #include <QSaveFile>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace DocumentFile {
+
+namespace {
+
+Stamp stampFrom(const struct stat &info)
+{
+    Stamp stamp;
+    stamp.exists = true;
+    stamp.size = qint64(info.st_size);
+    stamp.modifiedNs = qint64(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+    stamp.device = quint64(info.st_dev);
+    stamp.inode = quint64(info.st_ino);
+    return stamp;
+}
+
+} // namespace
+
+Stamp stampOf(const QString &path)
+{
+    struct stat info;
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return {};
+    return stampFrom(info);
+}
 
 ReadResult read(const QString &path, qint64 sizeLimit, BinaryFiles binaryFiles)
 {
     ReadResult result;
     using Status = ReadResult::Status;
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        result.status = Status::Missing;
+    // Opened without waiting, so a FIFO cannot hold the program until someone writes to it;
+    // what was opened is checked, not what the name showed a moment before.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        struct stat info;
+        if (error == ENOENT && ::lstat(QFile::encodeName(path).constData(), &info) != 0) {
+            result.status = Status::Missing;
+        } else {
+            result.status = Status::Unreadable;
+            result.errorText = QString::fromLocal8Bit(::strerror(error));
+        }
         return result;
     }
-
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.status = Status::Unreadable;
-        result.errorText = file.errorString();
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        if (S_ISDIR(info.st_mode)) {
+            result.status = Status::Unreadable;
+            result.errorText = QString::fromLocal8Bit(::strerror(EISDIR));
+        } else {
+            result.status = Status::NotAFile;
+        }
         return result;
     }
-    result.fileSize = file.size();
+    result.stamp = stampFrom(info);
+    result.fileSize = qint64(info.st_size);
     if (result.fileSize > sizeLimit) {
+        ::close(fd);
         result.status = Status::TooLarge;
         return result;
     }
 
-    QByteArray bytes = file.readAll();
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        result.status = Status::Unreadable;
+        result.errorText = file.errorString();
+        return result;
+    }
+    // No more than the size it had when opened, whatever is appended meanwhile.
+    QByteArray bytes = file.read(result.fileSize);
     if (file.error() != QFileDevice::NoError) {
         result.status = Status::Unreadable;
         result.errorText = file.errorString();
         return result;
     }
-    // Some files only learn their size as they are read (pipes, /proc).
     result.fileSize = bytes.size();
-    if (result.fileSize > sizeLimit) {
-        result.status = Status::TooLarge;
-        return result;
-    }
 
     TextCodec::DecodedText decoded = TextCodec::decode(bytes);
     bytes = QByteArray();
@@ -88,6 +134,7 @@ WriteResult write(const QString &path, const QString &text, TextCodec::Encoding 
         result.errorText = file.errorString();
         return result;
     }
+    result.stamp = stampOf(path);
     return result;
 }
 

@@ -13,11 +13,28 @@ constexpr qint64 NoSizeLimit = std::numeric_limits<qint64>::max();
 
 enum class BinaryFiles { Refuse, Accept };
 
+// What a file on disk was when last read or written: a different size, modification time or
+// identity means another program has changed or replaced it since.
+struct Stamp
+{
+    bool exists = false;
+    qint64 size = 0;
+    qint64 modifiedNs = 0;
+    quint64 device = 0;
+    quint64 inode = 0;
+
+    bool operator==(const Stamp &) const = default;
+};
+
+// The file's stamp now; one that does not exist when there is nothing at the path.
+Stamp stampOf(const QString &path);
+
 struct ReadResult
 {
     enum class Status {
         Ok,
         Missing,     // no file at the path
+        NotAFile,    // a FIFO, a device, a socket: never read
         Unreadable,  // a folder, no permission, an I/O error: see errorText
         Binary,      // holds NUL characters; nothing was decoded for the caller
         TooLarge,    // bigger than the limit; nothing was read
@@ -25,10 +42,11 @@ struct ReadResult
     Status status = Status::Ok;
     TextCodec::DecodedText decoded;  // only with Ok
     qint64 fileSize = 0;
+    Stamp stamp;        // the file as it was read, with Ok
     QString errorText;  // the system's words, for Unreadable
 };
 
-// Binary and TooLarge leave the choice to the caller, which may ask the user and read again
+// Only a regular file is read, and no more of it than its size. Binary and TooLarge leave the choice to the caller, which may ask the user and read again
 // with a higher limit or BinaryFiles::Accept.
 ReadResult read(const QString &path, qint64 sizeLimit,
                 BinaryFiles binaryFiles = BinaryFiles::Refuse);
@@ -46,6 +64,7 @@ struct WriteResult
     // The encoding the file is now in; UTF-8 when the requested one could not hold the text.
     TextCodec::Encoding encoding = TextCodec::Encoding::Utf8;
     bool encodingChanged = false;
+    Stamp stamp;  // the file as written, with Ok
 };
 
 // Writes through a temporary file that replaces the old one only when complete, so a failed

@@ -30,7 +30,7 @@ void closeAllWindows()
         for (Window *window : Window::openWindows()) {
             // Nothing to save: no prompt stands in the way of closing.
             if (auto *document = qobject_cast<TextWindow *>(window))
-                document->TextHasChanged = false;
+                document->binding().discardChanges();
             window->tryClose(true);
         }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

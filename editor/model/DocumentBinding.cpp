@@ -1,0 +1,29 @@
+#include "editor/model/DocumentBinding.h"
+
+#include <QFileInfo>
+
+QString DocumentBinding::title() const { return hasFile() ? QFileInfo(path).fileName() : QString(); }
+
+bool DocumentBinding::changedOnDisk() const
+{
+    return hasFile() && DocumentFile::stampOf(path) != diskStamp;
+}
+
+void DocumentBinding::bind(const QString &file, TextCodec::Encoding encoding,
+                           TextCodec::LineEnding lineEnding, const DocumentFile::Stamp &stamp)
+{
+    path = file;
+    textEncoding = encoding;
+    textLineEnding = lineEnding;
+    diskStamp = stamp;
+    changed = false;
+}
+
+void DocumentBinding::savedAs(const QString &file, TextCodec::Encoding encoding,
+                              const DocumentFile::Stamp &stamp)
+{
+    path = file;
+    textEncoding = encoding;
+    diskStamp = stamp;
+    changed = false;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "editor/model/DocumentFile.h"
+#include "editor/model/TextCodec.h"
+
+#include <QString>
+
+// Which file a document window holds and how it stands against it: the file, the title shown
+// for it, whether the text has changed since it was read or written, the form it is written
+// in, and the file as it was then on disk. Only bind() and savedAs() move a document to
+// another file, so file and title always agree.
+class DocumentBinding
+{
+public:
+    const QString &file() const { return path; }
+    bool hasFile() const { return !path.isEmpty(); }
+    // The file's name; empty while the document has no file (the window keeps its own title).
+    QString title() const;
+    bool modified() const { return changed; }
+    TextCodec::Encoding encoding() const { return textEncoding; }
+    TextCodec::LineEnding lineEnding() const { return textLineEnding; }
+    const DocumentFile::Stamp &stamp() const { return diskStamp; }
+
+    // Whether the file on disk is no longer the one read or last written here: changed,
+    // replaced or removed by another program. False without a file.
+    bool changedOnDisk() const;
+    // No window of its own yet, nothing typed: text may be put in and bound without loss.
+    bool isBlank() const { return !hasFile() && !changed; }
+
+    // The document now holds the text just read from the file, unchanged.
+    void bind(const QString &file, TextCodec::Encoding encoding, TextCodec::LineEnding lineEnding,
+              const DocumentFile::Stamp &stamp);
+    // The text was written to the file, in that encoding.
+    void savedAs(const QString &file, TextCodec::Encoding encoding, const DocumentFile::Stamp &stamp);
+
+    void textChanged() { changed = true; }
+    // The changes are let go of (the user closed without saving).
+    void discardChanges() { changed = false; }
+
+private:
+    QString path;
+    bool changed = false;
+    TextCodec::Encoding textEncoding = TextCodec::Encoding::Utf8;
+    TextCodec::LineEnding textLineEnding = TextCodec::LineEnding::LF;
+    DocumentFile::Stamp diskStamp;
+};

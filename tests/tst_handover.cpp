@@ -1,0 +1,140 @@
+#include "app/App.h"
+#include "app/ShortcutFilter.h"
+#include "app/SingleInstance.h"
+#include "app/Startup.h"
+#include "app/model/FileTypes.h"
+#include "editor/TextWindow.h"
+#include "platform/FontMap.h"
+#include "platform/QtDialogs.h"
+#include "support/Fakes.h"
+#include "support/Programs.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+// A second start of the real program hands its file to this one, which opens it and then shows
+// the real open dialog, as a double-click on a file in the desktop does.
+class TestHandOver : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void secondStartHandsItsFileOver();
+
+private:
+    QTemporaryDir runtime;
+    QTemporaryDir work;
+    std::unique_ptr<ScopedFakes> fakes;
+    std::unique_ptr<Dialogs> fakeDialogs;
+};
+
+void TestHandOver::initTestCase()
+{
+    QVERIFY(runtime.isValid() && work.isValid());
+    QVERIFY(QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    // This program and the one it starts meet in a runtime folder of their own.
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    qputenv("TMPDIR", QFile::encodeName(work.path()));
+    FontMap::installSubstitutions();
+    FileTypes::Initialize();
+    QApplication::setQuitOnLastWindowClosed(false);
+    ShortcutFilter::install();
+    fakes = std::make_unique<ScopedFakes>();
+    fakeDialogs = Services::setDialogs(std::make_unique<QtDialogs>());
+    new App;
+}
+
+void TestHandOver::cleanupTestCase()
+{
+    for (Window *window : Window::openWindows()) {
+        if (auto *document = qobject_cast<TextWindow *>(window))
+            document->binding().discardChanges();
+        window->tryClose(true);
+    }
+    Services::setDialogs(std::move(fakeDialogs));
+}
+
+void TestHandOver::secondStartHandsItsFileOver()
+{
+    const QString handed = work.filePath(QStringLiteral("handed.txt"));
+    const QString chosen = work.filePath(QStringLiteral("chosen.txt"));
+    writeFile(handed, "handed text\n");
+    writeFile(chosen, "chosen text\n");
+
+    const QString serverName = SingleInstance::defaultServerName();
+    QVERIFY2(serverName.startsWith(runtime.path() + QLatin1Char('/')), qPrintable(serverName));
+    SingleInstance first(serverName);
+    QVERIFY(first.listen(Startup::receiveHandedFiles));
+    TextWindow &defaultWindow = TextWindow::instance();
+
+    QProcess second;
+    // The open dialog that follows the handed file: choose a file in it and press Open, as a
+    // user does, once it shows and the second start has ended (its connection closed while
+    // the dialog was up is what once deleted the socket under its own handler).
+    bool pressedOpen = false;
+    QElapsedTimer dialogUp;
+    QTimer driver;
+    connect(&driver, &QTimer::timeout, this, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog || pressedOpen)
+            return;
+        if (!dialogUp.isValid())
+            dialogUp.start();
+        // The user takes a moment to choose, long enough for the closed connection to be seen.
+        if (second.state() != QProcess::NotRunning || dialogUp.elapsed() < 300)
+            return;
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        auto *buttons = dialog->findChild<QDialogButtonBox *>();
+        if (!name || !buttons || !buttons->button(QDialogButtonBox::Open))
+            return;
+        dialog->setDirectory(work.path());
+        name->setText(QStringLiteral("chosen.txt"));
+        pressedOpen = true;
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Open), Qt::LeftButton);
+    });
+    driver.start(20);
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    second.setProcessEnvironment(environment);
+    second.setStandardInputFile(QProcess::nullDevice());
+    second.start(QCoreApplication::applicationDirPath() + QStringLiteral("/vede"),
+                 {QStringLiteral("--no-speech"), handed});
+    // The second start hands the file over and ends at once, without a window of its own.
+    QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 20'000);
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 0);
+
+    QTRY_VERIFY_WITH_TIMEOUT(pressedOpen, 20'000);
+    QTRY_COMPARE_WITH_TIMEOUT(defaultWindow.binding().file(), chosen, 20'000);
+    // This program lived through it, with both files open, each window bound to its own file.
+    QCOMPARE(defaultWindow.TextField().Text(), QStringLiteral("chosen text\n"));
+    QCOMPARE(defaultWindow.Title(), QStringLiteral("chosen.txt"));
+    TextWindow *handedWindow = nullptr;
+    for (Window *window : Window::openWindows())
+        if (auto *document = qobject_cast<TextWindow *>(window); document && document->binding().file() == handed)
+            handedWindow = document;
+    QVERIFY(handedWindow);
+    QCOMPARE(handedWindow->TextField().Text(), QStringLiteral("handed text\n"));
+
+    // A second hand-over on the same channel still arrives: the first one's socket is gone
+    // cleanly.
+    second.start(QCoreApplication::applicationDirPath() + QStringLiteral("/vede"),
+                 {QStringLiteral("--no-speech")});
+    QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 20'000);
+    QCOMPARE(second.exitCode(), 0);
+}
+
+QTEST_MAIN(TestHandOver)
+#include "tst_handover.moc"
