@@ -11,6 +11,7 @@ if ! cmake --build build > build/build.log 2>&1; then
   echo "test.sh: build failed (full log: build/build.log)" >&2
   exit 1
 fi
+./scripts/check-layers.sh
 export QT_QPA_PLATFORM=offscreen
 cd build
 ctest --output-on-failure -j"$(nproc)" --timeout 300

@@ -13,7 +13,7 @@
 #include "platform/Services.h"
 #include "synth/RAVIR.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QPointer>
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/MenuView.h"
 #include "platform/Services.h"
 
 #include <QHash>
@@ -52,7 +53,7 @@ public:
     // The action every view shows; for an item that opens a menu, that menu's action.
     QAction *action() const { return act; }
     // The menu the item opens, or null for a command.
-    QMenu *menu() const { return submenu.get(); }
+    QMenu *menu() const { return submenu ? submenu->menu() : nullptr; }
 
 protected:
     void setProperties(const QString &name, bool autoEnable, int index, const QString &text,
@@ -72,7 +73,7 @@ private:
     MenuItem *parentEntry = nullptr;
     QList<MenuItem *> entries;
     QAction *act = nullptr;
-    std::unique_ptr<QMenu> submenu;
+    std::unique_ptr<MenuView> submenu;
 };
 
 // The quit item: with no handler marking the command handled, choosing it quits.

@@ -1,15 +1,17 @@
 #include "app/SingleInstance.h"
 #include "app/Startup.h"
+#include "platform/Toolkit.h"
 
-#include <QApplication>
+#include <QGuiApplication>
+
 #include <QCommandLineParser>
 
 int main(int argc, char *argv[])
 {
     Startup::prepareProcess();
-    QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("vede"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Virid-TEXT VEDE"));
+    const auto application = Toolkit::makeApplication(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("vede"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Virid-TEXT VEDE"));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Virid-TEXT VEDE text editor"));
@@ -20,7 +22,7 @@ int main(int argc, char *argv[])
                                    QStringLiteral("Print the moment start-up is done (ms since the epoch) and quit."));
     parser.addOption(quiet);
     parser.addOption(probe);
-    parser.process(application);
+    parser.process(*application);
 
     Startup::Options options;
     options.files = parser.positionalArguments();
@@ -33,5 +35,5 @@ int main(int argc, char *argv[])
             return 0;
         single.listen(Startup::receiveHandedFiles);
     }
-    return Startup::run(application, options);
+    return Startup::run(*application, options);
 }

@@ -8,8 +8,6 @@
 
 void PowerWindow::Layout()
 {
-    // Its format commands are reached only through the bar, so it shows a view of the shared one.
-    Menu::instance().installView(*this);
     setTitle(QStringLiteral("Virid-Card"));
     setWidth(800);
     setHeight(600);

@@ -8,7 +8,6 @@
 void DrawWindow::Layout()
 {
     // Its Undo is reached only through the bar, so it shows a view of the shared one.
-    Menu::instance().installView(*this);
     setTitle(QStringLiteral("Virid-Draw"));
     setWidth(400);
     setHeight(300);

@@ -1,21 +1,15 @@
 #include "editor/TextWindow.h"
 
 #include "app/Menu.h"
-#include "app/model/FileTypes.h"
+#include "platform/model/FileTypes.h"
 #include "platform/Services.h"
 
-#include <QDropEvent>
-#include <QKeyEvent>
-#include <QMimeData>
-#include <QTextEdit>
 #include <QUrl>
 
 // ---------------------------------------------------------------- building
 
 void TextWindow::Layout()
 {
-    // Every document window shows the one shared bar, so check marks and enabled states agree.
-    Menu::instance().installView(*this);
     applyDesign(TextWindowDesign);
 }
 
@@ -34,53 +28,21 @@ void TextWindow::CreateControls0()
 
 void TextWindow::TextField_Open(TextArea &area)
 {
-    // Files dropped on the text are taken and change nothing; text dragged about stays the
-    // text area's own business.
-    area.editor()->viewport()->installEventFilter(this);
-    area.editor()->installEventFilter(this);
+    // Files dropped on the text are taken and change nothing.
+    area.FileDrop = [](TextArea &, const QList<QUrl> &files, bool) { return isFileDrop(files); };
+    area.setTabNeverTyped(true);
 }
 
 void TextWindow::TextField_TextChange(TextArea &) { TextHasChanged = true; }
 
 void TextWindow::TextField_SelChange(TextArea &area) { SelectionRule(area); }
 
-bool TextWindow::isFileDrop(const QMimeData &data)
+bool TextWindow::isFileDrop(const QList<QUrl> &files)
 {
-    if (!data.hasUrls())
-        return false;
-    const auto urls = data.urls();
-    for (const QUrl &url : urls)
-        if (url.isLocalFile() && FileTypes::accepts(QStringLiteral("accept/all"), url.toLocalFile()))
+    for (const QUrl &url : files)
+        if (FileTypes::accepts(QStringLiteral("accept/all"), url.toLocalFile()))
             return true;
     return false;
-}
-
-bool TextWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    switch (event->type()) {
-    case QEvent::KeyPress: {
-        // Tab moves the focus and is never typed, even when no other control can take it.
-        auto *key = static_cast<QKeyEvent *>(event);
-        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
-        if (!tab || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
-            break;
-        const bool backwards = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
-        focusNextPrevChild(!backwards);
-        return true;
-    }
-    case QEvent::DragEnter:
-    case QEvent::DragMove:
-    case QEvent::Drop: {
-        auto *drop = static_cast<QDropEvent *>(event);
-        if (!drop->mimeData() || !isFileDrop(*drop->mimeData()))
-            break;
-        drop->acceptProposedAction();
-        return true;
-    }
-    default:
-        break;
-    }
-    return WindowClass<TextWindow>::eventFilter(watched, event);
 }
 
 // ---------------------------------------------------------------- window events

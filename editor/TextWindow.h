@@ -22,7 +22,7 @@
 #include <QString>
 #include <optional>
 
-class QMimeData;
+class QUrl;
 
 class TextWindow : public WindowClass<TextWindow>, public WindowMenuItems
 {
@@ -130,11 +130,10 @@ public:
     TextCodec::LineEnding documentLineEnding = TextCodec::LineEnding::LF;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // Keeps dropped files out of the text while text drags work as usual.
-    static bool isFileDrop(const QMimeData &data);
+    static bool isFileDrop(const QList<QUrl> &files);
 };
 
 extern const WindowDesign TextWindowDesign;

@@ -15,7 +15,7 @@
 // (Dispatch::guarded): a failure goes to the unhandled-failure routine and a Boolean result
 // then counts as False.
 
-#include "app/model/DesignRecord.h"
+#include "platform/model/DesignRecord.h"
 #include "platform/Failure.h"
 
 #include <QList>

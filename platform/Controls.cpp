@@ -18,6 +18,7 @@
 #include <QSlider>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QUrl>
 
 namespace {
 
@@ -356,6 +357,34 @@ public:
     explicit TextAreaView(TextArea *owner) : owner(owner) {}
 
 protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress && owner && owner->tabNeverTyped) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+            if (tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+                const bool backwards = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+                // The window's focus chain, reached through the parents.
+                QWidget::focusNextPrevChild(!backwards);
+                return true;
+            }
+        }
+        return QTextEdit::event(event);
+    }
+    // A drag of files the owner takes: accepted, and nothing else happens to the text.
+    bool filesTaken(QDropEvent *event, bool dropped) const
+    {
+        if (!owner || !owner->FileDrop || !event->mimeData() || !event->mimeData()->hasUrls())
+            return false;
+        QList<QUrl> files;
+        for (const QUrl &url : event->mimeData()->urls())
+            if (url.isLocalFile())
+                files.append(url);
+        if (files.isEmpty() || !owner->FileDrop(*owner, files, dropped))
+            return false;
+        event->acceptProposedAction();
+        return true;
+    }
     void keyPressEvent(QKeyEvent *event) override
     {
         if (keyKept(owner.data(), event))
@@ -387,6 +416,8 @@ protected:
     }
     void dragEnterEvent(QDragEnterEvent *event) override
     {
+        if (filesTaken(event, false))
+            return;
         if (owner && owner->DropObject) {
             event->acceptProposedAction();
             return;
@@ -395,6 +426,8 @@ protected:
     }
     void dragMoveEvent(QDragMoveEvent *event) override
     {
+        if (filesTaken(event, false))
+            return;
         if (owner && owner->DropObject) {
             event->acceptProposedAction();
             return;
@@ -403,6 +436,8 @@ protected:
     }
     void dropEvent(QDropEvent *event) override
     {
+        if (filesTaken(event, true))
+            return;
         if (owner && owner->DropObject) {
             event->acceptProposedAction();
             Control::fire(owner->DropObject, *owner, *event->mimeData(), int(event->dropAction()));
@@ -458,6 +493,16 @@ void TextArea::contentsChanged()
 }
 
 void TextArea::raiseOpen() { fire(Open, *this); }
+
+void TextArea::mergeCharFormat(const QTextCharFormat &format) { editor()->mergeCurrentCharFormat(format); }
+
+QTextCursor TextArea::cursor() const { return editor()->textCursor(); }
+
+void TextArea::setCursor(const QTextCursor &cursor) { editor()->setTextCursor(cursor); }
+
+QTextDocument *TextArea::document() const { return editor()->document(); }
+
+void TextArea::Cut() { editor()->cut(); }
 
 QString TextArea::Text() const
 {

@@ -21,7 +21,11 @@ class QLineEdit;
 class QMimeData;
 class QPushButton;
 class QAbstractSlider;
+class QTextCharFormat;
+class QTextCursor;
+class QTextDocument;
 class QTextEdit;
+class QUrl;
 class NotePlayer;
 
 // Font settings shared by the kinds that carry TextFont, TextSize, Bold, Italic, Underline.
@@ -227,7 +231,20 @@ public:
     qint64 Alignment() const { return alignment; }
     void setAlignment(qint64 code);
 
-    // The editor itself, for styled-text work (selection styles, printing, documents).
+    // Styled-text work. Styles the selection, or with nothing selected the text typed next.
+    void mergeCharFormat(const QTextCharFormat &format);
+    // The insertion point and selection, to read styles from or to edit through.
+    QTextCursor cursor() const;
+    void setCursor(const QTextCursor &cursor);
+    // The styled text itself (printing, saving).
+    QTextDocument *document() const;
+    // Moves the selection to the clipboard (a read-only area's text stays).
+    void Cut();
+    // Tab moves the focus and is never typed, even when no other control can take it.
+    bool TabNeverTyped() const { return tabNeverTyped; }
+    void setTabNeverTyped(bool on) { tabNeverTyped = on; }
+
+    // The editor widget, for the platform's own use and for tests.
     QTextEdit *editor() const;
 
     // Every change of the characters (not of their styles), typed, pasted or set by code.
@@ -241,6 +258,10 @@ public:
     // A drop of files or text: the dropped data and the drop action (1 copy, 2 move, 4 link).
     // While set, drops go to it instead of being inserted.
     std::function<void(TextArea &, const QMimeData &, int action)> DropObject;
+    // A drag of local files over the area (dropped false) and their drop (true). True takes
+    // them: the drag is accepted and the text does not change. Text dragged about stays the
+    // area's own business.
+    std::function<bool(TextArea &, const QList<QUrl> &files, bool dropped)> FileDrop;
     std::function<void(TextArea &)> Open;
 
 protected:
@@ -259,6 +280,7 @@ private:
     bool scrollH = false;
     bool scrollV = true;
     bool hideSelection = true;
+    bool tabNeverTyped = false;
     qint64 alignment = 0;
 };
 

@@ -123,6 +123,7 @@ void Window::build()
     building = true;
     toFront();
     Layout();
+    installMenuBarView();
     CreateControls();
     resolveParents();
     applyFocusOrder();
@@ -454,6 +455,26 @@ int Window::barHeight() const
     if (!menuBar || menuBar->isHidden())
         return 0;
     return std::max(menuBar->sizeHint().height(), 0);
+}
+
+namespace {
+std::function<QWidget *(Window &)> &menuBarViewMaker()
+{
+    static std::function<QWidget *(Window &)> make;
+    return make;
+}
+} // namespace
+
+void Window::setMenuBarViewMaker(std::function<QWidget *(Window &)> make)
+{
+    menuBarViewMaker() = std::move(make);
+}
+
+void Window::installMenuBarView()
+{
+    // A window's Layout may have placed a view itself.
+    if (showsMenuBar() && !menuBar && menuBarViewMaker())
+        setMenuBarView(menuBarViewMaker()(*this));
 }
 
 void Window::setMenuBarView(QWidget *bar)

@@ -21,7 +21,7 @@
 // Sizes and positions are those of the content area, below a menu bar view where the window
 // shows one. Return presses the default button and Escape the cancel button in every window.
 
-#include "app/model/DesignRecord.h"
+#include "platform/model/DesignRecord.h"
 #include "platform/Control.h"
 #include "platform/Failure.h"
 #include "platform/MenuHandlerTable.h"
@@ -29,6 +29,7 @@
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <typeinfo>
 
 class QEventLoop;
@@ -82,8 +83,10 @@ public:
     // The window's menu handler table, filled by AddMenuHandlers.
     MenuHandlerTable &menuHandlers() { return handlers; }
 
-    // Whether the window shows a view of the shared menu bar above its content.
+    // Whether the window shows a view of the shared menu bar above its content. Building installs
+    // the view after Layout, through the maker the menu bar registers at start-up.
     virtual bool showsMenuBar() const { return false; }
+    static void setMenuBarViewMaker(std::function<QWidget *(Window &)> make);
     // Places a menu bar view above the content area (nullptr removes it). The window grows by
     // the bar's height; Width and Height stay the content's.
     void setMenuBarView(QWidget *bar);
@@ -244,6 +247,7 @@ private:
     PushButton *defaultButton() const;
     PushButton *cancelButton() const;
     void dropHalfBuilt();
+    void installMenuBarView();
 
     struct ControlSlot
     {

@@ -1,5 +1,5 @@
 #include "app/App.h"
-#include "app/model/FileTypes.h"
+#include "platform/model/FileTypes.h"
 #include "calculator/CalcWindow.h"
 #include "companions/CatWindow.h"
 #include "companions/Clock1.h"

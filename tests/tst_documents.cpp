@@ -2,7 +2,7 @@
 #include "app/Menu.h"
 #include "app/MenuRouter.h"
 #include "app/ShortcutFilter.h"
-#include "app/model/FileTypes.h"
+#include "platform/model/FileTypes.h"
 #include "editor/TextWindow.h"
 #include "editor/model/TextCodec.h"
 #include "platform/FontMap.h"

@@ -1,7 +1,7 @@
 #include "app/Menu.h"
 #include "app/MenuRouter.h"
 #include "app/ShortcutFilter.h"
-#include "app/model/FileTypes.h"
+#include "platform/model/FileTypes.h"
 #include "editor/TextWindow.h"
 #include "editor/model/FormatTables.h"
 #include "platform/FontMap.h"

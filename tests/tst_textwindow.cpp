@@ -1,6 +1,6 @@
 #include "app/Menu.h"
 #include "app/MenuRouter.h"
-#include "app/model/FileTypes.h"
+#include "platform/model/FileTypes.h"
 #include "editor/TextWindow.h"
 #include "platform/FontMap.h"
 #include "support/Fakes.h"
