@@ -69,6 +69,16 @@ public:
     QString HelpTag() const { return helpTag; }
     void setHelpTag(const QString &text);
 
+    // Return and Escape in the window: how strongly the control answers the key (0 not at all;
+    // of equal answers the first control wins) and its press. The push buttons answer.
+    enum class WindowKey { Return, Escape };
+    virtual int answersWindowKey(WindowKey key) const
+    {
+        Q_UNUSED(key);
+        return 0;
+    }
+    virtual void pressForWindowKey() {}
+
     // Keeping the distance to a window edge when the window is resized; locked to two opposite
     // edges the control stretches.
     bool LockLeft() const { return lockLeft; }

@@ -235,6 +235,17 @@ void PushButton::setDefault(bool on)
 
 void PushButton::applyFont() { button()->setFont(font()); }
 
+int PushButton::answersWindowKey(WindowKey key) const
+{
+    if (!Visible() || !Enabled())
+        return 0;
+    if (key == WindowKey::Return)
+        return isDefault ? 1 : 0;
+    if (!isCancel)
+        return 0;
+    return Caption().compare(QLatin1String("Cancel"), Qt::CaseInsensitive) == 0 ? 2 : 1;
+}
+
 void PushButton::Push()
 {
     if (Enabled())

@@ -121,6 +121,11 @@ public:
     // Presses the button as a click would: its Action runs when it is enabled.
     void Push();
 
+    // Return presses a visible, enabled default button; Escape a cancel button, the one
+    // captioned "Cancel" first, as it loses nothing.
+    int answersWindowKey(WindowKey key) const override;
+    void pressForWindowKey() override { Push(); }
+
     QPushButton *button() const;
 
     std::function<void(PushButton &)> Action;

@@ -25,6 +25,7 @@
 #include "platform/Control.h"
 #include "platform/Failure.h"
 #include "platform/MenuHandlerTable.h"
+#include "platform/WindowRegistry.h"
 
 #include <QImage>
 #include <QPointer>
@@ -34,7 +35,6 @@
 
 class QEventLoop;
 class QPainter;
-class PushButton;
 
 class Window : public QWidget
 {
@@ -244,8 +244,7 @@ private:
     void finishClose();
     void toFront();
     int barHeight() const;
-    PushButton *defaultButton() const;
-    PushButton *cancelButton() const;
+    Control *answering(Control::WindowKey key) const;
     void dropHalfBuilt();
     void installMenuBarView();
 
@@ -284,14 +283,6 @@ private:
     QColor backColour = Qt::white;
     QImage backdropPicture;
     QImage surface;
-};
-
-class WindowRegistry
-{
-public:
-    static Window *find(const char *key);
-    static void add(const char *key, Window *window);
-    static void remove(Window *window);
 };
 
 // CRTP helper giving each window class its implicit instance.

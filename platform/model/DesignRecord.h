@@ -60,6 +60,9 @@ enum class DesignKind {
 
 // "a label", "a push button", ... for messages.
 QString designKindName(DesignKind kind);
+// A property the codec stores and checks that changes nothing on this platform (data binding,
+// focus rings, buffering and the like), per the property table.
+bool designPropertyWithoutEffect(const QString &name);
 
 enum class PropertyType { Boolean, Integer, Single, Double, TextUnit, Colour, String };
 
