@@ -176,6 +176,10 @@ public:
     // and under the controls. Draw with SurfacePainter.
     QImage &drawingSurface();
 
+    // The toolkit's own window, for what the toolkit says of it: its frame size (menu bar
+    // included) and the close box's way of closing.
+    QWidget &toolkitWindow() { return *this; }
+
     // The widget the controls lie in, below the menu bar view.
     QWidget *contentArea() const { return content; }
 
@@ -223,6 +227,14 @@ protected:
     void enterEvent(QEnterEvent *event) override;
 
 private:
+    // The toolkit's look-alikes of Width, Height, Show, Hide and Close, out of reach: each
+    // differs from its namesake (frame or content size, close check or none).
+    using QWidget::close;
+    using QWidget::height;
+    using QWidget::hide;
+    using QWidget::show;
+    using QWidget::width;
+
     template <class W>
     friend class WindowClass;
     friend class WindowRegistry;

@@ -169,7 +169,7 @@ int TestPrinting::linesPerBlock()
         const QStringList pages = pageTexts(print(window));
         if (pages.size() > 1)
             fullBlockLines = int(pages[0].split(QLatin1Char('\n'), Qt::SkipEmptyParts).size());
-        window.close();
+        window.toolkitWindow().close();
     }
     return fullBlockLines;
 }

@@ -178,7 +178,7 @@ void TestTextWindow::resizeRule()
     QCOMPARE(message.Width(), width - 2);
 
     // A size change from outside (as the desktop's) runs the same rule.
-    window.resize(window.width(), window.height() - 100);
+    window.resize(window.toolkitWindow().width(), window.toolkitWindow().height() - 100);
     QCOMPARE(area.Height(), window.Height() - 30);
     QCOMPARE(message.Top(), window.Height() - 30);
 }
