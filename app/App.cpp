@@ -7,6 +7,7 @@
 #include "card/PowerWindow.h"
 #include "companions/CatWindow.h"
 #include "companions/Clock1.h"
+#include "companions/Companions.h"
 #include "companions/URLWindow.h"
 #include "editor/TextWindow.h"
 #include "platform/Failure.h"
@@ -82,8 +83,7 @@ void App::Event_Open()
 
 void App::Event_Close()
 {
-    Clock1::closeIfOpen();
-    CatWindow::closeIfOpen();
+    Companions::putAway();
     ClkWin = false;
     QCoreApplication::exit(0);
 }
@@ -119,14 +119,12 @@ bool App::DoURL_Action()
 bool App::Expower_Action()
 {
     if (!PowerWin) {
-        Clock1::closeIfOpen();
-        CatWindow::closeIfOpen();
+        Companions::putAway();
         PowerWindow::instance().Show();
         ExWindow::instance().Show();
         PowerWin = true;
     } else {
-        Clock1::showAgain();
-        CatWindow::showAgain();
+        Companions::bringBack();
         PowerWindow::closeIfOpen();
         ExWindow::closeIfOpen();
         PowerWin = false;

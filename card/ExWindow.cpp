@@ -2,8 +2,7 @@
 
 #include "app/App.h"
 #include "card/PowerWindow.h"
-#include "companions/CatWindow.h"
-#include "companions/Clock1.h"
+#include "companions/Companions.h"
 
 void ExWindow::Layout() { applyDesign(ExWindowDesign); }
 
@@ -24,6 +23,5 @@ void ExWindow::ExitButton_Action(PushButton &)
     PowerWindow::closeIfOpen();
     Close();
     App::instance().PowerWin = false;
-    Clock1::showAgain();
-    CatWindow::showAgain();
+    Companions::bringBack();
 }

@@ -2,8 +2,7 @@
 
 #include "app/Menu.h"
 #include "card/ExWindow.h"
-#include "companions/CatWindow.h"
-#include "companions/Clock1.h"
+#include "companions/Companions.h"
 #include "platform/Services.h"
 
 void PowerWindow::Layout()
@@ -33,8 +32,7 @@ void PowerWindow::Event_Open()
 
 void PowerWindow::Event_Close()
 {
-    Clock1::showAgain();
-    CatWindow::showAgain();
+    Companions::bringBack();
 }
 
 void PowerWindow::Event_EnableMenuItems()

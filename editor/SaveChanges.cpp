@@ -1,7 +1,6 @@
 #include "editor/SaveChanges.h"
 
-#include "companions/CatWindow.h"
-#include "companions/Clock1.h"
+#include "companions/Companions.h"
 #include "platform/Toolkit.h"
 #include "platform/paintBackdrop.h"
 
@@ -51,8 +50,7 @@ void SaveChanges::Event_Paint(QPainter &g) { paintBackdrop(*this, g); }
 
 void SaveChanges::Event_Open()
 {
-    Clock1::closeIfOpen();
-    CatWindow::closeIfOpen();
+    Companions::putAway();
 }
 
 void SaveChanges::closeEvent(QCloseEvent *event)

@@ -1,8 +1,7 @@
 #include "statistics/C2Window.h"
 
 #include "app/App.h"
-#include "companions/CatWindow.h"
-#include "companions/Clock1.h"
+#include "companions/Companions.h"
 
 void C2Window::Layout()
 {
@@ -13,8 +12,7 @@ void C2Window::Layout()
 
 void C2Window::Event_Open()
 {
-    Clock1::closeIfOpen();
-    CatWindow::closeIfOpen();
+    Companions::putAway();
     setTop(45);
     setLeft(10);
     App::instance().C2Win = true;
@@ -23,6 +21,5 @@ void C2Window::Event_Open()
 void C2Window::Event_Close()
 {
     App::instance().C2Win = false;
-    Clock1::showAgain();
-    CatWindow::showAgain();
+    Companions::bringBack();
 }
