@@ -47,8 +47,8 @@ void App::Event_Activate() {}
 
 void App::Event_EnableMenuItems()
 {
-    MenuItems::DoURL()->setEnabled(true);
-    MenuItems::Expower()->setEnabled(true);
+    DoURL()->setEnabled(true);
+    Expower()->setEnabled(true);
 }
 
 void App::Event_Open()

@@ -312,6 +312,17 @@ MenuItem *StylePlainText() { return Menu::instance().item(u"StylePlainText"); }
 
 MenuItem *WindowMenuItems::menuItem(QStringView name) const { return Menu::instance().item(name); }
 
+void WindowMenuItems::enableFormatItems() const
+{
+    for (MenuItem *item : {ColorPicker(), menuTextSize(), Style(), StylePlainText(), StyleBold(),
+                           StyleItalic(), StyleUnderline(), MySize(), MyColor()})
+        item->setEnabled(true);
+    // The arrays as built: a font installed after start has no element and is passed over.
+    for (const char16_t *array : {u"Size", u"FontFontname", u"MyTextColor"})
+        for (MenuItem *element : Menu::instance().array(array))
+            element->setEnabled(true);
+}
+
 MenuItem *WindowMenuItems::menuItem(QStringView name, int index) const
 {
     return Menu::instance().item(name, index);

@@ -185,6 +185,10 @@ public:
     MenuItem *menuItem(QStringView name) const;
     MenuItem *menuItem(QStringView name, int index) const;
 
+    // The Format menu's items, for the windows whose text takes styles (document, card): the
+    // colour, size, style and font commands, every element of each item array.
+    void enableFormatItems() const;
+
     MenuItem *UntitledMenu0() const { return menuItem(u"UntitledMenu0"); }
     AppleMenuItem *mnuApple() const;
     MenuItem *UntitledSeparator() const { return menuItem(u"UntitledSeparator"); }

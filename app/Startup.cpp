@@ -29,13 +29,15 @@ void NewAppInstance()
 
 void ApplicationAddMenuHandlers()
 {
-    auto &table = App::instance().menuHandlers();
-    table.add(QStringLiteral("DoURL"), [] { return App::instance().DoURL_Action(); });
-    table.add(QStringLiteral("Expower"), [] { return App::instance().Expower_Action(); });
-    table.add(QStringLiteral("iTunesTOP25"), [] { return App::instance().iTunesTOP25_Action(); });
-    table.add(QStringLiteral("mnuNEXT"), [] { return App::instance().mnuNEXT_Action(); });
-    table.add(QStringLiteral("mnuApple"), [] { return App::instance().mnuApple_Action(); });
-    table.add(QStringLiteral("mnuSTOP"), [] { return App::instance().mnuSTOP_Action(); });
+    static const MenuHandlerRow<App> rows[] = {
+        {"DoURL", &App::DoURL_Action},
+        {"Expower", &App::Expower_Action},
+        {"iTunesTOP25", &App::iTunesTOP25_Action},
+        {"mnuNEXT", &App::mnuNEXT_Action},
+        {"mnuApple", &App::mnuApple_Action},
+        {"mnuSTOP", &App::mnuSTOP_Action},
+    };
+    App::instance().menuHandlers().addAll(App::instance(), rows);
 }
 
 void EarlyStartup()

@@ -15,7 +15,10 @@ void DrawWindow::Layout()
 
 void DrawWindow::AddMenuHandlers()
 {
-    menuHandlers().add(QStringLiteral("EditUndo"), [] { return false; });
+    static const MenuHandlerRow<DrawWindow> rows[] = {
+        {"EditUndo", &DrawWindow::EditUndo_Action},
+    };
+    menuHandlers().addAll(*this, rows);
 }
 
 void DrawWindow::Event_Open()
@@ -33,5 +36,5 @@ void DrawWindow::Event_Close()
 
 void DrawWindow::Event_EnableMenuItems()
 {
-    MenuItems::EditUndo()->setEnabled(true);
+    EditUndo()->setEnabled(true);
 }

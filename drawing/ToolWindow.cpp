@@ -9,5 +9,8 @@ void ToolWindow::Layout()
 
 void ToolWindow::AddMenuHandlers()
 {
-    menuHandlers().add(QStringLiteral("EditUndo"), [] { return false; });
+    static const MenuHandlerRow<ToolWindow> rows[] = {
+        {"EditUndo", &ToolWindow::EditUndo_Action},
+    };
+    menuHandlers().addAll(*this, rows);
 }

@@ -10,4 +10,6 @@ class ToolWindow : public WindowClass<ToolWindow>
 public:
     void Layout() override;
     void AddMenuHandlers() override;
+
+    bool EditUndo_Action() { return false; }
 };
