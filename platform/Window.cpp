@@ -22,17 +22,17 @@ Q_LOGGING_CATEGORY(lcWindow, "vede.platform.window")
 class ContentArea : public QWidget
 {
 public:
-    explicit ContentArea(Window *window) : QWidget(window), window(window) {}
+    explicit ContentArea(Window *owner) : QWidget(owner), owner(owner) {}
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        window->paintContent(painter);
+        owner->paintContent(painter);
     }
 
 private:
-    Window *window;
+    Window *owner;
 };
 
 Window::Window(QWidget *parent) : QWidget(parent, Qt::Window)
@@ -338,14 +338,14 @@ Control *Window::answering(Control::WindowKey key) const
 
 void Window::keyPressEvent(QKeyEvent *event)
 {
-    const QString key = keyTextOf(*event);
+    const QString typed = keyTextOf(*event);
     QWidget *focus = QApplication::focusWidget();
     const bool inText = focus && isAncestorOf(focus)
                         && (qobject_cast<QLineEdit *>(focus) || qobject_cast<QTextEdit *>(focus)
                             || qobject_cast<QPlainTextEdit *>(focus));
-    if (!key.isEmpty() && !inText) {
+    if (!typed.isEmpty() && !inText) {
         QPointer<Window> self(this);
-        const bool taken = Dispatch::guarded([&] { return Event_KeyDown(key); });
+        const bool taken = Dispatch::guarded([&] { return Event_KeyDown(typed); });
         if (!self)
             return;
         if (taken) {

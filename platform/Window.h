@@ -98,7 +98,7 @@ public:
     static QList<Window *> openWindows();
 
     // Key of the class's implicit instance; null for a further window.
-    const char *classKey() const { return key; }
+    const char *classKey() const { return instanceKey; }
     bool isOpen() const { return open; }
 
     // Showing and closing.
@@ -271,7 +271,7 @@ private:
     QWidget *content = nullptr;
     QPointer<QWidget> menuBar;
     QList<ControlSlot> slots_;
-    const char *key = nullptr;
+    const char *instanceKey = nullptr;
     bool open = false;
     bool closing = false;
     bool building = false;
@@ -312,8 +312,8 @@ public:
         if (auto *open = findOpen())
             return *open;
         auto *window = new W;
-        window->key = typeid(W).name();
-        WindowRegistry::add(window->key, window);
+        window->instanceKey = typeid(W).name();
+        WindowRegistry::add(window->instanceKey, window);
         return built(window);
     }
 

@@ -112,7 +112,7 @@ struct DesignEntry
 // &cRRGGBB in source, with the alpha that records leave 0.
 struct Rgb
 {
-    constexpr explicit Rgb(quint32 rrggbb, quint8 alpha = 0) : value(rrggbb), alpha(alpha) {}
+    constexpr explicit Rgb(quint32 rrggbb, quint8 alphaByte = 0) : value(rrggbb), alpha(alphaByte) {}
     quint32 value;
     quint8 alpha;
 };
