@@ -2,10 +2,11 @@
 #include "app/Menu.h"
 #include "app/MenuRouter.h"
 #include "app/ShortcutFilter.h"
-#include "platform/model/FileTypes.h"
 #include "editor/TextWindow.h"
 #include "editor/model/TextCodec.h"
 #include "platform/FontMap.h"
+#include "platform/model/FileTypes.h"
+#include "support/Documents.h"
 #include "support/Fakes.h"
 
 #include <QDir>
@@ -24,18 +25,6 @@ namespace {
 
 QByteArray bytesOf(const char *literal, qsizetype size) { return QByteArray(literal, size); }
 #define BYTES(s) bytesOf(s, sizeof(s) - 1)
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 QList<TextWindow *> documentWindows()
 {

@@ -10,6 +10,7 @@
 #include "editor/TextWindow.h"
 #include "editor/model/TextSearch.h"
 #include "statistics/C2Window.h"
+#include "support/Documents.h"
 #include "support/Fakes.h"
 #include "support/WindowDriving.h"
 
@@ -111,7 +112,6 @@ private slots:
     void buttonsCloseDrawingAndStatistics();
 
 private:
-    TextWindow &defaultDocument(const QString &text);
     FindWindow &chooseFind(Window &from);
     static void type(TextField &field, const QString &text);
     static void click(PushButton &button);
@@ -145,14 +145,6 @@ void TestFind::cleanup()
     Services::setDialogs(std::move(replacedDialogs));
     delete fakes;
     fakes = nullptr;
-}
-
-TextWindow &TestFind::defaultDocument(const QString &text)
-{
-    TextWindow &window = TextWindow::instance();
-    window.TextField().setText(text);
-    window.TextHasChanged = false;
-    return window;
 }
 
 // The Edit menu's "Find", chosen while `from` is in front.

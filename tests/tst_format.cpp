@@ -1,10 +1,11 @@
 #include "app/Menu.h"
 #include "app/MenuRouter.h"
 #include "app/ShortcutFilter.h"
-#include "platform/model/FileTypes.h"
 #include "editor/TextWindow.h"
 #include "editor/model/FormatTables.h"
 #include "platform/FontMap.h"
+#include "platform/model/FileTypes.h"
+#include "support/Documents.h"
 #include "support/Fakes.h"
 #include "support/WindowDriving.h"
 
@@ -69,7 +70,6 @@ private slots:
     void alignmentAppliesToTheWholeText();
 
 private:
-    TextWindow &openWith(const QString &text);
     static void select(TextArea &area, int start, int length);
     static void styleRange(TextArea &area, int start, int length, const Style &style);
     static QTextCharFormat charAt(const TextArea &area, int position);
@@ -105,16 +105,6 @@ void TestFormat::cleanup()
 }
 
 // ---- helpers ---------------------------------------------------------------------------------
-
-TextWindow &TestFormat::openWith(const QString &text)
-{
-    TextWindow &window = TextWindow::create();
-    window.TextField().setText(text);
-    window.TextHasChanged = false;
-    activate(&window);
-    window.TextField().editor()->setFocus();
-    return window;
-}
 
 void TestFormat::select(TextArea &area, int start, int length)
 {

@@ -17,7 +17,9 @@
 #include "platform/DesktopLauncher.h"
 #include "platform/ProcessShell.h"
 #include "statistics/C2Window.h"
+#include "support/Documents.h"
 #include "support/Fakes.h"
+#include "support/OpenWindows.h"
 #include "support/Programs.h"
 #include "support/WindowDriving.h"
 #include "synth/RAVIR.h"
@@ -31,12 +33,6 @@
 namespace {
 
 using OpenWindow = Window *(*)();
-
-template <class W>
-Window *openOf()
-{
-    return W::findOpen();
-}
 
 int openWindowsLike(const Window &window)
 {
@@ -79,7 +75,6 @@ private slots:
 private:
     // Chooses the item of the shared bar as a user would, with `front` the window in front.
     static void choose(Window &front, QStringView itemName);
-    static TextWindow &defaultDocument(const QString &text);
     static bool handlerResult(TextWindow &window, const QString &itemName);
 
     std::unique_ptr<ScopedFakes> fakes;
@@ -111,14 +106,6 @@ void TestLaunchers::choose(Window &front, QStringView itemName)
     item->action()->trigger();
 }
 
-TextWindow &TestLaunchers::defaultDocument(const QString &text)
-{
-    TextWindow &window = TextWindow::instance();
-    window.TextField().setText(text);
-    window.TextHasChanged = false;
-    return window;
-}
-
 bool TestLaunchers::handlerResult(TextWindow &window, const QString &itemName)
 {
     const MenuHandler *entry = window.menuHandlers().find(itemName);
@@ -130,17 +117,17 @@ void TestLaunchers::windowLaunchers_data()
     QTest::addColumn<QString>("item");
     QTest::addColumn<OpenWindow>("opened");
 
-    QTest::newRow("Virid-Browser") << "mnuBrowser" << OpenWindow(&openOf<URLWindow>);
-    QTest::newRow("Virid-Calculator") << "mnuCalc" << OpenWindow(&openOf<CalcWindow>);
-    QTest::newRow("Virid-Draw") << "mnuDraw" << OpenWindow(&openOf<SizeWindow>);
-    QTest::newRow("Virid-Statistics") << "mnuC2" << OpenWindow(&openOf<C2Window>);
-    QTest::newRow("CAT") << "mnuCat" << OpenWindow(&openOf<CatWindow>);
-    QTest::newRow("RAVIR") << "mnuRAVIR" << OpenWindow(&openOf<RAVIR>);
-    QTest::newRow("GREP") << "grep" << OpenWindow(&openOf<GWindow>);
-    QTest::newRow("DIFF") << "DIFF" << OpenWindow(&openOf<Dwindow>);
-    QTest::newRow("PYTHON") << "mnuPYTHON" << OpenWindow(&openOf<PWindow>);
-    QTest::newRow("frmApple") << "mnuApple" << OpenWindow(&openOf<frmApple>);
-    QTest::newRow("Find") << "EditFind" << OpenWindow(&openOf<FindWindow>);
+    QTest::newRow("Virid-Browser") << "mnuBrowser" << OpenWindow(&openInstanceOf<URLWindow>);
+    QTest::newRow("Virid-Calculator") << "mnuCalc" << OpenWindow(&openInstanceOf<CalcWindow>);
+    QTest::newRow("Virid-Draw") << "mnuDraw" << OpenWindow(&openInstanceOf<SizeWindow>);
+    QTest::newRow("Virid-Statistics") << "mnuC2" << OpenWindow(&openInstanceOf<C2Window>);
+    QTest::newRow("CAT") << "mnuCat" << OpenWindow(&openInstanceOf<CatWindow>);
+    QTest::newRow("RAVIR") << "mnuRAVIR" << OpenWindow(&openInstanceOf<RAVIR>);
+    QTest::newRow("GREP") << "grep" << OpenWindow(&openInstanceOf<GWindow>);
+    QTest::newRow("DIFF") << "DIFF" << OpenWindow(&openInstanceOf<Dwindow>);
+    QTest::newRow("PYTHON") << "mnuPYTHON" << OpenWindow(&openInstanceOf<PWindow>);
+    QTest::newRow("frmApple") << "mnuApple" << OpenWindow(&openInstanceOf<frmApple>);
+    QTest::newRow("Find") << "EditFind" << OpenWindow(&openInstanceOf<FindWindow>);
 }
 
 void TestLaunchers::windowLaunchers()

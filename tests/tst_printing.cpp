@@ -1,10 +1,11 @@
 #include "app/Menu.h"
 #include "app/MenuRouter.h"
-#include "platform/model/FileTypes.h"
 #include "editor/TextWindow.h"
 #include "editor/model/PrintPage.h"
 #include "platform/FontMap.h"
 #include "platform/QtDialogs.h"
+#include "platform/model/FileTypes.h"
+#include "support/Documents.h"
 #include "support/Fakes.h"
 #include "support/WindowDriving.h"
 
@@ -54,7 +55,6 @@ private slots:
     void pageSetupBelongsToItsWindow();
 
 private:
-    TextWindow &openWith(const QString &text);
     QString print(TextWindow &window);
     int linesPerBlock();
 
@@ -87,15 +87,6 @@ void TestPrinting::cleanup()
 }
 
 // ---- helpers ---------------------------------------------------------------------------------
-
-TextWindow &TestPrinting::openWith(const QString &text)
-{
-    TextWindow &window = TextWindow::create();
-    window.TextField().setText(text);
-    window.TextHasChanged = false;
-    activate(&window);
-    return window;
-}
 
 // Chooses "Print" with the print dialog answering a new PDF file; its path.
 QString TestPrinting::print(TextWindow &window)

@@ -1,0 +1,37 @@
+#include "support/Documents.h"
+
+#include "editor/TextWindow.h"
+#include "support/WindowDriving.h"
+
+#include <QFile>
+#include <QTextEdit>
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+TextWindow &defaultDocument(const QString &text)
+{
+    TextWindow &window = TextWindow::instance();
+    window.TextField().setText(text);
+    window.TextHasChanged = false;
+    return window;
+}
+
+TextWindow &openWith(const QString &text)
+{
+    TextWindow &window = TextWindow::create();
+    window.TextField().setText(text);
+    window.TextHasChanged = false;
+    activate(&window.toolkitWindow());
+    window.TextField().editor()->setFocus();
+    return window;
+}
