@@ -135,4 +135,4 @@ void TestLauncher::fakeRecordsNames()
 }
 
 QTEST_GUILESS_MAIN(TestLauncher)
-#include "tst_launcher.moc"
+#include "tst_desktopapps.moc"

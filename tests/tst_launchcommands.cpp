@@ -378,4 +378,4 @@ void TestLaunchers::runExecutesWithStandardInputClosed()
 }
 
 QTEST_MAIN(TestLaunchers)
-#include "tst_launchers.moc"
+#include "tst_launchcommands.moc"
