@@ -2,12 +2,7 @@
 
 #include "app/App.h"
 
-void CalcWindow::Layout()
-{
-    setTitle(QStringLiteral("Virid-Calculator"));
-    setWidth(300);
-    setHeight(360);
-}
+void CalcWindow::Layout() { applyDesign(CalcWindowDesign); }
 
 void CalcWindow::AddMenuHandlers()
 {

@@ -22,3 +22,5 @@ public:
     bool EditCopy_Action() { return false; }
     bool EditPaste_Action() { return false; }
 };
+
+extern const WindowDesign CalcWindowDesign;

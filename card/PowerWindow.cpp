@@ -4,12 +4,7 @@
 #include "card/ExWindow.h"
 #include "companions/Companions.h"
 
-void PowerWindow::Layout()
-{
-    setTitle(QStringLiteral("Virid-Card"));
-    setWidth(800);
-    setHeight(600);
-}
+void PowerWindow::Layout() { applyDesign(PowerWindowDesign); }
 
 void PowerWindow::AddMenuHandlers()
 {

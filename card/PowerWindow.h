@@ -27,3 +27,5 @@ public:
     bool StyleUnderline_Action() { return false; }
     bool StylePlainText_Action() { return false; }
 };
+
+extern const WindowDesign PowerWindowDesign;

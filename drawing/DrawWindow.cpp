@@ -5,13 +5,7 @@
 #include "companions/CatWindow.h"
 #include "drawing/ToolWindow.h"
 
-void DrawWindow::Layout()
-{
-    // Its Undo is reached only through the bar, so it shows a view of the shared one.
-    setTitle(QStringLiteral("Virid-Draw"));
-    setWidth(400);
-    setHeight(300);
-}
+void DrawWindow::Layout() { applyDesign(DrawWindowDesign); }
 
 void DrawWindow::AddMenuHandlers()
 {

@@ -1,11 +1,6 @@
 #include "drawing/ToolWindow.h"
 
-void ToolWindow::Layout()
-{
-    setTitle(QStringLiteral("Tools"));
-    setWidth(120);
-    setHeight(300);
-}
+void ToolWindow::Layout() { applyDesign(ToolWindowDesign); }
 
 void ToolWindow::AddMenuHandlers()
 {

@@ -13,3 +13,5 @@ public:
 
     bool EditUndo_Action() { return false; }
 };
+
+extern const WindowDesign ToolWindowDesign;

@@ -3,12 +3,7 @@
 #include "app/App.h"
 #include "companions/Companions.h"
 
-void C2Window::Layout()
-{
-    setTitle(QStringLiteral("Virid-Statistics"));
-    setWidth(600);
-    setHeight(500);
-}
+void C2Window::Layout() { applyDesign(C2WindowDesign); }
 
 void C2Window::Event_Open()
 {

@@ -3,14 +3,26 @@
 
 #include "app/Startup.h"
 #include "app/frmApple.h"
+#include "calculator/CalcWindow.h"
 #include "card/ExWindow.h"
+#include "card/PowerWindow.h"
+#include "companions/CatWindow.h"
+#include "companions/Clock1.h"
+#include "companions/Dwindow.h"
+#include "companions/GWindow.h"
+#include "companions/PWindow.h"
+#include "companions/URLWindow.h"
+#include "drawing/DrawWindow.h"
 #include "drawing/SizeWindow.h"
+#include "drawing/ToolWindow.h"
 #include "editor/FindWindow.h"
 #include "editor/TextWindow.h"
 #include "platform/Window.h"
+#include "statistics/C2Window.h"
 #include "support/Fakes.h"
 #include "support/OpenWindows.h"
 #include "support/WindowDriving.h"
+#include "synth/RAVIR.h"
 
 #include <QApplication>
 #include <QtTest>
@@ -75,6 +87,18 @@ void TestDesigns::windowMatchesDesign_data()
     QTest::newRow("about") << OpenWindow(&instanceOf<frmApple>) << &frmAppleDesign << QStringList();
     QTest::newRow("canvas size") << OpenWindow(&instanceOf<SizeWindow>) << &SizeWindowDesign << QStringList();
     QTest::newRow("card palette") << OpenWindow(&instanceOf<ExWindow>) << &ExWindowDesign << QStringList();
+    QTest::newRow("card") << OpenWindow(&instanceOf<PowerWindow>) << &PowerWindowDesign << QStringList();
+    QTest::newRow("clock") << OpenWindow(&instanceOf<Clock1>) << &Clock1Design << QStringList();
+    QTest::newRow("cat") << OpenWindow(&instanceOf<CatWindow>) << &CatWindowDesign << QStringList();
+    QTest::newRow("web viewer") << OpenWindow(&instanceOf<URLWindow>) << &URLWindowDesign << QStringList();
+    QTest::newRow("diff") << OpenWindow(&instanceOf<Dwindow>) << &DwindowDesign << QStringList();
+    QTest::newRow("grep") << OpenWindow(&instanceOf<GWindow>) << &GWindowDesign << QStringList();
+    QTest::newRow("python") << OpenWindow(&instanceOf<PWindow>) << &PWindowDesign << QStringList();
+    QTest::newRow("synthesizer") << OpenWindow(&instanceOf<RAVIR>) << &RAVIRDesign << QStringList();
+    QTest::newRow("statistics") << OpenWindow(&instanceOf<C2Window>) << &C2WindowDesign << QStringList();
+    QTest::newRow("calculator") << OpenWindow(&instanceOf<CalcWindow>) << &CalcWindowDesign << QStringList();
+    QTest::newRow("drawing palette") << OpenWindow(&instanceOf<ToolWindow>) << &ToolWindowDesign << QStringList();
+    QTest::newRow("drawing") << OpenWindow(&instanceOf<DrawWindow>) << &DrawWindowDesign << QStringList();
 }
 
 void TestDesigns::windowMatchesDesign()
