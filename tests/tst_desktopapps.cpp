@@ -15,8 +15,8 @@ namespace {
 void installFakes(const QString &bin, const QString &log, const QStringList &names)
 {
     for (const QString &name : names)
-        writeExecutable(QDir(bin).filePath(name),
-                        QStringLiteral("#!/bin/sh\necho \"${0##*/} $*\" >> '%1'\n").arg(log).toUtf8());
+        QVERIFY(writeExecutable(QDir(bin).filePath(name),
+                        QStringLiteral("#!/bin/sh\necho \"${0##*/} $*\" >> '%1'\n").arg(log).toUtf8()));
 }
 
 } // namespace

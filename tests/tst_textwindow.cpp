@@ -1,8 +1,9 @@
 #include "app/Menu.h"
 #include "app/MenuRouter.h"
-#include "platform/model/FileTypes.h"
 #include "editor/TextWindow.h"
 #include "platform/FontMap.h"
+#include "platform/model/FileTypes.h"
+#include "support/Checks.h"
 #include "support/Fakes.h"
 #include "support/WindowDriving.h"
 
@@ -46,7 +47,7 @@ private slots:
 
 private:
     static QStringList enabledItemNames();
-    void sendDrop(TextWindow &window, QMimeData *data, QPoint at);
+    bool sendDrop(TextWindow &window, QMimeData *data, QPoint at);
 
     std::unique_ptr<ScopedFakes> fakes;
 };
@@ -312,17 +313,18 @@ void TestTextWindow::tabMovesFocusAndTypesNothing()
     QVERIFY(!window.MessageField().widget()->hasFocus());
 }
 
-void TestTextWindow::sendDrop(TextWindow &window, QMimeData *data, QPoint at)
+bool TestTextWindow::sendDrop(TextWindow &window, QMimeData *data, QPoint at)
 {
     QWidget *viewport = window.TextField().editor()->viewport();
     QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(viewport, &enter);
-    QVERIFY(enter.isAccepted());
+    HELPER_VERIFY(enter.isAccepted());
     QDragMoveEvent move(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(viewport, &move);
     QDropEvent drop(QPointF(at), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(viewport, &drop);
-    QVERIFY(drop.isAccepted());
+    HELPER_VERIFY(drop.isAccepted());
+    return true;
 }
 
 void TestTextWindow::droppedFileLeavesTextUnchanged()
@@ -345,7 +347,7 @@ void TestTextWindow::droppedFileLeavesTextUnchanged()
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(path)});
     data.setText(path);
-    sendDrop(window, &data, QPoint(5, 5));
+    QVERIFY(sendDrop(window, &data, QPoint(5, 5)));
 
     QCOMPARE(window.TextField().Text(), QString("before the drop"));
     QVERIFY(!window.TextHasChanged);
@@ -360,7 +362,7 @@ void TestTextWindow::droppedTextStillGoesIn()
     TextWindow &window = TextWindow::create();
     QMimeData data;
     data.setText("dragged");
-    sendDrop(window, &data, QPoint(5, 5));
+    QVERIFY(sendDrop(window, &data, QPoint(5, 5)));
     QCOMPARE(window.TextField().Text(), QString("dragged"));
     QVERIFY(window.TextHasChanged);
 }
