@@ -150,7 +150,8 @@ void TestFind::cleanup()
 // The Edit menu's "Find", chosen while `from` is in front.
 FindWindow &TestFind::chooseFind(Window &from)
 {
-    activate(&from);
+    // A failure is recorded; the test's own checks of the window follow.
+    (void)activate(&from);
     MenuRouter::enableItems();
     MenuItem *item = Menu::instance().item(u"EditFind");
     QTest::qVerify(item->isEnabled(), "EditFind enabled", "", __FILE__, __LINE__);
@@ -324,7 +325,7 @@ void TestFind::returnPressesFind()
 void TestFind::shortcutOpensTheSameWindow()
 {
     TextWindow &document = defaultDocument("text");
-    activate(&document);
+    QVERIFY(activate(&document));
     QTest::keyClick(document.windowHandle(), Qt::Key_F, Qt::ControlModifier);
     FindWindow *first = FindWindow::findOpen();
     QVERIFY(first);

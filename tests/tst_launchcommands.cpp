@@ -98,7 +98,7 @@ void TestLaunchers::cleanup()
 
 bool TestLaunchers::choose(Window &front, QStringView itemName)
 {
-    activate(&front.toolkitWindow());
+    HELPER_VERIFY(activate(&front));
     HELPER_COMPARE(Window::frontmost(), &front);
     MenuRouter::enableItems();
     MenuItem *item = Menu::instance().Lookup(itemName);

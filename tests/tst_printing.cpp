@@ -91,10 +91,12 @@ void TestPrinting::cleanup()
 // Chooses "Print" with the print dialog answering a new PDF file; its path.
 QString TestPrinting::print(TextWindow &window)
 {
-    activate(&window);
+    if (!activate(&window))
+        return {};
     const QString pdf = dir.filePath(QStringLiteral("print%1.pdf").arg(++printed));
     fakes->dialogs->printAnswers << pdf;
-    choose("FilePrint");
+    if (!choose("FilePrint"))
+        return {};
     return pdf;
 }
 
@@ -315,7 +317,7 @@ void TestPrinting::blockLiesAtItsPlace()
     QVERIFY2(maxY <= block.bottom() + 1 && maxY > block.bottom() - 40, qPrintable(QString::number(maxY)));
 
     // Right-aligned: every line ends at the block's right edge.
-    choose("mnuRight");
+    QVERIFY(choose("mnuRight"));
     const QList<Word> right = words(print(window), 1);
     QVERIFY(!right.isEmpty());
     QMap<int, qreal> lineEnds;
@@ -373,7 +375,7 @@ void TestPrinting::cancelledPrintPrintsNothing()
     window.PageSetup = setup;
     const QStringList filesBefore = QDir(dir.path()).entryList(QDir::Files);
     fakes->dialogs->printAnswers << QString();   // cancelled
-    choose("FilePrint");
+    QVERIFY(choose("FilePrint"));
     QCOMPARE(fakes->dialogs->printSetupTexts, QStringList{setup});
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), filesBefore);
     QCOMPARE(window.PageSetup, setup);
@@ -406,7 +408,7 @@ void TestPrinting::printDialogPrintsToPdfWithoutAPrinter()
         }
     });
     timer->start();
-    choose("FilePrint");
+    QVERIFY(choose("FilePrint"));
     delete timer;
     Services::setDialogs(std::move(fake));
 
@@ -443,7 +445,7 @@ void TestPrinting::pageSetupKeepsOrTakesTheDialogsText()
                                                               "margins=18,18,18,18"))
                       : std::nullopt);
 
-    choose("FilePageSetUp");
+    QVERIFY(choose("FilePageSetUp"));
 
     // The dialog starts from the window's setup.
     QCOMPARE(fakes->dialogs->pageSetupTexts, QStringList{earlier});
@@ -456,7 +458,7 @@ void TestPrinting::pageSetupBelongsToItsWindow()
     TextWindow &first = openWith(QStringLiteral("first"));
     QVERIFY(first.PageSetup.isEmpty());
     fakes->dialogs->pageSetupAnswers << std::optional<QString>(QStringLiteral("size=612x792 orientation=portrait margins=0,0,0,0"));
-    choose("FilePageSetUp");
+    QVERIFY(choose("FilePageSetUp"));
     QVERIFY(!first.PageSetup.isEmpty());
 
     TextWindow &second = openWith(QStringLiteral("second"));

@@ -188,7 +188,7 @@ void TestTextWindow::typingMarksModified()
 {
     fakes = std::make_unique<ScopedFakes>();
     TextWindow &window = TextWindow::create();
-    activate(&window);
+    QVERIFY(activate(&window));
     QTextEdit *editor = window.TextField().editor();
     editor->setFocus();
     QVERIFY(!window.TextHasChanged);
@@ -201,7 +201,7 @@ void TestTextWindow::typingAndDeletingStaysModified()
 {
     fakes = std::make_unique<ScopedFakes>();
     TextWindow &window = TextWindow::create();
-    activate(&window);
+    QVERIFY(activate(&window));
     QTextEdit *editor = window.TextField().editor();
     editor->setFocus();
     QTest::keyClicks(editor, "x");
@@ -248,7 +248,7 @@ void TestTextWindow::styleChangeAloneKeepsUnmodified()
     window.TextField().setText("日本語 and English\nsecond line");
     // As after a save that wrote the file.
     window.TextHasChanged = false;
-    activate(&window);
+    QVERIFY(activate(&window));
 
     QTextEdit *editor = window.TextField().editor();
     QTextCursor cursor(editor->document());
@@ -302,7 +302,7 @@ void TestTextWindow::tabMovesFocusAndTypesNothing()
     QFETCH(Qt::KeyboardModifiers, modifiers);
     fakes = std::make_unique<ScopedFakes>();
     TextWindow &window = TextWindow::create();
-    activate(&window);
+    QVERIFY(activate(&window));
     QTextEdit *editor = window.TextField().editor();
     editor->setFocus();
     QVERIFY(editor->tabChangesFocus());
@@ -426,7 +426,7 @@ void TestTextWindow::enablingSetsExactlyItsItems()
     fakes = std::make_unique<ScopedFakes>();
     fakes->fonts->names = QStringList{"Osaka"};
     TextWindow &window = TextWindow::create();
-    activate(&window);
+    QVERIFY(activate(&window));
     QCOMPARE(Window::frontmost(), &window);
     MenuRouter::enableItems();
 
@@ -475,14 +475,14 @@ void TestTextWindow::enablingFollowsTheFrontDocument()
     MenuItem *save = Menu::instance().Lookup(u"FileSave");
 
     for (int round = 0; round < 2; ++round) {
-        activate(&modified);
+        QVERIFY(activate(&modified));
         QCOMPARE(Window::frontmost(), &modified);
         MenuRouter::enableItems();
         QVERIFY(save->isEnabled());
         QVERIFY(!MenuItems::EditUndo()->isEnabled());
         QVERIFY(Menu::instance().Lookup(u"EditFind")->isEnabled());
 
-        activate(&unmodified);
+        QVERIFY(activate(&unmodified));
         QCOMPARE(Window::frontmost(), &unmodified);
         MenuRouter::enableItems();
         QVERIFY(!save->isEnabled());
@@ -492,7 +492,7 @@ void TestTextWindow::enablingFollowsTheFrontDocument()
 
     // As after a save that wrote the file: the next pass disables Save again.
     modified.TextHasChanged = false;
-    activate(&modified);
+    QVERIFY(activate(&modified));
     MenuRouter::enableItems();
     QVERIFY(!save->isEnabled());
 }
@@ -506,7 +506,7 @@ void TestTextWindow::enablingCoversEveryInstalledFont()
     QCOMPARE(Menu::instance().array(u"FontFontname").size(), 3);
 
     TextWindow &window = TextWindow::create();
-    activate(&window);
+    QVERIFY(activate(&window));
     MenuRouter::enableItems();
     for (int i = 0; i < 3; ++i)
         QVERIFY(window.FontFontname(i)->isEnabled());
@@ -527,12 +527,12 @@ void TestTextWindow::commandsReachTheWindowTheyWereChosenIn()
     second.TextField().setText("二番目");
     MenuItem *selectAll = Menu::instance().Lookup(u"EditSelectAll");
 
-    activate(&first);
+    QVERIFY(activate(&first));
     MenuRouter::route(*selectAll);
     QCOMPARE(first.TextField().SelText(), QString("first window"));
     QCOMPARE(second.TextField().SelLength(), 0);
 
-    activate(&second);
+    QVERIFY(activate(&second));
     first.TextField().setSelStart(0);
     MenuRouter::route(*selectAll);
     QCOMPARE(second.TextField().SelText(), QString("二番目"));
@@ -543,7 +543,7 @@ void TestTextWindow::movingTheCaretMarksTheStyleItems()
 {
     fakes = std::make_unique<ScopedFakes>();
     TextWindow &window = TextWindow::create();
-    activate(&window);
+    QVERIFY(activate(&window));
     window.TextField().setText("plain BOLD plain");
     QTextCursor cursor(window.TextField().editor()->document());
     cursor.setPosition(6);

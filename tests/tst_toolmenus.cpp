@@ -135,7 +135,7 @@ void TestToolMenus::enabledWhileInFront()
     QFETCH(QStringList, enabled);
 
     Window &window = open();
-    activate(&window);
+    QVERIFY(activate(&window));
     QCOMPARE(Window::frontmost(), &window);
     MenuRouter::enableItems();
 

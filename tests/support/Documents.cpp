@@ -36,7 +36,8 @@ TextWindow &openWith(const QString &text)
     TextWindow &window = TextWindow::create();
     window.TextField().setText(text);
     window.TextHasChanged = false;
-    activate(&window.toolkitWindow());
+    // A failure is recorded; the caller's checks of the window follow.
+    (void)activate(&window.toolkitWindow());
     window.TextField().editor()->setFocus();
     return window;
 }
