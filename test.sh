@@ -3,6 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
+# Widget headers stay in platform/.
+./scripts/check-layers.sh
 if [ ! -f build/build.ninja ]; then
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -Wno-dev >/dev/null
 fi
@@ -11,7 +13,6 @@ if ! cmake --build build > build/build.log 2>&1; then
   echo "test.sh: build failed (full log: build/build.log)" >&2
   exit 1
 fi
-./scripts/check-layers.sh
 export QT_QPA_PLATFORM=offscreen
 cd build
 ctest --output-on-failure -j"$(nproc)" --timeout 300
