@@ -158,7 +158,8 @@ private:
     MenuItem *missing = nullptr;
 };
 
-// Named menu item accessors: items of the application's bar.
+// Named menu item accessors: items of the application's bar, for code that is no window (tests).
+// Windows and the application object use the WindowMenuItems accessors below.
 namespace MenuItems {
 MenuItem *Expower();
 MenuItem *DoURL();

@@ -7,7 +7,8 @@
 // of the class (a second document) comes from W::create() and is never the implicit instance.
 //
 // Building (build(), run by instance() and create()), in this order:
-//   1. Layout()          applies the window's design record: applyDesign(myDesign)
+//   1. Layout()          applies the window's design record: applyDesign(myDesign); then the
+//                        menu bar view is placed when showsMenuBar() says the window shows it
 //   2. CreateControls()  creates the controls, each with createControl<C>(design.control(name)),
 //                        and attaches their handlers (label.KeyDown = ..., button.Action = ...)
 //   3. the controls named by InitialParent are put inside their containers; focus order is set
