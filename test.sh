@@ -16,6 +16,9 @@ done
 
 ./scripts/install-deps.sh
 
+# Widget headers stay in platform/.
+./scripts/check-layers.sh
+
 # build_and_test <folder> [cmake options...]: configures once, builds quietly, runs the suite.
 build_and_test() {
   local dir=$1

@@ -7,13 +7,14 @@
 #include "card/PowerWindow.h"
 #include "companions/CatWindow.h"
 #include "companions/Clock1.h"
+#include "companions/Companions.h"
 #include "companions/URLWindow.h"
 #include "editor/TextWindow.h"
 #include "platform/Failure.h"
 #include "platform/Services.h"
 #include "synth/RAVIR.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QPointer>
 
@@ -46,8 +47,8 @@ void App::Event_Activate() {}
 
 void App::Event_EnableMenuItems()
 {
-    MenuItems::DoURL()->setEnabled(true);
-    MenuItems::Expower()->setEnabled(true);
+    DoURL()->setEnabled(true);
+    Expower()->setEnabled(true);
 }
 
 void App::Event_Open()
@@ -82,8 +83,7 @@ void App::Event_Open()
 
 void App::Event_Close()
 {
-    Clock1::closeIfOpen();
-    CatWindow::closeIfOpen();
+    Companions::putAway();
     ClkWin = false;
     QCoreApplication::exit(0);
 }
@@ -122,14 +122,12 @@ bool App::DoURL_Action()
 bool App::Expower_Action()
 {
     if (!PowerWin) {
-        Clock1::closeIfOpen();
-        CatWindow::closeIfOpen();
+        Companions::putAway();
         PowerWindow::instance().Show();
         ExWindow::instance().Show();
         PowerWin = true;
     } else {
-        Clock1::showAgain();
-        CatWindow::showAgain();
+        Companions::bringBack();
         PowerWindow::closeIfOpen();
         ExWindow::closeIfOpen();
         PowerWin = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Menu.h"
 #include "platform/MenuHandlerTable.h"
 
 #include <QObject>
@@ -7,7 +8,7 @@
 #include <cstdint>
 
 // The application object: one per run, holding the program's shared state.
-class App : public QObject
+class App : public QObject, public WindowMenuItems
 {
     Q_OBJECT
 

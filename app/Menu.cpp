@@ -3,12 +3,11 @@
 #include "app/MenuRouter.h"
 #include "app/model/MenuTree.h"
 #include "platform/Failure.h"
+#include "platform/MenuView.h"
 #include "platform/Window.h"
 
 #include <QAction>
 #include <QKeySequence>
-#include <QMenu>
-#include <QMenuBar>
 #include <algorithm>
 
 Q_LOGGING_CATEGORY(lcMenu, "vede.app.menu")
@@ -73,8 +72,8 @@ MenuItem *MenuItem::child(QStringView name) const
 
 void MenuItem::makeMenu()
 {
-    submenu = std::make_unique<QMenu>();
-    QAction *menuAction = submenu->menuAction();
+    submenu = std::make_unique<MenuView>();
+    QAction *menuAction = submenu->action();
     menuAction->setText(act->text());
     menuAction->setVisible(act->isVisible());
     menuAction->setEnabled(enabled);
@@ -146,7 +145,7 @@ void Menu::buildMenu(const char *topName)
         if (parentPosition < 0) {
             item->setParent(this);
             byName[item->name().toCaseFolded()].append(item);
-            connect(item->menu(), &QMenu::aboutToShow, this, [this] { MenuRouter::enableItems(*this); });
+            item->submenu->onAboutToShow(this, [this] { MenuRouter::enableItems(*this); });
             topMenus.append(item);
         } else {
             MenuItem *parent = built.at(parentPosition - top);
@@ -162,14 +161,14 @@ void Menu::adopt(MenuItem *item, MenuItem *parent, qsizetype row)
     // Items come in tree order, and an added array element after the array's others.
     byName[item->name().toCaseFolded()].append(item);
     parent->entries.insert(row, item);
-    if (QMenu *shownIn = parent->menu()) {
+    if (MenuView *shownIn = parent->submenu.get()) {
         QAction *before = nullptr;
         if (row + 1 < parent->entries.size())
             before = parent->entries.at(row + 1)->action();
         shownIn->insertAction(before, item->action());
     }
-    if (QMenu *opens = item->menu()) {
-        connect(opens, &QMenu::aboutToShow, this, [this] { MenuRouter::enableItems(*this); });
+    if (MenuView *opens = item->submenu.get()) {
+        opens->onAboutToShow(this, [this] { MenuRouter::enableItems(*this); });
         return;
     }
     connect(item->action(), &QAction::triggered, this, [item](bool checked) {
@@ -274,16 +273,22 @@ void Menu::growFontList(const Fonts &fonts)
 
 QMenuBar *Menu::makeView(QWidget *parent) const
 {
-    auto *view = new QMenuBar(parent);
-    // Always inside the window: a desktop-wide bar would not follow the window in front.
-    view->setNativeMenuBar(false);
+    QList<const MenuView *> shown;
     for (MenuItem *top : topMenus)
         if (!top->text().isEmpty())
-            view->addMenu(top->menu());
-    return view;
+            shown.append(top->submenu.get());
+    return MenuBarView::make(parent, shown);
 }
 
-void Menu::installView(Window &window) const { window.setMenuBarView(makeView(&window)); }
+void Menu::installView(Window &window) const { window.setMenuBarView(MenuBarView::widget(makeView(&window))); }
+
+namespace {
+// Every window that shows the bar gets its view from here as it is built.
+const bool viewMakerRegistered = [] {
+    Window::setMenuBarViewMaker([](Window &window) { return MenuBarView::widget(Menu::instance().makeView(&window)); });
+    return true;
+}();
+} // namespace
 
 // --- Accessors --------------------------------------------------------------------------------
 
@@ -306,6 +311,17 @@ MenuItem *StylePlainText() { return Menu::instance().item(u"StylePlainText"); }
 } // namespace MenuItems
 
 MenuItem *WindowMenuItems::menuItem(QStringView name) const { return Menu::instance().item(name); }
+
+void WindowMenuItems::enableFormatItems() const
+{
+    for (MenuItem *item : {ColorPicker(), menuTextSize(), Style(), StylePlainText(), StyleBold(),
+                           StyleItalic(), StyleUnderline(), MySize(), MyColor()})
+        item->setEnabled(true);
+    // The arrays as built: a font installed after start has no element and is passed over.
+    for (const char16_t *array : {u"Size", u"FontFontname", u"MyTextColor"})
+        for (MenuItem *element : Menu::instance().array(array))
+            element->setEnabled(true);
+}
 
 MenuItem *WindowMenuItems::menuItem(QStringView name, int index) const
 {

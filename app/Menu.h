@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/MenuView.h"
 #include "platform/Services.h"
 
 #include <QHash>
@@ -52,7 +53,7 @@ public:
     // The action every view shows; for an item that opens a menu, that menu's action.
     QAction *action() const { return act; }
     // The menu the item opens, or null for a command.
-    QMenu *menu() const { return submenu.get(); }
+    QMenu *menu() const { return submenu ? submenu->menu() : nullptr; }
 
 protected:
     void setProperties(const QString &name, bool autoEnable, int index, const QString &text,
@@ -72,7 +73,7 @@ private:
     MenuItem *parentEntry = nullptr;
     QList<MenuItem *> entries;
     QAction *act = nullptr;
-    std::unique_ptr<QMenu> submenu;
+    std::unique_ptr<MenuView> submenu;
 };
 
 // The quit item: with no handler marking the command handled, choosing it quits.
@@ -157,7 +158,8 @@ private:
     MenuItem *missing = nullptr;
 };
 
-// Named menu item accessors: items of the application's bar.
+// Named menu item accessors: items of the application's bar, for code that is no window (tests).
+// Windows and the application object use the WindowMenuItems accessors below.
 namespace MenuItems {
 MenuItem *Expower();
 MenuItem *DoURL();
@@ -183,6 +185,10 @@ class WindowMenuItems
 public:
     MenuItem *menuItem(QStringView name) const;
     MenuItem *menuItem(QStringView name, int index) const;
+
+    // The Format menu's items, for the windows whose text takes styles (document, card): the
+    // colour, size, style and font commands, every element of each item array.
+    void enableFormatItems() const;
 
     MenuItem *UntitledMenu0() const { return menuItem(u"UntitledMenu0"); }
     AppleMenuItem *mnuApple() const;

@@ -5,11 +5,9 @@
 #include "platform/Failure.h"
 #include "platform/Window.h"
 
-#include <QApplication>
-#include <QComboBox>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QTextEdit>
+#include "platform/Toolkit.h"
+
+#include <QCoreApplication>
 
 namespace MenuRouter {
 
@@ -40,35 +38,6 @@ bool offer(const MenuHandlerTable &table, const MenuItem &item)
     return entry->plain && entry->plain();
 }
 
-enum class Edit { Cut, Copy, Paste, SelectAll };
-
-// The three text editors share these names but no base that has them. A read-only one only
-// copies: QLineEdit's own cut and paste ignore its read-only flag.
-template <class Editor>
-void editIn(Editor &editor, Edit edit)
-{
-    switch (edit) {
-    case Edit::Cut: editor.isReadOnly() ? editor.copy() : editor.cut(); break;
-    case Edit::Copy: editor.copy(); break;
-    case Edit::Paste: if (!editor.isReadOnly()) editor.paste(); break;
-    case Edit::SelectAll: editor.selectAll(); break;
-    }
-}
-
-void editFocused(Edit edit)
-{
-    QWidget *focused = QApplication::focusWidget();
-    if (auto *combo = qobject_cast<QComboBox *>(focused); combo && combo->lineEdit())
-        focused = combo->lineEdit();
-
-    if (auto *line = qobject_cast<QLineEdit *>(focused))
-        editIn(*line, edit);
-    else if (auto *text = qobject_cast<QTextEdit *>(focused))
-        editIn(*text, edit);
-    else if (auto *plain = qobject_cast<QPlainTextEdit *>(focused))
-        editIn(*plain, edit);
-}
-
 } // namespace
 
 void standardBehaviour(const MenuItem &item)
@@ -82,13 +51,13 @@ void standardBehaviour(const MenuItem &item)
     }
     const QString &name = item.name();
     if (name.compare(QLatin1String("EditCut"), Qt::CaseInsensitive) == 0)
-        editFocused(Edit::Cut);
+        Toolkit::editFocused(Toolkit::Edit::Cut);
     else if (name.compare(QLatin1String("EditCopy"), Qt::CaseInsensitive) == 0)
-        editFocused(Edit::Copy);
+        Toolkit::editFocused(Toolkit::Edit::Copy);
     else if (name.compare(QLatin1String("EditPaste"), Qt::CaseInsensitive) == 0)
-        editFocused(Edit::Paste);
+        Toolkit::editFocused(Toolkit::Edit::Paste);
     else if (name.compare(QLatin1String("EditSelectAll"), Qt::CaseInsensitive) == 0)
-        editFocused(Edit::SelectAll);
+        Toolkit::editFocused(Toolkit::Edit::SelectAll);
 }
 
 void route(const MenuItem &item)

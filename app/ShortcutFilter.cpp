@@ -2,9 +2,9 @@
 
 #include "app/Menu.h"
 #include "app/MenuRouter.h"
-#include "platform/Window.h"
+#include "platform/Toolkit.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QWindow>
 
@@ -15,8 +15,8 @@ void ShortcutFilter::install()
         return;
     Menu::instance();
     filter = new ShortcutFilter;
-    filter->setParent(qApp);
-    qApp->installEventFilter(filter);
+    filter->setParent(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(filter);
 }
 
 MenuItem *ShortcutFilter::itemFor(const QKeyEvent &event)
@@ -33,19 +33,6 @@ MenuItem *ShortcutFilter::itemFor(const QKeyEvent &event)
 
 namespace {
 
-// A platform dialog (files, colours, messages, printing) keeps its own editing keys: the bar's
-// commands do not reach the windows behind it while it is up.
-bool platformDialogUp()
-{
-    QWidget *modal = QApplication::activeModalWidget();
-    return modal && !qobject_cast<Window *>(modal);
-}
-
-// While one of the program's own modal windows is up (the save-changes prompt) the bar is out
-// of reach: its shortcuts do nothing, so a quit cannot start a second close check on the window
-// that is asking.
-bool programModalUp() { return qobject_cast<Window *>(QApplication::activeModalWidget()) != nullptr; }
-
 // A key press reaches the application twice: for the top-level QWindow, then for the widget.
 // It is taken once, at the widget.
 bool isWidgetDelivery(QObject *watched) { return watched->isWidgetType(); }
@@ -59,7 +46,7 @@ bool ShortcutFilter::eventFilter(QObject *watched, QEvent *event)
         return false;
     auto *key = static_cast<QKeyEvent *>(event);
     MenuItem *item = itemFor(*key);
-    if (!item || platformDialogUp())
+    if (!item || Toolkit::platformDialogUp())
         return false;
 
     if (type == QEvent::ShortcutOverride) {
@@ -72,7 +59,7 @@ bool ShortcutFilter::eventFilter(QObject *watched, QEvent *event)
         return false;
     // Accepted, or the key would travel on to the parent widgets and come here again.
     event->accept();
-    if (programModalUp())
+    if (Toolkit::programModalUp())
         return true;
     MenuRouter::enableItems();
     if (item->isEnabled())

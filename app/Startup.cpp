@@ -3,13 +3,13 @@
 #include "app/App.h"
 #include "app/Menu.h"
 #include "app/ShortcutFilter.h"
-#include "app/model/FileTypes.h"
+#include "platform/model/FileTypes.h"
 #include "editor/TextWindow.h"
 #include "platform/Failure.h"
 #include "platform/FontMap.h"
 #include "platform/Services.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QDateTime>
 #include <QTimer>
 #include <QWindow>
@@ -29,13 +29,15 @@ void NewAppInstance()
 
 void ApplicationAddMenuHandlers()
 {
-    auto &table = App::instance().menuHandlers();
-    table.add(QStringLiteral("DoURL"), [] { return App::instance().DoURL_Action(); });
-    table.add(QStringLiteral("Expower"), [] { return App::instance().Expower_Action(); });
-    table.add(QStringLiteral("iTunesTOP25"), [] { return App::instance().iTunesTOP25_Action(); });
-    table.add(QStringLiteral("mnuNEXT"), [] { return App::instance().mnuNEXT_Action(); });
-    table.add(QStringLiteral("mnuApple"), [] { return App::instance().mnuApple_Action(); });
-    table.add(QStringLiteral("mnuSTOP"), [] { return App::instance().mnuSTOP_Action(); });
+    static const MenuHandlerRow<App> rows[] = {
+        {"DoURL", &App::DoURL_Action},
+        {"Expower", &App::Expower_Action},
+        {"iTunesTOP25", &App::iTunesTOP25_Action},
+        {"mnuNEXT", &App::mnuNEXT_Action},
+        {"mnuApple", &App::mnuApple_Action},
+        {"mnuSTOP", &App::mnuSTOP_Action},
+    };
+    App::instance().menuHandlers().addAll(App::instance(), rows);
 }
 
 void EarlyStartup()
@@ -110,13 +112,13 @@ void reportWhenSettled()
 
 } // namespace
 
-int run(QApplication &application, const Options &options)
+int run(QCoreApplication &application, const Options &options)
 {
     Q_UNUSED(application);
     if (!options.speech)
         Services::setSpeech(std::make_unique<QuietSpeech>());
     // The program decides itself when to end: its quit sequence asks every document first.
-    QApplication::setQuitOnLastWindowClosed(false);
+    QGuiApplication::setQuitOnLastWindowClosed(false);
     try {
         EarlyStartup();
         LateStartup();
@@ -124,14 +126,14 @@ int run(QApplication &application, const Options &options)
         Dispatch::unhandledFailure(QString::fromUtf8(e.what()));
         return 1;
     }
-    QObject::connect(qApp, &QGuiApplication::lastWindowClosed, qApp, [] {
+    QObject::connect(qGuiApp, &QGuiApplication::lastWindowClosed, qGuiApp, [] {
         Dispatch::guarded([] { App::instance().Quit(); });
     });
     if (!options.files.isEmpty())
         QTimer::singleShot(0, [files = options.files] { receiveHandedFiles(files); });
     if (options.startupProbe)
         reportWhenSettled();
-    return QApplication::exec();
+    return QCoreApplication::exec();
 }
 
 } // namespace Startup

@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-class QApplication;
+class QCoreApplication;
 
 // The start-up steps, in the order run() takes them. Each is public so tests can stop between
 // them.
@@ -29,6 +29,6 @@ void prepareProcess();
 void receiveHandedFiles(const QStringList &files);
 
 // Full start-up and the event loop; returns the exit status.
-int run(QApplication &application, const Options &options = {});
+int run(QCoreApplication &application, const Options &options = {});
 
 } // namespace Startup

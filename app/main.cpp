@@ -1,14 +1,16 @@
 #include "app/SingleInstance.h"
 #include "app/Startup.h"
+#include "platform/Toolkit.h"
 
-#include <QApplication>
+#include <QGuiApplication>
+
 #include <QCommandLineParser>
 
 int main(int argc, char *argv[])
 {
     Startup::prepareProcess();
-    QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("vede"));
+    const auto application = Toolkit::makeApplication(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("vede"));
     // No display name: the toolkit would add it to every window's title, and each window shows
     // exactly the title its design gives.
 
@@ -21,7 +23,7 @@ int main(int argc, char *argv[])
                                    QStringLiteral("Print the moment start-up is done (ms since the epoch) and quit."));
     parser.addOption(quiet);
     parser.addOption(probe);
-    parser.process(application);
+    parser.process(*application);
 
     Startup::Options options;
     options.files = parser.positionalArguments();
@@ -34,5 +36,5 @@ int main(int argc, char *argv[])
             return 0;
         single.listen(Startup::receiveHandedFiles);
     }
-    return Startup::run(application, options);
+    return Startup::run(*application, options);
 }

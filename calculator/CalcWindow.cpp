@@ -2,22 +2,23 @@
 
 #include "app/App.h"
 
-void CalcWindow::Layout()
-{
-    setTitle(QStringLiteral("Virid-Calculator"));
-    setWidth(300);
-    setHeight(360);
-}
+void CalcWindow::Layout() { applyDesign(CalcWindowDesign); }
 
 void CalcWindow::AddMenuHandlers()
 {
-    menuHandlers().add(QStringLiteral("FileQuit"), [] {
-        App::instance().Quit();
-        return false;
-    });
-    menuHandlers().add(QStringLiteral("EditCut"), [] { return false; });
-    menuHandlers().add(QStringLiteral("EditCopy"), [] { return false; });
-    menuHandlers().add(QStringLiteral("EditPaste"), [] { return false; });
+    static const MenuHandlerRow<CalcWindow> rows[] = {
+        {"FileQuit", &CalcWindow::FileQuit_Action},
+        {"EditCut", &CalcWindow::EditCut_Action},
+        {"EditCopy", &CalcWindow::EditCopy_Action},
+        {"EditPaste", &CalcWindow::EditPaste_Action},
+    };
+    menuHandlers().addAll(*this, rows);
+}
+
+bool CalcWindow::FileQuit_Action()
+{
+    App::instance().Quit();
+    return false;
 }
 
 void CalcWindow::Event_Open() { App::instance().CalcWin = true; }

@@ -15,4 +15,12 @@ public:
     void Event_Open() override;
     void Event_Close() override;
     void Event_EnableMenuItems() override;
+
+    bool FileQuit_Action();
+    // Cut, copy and paste are left to the focused field's own editing.
+    bool EditCut_Action() { return false; }
+    bool EditCopy_Action() { return false; }
+    bool EditPaste_Action() { return false; }
 };
+
+extern const WindowDesign CalcWindowDesign;

@@ -2,24 +2,14 @@
 
 #include "app/App.h"
 #include "card/PowerWindow.h"
-#include "companions/CatWindow.h"
-#include "companions/Clock1.h"
-#include "platform/Failure.h"
+#include "companions/Companions.h"
 
-#include <QPushButton>
-
-void ExWindow::Layout()
-{
-    setTitle(QStringLiteral("ExTools"));
-    setWidth(190);
-    setHeight(300);
-}
+void ExWindow::Layout() { applyDesign(ExWindowDesign); }
 
 void ExWindow::CreateControls()
 {
-    auto *exit = new QPushButton(QStringLiteral("Exit Virid-Card"), contentArea());
-    exit->setGeometry(20, 250, 150, 24);
-    connect(exit, &QPushButton::clicked, this, [this] { Dispatch::guarded([this] { ExitButton_Action(); }); });
+    auto &exit = createControl<PushButton>(ExWindowDesign.control(QStringLiteral("ExitButton")));
+    exit.Action = [this](PushButton &button) { ExitButton_Action(button); };
 }
 
 void ExWindow::Event_Open()
@@ -28,11 +18,10 @@ void ExWindow::Event_Open()
     setTop(45);
 }
 
-void ExWindow::ExitButton_Action()
+void ExWindow::ExitButton_Action(PushButton &)
 {
     PowerWindow::closeIfOpen();
     Close();
     App::instance().PowerWin = false;
-    Clock1::showAgain();
-    CatWindow::showAgain();
+    Companions::bringBack();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Controls.h"
 #include "platform/Window.h"
 
 // Stand-in for the card's palette: its place and its exit button.
@@ -12,5 +13,7 @@ public:
     void CreateControls() override;
     void Event_Open() override;
 
-    void ExitButton_Action();
+    void ExitButton_Action(PushButton &button);
 };
+
+extern const WindowDesign ExWindowDesign;

@@ -2,26 +2,24 @@
 
 #include "app/Menu.h"
 #include "card/ExWindow.h"
-#include "companions/CatWindow.h"
-#include "companions/Clock1.h"
-#include "platform/Services.h"
+#include "companions/Companions.h"
 
-void PowerWindow::Layout()
-{
-    // Its format commands are reached only through the bar, so it shows a view of the shared one.
-    Menu::instance().installView(*this);
-    setTitle(QStringLiteral("Virid-Card"));
-    setWidth(800);
-    setHeight(600);
-}
+void PowerWindow::Layout() { applyDesign(PowerWindowDesign); }
 
 void PowerWindow::AddMenuHandlers()
 {
-    for (const char *name : {"MyTextColor", "FontFontname", "Size"})
-        menuHandlers().addIndexed(QString::fromLatin1(name), [](int) { return false; });
-    for (const char *name : {"EditUndo", "ColorPicker", "StyleBold", "StyleItalic", "StyleUnderline",
-                             "StylePlainText"})
-        menuHandlers().add(QString::fromLatin1(name), [] { return false; });
+    static const MenuHandlerRow<PowerWindow> rows[] = {
+        {"MyTextColor", &PowerWindow::MyTextColor_Action},
+        {"FontFontname", &PowerWindow::FontFontname_Action},
+        {"Size", &PowerWindow::Size_Action},
+        {"EditUndo", &PowerWindow::EditUndo_Action},
+        {"ColorPicker", &PowerWindow::ColorPicker_Action},
+        {"StyleBold", &PowerWindow::StyleBold_Action},
+        {"StyleItalic", &PowerWindow::StyleItalic_Action},
+        {"StyleUnderline", &PowerWindow::StyleUnderline_Action},
+        {"StylePlainText", &PowerWindow::StylePlainText_Action},
+    };
+    menuHandlers().addAll(*this, rows);
 }
 
 void PowerWindow::Event_Open()
@@ -35,25 +33,7 @@ void PowerWindow::Event_Open()
 
 void PowerWindow::Event_Close()
 {
-    Clock1::showAgain();
-    CatWindow::showAgain();
+    Companions::bringBack();
 }
 
-void PowerWindow::Event_EnableMenuItems()
-{
-    MenuItems::ColorPicker()->setEnabled(true);
-    MenuItems::menuTextSize()->setEnabled(true);
-    MenuItems::Style()->setEnabled(true);
-    MenuItems::StylePlainText()->setEnabled(true);
-    MenuItems::StyleBold()->setEnabled(true);
-    MenuItems::StyleItalic()->setEnabled(true);
-    MenuItems::StyleUnderline()->setEnabled(true);
-    MenuItems::MySize()->setEnabled(true);
-    for (int i = 0; i <= 9; ++i)
-        MenuItems::Size(i)->setEnabled(true);
-    for (int i = 0; i < Services::fonts().count(); ++i)
-        MenuItems::FontFontname(i)->setEnabled(true);
-    MenuItems::MyColor()->setEnabled(true);
-    for (int i = 0; i <= 5; ++i)
-        MenuItems::MyTextColor(i)->setEnabled(true);
-}
+void PowerWindow::Event_EnableMenuItems() { enableFormatItems(); }

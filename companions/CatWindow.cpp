@@ -7,9 +7,7 @@ void CatWindow::Layout()
 {
     if (const QImage *face = deraziv())
         setBackdrop(*face);
-    setTitle(QString());
-    setWidth(219);
-    setHeight(286);
+    applyDesign(CatWindowDesign);
 }
 
 void CatWindow::Event_Open()

@@ -14,3 +14,5 @@ public:
     // Shows the cat again after another tool hid it; nothing while the program quits.
     static void showAgain();
 };
+
+extern const WindowDesign CatWindowDesign;

@@ -2,12 +2,7 @@
 
 #include "app/App.h"
 
-void Clock1::Layout()
-{
-    setTitle(QString());
-    setWidth(167);
-    setHeight(145);
-}
+void Clock1::Layout() { applyDesign(Clock1Design); }
 
 void Clock1::Event_Open()
 {

@@ -15,3 +15,5 @@ public:
     // Shows the clock again after another tool hid it; nothing while the program quits.
     static void showAgain();
 };
+
+extern const WindowDesign Clock1Design;

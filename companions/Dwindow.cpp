@@ -1,8 +1,3 @@
 #include "companions/Dwindow.h"
 
-void Dwindow::Layout()
-{
-    setTitle(QStringLiteral("DIFF Window"));
-    setWidth(400);
-    setHeight(120);
-}
+void Dwindow::Layout() { applyDesign(DwindowDesign); }

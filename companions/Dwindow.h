@@ -10,3 +10,5 @@ class Dwindow : public WindowClass<Dwindow>
 public:
     void Layout() override;
 };
+
+extern const WindowDesign DwindowDesign;

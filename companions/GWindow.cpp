@@ -1,8 +1,3 @@
 #include "companions/GWindow.h"
 
-void GWindow::Layout()
-{
-    setTitle(QStringLiteral("GREP Window"));
-    setWidth(400);
-    setHeight(120);
-}
+void GWindow::Layout() { applyDesign(GWindowDesign); }

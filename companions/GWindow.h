@@ -10,3 +10,5 @@ class GWindow : public WindowClass<GWindow>
 public:
     void Layout() override;
 };
+
+extern const WindowDesign GWindowDesign;

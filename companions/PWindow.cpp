@@ -1,8 +1,3 @@
 #include "companions/PWindow.h"
 
-void PWindow::Layout()
-{
-    setTitle(QStringLiteral("PYTHON Window"));
-    setWidth(400);
-    setHeight(120);
-}
+void PWindow::Layout() { applyDesign(PWindowDesign); }

@@ -10,3 +10,5 @@ class PWindow : public WindowClass<PWindow>
 public:
     void Layout() override;
 };
+
+extern const WindowDesign PWindowDesign;

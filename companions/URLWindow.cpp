@@ -1,8 +1,3 @@
 #include "companions/URLWindow.h"
 
-void URLWindow::Layout()
-{
-    setTitle(QStringLiteral("Virid-Browser"));
-    setWidth(700);
-    setHeight(500);
-}
+void URLWindow::Layout() { applyDesign(URLWindowDesign); }

@@ -10,3 +10,5 @@ class URLWindow : public WindowClass<URLWindow>
 public:
     void Layout() override;
 };
+
+extern const WindowDesign URLWindowDesign;

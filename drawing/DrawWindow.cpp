@@ -5,18 +5,14 @@
 #include "companions/CatWindow.h"
 #include "drawing/ToolWindow.h"
 
-void DrawWindow::Layout()
-{
-    // Its Undo is reached only through the bar, so it shows a view of the shared one.
-    Menu::instance().installView(*this);
-    setTitle(QStringLiteral("Virid-Draw"));
-    setWidth(400);
-    setHeight(300);
-}
+void DrawWindow::Layout() { applyDesign(DrawWindowDesign); }
 
 void DrawWindow::AddMenuHandlers()
 {
-    menuHandlers().add(QStringLiteral("EditUndo"), [] { return false; });
+    static const MenuHandlerRow<DrawWindow> rows[] = {
+        {"EditUndo", &DrawWindow::EditUndo_Action},
+    };
+    menuHandlers().addAll(*this, rows);
 }
 
 void DrawWindow::Event_Open()
@@ -34,5 +30,5 @@ void DrawWindow::Event_Close()
 
 void DrawWindow::Event_EnableMenuItems()
 {
-    MenuItems::EditUndo()->setEnabled(true);
+    EditUndo()->setEnabled(true);
 }

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "platform/Controls.h"
 #include "platform/Window.h"
-
-class QLineEdit;
 
 // Stand-in for the canvas size dialog: OK opens the palette and a drawing of the typed size.
 class SizeWindow : public WindowClass<SizeWindow>
@@ -13,8 +12,10 @@ public:
     void Layout() override;
     void CreateControls() override;
 
-    void PushButton1_Action();
+    void PushButton1_Action(PushButton &button);
 
-    QLineEdit *widthField = nullptr;
-    QLineEdit *heightField = nullptr;
+    TextField &WidthField() const { return control<TextField>(QStringLiteral("WidthField")); }
+    TextField &HeightField() const { return control<TextField>(QStringLiteral("HeightField")); }
 };
+
+extern const WindowDesign SizeWindowDesign;

@@ -1,13 +1,11 @@
 #include "drawing/ToolWindow.h"
 
-void ToolWindow::Layout()
-{
-    setTitle(QStringLiteral("Tools"));
-    setWidth(120);
-    setHeight(300);
-}
+void ToolWindow::Layout() { applyDesign(ToolWindowDesign); }
 
 void ToolWindow::AddMenuHandlers()
 {
-    menuHandlers().add(QStringLiteral("EditUndo"), [] { return false; });
+    static const MenuHandlerRow<ToolWindow> rows[] = {
+        {"EditUndo", &ToolWindow::EditUndo_Action},
+    };
+    menuHandlers().addAll(*this, rows);
 }

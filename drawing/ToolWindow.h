@@ -10,4 +10,8 @@ class ToolWindow : public WindowClass<ToolWindow>
 public:
     void Layout() override;
     void AddMenuHandlers() override;
+
+    bool EditUndo_Action() { return false; }
 };
+
+extern const WindowDesign ToolWindowDesign;

@@ -1,12 +1,10 @@
 #include "editor/SaveChanges.h"
 
-#include "companions/CatWindow.h"
-#include "companions/Clock1.h"
+#include "companions/Companions.h"
+#include "platform/Toolkit.h"
 #include "platform/paintBackdrop.h"
 
-#include <QApplication>
 #include <QCloseEvent>
-#include <QStyle>
 
 void SaveChanges::Layout() { applyDesign(SaveChangesDesign); }
 
@@ -27,9 +25,7 @@ void SaveChanges::CreateControls0()
 
 void SaveChanges::Canvas1_Paint(Canvas &, QPainter &g)
 {
-    QStyle *style = QApplication::style();
-    const int size = style->pixelMetric(QStyle::PM_MessageBoxIconSize);
-    g.drawPixmap(0, 0, style->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(size, size));
+    g.drawPixmap(0, 0, Toolkit::warningIcon());
 }
 
 void SaveChanges::PushButton1_Action(PushButton &)
@@ -54,8 +50,7 @@ void SaveChanges::Event_Paint(QPainter &g) { paintBackdrop(*this, g); }
 
 void SaveChanges::Event_Open()
 {
-    Clock1::closeIfOpen();
-    CatWindow::closeIfOpen();
+    Companions::putAway();
 }
 
 void SaveChanges::closeEvent(QCloseEvent *event)

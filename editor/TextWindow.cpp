@@ -1,21 +1,15 @@
 #include "editor/TextWindow.h"
 
 #include "app/Menu.h"
-#include "app/model/FileTypes.h"
+#include "platform/model/FileTypes.h"
 #include "platform/Services.h"
 
-#include <QDropEvent>
-#include <QKeyEvent>
-#include <QMimeData>
-#include <QTextEdit>
 #include <QUrl>
 
 // ---------------------------------------------------------------- building
 
 void TextWindow::Layout()
 {
-    // Every document window shows the one shared bar, so check marks and enabled states agree.
-    Menu::instance().installView(*this);
     applyDesign(TextWindowDesign);
 }
 
@@ -34,53 +28,21 @@ void TextWindow::CreateControls0()
 
 void TextWindow::TextField_Open(TextArea &area)
 {
-    // Files dropped on the text are taken and change nothing; text dragged about stays the
-    // text area's own business.
-    area.editor()->viewport()->installEventFilter(this);
-    area.editor()->installEventFilter(this);
+    // Files dropped on the text are taken and change nothing.
+    area.FileDrop = [](TextArea &, const QList<QUrl> &files, bool) { return isFileDrop(files); };
+    area.setTabNeverTyped(true);
 }
 
 void TextWindow::TextField_TextChange(TextArea &) { document.textChanged(); }
 
 void TextWindow::TextField_SelChange(TextArea &area) { SelectionRule(area); }
 
-bool TextWindow::isFileDrop(const QMimeData &data)
+bool TextWindow::isFileDrop(const QList<QUrl> &files)
 {
-    if (!data.hasUrls())
-        return false;
-    const auto urls = data.urls();
-    for (const QUrl &url : urls)
-        if (url.isLocalFile() && FileTypes::accepts(QStringLiteral("accept/all"), url.toLocalFile()))
+    for (const QUrl &url : files)
+        if (FileTypes::accepts(QStringLiteral("accept/all"), url.toLocalFile()))
             return true;
     return false;
-}
-
-bool TextWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    switch (event->type()) {
-    case QEvent::KeyPress: {
-        // Tab moves the focus and is never typed, even when no other control can take it.
-        auto *key = static_cast<QKeyEvent *>(event);
-        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
-        if (!tab || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
-            break;
-        const bool backwards = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
-        focusNextPrevChild(!backwards);
-        return true;
-    }
-    case QEvent::DragEnter:
-    case QEvent::DragMove:
-    case QEvent::Drop: {
-        auto *drop = static_cast<QDropEvent *>(event);
-        if (!drop->mimeData() || !isFileDrop(*drop->mimeData()))
-            break;
-        drop->acceptProposedAction();
-        return true;
-    }
-    default:
-        break;
-    }
-    return WindowClass<TextWindow>::eventFilter(watched, event);
 }
 
 // ---------------------------------------------------------------- window events
@@ -110,55 +72,50 @@ void TextWindow::Event_Resized()
 
 void TextWindow::AddMenuHandlers()
 {
-    MenuHandlerTable &table = menuHandlers();
-    const auto plain = [this, &table](const char *name, bool (TextWindow::*handler)()) {
-        table.add(QString::fromLatin1(name), [this, handler] { return (this->*handler)(); });
+    static const MenuHandlerRow<TextWindow> rows[] = {
+        {"EditSelectAll", &TextWindow::EditSelectAll_Action},
+        {"FileNew", &TextWindow::FileNew_Action},
+        {"FileSave", &TextWindow::FileSave_Action},
+        {"FileSaveAs", &TextWindow::FileSaveAs_Action},
+        {"FileOpen", &TextWindow::FileOpen_Action},
+        {"StyleBold", &TextWindow::StyleBold_Action},
+        {"StyleItalic", &TextWindow::StyleItalic_Action},
+        {"StyleUnderline", &TextWindow::StyleUnderline_Action},
+        {"Size", &TextWindow::Size_Action},
+        {"FontFontname", &TextWindow::FontFontname_Action},
+        {"EditFind", &TextWindow::EditFind_Action},
+        {"mnuApple", &TextWindow::mnuApple_Action},
+        {"Aclock", &TextWindow::Aclock_Action},
+        {"FilePageSetUp", &TextWindow::FilePageSetUp_Action},
+        {"FilePrint", &TextWindow::FilePrint_Action},
+        {"mnuC2", &TextWindow::mnuC2_Action},
+        {"mnuDraw", &TextWindow::mnuDraw_Action},
+        {"MyTextColor", &TextWindow::MyTextColor_Action},
+        {"UpperSize", &TextWindow::UpperSize_Action},
+        {"LowerSize", &TextWindow::LowerSize_Action},
+        {"ColorPicker", &TextWindow::ColorPicker_Action},
+        {"EditPaste", &TextWindow::EditPaste_Action},
+        {"EditCut", &TextWindow::EditCut_Action},
+        {"mnuRAVIR", &TextWindow::mnuRAVIR_Action},
+        {"mnuBrowser", &TextWindow::mnuBrowser_Action},
+        {"mnuCalc", &TextWindow::mnuCalc_Action},
+        {"mnuCat", &TextWindow::mnuCat_Action},
+        {"mnuCenter", &TextWindow::mnuCenter_Action},
+        {"mnuLeft", &TextWindow::mnuLeft_Action},
+        {"mnuRight", &TextWindow::mnuRight_Action},
+        {"EditCopy", &TextWindow::EditCopy_Action},
+        {"RUN", &TextWindow::RUN_Action},
+        {"R", &TextWindow::R_Action},
+        {"mnuSafari", &TextWindow::mnuSafari_Action},
+        {"mnuMail", &TextWindow::mnuMail_Action},
+        {"mnuPYTHON", &TextWindow::mnuPYTHON_Action},
+        {"exNumbers", &TextWindow::exNumbers_Action},
+        {"exPages", &TextWindow::exPages_Action},
+        {"exKeynote", &TextWindow::exKeynote_Action},
+        {"grep", &TextWindow::grep_Action},
+        {"DIFF", &TextWindow::DIFF_Action},
     };
-    const auto indexed = [this, &table](const char *name, bool (TextWindow::*handler)(int)) {
-        table.addIndexed(QString::fromLatin1(name),
-                         [this, handler](int index) { return (this->*handler)(index); });
-    };
-    plain("EditSelectAll", &TextWindow::EditSelectAll_Action);
-    plain("FileNew", &TextWindow::FileNew_Action);
-    plain("FileSave", &TextWindow::FileSave_Action);
-    plain("FileSaveAs", &TextWindow::FileSaveAs_Action);
-    plain("FileOpen", &TextWindow::FileOpen_Action);
-    plain("StyleBold", &TextWindow::StyleBold_Action);
-    plain("StyleItalic", &TextWindow::StyleItalic_Action);
-    plain("StyleUnderline", &TextWindow::StyleUnderline_Action);
-    indexed("Size", &TextWindow::Size_Action);
-    indexed("FontFontname", &TextWindow::FontFontname_Action);
-    plain("EditFind", &TextWindow::EditFind_Action);
-    plain("mnuApple", &TextWindow::mnuApple_Action);
-    plain("Aclock", &TextWindow::Aclock_Action);
-    plain("FilePageSetUp", &TextWindow::FilePageSetUp_Action);
-    plain("FilePrint", &TextWindow::FilePrint_Action);
-    plain("mnuC2", &TextWindow::mnuC2_Action);
-    plain("mnuDraw", &TextWindow::mnuDraw_Action);
-    indexed("MyTextColor", &TextWindow::MyTextColor_Action);
-    plain("UpperSize", &TextWindow::UpperSize_Action);
-    plain("LowerSize", &TextWindow::LowerSize_Action);
-    plain("ColorPicker", &TextWindow::ColorPicker_Action);
-    plain("EditPaste", &TextWindow::EditPaste_Action);
-    plain("EditCut", &TextWindow::EditCut_Action);
-    plain("mnuRAVIR", &TextWindow::mnuRAVIR_Action);
-    plain("mnuBrowser", &TextWindow::mnuBrowser_Action);
-    plain("mnuCalc", &TextWindow::mnuCalc_Action);
-    plain("mnuCat", &TextWindow::mnuCat_Action);
-    plain("mnuCenter", &TextWindow::mnuCenter_Action);
-    plain("mnuLeft", &TextWindow::mnuLeft_Action);
-    plain("mnuRight", &TextWindow::mnuRight_Action);
-    plain("EditCopy", &TextWindow::EditCopy_Action);
-    plain("RUN", &TextWindow::RUN_Action);
-    plain("R", &TextWindow::R_Action);
-    plain("mnuSafari", &TextWindow::mnuSafari_Action);
-    plain("mnuMail", &TextWindow::mnuMail_Action);
-    plain("mnuPYTHON", &TextWindow::mnuPYTHON_Action);
-    plain("exNumbers", &TextWindow::exNumbers_Action);
-    plain("exPages", &TextWindow::exPages_Action);
-    plain("exKeynote", &TextWindow::exKeynote_Action);
-    plain("grep", &TextWindow::grep_Action);
-    plain("DIFF", &TextWindow::DIFF_Action);
+    menuHandlers().addAll(*this, rows);
 }
 
 void TextWindow::Event_EnableMenuItems()
@@ -173,23 +130,7 @@ void TextWindow::Event_EnableMenuItems()
     EditSelectAll()->setEnabled(true);
     UpperSize()->setEnabled(true);
     LowerSize()->setEnabled(true);
-    ColorPicker()->setEnabled(true);
-    menuTextSize()->setEnabled(true);
-    Style()->setEnabled(true);
-    StylePlainText()->setEnabled(true);
-    StyleBold()->setEnabled(true);
-    StyleItalic()->setEnabled(true);
-    StyleUnderline()->setEnabled(true);
-    MySize()->setEnabled(true);
-    for (int i = 0; i <= 9; ++i)
-        Size(i)->setEnabled(true);
-    // A font installed after start has no element in the list; it is passed over.
-    const int fonts = Services::fonts().count();
-    for (int i = 0; i < fonts && Menu::instance().Lookup(u"FontFontname", i); ++i)
-        FontFontname(i)->setEnabled(true);
-    MyColor()->setEnabled(true);
-    for (int i = 0; i <= 5; ++i)
-        MyTextColor(i)->setEnabled(true);
+    enableFormatItems();
     mnuApple()->setEnabled(true);
     EditFind()->setEnabled(true);
     mnuCalc()->setEnabled(true);

@@ -24,7 +24,7 @@
 #include <QString>
 #include <optional>
 
-class QMimeData;
+class QUrl;
 
 class TextWindow : public WindowClass<TextWindow>, public WindowMenuItems
 {
@@ -132,7 +132,6 @@ public:
     QString PageSetup;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // Binds the window to the file it now shows the text of, and titles it by the file.
@@ -141,7 +140,7 @@ private:
     DocumentBinding document;
 
     // Keeps dropped files out of the text while text drags work as usual.
-    static bool isFileDrop(const QMimeData &data);
+    static bool isFileDrop(const QList<QUrl> &files);
 };
 
 extern const WindowDesign TextWindowDesign;

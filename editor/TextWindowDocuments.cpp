@@ -1,9 +1,10 @@
 #include "editor/TextWindow.h"
 
+#include "companions/Companions.h"
+
 #include "app/App.h"
 #include "calculator/CalcWindow.h"
-#include "companions/CatWindow.h"
-#include "companions/Clock1.h"
+#include "companions/Companions.h"
 #include "drawing/DrawWindow.h"
 #include "editor/SaveChanges.h"
 #include "editor/model/DocumentFile.h"
@@ -266,10 +267,7 @@ bool TextWindow::Event_CancelClose(bool)
 
 void TextWindow::Event_Close()
 {
-    Dispatch::catchAll([] {
-        Clock1::closeIfOpen();
-        CatWindow::closeIfOpen();
-    });
+    Dispatch::catchAll([] { Companions::putAway(); });
 }
 
 TextWindow *TextWindow::openDocumentWindow(const QString &path)

@@ -11,26 +11,27 @@
 
 #include <QPrinter>
 #include <QTextCharFormat>
-#include <QTextEdit>
+#include <QTextCursor>
+#include <QTextDocument>
 
 namespace {
 
 // Styles the selection, or with nothing selected the text typed next: the area's own operation.
 void styleSelection(TextArea &area, const QTextCharFormat &format)
 {
-    area.editor()->mergeCurrentCharFormat(format);
+    area.mergeCharFormat(format);
 }
 
 SelectionStyle selectionStyle(const TextArea &area)
 {
-    return SelectionStyle::of(area.editor()->textCursor());
+    return SelectionStyle::of(area.cursor());
 }
 
 void changeCase(TextArea &area, LetterCase::Case to)
 {
-    QTextCursor cursor = area.editor()->textCursor();
+    QTextCursor cursor = area.cursor();
     LetterCase::change(cursor, to);
-    area.editor()->setTextCursor(cursor);
+    area.setCursor(cursor);
 }
 
 } // namespace
@@ -50,7 +51,7 @@ bool TextWindow::EditCut_Action()
 {
     // The area's own cut puts the selection on the clipboard as it removes it. The standard cut
     // that follows then finds nothing selected and leaves the clipboard as it is.
-    TextField().editor()->cut();
+    TextField().Cut();
     return false;
 }
 
@@ -215,7 +216,7 @@ bool TextWindow::FilePrint_Action()
     printer->setFullPage(true);
 
     const QRect block = page.block();
-    StyledTextPrinter text(*TextField().editor()->document(), *printer, block.width());
+    StyledTextPrinter text(*TextField().document(), *printer, block.width());
     while (!text.done()) {
         text.drawBlock(block.left(), block.top(), block.height());
         if (!text.done())

@@ -1,20 +1,8 @@
 #include "editor/TextWindow.h"
 
-#include "app/App.h"
-#include "app/frmApple.h"
-#include "calculator/CalcWindow.h"
-#include "companions/CatWindow.h"
-#include "companions/Clock1.h"
-#include "companions/Dwindow.h"
-#include "companions/GWindow.h"
-#include "companions/PWindow.h"
-#include "companions/URLWindow.h"
-#include "drawing/SizeWindow.h"
-#include "editor/FindWindow.h"
+#include "app/ToolWindows.h"
 #include "editor/model/TextSearch.h"
 #include "platform/Services.h"
-#include "statistics/C2Window.h"
-#include "synth/RAVIR.h"
 
 // The tool launchers act the same in every document window: none of them uses the window it
 // was chosen in, and none marks the command handled, so the application's handler of the same
@@ -22,61 +10,55 @@
 
 bool TextWindow::EditFind_Action()
 {
-    FindWindow::instance().Show();
+    ToolWindows::open(ToolWindows::Tool::Find);
     return false;
 }
 
 bool TextWindow::mnuApple_Action()
 {
-    frmApple::instance().Show();
+    ToolWindows::open(ToolWindows::Tool::About);
     return false;
 }
 
 bool TextWindow::Aclock_Action()
 {
-    if (App::instance().ClkWin)
-        Clock1::closeIfOpen();
-    else
-        Clock1::instance().Show();
+    ToolWindows::open(ToolWindows::Tool::Clock);
     return false;
 }
 
 bool TextWindow::mnuC2_Action()
 {
-    C2Window::instance().Show();
+    ToolWindows::open(ToolWindows::Tool::Statistics);
     return false;
 }
 
 bool TextWindow::mnuDraw_Action()
 {
-    SizeWindow::instance().Show();
+    ToolWindows::open(ToolWindows::Tool::Drawing);
     return false;
 }
 
 bool TextWindow::mnuRAVIR_Action()
 {
-    Clock1::closeIfOpen();
-    RAVIR::instance().Show();
+    ToolWindows::open(ToolWindows::Tool::Synthesizer);
     return false;
 }
 
 bool TextWindow::mnuBrowser_Action()
 {
-    URLWindow::instance().Show();
-    Clock1::closeIfOpen();
-    CatWindow::closeIfOpen();
+    ToolWindows::open(ToolWindows::Tool::Browser);
     return false;
 }
 
 bool TextWindow::mnuCalc_Action()
 {
-    CalcWindow::instance().Show();
+    ToolWindows::open(ToolWindows::Tool::Calculator);
     return false;
 }
 
 bool TextWindow::mnuCat_Action()
 {
-    CatWindow::instance().Show();
+    ToolWindows::open(ToolWindows::Tool::Cat);
     return false;
 }
 
@@ -108,7 +90,7 @@ bool TextWindow::mnuMail_Action()
 
 bool TextWindow::mnuPYTHON_Action()
 {
-    PWindow::instance().Show();
+    ToolWindows::open(ToolWindows::Tool::Python);
     return false;
 }
 
@@ -132,13 +114,13 @@ bool TextWindow::exKeynote_Action()
 
 bool TextWindow::grep_Action()
 {
-    GWindow::instance().Show();
+    ToolWindows::open(ToolWindows::Tool::Grep);
     return false;
 }
 
 bool TextWindow::DIFF_Action()
 {
-    Dwindow::instance().Show();
+    ToolWindows::open(ToolWindows::Tool::Diff);
     return false;
 }
 

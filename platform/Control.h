@@ -15,7 +15,7 @@
 // (Dispatch::guarded): a failure goes to the unhandled-failure routine and a Boolean result
 // then counts as False.
 
-#include "app/model/DesignRecord.h"
+#include "platform/model/DesignRecord.h"
 #include "platform/Failure.h"
 
 #include <QList>
@@ -68,6 +68,16 @@ public:
     virtual void setEnabled(bool on);
     QString HelpTag() const { return helpTag; }
     void setHelpTag(const QString &text);
+
+    // Return and Escape in the window: how strongly the control answers the key (0 not at all;
+    // of equal answers the first control wins) and its press. The push buttons answer.
+    enum class WindowKey { Return, Escape };
+    virtual int answersWindowKey(WindowKey key) const
+    {
+        Q_UNUSED(key);
+        return 0;
+    }
+    virtual void pressForWindowKey() {}
 
     // Keeping the distance to a window edge when the window is resized; locked to two opposite
     // edges the control stretches.

@@ -6,30 +6,13 @@
 #include "platform/Window.h"
 #include "platform/WindowTimer.h"
 
-#include <QSet>
+#include <QHash>
+#include <algorithm>
+#include <limits>
 
 namespace {
 
-// Properties that change nothing on this platform: data binding, tab panels, focus rings,
-// buffering, spelling, input masks and formats (empty in every design), the renderer code and
-// the note player's own bookkeeping.
-bool withoutEffect(const QString &name)
-{
-    static const QSet<QString> names = {
-        QStringLiteral("TabPanelIndex"), QStringLiteral("PanelIndex"), QStringLiteral("AutoDeactivate"),
-        QStringLiteral("UseFocusRing"), QStringLiteral("AcceptTabs"), QStringLiteral("DataSource"),
-        QStringLiteral("DataField"), QStringLiteral("ButtonStyle"), QStringLiteral("TextUnit"),
-        QStringLiteral("Mask"), QStringLiteral("Format"), QStringLiteral("AutomaticallyCheckSpelling"),
-        QStringLiteral("Styled"), QStringLiteral("LineHeight"), QStringLiteral("LineSpacing"),
-        QStringLiteral("DoubleBuffer"), QStringLiteral("TickStyle"), QStringLiteral("Renderer"),
-        QStringLiteral("_mName"), QStringLiteral("_mInitialParent"), QStringLiteral("_mIndex"),
-        QStringLiteral("_mPanelIndex"), QStringLiteral("FullScreenButton"), QStringLiteral("Composite"),
-        QStringLiteral("MacProcID"), QStringLiteral("LiveResize"),
-        // Name and Index are taken when the control is added to its window.
-        QStringLiteral("Name"), QStringLiteral("Index"),
-    };
-    return names.contains(name);
-}
+using K = DesignKind;
 
 int toInt(const DesignEntry &e)
 {
@@ -37,246 +20,225 @@ int toInt(const DesignEntry &e)
                                   std::numeric_limits<int>::max()));
 }
 
-bool applyCommon(Control &c, const DesignEntry &e)
+// One property of a class: its name and how a record's value reaches the class's setter.
+template <class C>
+struct Setter
 {
-    const QString &n = e.name;
-    if (n == QLatin1String("Left")) c.setLeft(toInt(e));
-    else if (n == QLatin1String("Top")) c.setTop(toInt(e));
-    else if (n == QLatin1String("Width")) c.setWidth(toInt(e));
-    else if (n == QLatin1String("Height")) c.setHeight(toInt(e));
-    else if (n == QLatin1String("LockLeft")) c.setLockLeft(e.toBool());
-    else if (n == QLatin1String("LockTop")) c.setLockTop(e.toBool());
-    else if (n == QLatin1String("LockRight")) c.setLockRight(e.toBool());
-    else if (n == QLatin1String("LockBottom")) c.setLockBottom(e.toBool());
-    else if (n == QLatin1String("InitialParent")) c.setInitialParent(e.toString());
-    else if (n == QLatin1String("TabIndex")) c.setTabIndex(e.toInteger());
-    else if (n == QLatin1String("TabStop")) c.setTabStop(e.toBool());
-    else if (n == QLatin1String("Visible")) c.setVisible(e.toBool());
-    else if (n == QLatin1String("Enabled")) c.setEnabled(e.toBool());
-    else if (n == QLatin1String("HelpTag")) c.setHelpTag(e.toString());
-    else return false;
-    return true;
-}
+    const char *name;
+    void (*set)(C &, const DesignEntry &);
+};
 
-// TextFont, TextSize, Bold, Italic, Underline of any kind that has them.
-bool applyFont(FontStyle &c, const DesignEntry &e)
+// The one adaptor: finds the entry's name in the table and sets it.
+template <class C, class Target, std::size_t N>
+bool setFrom(const Setter<C> (&table)[N], Target &target, const DesignEntry &e)
 {
-    const QString &n = e.name;
-    if (n == QLatin1String("TextFont")) c.setTextFont(e.toString());
-    else if (n == QLatin1String("TextSize")) c.setTextSize(e.toReal());
-    else if (n == QLatin1String("Bold")) c.setBold(e.toBool());
-    else if (n == QLatin1String("Italic")) c.setItalic(e.toBool());
-    else if (n == QLatin1String("Underline")) c.setUnderline(e.toBool());
-    else return false;
-    return true;
-}
-
-bool applyLabel(Label &c, const DesignEntry &e)
-{
-    const QString &n = e.name;
-    if (applyFont(c, e)) return true;
-    if (n == QLatin1String("Text")) c.setText(e.toString());
-    else if (n == QLatin1String("TextAlign")) c.setTextAlign(e.toInteger());
-    else if (n == QLatin1String("TextColor")) c.setTextColor(e.toColour());
-    else if (n == QLatin1String("Multiline")) c.setMultiline(e.toBool());
-    else if (n == QLatin1String("Selectable")) c.setSelectable(e.toBool());
-    else if (n == QLatin1String("Transparent")) c.setTransparent(e.toBool());
-    else return false;
-    return true;
-}
-
-bool applyButton(PushButton &c, const DesignEntry &e)
-{
-    const QString &n = e.name;
-    if (applyFont(c, e)) return true;
-    if (n == QLatin1String("Caption")) c.setCaption(e.toString());
-    else if (n == QLatin1String("Default")) c.setDefault(e.toBool());
-    else if (n == QLatin1String("Cancel")) c.setCancel(e.toBool());
-    else return false;
-    return true;
-}
-
-bool applyField(TextField &c, const DesignEntry &e)
-{
-    const QString &n = e.name;
-    if (applyFont(c, e)) return true;
-    if (n == QLatin1String("Text")) c.setText(e.toString());
-    else if (n == QLatin1String("TextColor")) c.setTextColor(e.toColour());
-    else if (n == QLatin1String("BackColor")) c.setBackColor(e.toColour());
-    else if (n == QLatin1String("Border")) c.setBorder(e.toBool());
-    else if (n == QLatin1String("Password")) c.setPassword(e.toBool());
-    else if (n == QLatin1String("ReadOnly")) c.setReadOnly(e.toBool());
-    else if (n == QLatin1String("LimitText")) c.setLimitText(e.toInteger());
-    else if (n == QLatin1String("CueText")) c.setCueText(e.toString());
-    else if (n == QLatin1String("Alignment")) c.setAlignment(e.toInteger());
-    else return false;
-    return true;
-}
-
-bool applyArea(TextArea &c, const DesignEntry &e)
-{
-    const QString &n = e.name;
-    if (applyFont(c, e)) return true;
-    if (n == QLatin1String("Text")) c.setText(e.toString());
-    else if (n == QLatin1String("TextColor")) c.setTextColor(e.toColour());
-    else if (n == QLatin1String("BackColor")) c.setBackColor(e.toColour());
-    else if (n == QLatin1String("Border")) c.setBorder(e.toBool());
-    else if (n == QLatin1String("ReadOnly")) c.setReadOnly(e.toBool());
-    else if (n == QLatin1String("LimitText")) {} // no limit in any design
-    else if (n == QLatin1String("Multiline")) c.setMultiline(e.toBool());
-    else if (n == QLatin1String("ScrollbarHorizontal")) c.setScrollbarHorizontal(e.toBool());
-    else if (n == QLatin1String("ScrollbarVertical")) c.setScrollbarVertical(e.toBool());
-    else if (n == QLatin1String("HideSelection")) c.setHideSelection(e.toBool());
-    else if (n == QLatin1String("Alignment")) c.setAlignment(e.toInteger());
-    else return false;
-    return true;
-}
-
-bool applyCanvas(Canvas &c, const DesignEntry &e)
-{
-    const QString &n = e.name;
-    if (n == QLatin1String("Transparent")) c.setTransparent(e.toBool());
-    else if (n == QLatin1String("EraseBackground")) c.setEraseBackground(e.toBool());
-    else if (n == QLatin1String("AcceptFocus")) c.setAcceptFocus(e.toBool());
-    else return false;
-    return true;
-}
-
-bool applyOval(Oval &c, const DesignEntry &e)
-{
-    const QString &n = e.name;
-    if (n == QLatin1String("FillColor")) c.setFillColor(e.toColour());
-    else if (n == QLatin1String("BorderColor")) c.setBorderColor(e.toColour());
-    else if (n == QLatin1String("BorderWidth")) c.setBorderWidth(e.toInteger());
-    else return false;
-    return true;
-}
-
-bool applyRectangle(Rectangle &c, const DesignEntry &e)
-{
-    const QString &n = e.name;
-    if (n == QLatin1String("FillColor")) c.setFillColor(e.toColour());
-    else if (n == QLatin1String("TopLeftColor")) c.setTopLeftColor(e.toColour());
-    else if (n == QLatin1String("BottomRightColor")) c.setBottomRightColor(e.toColour());
-    else if (n == QLatin1String("BorderWidth")) c.setBorderWidth(e.toInteger());
-    else return false;
-    return true;
-}
-
-bool applyLine(Line &c, const DesignEntry &e)
-{
-    const QString &n = e.name;
-    // The ends: X1 and Y1 move only the first end, X2 and Y2 only the second.
-    if (n == QLatin1String("X1")) c.setX1(toInt(e));
-    else if (n == QLatin1String("Y1")) c.setY1(toInt(e));
-    else if (n == QLatin1String("X2")) c.setX2(toInt(e));
-    else if (n == QLatin1String("Y2")) c.setY2(toInt(e));
-    else if (n == QLatin1String("LineColor")) c.setLineColor(e.toColour());
-    else if (n == QLatin1String("BorderWidth")) c.setBorderWidth(e.toInteger());
-    else return false;
-    return true;
-}
-
-bool applyRange(RangeControl &c, const DesignEntry &e)
-{
-    const QString &n = e.name;
-    if (n == QLatin1String("Minimum")) c.setMinimum(e.toInteger());
-    else if (n == QLatin1String("Maximum")) c.setMaximum(e.toInteger());
-    else if (n == QLatin1String("Value")) c.setValue(e.toInteger());
-    else if (n == QLatin1String("LineStep")) c.setLineStep(e.toInteger());
-    else if (n == QLatin1String("PageStep")) c.setPageStep(e.toInteger());
-    else if (n == QLatin1String("LiveScroll")) c.setLiveScroll(e.toBool());
-    else if (n == QLatin1String("AcceptFocus")) {
-        if (auto *bar = qobject_cast<ScrollBar *>(&c))
-            bar->setAcceptFocus(e.toBool());
-        else
-            return false;
-    } else return false;
-    return true;
-}
-
-bool applyList(ListControl &c, const DesignEntry &e)
-{
-    const QString &n = e.name;
-    if (applyFont(c, e)) return true;
-    if (n == QLatin1String("InitialValue")) c.setInitialValue(e.toString());
-    else if (n == QLatin1String("ListIndex")) {
-        // A design's index past the rows leaves nothing selected.
-        const qint64 index = e.toInteger();
-        c.setListIndex(index >= 0 && index < c.ListCount() ? index : -1);
-    } else if (n == QLatin1String("AutoComplete")) {
-        if (auto *combo = qobject_cast<ComboBox *>(&c))
-            combo->setAutoComplete(e.toBool());
-        else
-            return false;
-    } else return false;
-    return true;
-}
-
-bool applyTimer(Timer &c, const DesignEntry &e)
-{
-    const QString &n = e.name;
-    if (n == QLatin1String("Mode")) c.setMode(e.toInteger());
-    else if (n == QLatin1String("Period")) c.setPeriod(e.toInteger());
-    else if (n == QLatin1String("Enabled")) c.setEnabled(e.toBool());
-    else return false;
-    return true;
-}
-
-bool applyNotePlayer(NotePlayerControl &c, const DesignEntry &e)
-{
-    if (e.name == QLatin1String("Instrument")) {
-        c.setInstrument(e.toInteger());
-        return true;
-    }
+    for (const Setter<C> &setter : table)
+        if (e.name == QLatin1String(setter.name)) {
+            setter.set(target, e);
+            return true;
+        }
     return false;
+}
+
+// Each class's own properties; a kind takes the tables of its class and of its bases.
+const Setter<Control> commonSetters[] = {
+    {"Left", [](Control &c, const DesignEntry &e) { c.setLeft(toInt(e)); }},
+    {"Top", [](Control &c, const DesignEntry &e) { c.setTop(toInt(e)); }},
+    {"Width", [](Control &c, const DesignEntry &e) { c.setWidth(toInt(e)); }},
+    {"Height", [](Control &c, const DesignEntry &e) { c.setHeight(toInt(e)); }},
+    {"LockLeft", [](Control &c, const DesignEntry &e) { c.setLockLeft(e.toBool()); }},
+    {"LockTop", [](Control &c, const DesignEntry &e) { c.setLockTop(e.toBool()); }},
+    {"LockRight", [](Control &c, const DesignEntry &e) { c.setLockRight(e.toBool()); }},
+    {"LockBottom", [](Control &c, const DesignEntry &e) { c.setLockBottom(e.toBool()); }},
+    {"InitialParent", [](Control &c, const DesignEntry &e) { c.setInitialParent(e.toString()); }},
+    {"TabIndex", [](Control &c, const DesignEntry &e) { c.setTabIndex(e.toInteger()); }},
+    {"TabStop", [](Control &c, const DesignEntry &e) { c.setTabStop(e.toBool()); }},
+    {"Visible", [](Control &c, const DesignEntry &e) { c.setVisible(e.toBool()); }},
+    {"Enabled", [](Control &c, const DesignEntry &e) { c.setEnabled(e.toBool()); }},
+    {"HelpTag", [](Control &c, const DesignEntry &e) { c.setHelpTag(e.toString()); }},
+};
+
+const Setter<FontStyle> fontSetters[] = {
+    {"TextFont", [](FontStyle &c, const DesignEntry &e) { c.setTextFont(e.toString()); }},
+    {"TextSize", [](FontStyle &c, const DesignEntry &e) { c.setTextSize(e.toReal()); }},
+    {"Bold", [](FontStyle &c, const DesignEntry &e) { c.setBold(e.toBool()); }},
+    {"Italic", [](FontStyle &c, const DesignEntry &e) { c.setItalic(e.toBool()); }},
+    {"Underline", [](FontStyle &c, const DesignEntry &e) { c.setUnderline(e.toBool()); }},
+};
+
+const Setter<Label> labelSetters[] = {
+    {"Text", [](Label &c, const DesignEntry &e) { c.setText(e.toString()); }},
+    {"TextAlign", [](Label &c, const DesignEntry &e) { c.setTextAlign(e.toInteger()); }},
+    {"TextColor", [](Label &c, const DesignEntry &e) { c.setTextColor(e.toColour()); }},
+    {"Multiline", [](Label &c, const DesignEntry &e) { c.setMultiline(e.toBool()); }},
+    {"Selectable", [](Label &c, const DesignEntry &e) { c.setSelectable(e.toBool()); }},
+    {"Transparent", [](Label &c, const DesignEntry &e) { c.setTransparent(e.toBool()); }},
+};
+
+const Setter<PushButton> buttonSetters[] = {
+    {"Caption", [](PushButton &c, const DesignEntry &e) { c.setCaption(e.toString()); }},
+    {"Default", [](PushButton &c, const DesignEntry &e) { c.setDefault(e.toBool()); }},
+    {"Cancel", [](PushButton &c, const DesignEntry &e) { c.setCancel(e.toBool()); }},
+};
+
+const Setter<TextField> fieldSetters[] = {
+    {"Text", [](TextField &c, const DesignEntry &e) { c.setText(e.toString()); }},
+    {"TextColor", [](TextField &c, const DesignEntry &e) { c.setTextColor(e.toColour()); }},
+    {"BackColor", [](TextField &c, const DesignEntry &e) { c.setBackColor(e.toColour()); }},
+    {"Border", [](TextField &c, const DesignEntry &e) { c.setBorder(e.toBool()); }},
+    {"Password", [](TextField &c, const DesignEntry &e) { c.setPassword(e.toBool()); }},
+    {"ReadOnly", [](TextField &c, const DesignEntry &e) { c.setReadOnly(e.toBool()); }},
+    {"LimitText", [](TextField &c, const DesignEntry &e) { c.setLimitText(e.toInteger()); }},
+    {"CueText", [](TextField &c, const DesignEntry &e) { c.setCueText(e.toString()); }},
+    {"Alignment", [](TextField &c, const DesignEntry &e) { c.setAlignment(e.toInteger()); }},
+};
+
+const Setter<TextArea> areaSetters[] = {
+    {"Text", [](TextArea &c, const DesignEntry &e) { c.setText(e.toString()); }},
+    {"TextColor", [](TextArea &c, const DesignEntry &e) { c.setTextColor(e.toColour()); }},
+    {"BackColor", [](TextArea &c, const DesignEntry &e) { c.setBackColor(e.toColour()); }},
+    {"Border", [](TextArea &c, const DesignEntry &e) { c.setBorder(e.toBool()); }},
+    {"ReadOnly", [](TextArea &c, const DesignEntry &e) { c.setReadOnly(e.toBool()); }},
+    // No design limits an area's text.
+    {"LimitText", [](TextArea &, const DesignEntry &) {}},
+    {"Multiline", [](TextArea &c, const DesignEntry &e) { c.setMultiline(e.toBool()); }},
+    {"ScrollbarHorizontal", [](TextArea &c, const DesignEntry &e) { c.setScrollbarHorizontal(e.toBool()); }},
+    {"ScrollbarVertical", [](TextArea &c, const DesignEntry &e) { c.setScrollbarVertical(e.toBool()); }},
+    {"HideSelection", [](TextArea &c, const DesignEntry &e) { c.setHideSelection(e.toBool()); }},
+    {"Alignment", [](TextArea &c, const DesignEntry &e) { c.setAlignment(e.toInteger()); }},
+};
+
+const Setter<Canvas> canvasSetters[] = {
+    {"Transparent", [](Canvas &c, const DesignEntry &e) { c.setTransparent(e.toBool()); }},
+    {"EraseBackground", [](Canvas &c, const DesignEntry &e) { c.setEraseBackground(e.toBool()); }},
+    {"AcceptFocus", [](Canvas &c, const DesignEntry &e) { c.setAcceptFocus(e.toBool()); }},
+};
+
+const Setter<Oval> ovalSetters[] = {
+    {"FillColor", [](Oval &c, const DesignEntry &e) { c.setFillColor(e.toColour()); }},
+    {"BorderColor", [](Oval &c, const DesignEntry &e) { c.setBorderColor(e.toColour()); }},
+    {"BorderWidth", [](Oval &c, const DesignEntry &e) { c.setBorderWidth(e.toInteger()); }},
+};
+
+const Setter<Rectangle> rectangleSetters[] = {
+    {"FillColor", [](Rectangle &c, const DesignEntry &e) { c.setFillColor(e.toColour()); }},
+    {"TopLeftColor", [](Rectangle &c, const DesignEntry &e) { c.setTopLeftColor(e.toColour()); }},
+    {"BottomRightColor", [](Rectangle &c, const DesignEntry &e) { c.setBottomRightColor(e.toColour()); }},
+    {"BorderWidth", [](Rectangle &c, const DesignEntry &e) { c.setBorderWidth(e.toInteger()); }},
+};
+
+// The ends: X1 and Y1 move only the first end, X2 and Y2 only the second.
+const Setter<Line> lineSetters[] = {
+    {"X1", [](Line &c, const DesignEntry &e) { c.setX1(toInt(e)); }},
+    {"Y1", [](Line &c, const DesignEntry &e) { c.setY1(toInt(e)); }},
+    {"X2", [](Line &c, const DesignEntry &e) { c.setX2(toInt(e)); }},
+    {"Y2", [](Line &c, const DesignEntry &e) { c.setY2(toInt(e)); }},
+    {"LineColor", [](Line &c, const DesignEntry &e) { c.setLineColor(e.toColour()); }},
+    {"BorderWidth", [](Line &c, const DesignEntry &e) { c.setBorderWidth(e.toInteger()); }},
+};
+
+const Setter<RangeControl> rangeSetters[] = {
+    {"Minimum", [](RangeControl &c, const DesignEntry &e) { c.setMinimum(e.toInteger()); }},
+    {"Maximum", [](RangeControl &c, const DesignEntry &e) { c.setMaximum(e.toInteger()); }},
+    {"Value", [](RangeControl &c, const DesignEntry &e) { c.setValue(e.toInteger()); }},
+    {"LineStep", [](RangeControl &c, const DesignEntry &e) { c.setLineStep(e.toInteger()); }},
+    {"PageStep", [](RangeControl &c, const DesignEntry &e) { c.setPageStep(e.toInteger()); }},
+    {"LiveScroll", [](RangeControl &c, const DesignEntry &e) { c.setLiveScroll(e.toBool()); }},
+};
+
+const Setter<ScrollBar> scrollBarSetters[] = {
+    {"AcceptFocus", [](ScrollBar &c, const DesignEntry &e) { c.setAcceptFocus(e.toBool()); }},
+};
+
+const Setter<ListControl> listSetters[] = {
+    {"InitialValue", [](ListControl &c, const DesignEntry &e) { c.setInitialValue(e.toString()); }},
+    {"ListIndex", [](ListControl &c, const DesignEntry &e) {
+         // A design's index past the rows leaves nothing selected.
+         const qint64 index = e.toInteger();
+         c.setListIndex(index >= 0 && index < c.ListCount() ? index : -1);
+     }},
+};
+
+const Setter<ComboBox> comboSetters[] = {
+    {"AutoComplete", [](ComboBox &c, const DesignEntry &e) { c.setAutoComplete(e.toBool()); }},
+};
+
+// The timer's Enabled is its own; it has none of the common properties.
+const Setter<Timer> timerSetters[] = {
+    {"Mode", [](Timer &c, const DesignEntry &e) { c.setMode(e.toInteger()); }},
+    {"Period", [](Timer &c, const DesignEntry &e) { c.setPeriod(e.toInteger()); }},
+    {"Enabled", [](Timer &c, const DesignEntry &e) { c.setEnabled(e.toBool()); }},
+};
+
+const Setter<NotePlayerControl> notePlayerSetters[] = {
+    {"Instrument", [](NotePlayerControl &c, const DesignEntry &e) { c.setInstrument(e.toInteger()); }},
+};
+
+// A kind's tables, tried in order.
+template <class C, const auto &...Tables>
+bool applyTables(Control &control, const DesignEntry &e)
+{
+    C &typed = static_cast<C &>(control);
+    return (setFrom(Tables, typed, e) || ...);
+}
+
+using KindApply = bool (*)(Control &, const DesignEntry &);
+
+KindApply applierOf(DesignKind kind)
+{
+    static const QHash<DesignKind, KindApply> table = {
+        {K::Label, applyTables<Label, commonSetters, fontSetters, labelSetters>},
+        {K::PushButton, applyTables<PushButton, commonSetters, fontSetters, buttonSetters>},
+        {K::TextField, applyTables<TextField, commonSetters, fontSetters, fieldSetters>},
+        {K::TextArea, applyTables<TextArea, commonSetters, fontSetters, areaSetters>},
+        {K::Canvas, applyTables<Canvas, commonSetters, canvasSetters>},
+        {K::Oval, applyTables<Oval, commonSetters, ovalSetters>},
+        {K::Rectangle, applyTables<Rectangle, commonSetters, rectangleSetters>},
+        {K::Line, applyTables<Line, commonSetters, lineSetters>},
+        {K::Slider, applyTables<Slider, commonSetters, rangeSetters>},
+        {K::ScrollBar, applyTables<ScrollBar, commonSetters, rangeSetters, scrollBarSetters>},
+        {K::PopupMenu, applyTables<PopupMenu, commonSetters, fontSetters, listSetters>},
+        {K::ComboBox, applyTables<ComboBox, commonSetters, fontSetters, listSetters, comboSetters>},
+        {K::HTMLViewer, applyTables<HTMLViewer, commonSetters>},
+        {K::Timer, applyTables<Timer, timerSetters>},
+        {K::NotePlayer, applyTables<NotePlayerControl, notePlayerSetters>},
+    };
+    return table.value(kind);
 }
 
 bool applyKind(Control &c, const DesignEntry &e)
 {
-    // The timer's Enabled is its own; every other control's is common.
-    if (auto *timer = qobject_cast<Timer *>(&c))
-        return applyTimer(*timer, e);
-    if (auto *p = qobject_cast<NotePlayerControl *>(&c))
-        return applyNotePlayer(*p, e);
-    if (applyCommon(c, e))
-        return true;
-    if (auto *p = qobject_cast<Label *>(&c)) return applyLabel(*p, e);
-    if (auto *p = qobject_cast<PushButton *>(&c)) return applyButton(*p, e);
-    if (auto *p = qobject_cast<TextField *>(&c)) return applyField(*p, e);
-    if (auto *p = qobject_cast<TextArea *>(&c)) return applyArea(*p, e);
-    if (auto *p = qobject_cast<Canvas *>(&c)) return applyCanvas(*p, e);
-    if (auto *p = qobject_cast<Oval *>(&c)) return applyOval(*p, e);
-    if (auto *p = qobject_cast<Rectangle *>(&c)) return applyRectangle(*p, e);
-    if (auto *p = qobject_cast<Line *>(&c)) return applyLine(*p, e);
-    if (auto *p = qobject_cast<RangeControl *>(&c)) return applyRange(*p, e);
-    if (auto *p = qobject_cast<ListControl *>(&c)) return applyList(*p, e);
-    return false;
+    KindApply apply = applierOf(c.kind());
+    return apply && apply(c, e);
 }
 
-bool applyWindow(Window &w, const DesignEntry &e)
+const Setter<Window> windowSetters[] = {
+    {"Width", [](Window &w, const DesignEntry &e) { w.setWidth(toInt(e)); }},
+    {"Height", [](Window &w, const DesignEntry &e) { w.setHeight(toInt(e)); }},
+    {"MinWidth", [](Window &w, const DesignEntry &e) { w.setMinWidth(toInt(e)); }},
+    {"MinHeight", [](Window &w, const DesignEntry &e) { w.setMinHeight(toInt(e)); }},
+    {"MaxWidth", [](Window &w, const DesignEntry &e) { w.setMaxWidth(toInt(e)); }},
+    {"MaxHeight", [](Window &w, const DesignEntry &e) { w.setMaxHeight(toInt(e)); }},
+    {"Frame", [](Window &w, const DesignEntry &e) { w.setFrame(e.toInteger()); }},
+    {"Title", [](Window &w, const DesignEntry &e) { w.setTitle(e.toString()); }},
+    {"CloseButton", [](Window &w, const DesignEntry &e) { w.setCloseButton(e.toBool()); }},
+    {"Resizeable", [](Window &w, const DesignEntry &e) { w.setResizeable(e.toBool()); }},
+    {"MaximizeButton", [](Window &w, const DesignEntry &e) { w.setMaximizeButton(e.toBool()); }},
+    {"MinimizeButton", [](Window &w, const DesignEntry &e) { w.setMinimizeButton(e.toBool()); }},
+    {"FullScreen", [](Window &w, const DesignEntry &e) { w.setFullScreen(e.toBool()); }},
+    {"Placement", [](Window &w, const DesignEntry &e) { w.setPlacement(e.toInteger()); }},
+    {"Visible", [](Window &w, const DesignEntry &e) { w.setDesignVisible(e.toBool()); }},
+    {"MenuBarVisible", [](Window &w, const DesignEntry &e) { w.setMenuBarVisible(e.toBool()); }},
+    {"HasBackColor", [](Window &w, const DesignEntry &e) { w.setHasBackColor(e.toBool()); }},
+    {"BackColor", [](Window &w, const DesignEntry &e) { w.setBackColor(e.toColour()); }},
+};
+
+// Name and Index are taken when the control is added to its window; the others change nothing
+// here (the property table marks them).
+bool withoutEffect(const QString &name)
 {
-    const QString &n = e.name;
-    if (n == QLatin1String("Width")) w.setWidth(toInt(e));
-    else if (n == QLatin1String("Height")) w.setHeight(toInt(e));
-    else if (n == QLatin1String("MinWidth")) w.setMinWidth(toInt(e));
-    else if (n == QLatin1String("MinHeight")) w.setMinHeight(toInt(e));
-    else if (n == QLatin1String("MaxWidth")) w.setMaxWidth(toInt(e));
-    else if (n == QLatin1String("MaxHeight")) w.setMaxHeight(toInt(e));
-    else if (n == QLatin1String("Frame")) w.setFrame(e.toInteger());
-    else if (n == QLatin1String("Title")) w.setTitle(e.toString());
-    else if (n == QLatin1String("CloseButton")) w.setCloseButton(e.toBool());
-    else if (n == QLatin1String("Resizeable")) w.setResizeable(e.toBool());
-    else if (n == QLatin1String("MaximizeButton")) w.setMaximizeButton(e.toBool());
-    else if (n == QLatin1String("MinimizeButton")) w.setMinimizeButton(e.toBool());
-    else if (n == QLatin1String("FullScreen")) w.setFullScreen(e.toBool());
-    else if (n == QLatin1String("Placement")) w.setPlacement(e.toInteger());
-    else if (n == QLatin1String("Visible")) w.setDesignVisible(e.toBool());
-    else if (n == QLatin1String("MenuBarVisible")) w.setMenuBarVisible(e.toBool());
-    else if (n == QLatin1String("HasBackColor")) w.setHasBackColor(e.toBool());
-    else if (n == QLatin1String("BackColor")) w.setBackColor(e.toColour());
-    else return false;
-    return true;
+    return name == QLatin1String("Name") || name == QLatin1String("Index")
+           || designPropertyWithoutEffect(name);
 }
 
 [[noreturn]] void unapplied(const QString &kind, const DesignEntry &e)
@@ -291,7 +253,7 @@ namespace DesignApply {
 void apply(Window &window, const QList<DesignEntry> &entries)
 {
     for (const auto &entry : entries)
-        if (!applyWindow(window, entry) && !withoutEffect(entry.name))
+        if (!setFrom(windowSetters, window, entry) && !withoutEffect(entry.name))
             unapplied(designKindName(DesignKind::Window), entry);
 }
 

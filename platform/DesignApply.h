@@ -4,7 +4,7 @@
 // The one path by which designs reach windows and controls (Window::applyDesign and
 // Window::createControl come here).
 
-#include "app/model/DesignRecord.h"
+#include "platform/model/DesignRecord.h"
 
 class Control;
 class Window;

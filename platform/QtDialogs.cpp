@@ -1,6 +1,6 @@
 #include "platform/QtDialogs.h"
 
-#include "app/model/FileTypes.h"
+#include "platform/model/FileTypes.h"
 #include "platform/PlatformLog.h"
 #include "platform/model/PageSetupText.h"
 

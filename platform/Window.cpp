@@ -1,10 +1,7 @@
 #include "platform/Window.h"
 
-#include "platform/Canvas.h"
-#include "platform/Controls.h"
+#include "platform/ControlFactory.h"
 #include "platform/DesignApply.h"
-#include "platform/Shapes.h"
-#include "platform/WindowTimer.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -20,48 +17,23 @@
 
 Q_LOGGING_CATEGORY(lcWindow, "vede.platform.window")
 
-namespace {
-QHash<QByteArray, Window *> &registry()
-{
-    static QHash<QByteArray, Window *> windows;
-    return windows;
-}
-
-// Open windows, the one activated or shown last at the end.
-QList<Window *> &activationOrder()
-{
-    static QList<Window *> order;
-    return order;
-}
-} // namespace
-
 // The widget the controls lie in; paints the background, the backdrop, Event_Paint and the
 // drawing surface, in that order.
 class ContentArea : public QWidget
 {
 public:
-    explicit ContentArea(Window *window) : QWidget(window), window(window) {}
+    explicit ContentArea(Window *owner) : QWidget(owner), owner(owner) {}
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        window->paintContent(painter);
+        owner->paintContent(painter);
     }
 
 private:
-    Window *window;
+    Window *owner;
 };
-
-Window *WindowRegistry::find(const char *key) { return registry().value(QByteArray(key)); }
-
-void WindowRegistry::add(const char *key, Window *window) { registry().insert(QByteArray(key), window); }
-
-void WindowRegistry::remove(Window *window)
-{
-    if (window->key && registry().value(QByteArray(window->key)) == window)
-        registry().remove(QByteArray(window->key));
-}
 
 Window::Window(QWidget *parent) : QWidget(parent, Qt::Window)
 {
@@ -75,32 +47,15 @@ Window::Window(QWidget *parent) : QWidget(parent, Qt::Window)
 Window::~Window()
 {
     WindowRegistry::remove(this);
-    activationOrder().removeAll(this);
+    WindowRegistry::forget(this);
     // Controls go before their widgets so that no widget reports to a dying window.
     for (const auto &slot : std::as_const(slots_))
         delete slot.control.data();
 }
 
-Window *Window::frontmost()
-{
-    if (auto *active = qobject_cast<Window *>(QApplication::activeWindow()); active && active->open)
-        return active;
-    const auto &order = activationOrder();
-    for (auto it = order.crbegin(); it != order.crend(); ++it)
-        if ((*it)->open && (*it)->isVisible())
-            return *it;
-    return nullptr;
-}
+Window *Window::frontmost() { return WindowRegistry::frontmost(); }
 
-QList<Window *> Window::openWindows()
-{
-    QList<Window *> windows;
-    const auto &order = activationOrder();
-    for (auto it = order.crbegin(); it != order.crend(); ++it)
-        if ((*it)->open)
-            windows.append(*it);
-    return windows;
-}
+QList<Window *> Window::openWindows() { return WindowRegistry::openWindows(); }
 
 bool Window::event(QEvent *event)
 {
@@ -109,11 +64,7 @@ bool Window::event(QEvent *event)
     return QWidget::event(event);
 }
 
-void Window::toFront()
-{
-    activationOrder().removeAll(this);
-    activationOrder().append(this);
-}
+void Window::toFront() { WindowRegistry::toFront(this); }
 
 // ---------------------------------------------------------------- building
 
@@ -123,6 +74,7 @@ void Window::build()
     building = true;
     toFront();
     Layout();
+    installMenuBarView();
     CreateControls();
     resolveParents();
     applyFocusOrder();
@@ -154,7 +106,7 @@ void Window::dropHalfBuilt()
     open = false;
     building = false;
     WindowRegistry::remove(this);
-    activationOrder().removeAll(this);
+    WindowRegistry::forget(this);
     deleteLater();
 }
 
@@ -186,25 +138,11 @@ void Window::adoptControl(Control *made, const ControlDesign &design)
 
 Control &Window::createControl(const ControlDesign &design)
 {
-    switch (design.kind) {
-    case DesignKind::Label: return createControl<Label>(design);
-    case DesignKind::PushButton: return createControl<PushButton>(design);
-    case DesignKind::TextField: return createControl<TextField>(design);
-    case DesignKind::TextArea: return createControl<TextArea>(design);
-    case DesignKind::Canvas: return createControl<Canvas>(design);
-    case DesignKind::Oval: return createControl<Oval>(design);
-    case DesignKind::Rectangle: return createControl<Rectangle>(design);
-    case DesignKind::Line: return createControl<Line>(design);
-    case DesignKind::Slider: return createControl<Slider>(design);
-    case DesignKind::PopupMenu: return createControl<PopupMenu>(design);
-    case DesignKind::ComboBox: return createControl<ComboBox>(design);
-    case DesignKind::ScrollBar: return createControl<ScrollBar>(design);
-    case DesignKind::HTMLViewer: return createControl<HTMLViewer>(design);
-    case DesignKind::Timer: return createControl<Timer>(design);
-    case DesignKind::NotePlayer: return createControl<NotePlayerControl>(design);
-    case DesignKind::Window: break;
-    }
-    throw Failure(QStringLiteral("a window design cannot make a control"));
+    Control *made = ControlFactory::make(design.kind, *this);
+    if (!made)
+        throw Failure(QStringLiteral("a window design cannot make a control"));
+    adoptControl(made, design);
+    return *made;
 }
 
 void Window::resolveParents()
@@ -352,7 +290,7 @@ void Window::finishClose()
             slot.control->raiseClose();
     open = false;
     WindowRegistry::remove(this);
-    activationOrder().removeAll(this);
+    WindowRegistry::forget(this);
     if (modalLoop)
         modalLoop->exit();
     // Through QWidget::close(), so the application sees its last window go as usual.
@@ -383,41 +321,31 @@ void Window::Refresh(bool eraseBackground)
 
 // ---------------------------------------------------------------- keys and mouse
 
-PushButton *Window::defaultButton() const
+Control *Window::answering(Control::WindowKey key) const
 {
-    for (const auto &slot : slots_)
-        if (auto *button = qobject_cast<PushButton *>(slot.control.data()))
-            if (button->Default() && button->Visible() && button->Enabled())
-                return button;
-    return nullptr;
-}
-
-PushButton *Window::cancelButton() const
-{
-    PushButton *first = nullptr;
+    Control *best = nullptr;
+    int strongest = 0;
     for (const auto &slot : slots_) {
-        auto *button = qobject_cast<PushButton *>(slot.control.data());
-        if (!button || !button->Cancel() || !button->Visible() || !button->Enabled())
-            continue;
-        // Of two cancel buttons, Escape presses the one that loses nothing.
-        if (button->Caption().compare(QLatin1String("Cancel"), Qt::CaseInsensitive) == 0)
-            return button;
-        if (!first)
-            first = button;
+        Control *control = slot.control.data();
+        const int answer = control ? control->answersWindowKey(key) : 0;
+        if (answer > strongest) {
+            best = control;
+            strongest = answer;
+        }
     }
-    return first;
+    return best;
 }
 
 void Window::keyPressEvent(QKeyEvent *event)
 {
-    const QString key = keyTextOf(*event);
+    const QString typed = keyTextOf(*event);
     QWidget *focus = QApplication::focusWidget();
     const bool inText = focus && isAncestorOf(focus)
                         && (qobject_cast<QLineEdit *>(focus) || qobject_cast<QTextEdit *>(focus)
                             || qobject_cast<QPlainTextEdit *>(focus));
-    if (!key.isEmpty() && !inText) {
+    if (!typed.isEmpty() && !inText) {
         QPointer<Window> self(this);
-        const bool taken = Dispatch::guarded([&] { return Event_KeyDown(key); });
+        const bool taken = Dispatch::guarded([&] { return Event_KeyDown(typed); });
         if (!self)
             return;
         if (taken) {
@@ -425,16 +353,11 @@ void Window::keyPressEvent(QKeyEvent *event)
             return;
         }
     }
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (PushButton *button = defaultButton()) {
+    const bool isReturn = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (isReturn || event->key() == Qt::Key_Escape) {
+        if (Control *answer = answering(isReturn ? Control::WindowKey::Return : Control::WindowKey::Escape)) {
             event->accept();
-            button->Push();
-            return;
-        }
-    } else if (event->key() == Qt::Key_Escape) {
-        if (PushButton *button = cancelButton()) {
-            event->accept();
-            button->Push();
+            answer->pressForWindowKey();
             return;
         }
     }
@@ -454,6 +377,26 @@ int Window::barHeight() const
     if (!menuBar || menuBar->isHidden())
         return 0;
     return std::max(menuBar->sizeHint().height(), 0);
+}
+
+namespace {
+std::function<QWidget *(Window &)> &menuBarViewMaker()
+{
+    static std::function<QWidget *(Window &)> make;
+    return make;
+}
+} // namespace
+
+void Window::setMenuBarViewMaker(std::function<QWidget *(Window &)> make)
+{
+    menuBarViewMaker() = std::move(make);
+}
+
+void Window::installMenuBarView()
+{
+    // A window's Layout may have placed a view itself.
+    if (showsMenuBar() && !menuBar && menuBarViewMaker())
+        setMenuBarView(menuBarViewMaker()(*this));
 }
 
 void Window::setMenuBarView(QWidget *bar)

@@ -7,7 +7,8 @@
 // of the class (a second document) comes from W::create() and is never the implicit instance.
 //
 // Building (build(), run by instance() and create()), in this order:
-//   1. Layout()          applies the window's design record: applyDesign(myDesign)
+//   1. Layout()          applies the window's design record: applyDesign(myDesign); then the
+//                        menu bar view is placed when showsMenuBar() says the window shows it
 //   2. CreateControls()  creates the controls, each with createControl<C>(design.control(name)),
 //                        and attaches their handlers (label.KeyDown = ..., button.Action = ...)
 //   3. the controls named by InitialParent are put inside their containers; focus order is set
@@ -21,19 +22,20 @@
 // Sizes and positions are those of the content area, below a menu bar view where the window
 // shows one. Return presses the default button and Escape the cancel button in every window.
 
-#include "app/model/DesignRecord.h"
+#include "platform/model/DesignRecord.h"
 #include "platform/Control.h"
 #include "platform/Failure.h"
 #include "platform/MenuHandlerTable.h"
+#include "platform/WindowRegistry.h"
 
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <typeinfo>
 
 class QEventLoop;
 class QPainter;
-class PushButton;
 
 class Window : public QWidget
 {
@@ -82,8 +84,10 @@ public:
     // The window's menu handler table, filled by AddMenuHandlers.
     MenuHandlerTable &menuHandlers() { return handlers; }
 
-    // Whether the window shows a view of the shared menu bar above its content.
+    // Whether the window shows a view of the shared menu bar above its content. Building installs
+    // the view after Layout, through the maker the menu bar registers at start-up.
     virtual bool showsMenuBar() const { return false; }
+    static void setMenuBarViewMaker(std::function<QWidget *(Window &)> make);
     // Places a menu bar view above the content area (nullptr removes it). The window grows by
     // the bar's height; Width and Height stay the content's.
     void setMenuBarView(QWidget *bar);
@@ -95,7 +99,7 @@ public:
     static QList<Window *> openWindows();
 
     // Key of the class's implicit instance; null for a further window.
-    const char *classKey() const { return key; }
+    const char *classKey() const { return instanceKey; }
     bool isOpen() const { return open; }
 
     // Showing and closing.
@@ -173,6 +177,10 @@ public:
     // and under the controls. Draw with SurfacePainter.
     QImage &drawingSurface();
 
+    // The toolkit's own window, for what the toolkit says of it: its frame size (menu bar
+    // included) and the close box's way of closing.
+    QWidget &toolkitWindow() { return *this; }
+
     // The widget the controls lie in, below the menu bar view.
     QWidget *contentArea() const { return content; }
 
@@ -220,6 +228,14 @@ protected:
     void enterEvent(QEnterEvent *event) override;
 
 private:
+    // The toolkit's look-alikes of Width, Height, Show, Hide and Close, out of reach: each
+    // differs from its namesake (frame or content size, close check or none).
+    using QWidget::close;
+    using QWidget::height;
+    using QWidget::hide;
+    using QWidget::show;
+    using QWidget::width;
+
     template <class W>
     friend class WindowClass;
     friend class WindowRegistry;
@@ -241,9 +257,9 @@ private:
     void finishClose();
     void toFront();
     int barHeight() const;
-    PushButton *defaultButton() const;
-    PushButton *cancelButton() const;
+    Control *answering(Control::WindowKey key) const;
     void dropHalfBuilt();
+    void installMenuBarView();
 
     struct ControlSlot
     {
@@ -256,7 +272,7 @@ private:
     QWidget *content = nullptr;
     QPointer<QWidget> menuBar;
     QList<ControlSlot> slots_;
-    const char *key = nullptr;
+    const char *instanceKey = nullptr;
     bool open = false;
     bool closing = false;
     bool building = false;
@@ -282,14 +298,6 @@ private:
     QImage surface;
 };
 
-class WindowRegistry
-{
-public:
-    static Window *find(const char *key);
-    static void add(const char *key, Window *window);
-    static void remove(Window *window);
-};
-
 // CRTP helper giving each window class its implicit instance.
 template <class W>
 class WindowClass : public Window
@@ -305,8 +313,8 @@ public:
         if (auto *open = findOpen())
             return *open;
         auto *window = new W;
-        window->key = typeid(W).name();
-        WindowRegistry::add(window->key, window);
+        window->instanceKey = typeid(W).name();
+        WindowRegistry::add(window->instanceKey, window);
         return built(window);
     }
 

@@ -1,20 +1,13 @@
 #include "statistics/C2Window.h"
 
 #include "app/App.h"
-#include "companions/CatWindow.h"
-#include "companions/Clock1.h"
+#include "companions/Companions.h"
 
-void C2Window::Layout()
-{
-    setTitle(QStringLiteral("Virid-Statistics"));
-    setWidth(600);
-    setHeight(500);
-}
+void C2Window::Layout() { applyDesign(C2WindowDesign); }
 
 void C2Window::Event_Open()
 {
-    Clock1::closeIfOpen();
-    CatWindow::closeIfOpen();
+    Companions::putAway();
     setTop(45);
     setLeft(10);
     App::instance().C2Win = true;
@@ -23,6 +16,5 @@ void C2Window::Event_Open()
 void C2Window::Event_Close()
 {
     App::instance().C2Win = false;
-    Clock1::showAgain();
-    CatWindow::showAgain();
+    Companions::bringBack();
 }

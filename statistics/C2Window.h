@@ -12,3 +12,5 @@ public:
     void Event_Open() override;
     void Event_Close() override;
 };
+
+extern const WindowDesign C2WindowDesign;

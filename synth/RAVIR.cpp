@@ -2,12 +2,7 @@
 
 #include "app/App.h"
 
-void RAVIR::Layout()
-{
-    setTitle(QStringLiteral("RAVIR VOVUR"));
-    setWidth(640);
-    setHeight(400);
-}
+void RAVIR::Layout() { applyDesign(RAVIRDesign); }
 
 void RAVIR::Event_Open()
 {

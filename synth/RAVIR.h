@@ -41,3 +41,5 @@ private:
     NotePlayerControl notePlayer;
     InstrumentList instruments;
 };
+
+extern const WindowDesign RAVIRDesign;

@@ -355,10 +355,10 @@ void TestApp::openDocumentAfterTheDefaultWindowClosed()
 void TestApp::aboutChosenWithADocumentInFront()
 {
     TextWindow &document = TextWindow::instance();
-    activate(&document);
+    QVERIFY(activate(&document));
     speech->spoken.clear();
     // The window's handler shows the box, then the application's shows the same box again.
-    choose("mnuApple");
+    QVERIFY(choose("mnuApple"));
     frmApple *about = frmApple::findOpen();
     QVERIFY(about && about->isVisible());
     QCOMPARE(speech->spoken, QStringList{"Virid-TEXT VEDE"});

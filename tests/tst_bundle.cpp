@@ -1,5 +1,6 @@
 #include "app/BundleResources.h"
 #include "platform/FileScripts.h"
+#include "support/Checks.h"
 #include "support/Fakes.h"
 #include "support/Programs.h"
 
@@ -48,13 +49,14 @@ private:
 };
 
 // A folder of the basic commands the scripts use, and none of their helpers.
-void makeBasics(const QString &folder)
+bool makeBasics(const QString &folder)
 {
     for (const char *tool : {"id", "cat", "date", "mkdir", "rm", "setsid", "sleep", "dirname"}) {
         const QString target = QStandardPaths::findExecutable(QString::fromLatin1(tool));
-        QVERIFY2(!target.isEmpty(), tool);
-        QVERIFY(QFile::link(target, QDir(folder).filePath(QString::fromLatin1(tool))));
+        HELPER_VERIFY2(!target.isEmpty(), tool);
+        HELPER_VERIFY(QFile::link(target, QDir(folder).filePath(QString::fromLatin1(tool))));
     }
+    return true;
 }
 
 } // namespace
@@ -131,7 +133,7 @@ void TestBundle::pictureLoadedOnceAndRetried()
     QVERIFY(!deraziv());
     QVERIFY(!deraziv());
     // Unreadable: still none, and the next call tries again.
-    writeFile(copy, "not a picture");
+    QVERIFY(writeFile(copy, "not a picture"));
     QVERIFY(!deraziv());
     QVERIFY(QFile::remove(copy));
     QVERIFY(QFile::copy(shipped, copy));
@@ -186,9 +188,9 @@ void TestBundle::launchersWaitForTheirScripts()
     for (const QString &name : scriptNames) {
         // Each notes its name and argument count only after a pause: a launcher that did not
         // wait would return before the note is there.
-        writeFile(folder.filePath(name),
+        QVERIFY(writeFile(folder.filePath(name),
                   "#!/bin/sh\nsleep 0.2\necho \"$(basename \"$0\") $#\" >> \"$(dirname \"$0\")/log\"\n",
-                  name != QLatin1String("NEXTTRACK.scpt"));
+                  name != QLatin1String("NEXTTRACK.scpt")));
     }
     BundleResources::setResourcesFolder(folder.path());
     TOP25({});
@@ -224,7 +226,7 @@ void TestBundle::scriptEndsAfterBound()
 {
     QTemporaryDir folder;
     const QString script = folder.filePath(QStringLiteral("TOP25.scpt"));
-    writeExecutable(script, "#!/bin/sh\nexec sleep 30\n");
+    QVERIFY(writeExecutable(script, "#!/bin/sh\nexec sleep 30\n"));
     FileScripts scripts(300);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("still running after 300 ms"));
     scripts.run(script, {});
@@ -246,9 +248,9 @@ void TestBundle::musicScriptsDrivePlayer()
     QFETCH(QByteArray, command);
     QTemporaryDir bin;
     QTemporaryDir logs;
-    makeBasics(bin.path());
-    writeExecutable(bin.filePath(QStringLiteral("playerctl")),
-                    "#!/bin/sh\necho \"$@\" >> \"$FAKE_LOG/playerctl\"\n");
+    QVERIFY(makeBasics(bin.path()));
+    QVERIFY(writeExecutable(bin.filePath(QStringLiteral("playerctl")),
+                    "#!/bin/sh\necho \"$@\" >> \"$FAKE_LOG/playerctl\"\n"));
     ScopedEnvironment env;
     env.set("PATH", QFile::encodeName(bin.path()));
     env.set("FAKE_LOG", QFile::encodeName(logs.path()));
@@ -269,7 +271,7 @@ void TestBundle::scriptsQuietWithoutHelpers()
     QFETCH(QString, script);
     QTemporaryDir bin;
     QTemporaryDir home;
-    makeBasics(bin.path());
+    QVERIFY(makeBasics(bin.path()));
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("PATH"), bin.path());
@@ -292,15 +294,15 @@ void TestBundle::recordingRunsDetachedUntilStopped()
     QTemporaryDir bin;
     QTemporaryDir home;
     QTemporaryDir logs;
-    makeBasics(bin.path());
+    QVERIFY(makeBasics(bin.path()));
     // A recorder that creates its file and runs until it is told to stop.
-    writeExecutable(bin.filePath(QStringLiteral("parecord")),
+    QVERIFY(writeExecutable(bin.filePath(QStringLiteral("parecord")),
                     "#!/bin/sh\n"
                     "echo \"$@\" >> \"$FAKE_LOG/args\"\n"
                     "for last; do :; done\n"
                     ": > \"$last\"\n"
                     "trap 'echo stopped > \"$FAKE_LOG/stopped\"; exit 0' TERM INT\n"
-                    "while :; do sleep 0.1; done\n");
+                    "while :; do sleep 0.1; done\n"));
     ScopedEnvironment env;
     env.set("PATH", QFile::encodeName(bin.path()));
     env.set("HOME", QFile::encodeName(home.path()));

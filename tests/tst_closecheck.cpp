@@ -1,5 +1,4 @@
 #include "app/App.h"
-#include "app/model/FileTypes.h"
 #include "calculator/CalcWindow.h"
 #include "companions/CatWindow.h"
 #include "companions/Clock1.h"
@@ -7,7 +6,9 @@
 #include "editor/SaveChanges.h"
 #include "editor/TextWindow.h"
 #include "platform/FontMap.h"
+#include "platform/model/FileTypes.h"
 #include "statistics/C2Window.h"
+#include "support/Documents.h"
 #include "support/Fakes.h"
 
 #include <QCloseEvent>
@@ -20,18 +21,6 @@
 #include <QtTest/qtestspontaneevent.h>
 
 namespace {
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 // A close asked for by the window manager, which the widget sees as a spontaneous event.
 void desktopClose(QWidget &window)

@@ -1,4 +1,4 @@
-#include "app/model/DesignRecord.h"
+#include "platform/model/DesignRecord.h"
 
 #include <QtTest>
 

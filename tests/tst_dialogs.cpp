@@ -1,4 +1,4 @@
-#include "app/model/FileTypes.h"
+#include "platform/model/FileTypes.h"
 #include "platform/QtDialogs.h"
 #include "platform/model/PageSetupText.h"
 #include "support/Fakes.h"

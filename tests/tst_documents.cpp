@@ -3,11 +3,13 @@
 #include "app/MenuRouter.h"
 #include "app/ShortcutFilter.h"
 #include "app/Startup.h"
-#include "app/model/FileTypes.h"
 #include "editor/TextWindow.h"
 #include "editor/model/TextCodec.h"
 #include "platform/FontMap.h"
+#include "platform/model/FileTypes.h"
+#include "support/Documents.h"
 #include "support/Fakes.h"
+#include "support/Checks.h"
 
 #include <QDir>
 #include <QInputMethodEvent>
@@ -27,18 +29,6 @@ namespace {
 
 QByteArray bytesOf(const char *literal, qsizetype size) { return QByteArray(literal, size); }
 #define BYTES(s) bytesOf(s, sizeof(s) - 1)
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 QList<TextWindow *> documentWindows()
 {
@@ -64,23 +54,26 @@ TextWindow *madeSince(const QList<TextWindow *> &before)
 }
 
 // Brings the window to the front as a click on it would.
-void activate(Window &window)
+bool activate(Window &window)
 {
     window.Show();
     window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
-    QCOMPARE(Window::frontmost(), &window);
+    HELPER_VERIFY(QTest::qWaitForWindowActive(&window));
+    HELPER_COMPARE(Window::frontmost(), &window);
+    return true;
 }
 
 // Chooses a menu command in the window, as the bar does: the enabling pass, then the route.
-void choose(Window &window, const char *itemName)
+bool choose(Window &window, const char *itemName)
 {
-    activate(window);
+    if (!activate(window))
+        return false;
     MenuRouter::enableItems();
     MenuItem *item = Menu::instance().Lookup(QString::fromLatin1(itemName));
-    QVERIFY2(item, itemName);
-    QVERIFY2(item->isEnabled(), itemName);
+    HELPER_VERIFY2(item, itemName);
+    HELPER_VERIFY2(item->isEnabled(), itemName);
     MenuRouter::route(*item);
+    return true;
 }
 
 bool commandEnabled(Window &window, const char *itemName)
@@ -215,7 +208,8 @@ TextWindow &TestDocuments::openThroughDialog(const QString &path)
     TextWindow &from = TextWindow::instance();
     const auto before = documentWindows();
     fakes->dialogs->openAnswers << path;
-    choose(from, "FileOpen");
+    // A failure is recorded; without a new window the caller's checks fail too.
+    (void)choose(from, "FileOpen");
     TextWindow *made = madeSince(before);
     if (!made)
         qFatal("FileOpen made no window for %s", qPrintable(path));
@@ -239,8 +233,8 @@ void TestDocuments::fileNewPlacement()
     from.TextField().setText(QStringLiteral("kept"));
     from.binding().discardChanges();
 
-    choose(from, "FileNew");
-    choose(from, "FileNew");
+    QVERIFY(choose(from, "FileNew"));
+    QVERIFY(choose(from, "FileNew"));
     const auto documents = documentWindows();
     QCOMPARE(documents.size(), 3);
     for (TextWindow *made : documents) {
@@ -267,7 +261,7 @@ void TestDocuments::fileNewPlacement()
 void TestDocuments::openCancelledMakesNothing()
 {
     TextWindow &from = TextWindow::instance();
-    choose(from, "FileOpen");
+    QVERIFY(choose(from, "FileOpen"));
     QCOMPARE(fakes->dialogs->openFilters, QStringList{QString()});
     QCOMPARE(documentWindows().size(), 1);
     QVERIFY(fakes->dialogs->messages.isEmpty());
@@ -359,7 +353,7 @@ void TestDocuments::openedAndSavedUnchanged()
     if (!bytes.isEmpty()) {
         // Ctrl+S, as the user saves: the same bytes go back to the file.
         QVERIFY(QFile::remove(path));
-        activate(opened);
+        QVERIFY(activate(opened));
         QTest::keyClick(opened.windowHandle(), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(readFile(path), bytes);
         QVERIFY(!opened.binding().modified());
@@ -370,7 +364,7 @@ void TestDocuments::openedAndSavedUnchanged()
     }
 
     fakes->dialogs->saveAnswers << copy;
-    choose(opened, "FileSaveAs");
+    QVERIFY(choose(opened, "FileSaveAs"));
     QCOMPARE(readFile(copy), bytes);
     QCOMPARE(opened.Title(), QString("round copy.txt"));
     QCOMPARE(opened.binding().file(), copy);
@@ -387,7 +381,7 @@ void TestDocuments::editedTextKeepsEncodingAndLineEnding()
     typeAtEnd(opened, QStringLiteral("名前はまだ無い。"));
     QTest::keyClick(opened.TextField().editor(), Qt::Key_Return);
     QTest::keyClicks(opened.TextField().editor(), QStringLiteral("end"));
-    choose(opened, "FileSave");
+    QVERIFY(choose(opened, "FileSave"));
 
     const TextCodec::DecodedText written = TextCodec::decode(readFile(path));
     QCOMPARE(written.encoding, Encoding::ShiftJis);
@@ -401,7 +395,7 @@ void TestDocuments::newDocumentIsUtf8WithLf()
 {
     TextWindow &from = TextWindow::instance();
     const auto before = documentWindows();
-    choose(from, "FileNew");
+    QVERIFY(choose(from, "FileNew"));
     TextWindow *made = madeSince(before);
     QVERIFY(made);
     typeAtEnd(*made, QStringLiteral("一行目"));
@@ -410,7 +404,7 @@ void TestDocuments::newDocumentIsUtf8WithLf()
 
     const QString path = dir.filePath("new.txt");
     fakes->dialogs->saveAnswers << path;
-    choose(*made, "FileSave");
+    QVERIFY(choose(*made, "FileSave"));
     // No line end is added at the end.
     QCOMPARE(readFile(path), QByteArray("\xe4\xb8\x80\xe8\xa1\x8c\xe7\x9b\xae\ntwo"));
     QCOMPARE(fakes->dialogs->saveDefaultNames, QStringList{"Untitled"});
@@ -424,7 +418,7 @@ void TestDocuments::textTheEncodingCannotHoldIsSavedAsUtf8()
     TextWindow &opened = openThroughDialog(path);
     QCOMPARE(opened.binding().encoding(), Encoding::Latin1);
     typeAtEnd(opened, QStringLiteral("日本"));
-    choose(opened, "FileSave");
+    QVERIFY(choose(opened, "FileSave"));
 
     QCOMPARE(readFile(path), QByteArray("caf\xc3\xa9\n\xe6\x97\xa5\xe6\x9c\xac"));
     QCOMPARE(opened.binding().encoding(), Encoding::Utf8);
@@ -434,7 +428,7 @@ void TestDocuments::textTheEncodingCannotHoldIsSavedAsUtf8()
 
     // From now on the file is UTF-8: the next save says nothing.
     typeAtEnd(opened, QStringLiteral("!"));
-    choose(opened, "FileSave");
+    QVERIFY(choose(opened, "FileSave"));
     QCOMPARE(fakes->dialogs->messages.size(), 1);
 }
 
@@ -451,7 +445,7 @@ void TestDocuments::styledTextIsSavedAsBareCharacters()
     format.setForeground(Qt::red);
     editor->mergeCurrentCharFormat(format);
     editor->setAlignment(Qt::AlignCenter);
-    choose(opened, "FileSave");
+    QVERIFY(choose(opened, "FileSave"));
     QCOMPARE(readFile(path), QByteArray("plain words\n"));
 
     // Opened again, it shows in the text area's own style.
@@ -473,7 +467,7 @@ void TestDocuments::saveAsSuggestsTheTitleAndBindsTheFile()
 
     const QString path = dir.filePath("saved as.txt");
     fakes->dialogs->saveAnswers << path;
-    choose(window, "FileSaveAs");
+    QVERIFY(choose(window, "FileSaveAs"));
     QCOMPARE(fakes->dialogs->saveDefaultNames, QStringList{"Untitled"});
     QCOMPARE(fakes->dialogs->saveFilters, QStringList{"text"});
     QCOMPARE(window.Title(), QString("saved as.txt"));
@@ -484,13 +478,13 @@ void TestDocuments::saveAsSuggestsTheTitleAndBindsTheFile()
 
     // A later "Save" writes there without asking.
     typeAtEnd(window, QStringLiteral(" second"));
-    choose(window, "FileSave");
+    QVERIFY(choose(window, "FileSave"));
     QCOMPARE(fakes->dialogs->saveDefaultNames.size(), 1);
     QCOMPARE(readFile(path), QByteArray("first second"));
 
     // "SaveAs" offers the current title.
     fakes->dialogs->saveAnswers << dir.filePath("third.txt");
-    choose(window, "FileSaveAs");
+    QVERIFY(choose(window, "FileSaveAs"));
     QCOMPARE(fakes->dialogs->saveDefaultNames.last(), QString("saved as.txt"));
     QCOMPARE(window.Title(), QString("third.txt"));
     QCOMPARE(readFile(path), QByteArray("first second"));
@@ -515,7 +509,7 @@ void TestDocuments::cancelledSaveWritesNothing()
     const QString title = window.Title();
     typeAtEnd(window, QStringLiteral("unsaved"));
 
-    choose(window, command.toLatin1().constData());
+    QVERIFY(choose(window, command.toLatin1().constData()));
     QCOMPARE(fakes->dialogs->saveDefaultNames.size(), 1);
     QCOMPARE(readFile(path), QByteArray("on disk\n"));
     QCOMPARE(window.Title(), title);
@@ -558,7 +552,7 @@ void TestDocuments::failedSaveChangesNothing()
         std::optional<FileSizeLimit> limit;
         if (fullDisk)
             limit.emplace(4096);
-        choose(window, command.toLatin1().constData());
+        QVERIFY(choose(window, command.toLatin1().constData()));
     }
 
     QCOMPARE(fakes->dialogs->messages.size(), 1);
@@ -608,7 +602,7 @@ void TestDocuments::questionedFiles()
     const auto before = documentWindows();
     fakes->dialogs->openAnswers << path;
     fakes->dialogs->questionAnswers << answer;
-    choose(from, "FileOpen");
+    QVERIFY(choose(from, "FileOpen"));
 
     QCOMPARE(fakes->dialogs->questions.size(), 1);
     QVERIFY(fakes->dialogs->questions[0].contains("questioned.bin"));
@@ -626,7 +620,7 @@ void TestDocuments::questionedFiles()
     QCOMPARE(opened->TextField().Text().size(), TextCodec::decode(bytes).text.size());
     // Saved as it was opened, the file comes back whole.
     QVERIFY(QFile::remove(path));
-    choose(*opened, "FileSave");
+    QVERIFY(choose(*opened, "FileSave"));
     QCOMPARE(readFile(path), bytes);
 }
 
@@ -644,7 +638,7 @@ void TestDocuments::unreadableFileIsReported()
     QFETCH(QString, said);
     TextWindow &from = TextWindow::instance();
     fakes->dialogs->openAnswers << QDir(dir.path()).filePath(chosen);
-    choose(from, "FileOpen");
+    QVERIFY(choose(from, "FileOpen"));
     QCOMPARE(documentWindows().size(), 1);
     QCOMPARE(fakes->dialogs->messages.size(), 1);
     QVERIFY2(fakes->dialogs->messages[0].contains(said), qPrintable(fakes->dialogs->messages[0]));
@@ -674,7 +668,7 @@ void TestDocuments::changesOnSavingAreTold()
     TextWindow &opened = openThroughDialog(path);
     QCOMPARE(fakes->dialogs->messages.size(), 1);
     QVERIFY2(fakes->dialogs->messages[0].contains(said), qPrintable(fakes->dialogs->messages[0]));
-    choose(opened, "FileSave");
+    QVERIFY(choose(opened, "FileSave"));
     QCOMPARE(readFile(path), saved);
 }
 
@@ -713,7 +707,7 @@ void TestDocuments::fileHandedOverByTheDesktop()
     QCOMPARE(defaultWindow.binding().file(), chosen);
     QCOMPARE(defaultWindow.Title(), QString("chosen.txt"));
     typeAtEnd(defaultWindow, "!");
-    choose(defaultWindow, "FileSave");
+    QVERIFY(choose(defaultWindow, "FileSave"));
     QCOMPARE(readFile(chosen), QByteArray("chosen\r\ntext!"));
 
     // A file that cannot be read leaves the default window as it was.

@@ -1,4 +1,4 @@
-#include "app/model/FileTypes.h"
+#include "platform/model/FileTypes.h"
 
 #include <QtTest>
 

@@ -10,6 +10,7 @@
 #include "editor/TextWindow.h"
 #include "editor/model/TextSearch.h"
 #include "statistics/C2Window.h"
+#include "support/Documents.h"
 #include "support/Fakes.h"
 #include "support/WindowDriving.h"
 
@@ -111,7 +112,6 @@ private slots:
     void buttonsCloseDrawingAndStatistics();
 
 private:
-    TextWindow &defaultDocument(const QString &text);
     FindWindow &chooseFind(Window &from);
     static void type(TextField &field, const QString &text);
     static void click(PushButton &button);
@@ -147,18 +147,11 @@ void TestFind::cleanup()
     fakes = nullptr;
 }
 
-TextWindow &TestFind::defaultDocument(const QString &text)
-{
-    TextWindow &window = TextWindow::instance();
-    window.TextField().setText(text);
-    window.binding().discardChanges();
-    return window;
-}
-
 // The Edit menu's "Find", chosen while `from` is in front.
 FindWindow &TestFind::chooseFind(Window &from)
 {
-    activate(&from);
+    // A failure is recorded; the test's own checks of the window follow.
+    (void)activate(&from);
     MenuRouter::enableItems();
     MenuItem *item = Menu::instance().item(u"EditFind");
     QTest::qVerify(item->isEnabled(), "EditFind enabled", "", __FILE__, __LINE__);
@@ -332,7 +325,7 @@ void TestFind::returnPressesFind()
 void TestFind::shortcutOpensTheSameWindow()
 {
     TextWindow &document = defaultDocument("text");
-    activate(&document);
+    QVERIFY(activate(&document));
     QTest::keyClick(document.windowHandle(), Qt::Key_F, Qt::ControlModifier);
     FindWindow *first = FindWindow::findOpen();
     QVERIFY(first);

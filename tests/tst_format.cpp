@@ -1,10 +1,11 @@
 #include "app/Menu.h"
 #include "app/MenuRouter.h"
 #include "app/ShortcutFilter.h"
-#include "app/model/FileTypes.h"
 #include "editor/TextWindow.h"
 #include "editor/model/FormatTables.h"
 #include "platform/FontMap.h"
+#include "platform/model/FileTypes.h"
+#include "support/Documents.h"
 #include "support/Fakes.h"
 #include "support/WindowDriving.h"
 
@@ -69,7 +70,6 @@ private slots:
     void alignmentAppliesToTheWholeText();
 
 private:
-    TextWindow &openWith(const QString &text);
     static void select(TextArea &area, int start, int length);
     static void styleRange(TextArea &area, int start, int length, const Style &style);
     static QTextCharFormat charAt(const TextArea &area, int position);
@@ -105,16 +105,6 @@ void TestFormat::cleanup()
 }
 
 // ---- helpers ---------------------------------------------------------------------------------
-
-TextWindow &TestFormat::openWith(const QString &text)
-{
-    TextWindow &window = TextWindow::create();
-    window.TextField().setText(text);
-    window.binding().discardChanges();
-    activate(&window);
-    window.TextField().editor()->setFocus();
-    return window;
-}
 
 void TestFormat::select(TextArea &area, int start, int length)
 {
@@ -194,7 +184,7 @@ void TestFormat::selectAllTakesTheWholeText()
     TextArea &area = window.TextField();
     select(area, 2, 0);
 
-    choose("EditSelectAll");
+    QVERIFY(choose("EditSelectAll"));
 
     QCOMPARE(area.SelStart(), 0);
     QCOMPARE(area.SelLength(), text.size());
@@ -221,7 +211,7 @@ void TestFormat::cutPutsTheSelectionOnTheClipboardOnce()
     if (byKey)
         QTest::keyClick(area.editor(), Qt::Key_X, Qt::ControlModifier);
     else
-        choose("EditCut");
+        QVERIFY(choose("EditCut"));
 
     // The selection went to the clipboard and was removed, nothing else with it.
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("bbb"));
@@ -235,13 +225,13 @@ void TestFormat::copyAndPasteAreTheAreasOwn()
     TextWindow &window = openWith(QStringLiteral("copy me"));
     TextArea &area = window.TextField();
     select(area, 0, 4);
-    choose("EditCopy");
+    QVERIFY(choose("EditCopy"));
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("copy"));
     QCOMPARE(area.Text(), QString("copy me"));
     QVERIFY(!window.binding().modified());
 
     select(area, 7, 0);
-    choose("EditPaste");
+    QVERIFY(choose("EditPaste"));
     QCOMPARE(area.Text(), QString("copy mecopy"));
     QVERIFY(window.binding().modified());
 }
@@ -272,23 +262,23 @@ void TestFormat::styleCommandsToggleAndMark()
     select(area, 4, 3);
     QCOMPARE(marks(), QStringList{"14"});
 
-    choose(item.toLatin1());
+    QVERIFY(choose(item.toLatin1()));
     // "two" has it, its neighbours do not; the mark shows it.
     QVERIFY(has(styleAt(area, 4)) && has(styleAt(area, 6)));
     QVERIFY(!has(styleAt(area, 3)) && !has(styleAt(area, 7)));
     QCOMPARE(marks(), (QStringList{mark, "14"}));
     QCOMPARE(area.SelText(), QString("two"));
 
-    choose(item.toLatin1());
+    QVERIFY(choose(item.toLatin1()));
     QVERIFY(!has(styleAt(area, 4)) && !has(styleAt(area, 6)));
     QCOMPARE(marks(), QStringList{"14"});
 
     // A selection only partly styled counts as unstyled: the command styles all of it.
     select(area, 0, 3);
-    choose(item.toLatin1());
+    QVERIFY(choose(item.toLatin1()));
     select(area, 0, 7);
     QCOMPARE(marks(), QStringList{"14"});
-    choose(item.toLatin1());
+    QVERIFY(choose(item.toLatin1()));
     for (int i = 0; i < 7; ++i)
         QVERIFY(has(styleAt(area, i)));
     QCOMPARE(marks(), (QStringList{mark, "14"}));
@@ -301,7 +291,7 @@ void TestFormat::styleCommandOnAnEmptySelectionStylesTyping()
     TextWindow &window = openWith(QStringLiteral("ab"));
     TextArea &area = window.TextField();
     select(area, 1, 0);
-    choose("StyleBold");
+    QVERIFY(choose("StyleBold"));
     QCOMPARE(marks(), (QStringList{"Bold", "14"}));
     QVERIFY(!styleAt(area, 0).bold && !styleAt(area, 1).bold);
     QTest::keyClicks(area.editor(), QStringLiteral("X"));
@@ -360,11 +350,11 @@ void TestFormat::marksShowTheWindowWhoseSelectionMovedLast()
     styleRange(first.TextField(), 0, 4, {true, false, false, 24, {}});
     TextWindow &second = openWith(QStringLiteral("plain words"));
 
-    activate(&first);
+    QVERIFY(activate(&first));
     select(first.TextField(), 2, 0);
     QCOMPARE(marks(), (QStringList{"Bold", "24"}));
     // The bar is one: the second window's bar shows the same marks.
-    activate(&second);
+    QVERIFY(activate(&second));
     MenuRouter::enableItems();
     QCOMPARE(marks(), (QStringList{"Bold", "24"}));
     select(second.TextField(), 3, 0);
@@ -392,7 +382,7 @@ void TestFormat::sizeCommandSetsAndMarksOnlyItsSize()
     // A mark left from before goes.
     MenuItems::Size(index == 0 ? 9 : 0)->setChecked(true);
 
-    choose("Size", index);
+    QVERIFY(choose("Size", index));
 
     QCOMPARE(styleAt(area, 6).size, points);
     QCOMPARE(styleAt(area, 8).size, points);
@@ -431,7 +421,7 @@ void TestFormat::fontCommandSetsTheInstalledFont()
     TextWindow &window = openWith(QStringLiteral("some text"));
     TextArea &area = window.TextField();
     select(area, 5, 4);
-    choose("FontFontname", 1);
+    QVERIFY(choose("FontFontname", 1));
     QCOMPARE(charAt(area, 5).fontFamilies().toStringList(), QStringList{"IPAGothic"});
     QCOMPARE(charAt(area, 8).fontFamilies().toStringList(), QStringList{"IPAGothic"});
     QVERIFY(charAt(area, 4).fontFamilies().toStringList() != QStringList{"IPAGothic"});
@@ -473,10 +463,10 @@ void TestFormat::colourCommandColoursAndMarksOnlyItsColour()
     QFETCH(QColor, colour);
     TextWindow &window = openWith(QStringLiteral("make this coloured"));
     TextArea &area = window.TextField();
-    choose("MyTextColor", (index + 3) % 6);
+    QVERIFY(choose("MyTextColor", (index + 3) % 6));
     select(area, 5, 4);
 
-    choose("MyTextColor", index);
+    QVERIFY(choose("MyTextColor", index));
 
     QCOMPARE(styleAt(area, 5).colour, colour);
     QCOMPARE(styleAt(area, 8).colour, colour);
@@ -489,13 +479,13 @@ void TestFormat::colourMarksStayWhenTheSelectionMoves()
     TextWindow &window = openWith(QStringLiteral("red and plain"));
     TextArea &area = window.TextField();
     select(area, 0, 3);
-    choose("MyTextColor", 1);
+    QVERIFY(choose("MyTextColor", 1));
     select(area, 9, 0);
     QCOMPARE(marks(), (QStringList{"14", "Red"}));
     // The picker colours the text but leaves the list's marks.
     fakes->dialogs->colourAnswers << QColor(10, 20, 30);
     select(area, 8, 5);
-    choose("ColorPicker");
+    QVERIFY(choose("ColorPicker"));
     QCOMPARE(styleAt(area, 8).colour, QColor(10, 20, 30));
     QCOMPARE(marks(), (QStringList{"14", "Red"}));
 }
@@ -516,7 +506,7 @@ void TestFormat::colourPicker()
     select(area, 0, 11);
     fakes->dialogs->colourAnswers << (confirmed ? std::optional<QColor>(QColor(0, 128, 64)) : std::nullopt);
 
-    choose("ColorPicker");
+    QVERIFY(choose("ColorPicker"));
 
     QCOMPARE(fakes->dialogs->colourPrompts, QStringList{"好きな色を選んでください"});
     QCOMPARE(fakes->dialogs->colourStarts, QList<QColor>{QColor(0, 0, 0)});
@@ -566,7 +556,7 @@ void TestFormat::caseCommandsChangeLettersOnly()
     TextArea &area = window.TextField();
     select(area, start, length);
 
-    choose(item.toLatin1());
+    QVERIFY(choose(item.toLatin1()));
 
     QCOMPARE(area.Text(), expected);
     QCOMPARE(window.binding().modified(), modified);
@@ -585,7 +575,7 @@ void TestFormat::caseChangeKeepsEachRunsStyle()
     area.setAlignment(3);
     select(area, 2, 12);
 
-    choose("UpperSize");
+    QVERIFY(choose("UpperSize"));
 
     QCOMPARE(area.Text(), QString("xxABCDEFXX\nGHIj"));
     const Style ab = styleAt(area, 2);
@@ -608,7 +598,7 @@ void TestFormat::caseChangeKeepsEachRunsStyle()
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
         QCOMPARE(block.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
 
-    choose("LowerSize");   // nothing selected now: nothing changes
+    QVERIFY(choose("LowerSize"));   // nothing selected now: nothing changes
     QCOMPARE(area.Text(), QString("xxABCDEFXX\nGHIj"));
 }
 
@@ -635,7 +625,7 @@ void TestFormat::alignmentAppliesToTheWholeText()
     area.setAlignment(code == 3 ? 2 : 3);
     select(area, 7, 2);
 
-    choose(item.toLatin1());
+    QVERIFY(choose(item.toLatin1()));
 
     QCOMPARE(area.Alignment(), code);
     QTextDocument *document = area.editor()->document();

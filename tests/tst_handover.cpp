@@ -2,7 +2,7 @@
 #include "app/ShortcutFilter.h"
 #include "app/SingleInstance.h"
 #include "app/Startup.h"
-#include "app/model/FileTypes.h"
+#include "platform/model/FileTypes.h"
 #include "editor/TextWindow.h"
 #include "platform/FontMap.h"
 #include "platform/QtDialogs.h"
@@ -69,8 +69,8 @@ void TestHandOver::secondStartHandsItsFileOver()
 {
     const QString handed = work.filePath(QStringLiteral("handed.txt"));
     const QString chosen = work.filePath(QStringLiteral("chosen.txt"));
-    writeFile(handed, "handed text\n");
-    writeFile(chosen, "chosen text\n");
+    QVERIFY(writeFile(handed, "handed text\n"));
+    QVERIFY(writeFile(chosen, "chosen text\n"));
 
     const QString serverName = SingleInstance::defaultServerName();
     QVERIFY2(serverName.startsWith(runtime.path() + QLatin1Char('/')), qPrintable(serverName));

@@ -202,7 +202,7 @@ void TestMenu::init()
     window.onEnable = nullptr;
     for (MenuItem *item : Menu::instance().allItems())
         item->setChecked(false);
-    activate(&window);
+    QVERIFY(activate(&window));
 }
 
 // ---- The tree ------------------------------------------------------------------------------
@@ -594,7 +594,7 @@ void TestMenu::enablingHandlersRunAfterFlags()
 
     // With a window in front that has no enabling handler, only the application's runs.
     BareWindow &bare = BareWindow::instance();
-    activate(&bare);
+    QVERIFY(activate(&bare));
     MenuRouter::enableItems();
     QVERIFY(!save->isEnabled());
     QVERIFY(MenuItems::DoURL()->isEnabled());
@@ -653,7 +653,7 @@ void TestMenu::routingOrder()
     if (appEntry)
         app->menuHandlers().add("EditCopy", [&log, appEntry] { log << "app"; return appEntry == 2; });
     if (bareInFront)
-        activate(&BareWindow::instance());
+        QVERIFY(activate(&BareWindow::instance()));
 
     MenuRouter::enableItems();
     // Chosen from the menu.
@@ -849,7 +849,7 @@ void TestMenu::platformDialogKeepsItsKeys()
     auto *line = new QLineEdit(&dialog);
     dialog.setModal(true);
     dialog.show();
-    activate(&dialog);
+    QVERIFY(activate(&dialog));
     line->setText(QStringLiteral("in the dialog"));
     line->selectAll();
     line->setFocus();

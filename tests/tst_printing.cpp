@@ -1,10 +1,11 @@
 #include "app/Menu.h"
 #include "app/MenuRouter.h"
-#include "app/model/FileTypes.h"
 #include "editor/TextWindow.h"
 #include "editor/model/PrintPage.h"
 #include "platform/FontMap.h"
 #include "platform/QtDialogs.h"
+#include "platform/model/FileTypes.h"
+#include "support/Documents.h"
 #include "support/Fakes.h"
 #include "support/WindowDriving.h"
 
@@ -54,7 +55,6 @@ private slots:
     void pageSetupBelongsToItsWindow();
 
 private:
-    TextWindow &openWith(const QString &text);
     QString print(TextWindow &window);
     int linesPerBlock();
 
@@ -88,22 +88,15 @@ void TestPrinting::cleanup()
 
 // ---- helpers ---------------------------------------------------------------------------------
 
-TextWindow &TestPrinting::openWith(const QString &text)
-{
-    TextWindow &window = TextWindow::create();
-    window.TextField().setText(text);
-    window.binding().discardChanges();
-    activate(&window);
-    return window;
-}
-
 // Chooses "Print" with the print dialog answering a new PDF file; its path.
 QString TestPrinting::print(TextWindow &window)
 {
-    activate(&window);
+    if (!activate(&window))
+        return {};
     const QString pdf = dir.filePath(QStringLiteral("print%1.pdf").arg(++printed));
     fakes->dialogs->printAnswers << pdf;
-    choose("FilePrint");
+    if (!choose("FilePrint"))
+        return {};
     return pdf;
 }
 
@@ -169,7 +162,7 @@ int TestPrinting::linesPerBlock()
         const QStringList pages = pageTexts(print(window));
         if (pages.size() > 1)
             fullBlockLines = int(pages[0].split(QLatin1Char('\n'), Qt::SkipEmptyParts).size());
-        window.close();
+        window.toolkitWindow().close();
     }
     return fullBlockLines;
 }
@@ -324,7 +317,7 @@ void TestPrinting::blockLiesAtItsPlace()
     QVERIFY2(maxY <= block.bottom() + 1 && maxY > block.bottom() - 40, qPrintable(QString::number(maxY)));
 
     // Right-aligned: every line ends at the block's right edge.
-    choose("mnuRight");
+    QVERIFY(choose("mnuRight"));
     const QList<Word> right = words(print(window), 1);
     QVERIFY(!right.isEmpty());
     QMap<int, qreal> lineEnds;
@@ -382,7 +375,7 @@ void TestPrinting::cancelledPrintPrintsNothing()
     window.PageSetup = setup;
     const QStringList filesBefore = QDir(dir.path()).entryList(QDir::Files);
     fakes->dialogs->printAnswers << QString();   // cancelled
-    choose("FilePrint");
+    QVERIFY(choose("FilePrint"));
     QCOMPARE(fakes->dialogs->printSetupTexts, QStringList{setup});
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), filesBefore);
     QCOMPARE(window.PageSetup, setup);
@@ -415,7 +408,7 @@ void TestPrinting::printDialogPrintsToPdfWithoutAPrinter()
         }
     });
     timer->start();
-    choose("FilePrint");
+    QVERIFY(choose("FilePrint"));
     delete timer;
     Services::setDialogs(std::move(fake));
 
@@ -452,7 +445,7 @@ void TestPrinting::pageSetupKeepsOrTakesTheDialogsText()
                                                               "margins=18,18,18,18"))
                       : std::nullopt);
 
-    choose("FilePageSetUp");
+    QVERIFY(choose("FilePageSetUp"));
 
     // The dialog starts from the window's setup.
     QCOMPARE(fakes->dialogs->pageSetupTexts, QStringList{earlier});
@@ -465,7 +458,7 @@ void TestPrinting::pageSetupBelongsToItsWindow()
     TextWindow &first = openWith(QStringLiteral("first"));
     QVERIFY(first.PageSetup.isEmpty());
     fakes->dialogs->pageSetupAnswers << std::optional<QString>(QStringLiteral("size=612x792 orientation=portrait margins=0,0,0,0"));
-    choose("FilePageSetUp");
+    QVERIFY(choose("FilePageSetUp"));
     QVERIFY(!first.PageSetup.isEmpty());
 
     TextWindow &second = openWith(QStringLiteral("second"));

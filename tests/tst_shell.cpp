@@ -227,7 +227,7 @@ void TestShell::pythonResolution()
     QFETCH(QString, expected);
     QTemporaryDir bin;
     for (const QString &name : installed)
-        writeExecutable(bin.filePath(name), "#!/bin/sh\nexit 0\n");
+        QVERIFY(writeExecutable(bin.filePath(name), "#!/bin/sh\nexit 0\n"));
     ScopedPath path(bin.path());
     const QString resolved = ToolProcesses::resolve(QStringLiteral("python"));
     QCOMPARE(resolved, expected.isEmpty() ? QString() : bin.filePath(expected));

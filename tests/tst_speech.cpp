@@ -112,9 +112,9 @@ void TestSpeech::textGoesOnStandardInput()
     // An engine that only notes what it was given.
     QTemporaryDir dir;
     const QString engine = dir.filePath(QStringLiteral("engine"));
-    writeExecutable(engine, "#!/bin/sh\n"
+    QVERIFY(writeExecutable(engine, "#!/bin/sh\n"
                             "printf '%s\\n' \"$@\" > \"$(dirname \"$0\")/args\"\n"
-                            "cat > \"$(dirname \"$0\")/input\"\n");
+                            "cat > \"$(dirname \"$0\")/input\"\n"));
     EspeakSpeech speech(engine);
     speech.speak(text, voice);
     QCOMPARE(QString::fromUtf8(readAll(dir.filePath("args"))).split('\n', Qt::SkipEmptyParts), arguments);
@@ -194,7 +194,7 @@ void TestSpeech::speechEndsAfterBound()
 {
     QTemporaryDir dir;
     const QString engine = dir.filePath(QStringLiteral("stuck-engine"));
-    writeExecutable(engine, "#!/bin/sh\nexec sleep 30\n");
+    QVERIFY(writeExecutable(engine, "#!/bin/sh\nexec sleep 30\n"));
     EspeakSpeech speech(engine, 300);
     speech.speak(QStringLiteral("hello"), Voice::Default);
     QVERIFY(speech.engineFound());

@@ -1,5 +1,6 @@
 #include "editor/model/DocumentFile.h"
 #include "editor/model/TextCodec.h"
+#include "support/Documents.h"
 
 #include <QDir>
 #include <QProcess>
@@ -47,19 +48,6 @@ namespace {
 
 QByteArray bytesOf(const char *literal, qsizetype size) { return QByteArray(literal, size); }
 #define BYTES(s) bytesOf(s, sizeof(s) - 1)
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
 
 // The text in another encoding, made by the iconv program.
 QByteArray iconvBytes(const QString &text, const char *encoding)
@@ -212,7 +200,7 @@ void TestTextCodec::fileOpenedAndSavedUnchanged()
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("document.txt"));
-    writeFile(path, bytes);
+    QVERIFY(writeFile(path, bytes));
 
     const DocumentFile::ReadResult read = DocumentFile::read(path, DocumentFile::NoSizeLimit);
     QCOMPARE(read.status, ReadStatus::Ok);
@@ -339,7 +327,7 @@ void TestTextCodec::editKeepsOtherJapaneseEncoding()
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("document.txt"));
-    writeFile(path, bytes);
+    QVERIFY(writeFile(path, bytes));
     DocumentFile::ReadResult read = DocumentFile::read(path, DocumentFile::NoSizeLimit);
     QCOMPARE(read.decoded.encoding, encoding);
 
@@ -569,9 +557,9 @@ void TestTextCodec::readStatuses()
 {
     QTemporaryDir dir;
     const QString text = dir.filePath(QStringLiteral("ten.txt"));
-    writeFile(text, BYTES("0123456789"));
+    QVERIFY(writeFile(text, BYTES("0123456789")));
     const QString binary = dir.filePath(QStringLiteral("binary.dat"));
-    writeFile(binary, BYTES("ELF\0\1\2"));
+    QVERIFY(writeFile(binary, BYTES("ELF\0\1\2")));
 
     DocumentFile::ReadResult r = DocumentFile::read(dir.filePath(QStringLiteral("none")), 100);
     QCOMPARE(r.status, ReadStatus::Missing);
@@ -632,7 +620,7 @@ void TestTextCodec::writeFailures()
 {
     QFETCH(QString, relativePath);
     QTemporaryDir dir;
-    writeFile(dir.filePath(QStringLiteral("plain.txt")), "plain");
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("plain.txt")), "plain"));
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
 
     const DocumentFile::WriteResult w = DocumentFile::write(
@@ -648,7 +636,7 @@ void TestTextCodec::failedWriteKeepsOldFile()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("keep.txt"));
-    writeFile(path, "old text\n");
+    QVERIFY(writeFile(path, "old text\n"));
 
     rlimit saved{};
     QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);

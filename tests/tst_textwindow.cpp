@@ -1,8 +1,9 @@
 #include "app/Menu.h"
 #include "app/MenuRouter.h"
-#include "app/model/FileTypes.h"
 #include "editor/TextWindow.h"
 #include "platform/FontMap.h"
+#include "platform/model/FileTypes.h"
+#include "support/Checks.h"
 #include "support/Fakes.h"
 #include "support/WindowDriving.h"
 
@@ -46,7 +47,7 @@ private slots:
 
 private:
     static QStringList enabledItemNames();
-    void sendDrop(TextWindow &window, QMimeData *data, QPoint at);
+    bool sendDrop(TextWindow &window, QMimeData *data, QPoint at);
 
     std::unique_ptr<ScopedFakes> fakes;
 };
@@ -178,7 +179,7 @@ void TestTextWindow::resizeRule()
     QCOMPARE(message.Width(), width - 2);
 
     // A size change from outside (as the desktop's) runs the same rule.
-    window.resize(window.width(), window.height() - 100);
+    window.resize(window.toolkitWindow().width(), window.toolkitWindow().height() - 100);
     QCOMPARE(area.Height(), window.Height() - 30);
     QCOMPARE(message.Top(), window.Height() - 30);
 }
@@ -187,7 +188,7 @@ void TestTextWindow::typingMarksModified()
 {
     fakes = std::make_unique<ScopedFakes>();
     TextWindow &window = TextWindow::create();
-    activate(&window);
+    QVERIFY(activate(&window));
     QTextEdit *editor = window.TextField().editor();
     editor->setFocus();
     QVERIFY(!window.binding().modified());
@@ -200,7 +201,7 @@ void TestTextWindow::typingAndDeletingStaysModified()
 {
     fakes = std::make_unique<ScopedFakes>();
     TextWindow &window = TextWindow::create();
-    activate(&window);
+    QVERIFY(activate(&window));
     QTextEdit *editor = window.TextField().editor();
     editor->setFocus();
     QTest::keyClicks(editor, "x");
@@ -247,7 +248,7 @@ void TestTextWindow::styleChangeAloneKeepsUnmodified()
     window.TextField().setText("日本語 and English\nsecond line");
     // As after a save that wrote the file.
     window.binding().discardChanges();
-    activate(&window);
+    QVERIFY(activate(&window));
 
     QTextEdit *editor = window.TextField().editor();
     QTextCursor cursor(editor->document());
@@ -301,7 +302,7 @@ void TestTextWindow::tabMovesFocusAndTypesNothing()
     QFETCH(Qt::KeyboardModifiers, modifiers);
     fakes = std::make_unique<ScopedFakes>();
     TextWindow &window = TextWindow::create();
-    activate(&window);
+    QVERIFY(activate(&window));
     QTextEdit *editor = window.TextField().editor();
     editor->setFocus();
     QVERIFY(editor->tabChangesFocus());
@@ -312,17 +313,18 @@ void TestTextWindow::tabMovesFocusAndTypesNothing()
     QVERIFY(!window.MessageField().widget()->hasFocus());
 }
 
-void TestTextWindow::sendDrop(TextWindow &window, QMimeData *data, QPoint at)
+bool TestTextWindow::sendDrop(TextWindow &window, QMimeData *data, QPoint at)
 {
     QWidget *viewport = window.TextField().editor()->viewport();
     QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(viewport, &enter);
-    QVERIFY(enter.isAccepted());
+    HELPER_VERIFY(enter.isAccepted());
     QDragMoveEvent move(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(viewport, &move);
     QDropEvent drop(QPointF(at), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(viewport, &drop);
-    QVERIFY(drop.isAccepted());
+    HELPER_VERIFY(drop.isAccepted());
+    return true;
 }
 
 void TestTextWindow::droppedFileLeavesTextUnchanged()
@@ -345,7 +347,7 @@ void TestTextWindow::droppedFileLeavesTextUnchanged()
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(path)});
     data.setText(path);
-    sendDrop(window, &data, QPoint(5, 5));
+    QVERIFY(sendDrop(window, &data, QPoint(5, 5)));
 
     QCOMPARE(window.TextField().Text(), QString("before the drop"));
     QVERIFY(!window.binding().modified());
@@ -360,7 +362,7 @@ void TestTextWindow::droppedTextStillGoesIn()
     TextWindow &window = TextWindow::create();
     QMimeData data;
     data.setText("dragged");
-    sendDrop(window, &data, QPoint(5, 5));
+    QVERIFY(sendDrop(window, &data, QPoint(5, 5)));
     QCOMPARE(window.TextField().Text(), QString("dragged"));
     QVERIFY(window.binding().modified());
 }
@@ -424,7 +426,7 @@ void TestTextWindow::enablingSetsExactlyItsItems()
     fakes = std::make_unique<ScopedFakes>();
     fakes->fonts->names = QStringList{"Osaka"};
     TextWindow &window = TextWindow::create();
-    activate(&window);
+    QVERIFY(activate(&window));
     QCOMPARE(Window::frontmost(), &window);
     MenuRouter::enableItems();
 
@@ -473,14 +475,14 @@ void TestTextWindow::enablingFollowsTheFrontDocument()
     MenuItem *save = Menu::instance().Lookup(u"FileSave");
 
     for (int round = 0; round < 2; ++round) {
-        activate(&modified);
+        QVERIFY(activate(&modified));
         QCOMPARE(Window::frontmost(), &modified);
         MenuRouter::enableItems();
         QVERIFY(save->isEnabled());
         QVERIFY(!MenuItems::EditUndo()->isEnabled());
         QVERIFY(Menu::instance().Lookup(u"EditFind")->isEnabled());
 
-        activate(&unmodified);
+        QVERIFY(activate(&unmodified));
         QCOMPARE(Window::frontmost(), &unmodified);
         MenuRouter::enableItems();
         QVERIFY(!save->isEnabled());
@@ -490,7 +492,7 @@ void TestTextWindow::enablingFollowsTheFrontDocument()
 
     // As after a save that wrote the file: the next pass disables Save again.
     modified.binding().discardChanges();
-    activate(&modified);
+    QVERIFY(activate(&modified));
     MenuRouter::enableItems();
     QVERIFY(!save->isEnabled());
 }
@@ -504,7 +506,7 @@ void TestTextWindow::enablingCoversEveryInstalledFont()
     QCOMPARE(Menu::instance().array(u"FontFontname").size(), 3);
 
     TextWindow &window = TextWindow::create();
-    activate(&window);
+    QVERIFY(activate(&window));
     MenuRouter::enableItems();
     for (int i = 0; i < 3; ++i)
         QVERIFY(window.FontFontname(i)->isEnabled());
@@ -525,12 +527,12 @@ void TestTextWindow::commandsReachTheWindowTheyWereChosenIn()
     second.TextField().setText("二番目");
     MenuItem *selectAll = Menu::instance().Lookup(u"EditSelectAll");
 
-    activate(&first);
+    QVERIFY(activate(&first));
     MenuRouter::route(*selectAll);
     QCOMPARE(first.TextField().SelText(), QString("first window"));
     QCOMPARE(second.TextField().SelLength(), 0);
 
-    activate(&second);
+    QVERIFY(activate(&second));
     first.TextField().setSelStart(0);
     MenuRouter::route(*selectAll);
     QCOMPARE(second.TextField().SelText(), QString("二番目"));
@@ -541,7 +543,7 @@ void TestTextWindow::movingTheCaretMarksTheStyleItems()
 {
     fakes = std::make_unique<ScopedFakes>();
     TextWindow &window = TextWindow::create();
-    activate(&window);
+    QVERIFY(activate(&window));
     window.TextField().setText("plain BOLD plain");
     QTextCursor cursor(window.TextField().editor()->document());
     cursor.setPosition(6);

@@ -8,6 +8,7 @@
 #include "drawing/DrawWindow.h"
 #include "drawing/ToolWindow.h"
 #include "support/Fakes.h"
+#include "support/OpenWindows.h"
 #include "support/WindowDriving.h"
 
 #include <QAction>
@@ -17,12 +18,6 @@
 namespace {
 
 using OpenWindow = Window &(*)();
-
-template <class W>
-Window &openOf()
-{
-    return W::instance();
-}
 
 // "name" for an item, "name(i)" for an element of a menu item array; names compare without
 // regard to case ("Purple" is named MYTextColor).
@@ -83,15 +78,15 @@ void TestToolMenus::handlerTables_data()
     QTest::addColumn<OpenWindow>("open");
     QTest::addColumn<QStringList>("entries");   // in order; "(i)" marks a handler taking the index
 
-    QTest::newRow("calculator") << OpenWindow(&openOf<CalcWindow>)
+    QTest::newRow("calculator") << OpenWindow(&instanceOf<CalcWindow>)
                                 << QStringList{"FileQuit", "EditCut", "EditCopy", "EditPaste"};
-    QTest::newRow("drawing") << OpenWindow(&openOf<DrawWindow>) << QStringList{"EditUndo"};
-    QTest::newRow("drawing palette") << OpenWindow(&openOf<ToolWindow>) << QStringList{"EditUndo"};
-    QTest::newRow("card") << OpenWindow(&openOf<PowerWindow>)
+    QTest::newRow("drawing") << OpenWindow(&instanceOf<DrawWindow>) << QStringList{"EditUndo"};
+    QTest::newRow("drawing palette") << OpenWindow(&instanceOf<ToolWindow>) << QStringList{"EditUndo"};
+    QTest::newRow("card") << OpenWindow(&instanceOf<PowerWindow>)
                           << QStringList{"MyTextColor(i)", "FontFontname(i)", "Size(i)", "EditUndo",
                                          "ColorPicker", "StyleBold", "StyleItalic", "StyleUnderline",
                                          "StylePlainText"};
-    QTest::newRow("card palette") << OpenWindow(&openOf<ExWindow>) << QStringList();
+    QTest::newRow("card palette") << OpenWindow(&instanceOf<ExWindow>) << QStringList();
 }
 
 void TestToolMenus::handlerTables()
@@ -126,12 +121,12 @@ void TestToolMenus::enabledWhileInFront_data()
     for (int i = 0; i <= 5; ++i)
         card << itemKey("MyTextColor", true, i);
 
-    QTest::newRow("calculator") << OpenWindow(&openOf<CalcWindow>) << app;
-    QTest::newRow("drawing: the one place Undo is enabled") << OpenWindow(&openOf<DrawWindow>)
+    QTest::newRow("calculator") << OpenWindow(&instanceOf<CalcWindow>) << app;
+    QTest::newRow("drawing: the one place Undo is enabled") << OpenWindow(&instanceOf<DrawWindow>)
                                                             << app + QStringList{"editundo"};
-    QTest::newRow("drawing palette") << OpenWindow(&openOf<ToolWindow>) << app;
-    QTest::newRow("card") << OpenWindow(&openOf<PowerWindow>) << app + card;
-    QTest::newRow("card palette") << OpenWindow(&openOf<ExWindow>) << app;
+    QTest::newRow("drawing palette") << OpenWindow(&instanceOf<ToolWindow>) << app;
+    QTest::newRow("card") << OpenWindow(&instanceOf<PowerWindow>) << app + card;
+    QTest::newRow("card palette") << OpenWindow(&instanceOf<ExWindow>) << app;
 }
 
 void TestToolMenus::enabledWhileInFront()
@@ -140,7 +135,7 @@ void TestToolMenus::enabledWhileInFront()
     QFETCH(QStringList, enabled);
 
     Window &window = open();
-    activate(&window);
+    QVERIFY(activate(&window));
     QCOMPARE(Window::frontmost(), &window);
     MenuRouter::enableItems();
 
@@ -166,11 +161,11 @@ void TestToolMenus::barViews_data()
     QTest::addColumn<bool>("showsBar");
     QTest::addColumn<QSize>("content");
 
-    QTest::newRow("calculator: none") << OpenWindow(&openOf<CalcWindow>) << false << QSize(300, 360);
-    QTest::newRow("drawing") << OpenWindow(&openOf<DrawWindow>) << true << QSize(400, 300);
-    QTest::newRow("drawing palette: none") << OpenWindow(&openOf<ToolWindow>) << false << QSize(120, 300);
-    QTest::newRow("card") << OpenWindow(&openOf<PowerWindow>) << true << QSize(800, 600);
-    QTest::newRow("card palette: none") << OpenWindow(&openOf<ExWindow>) << false << QSize(190, 300);
+    QTest::newRow("calculator: none") << OpenWindow(&instanceOf<CalcWindow>) << false << QSize(300, 360);
+    QTest::newRow("drawing") << OpenWindow(&instanceOf<DrawWindow>) << true << QSize(400, 300);
+    QTest::newRow("drawing palette: none") << OpenWindow(&instanceOf<ToolWindow>) << false << QSize(120, 300);
+    QTest::newRow("card") << OpenWindow(&instanceOf<PowerWindow>) << true << QSize(800, 600);
+    QTest::newRow("card palette: none") << OpenWindow(&instanceOf<ExWindow>) << false << QSize(190, 300);
 }
 
 void TestToolMenus::barViews()

@@ -847,7 +847,7 @@ void TestWindows::closeCheck()
     sample.keepOpen = true;
     sample.Close();
     QVERIFY(Sample::findOpen());
-    sample.close();   // as the close box does
+    sample.toolkitWindow().close();   // as the close box does
     QVERIFY(Sample::findOpen());
     QCOMPARE(sample.tryClose(true), false);
     QCOMPARE(journal.filter("CancelClose"), (QStringList{"CancelClose 0", "CancelClose 0", "CancelClose 1"}));
@@ -888,11 +888,11 @@ void TestWindows::menuBarSitsAboveTheContent()
     QVERIFY(barHeight > 0);
     QCOMPARE(sample.Width(), 420);
     QCOMPARE(sample.Height(), 320);
-    QCOMPARE(sample.height(), 320 + barHeight);
+    QCOMPARE(sample.toolkitWindow().height(), 320 + barHeight);
     QCOMPARE(sample.contentArea()->y(), barHeight);
     QCOMPARE(bar->geometry(), QRect(0, 0, 420, barHeight));
     sample.setHeight(300);
-    QCOMPARE(sample.height(), 300 + barHeight);
+    QCOMPARE(sample.toolkitWindow().height(), 300 + barHeight);
 }
 
 void TestWindows::drawingSurfaceLasts()

@@ -3,18 +3,6 @@
 #include <QFile>
 #include <QtTest>
 
-void writeFile(const QString &path, const QByteArray &bytes, bool executable)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    file.close();
-    if (executable)
-        QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-}
-
-void writeExecutable(const QString &path, const QByteArray &text) { writeFile(path, text, true); }
-
 QByteArray readAll(const QString &path)
 {
     QFile file(path);

@@ -3,12 +3,12 @@
 // For tests that run real programs: writing the scripts and files they use, reading back what
 // they wrote, the PATH they search, and whether they have ended.
 
+#include "support/Documents.h"
+
 #include <QByteArray>
 #include <QString>
 
-// Writes the bytes to the file, replacing it; an executable file can be run as a program.
-void writeFile(const QString &path, const QByteArray &bytes, bool executable = false);
-void writeExecutable(const QString &path, const QByteArray &text);
+// writeFile and writeExecutable: support/Documents.h.
 
 // The file's bytes, or its text read as UTF-8; empty when it cannot be read.
 QByteArray readAll(const QString &path);

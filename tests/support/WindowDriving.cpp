@@ -4,24 +4,27 @@
 #include "app/MenuRouter.h"
 #include "editor/TextWindow.h"
 #include "platform/Window.h"
+#include "support/Checks.h"
 
 #include <QtTest>
 
-void activate(QWidget *window)
+bool activate(QWidget *window)
 {
     window->show();
     window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window));
+    HELPER_VERIFY(QTest::qWaitForWindowActive(window));
+    return true;
 }
 
-void choose(const char *name, int index)
+bool choose(const char *name, int index)
 {
     MenuRouter::enableItems();
     const QString itemName = QString::fromLatin1(name);
     MenuItem *item = index < 0 ? Menu::instance().Lookup(itemName) : Menu::instance().Lookup(itemName, index);
-    QVERIFY(item);
-    QVERIFY2(item->isEnabled(), name);
+    HELPER_VERIFY(item);
+    HELPER_VERIFY2(item->isEnabled(), name);
     item->action()->trigger();
+    return true;
 }
 
 void closeAllWindows()

@@ -1,4 +1,4 @@
-#include "app/model/DesignRecord.h"
+#include "platform/model/DesignRecord.h"
 
 #include "platform/model/Colour.h"
 
@@ -38,7 +38,11 @@ struct PropertyDef
     const char *name;
     PropertyType type;
     unsigned kinds;
+    // Stored and checked, but changes nothing on this platform.
+    bool withoutEffect = false;
 };
+
+constexpr bool NoEffect = true;
 
 using T = PropertyType;
 
@@ -57,26 +61,26 @@ const PropertyDef propertyTable[] = {
     {"InitialParent", T::String, Placed},
     {"TabIndex", T::Integer, Placed},
     {"TabStop", T::Boolean, Placed},
-    {"TabPanelIndex", T::Integer, Placed | bit(K::NotePlayer)},
-    {"PanelIndex", T::Integer, bit(K::NotePlayer)},
+    {"TabPanelIndex", T::Integer, Placed | bit(K::NotePlayer), NoEffect},
+    {"PanelIndex", T::Integer, bit(K::NotePlayer), NoEffect},
     {"Visible", T::Boolean, Placed | bit(K::Window)},
     {"Enabled", T::Boolean, Lockable | bit(K::Timer)},
     {"HelpTag", T::String, Lockable},
-    {"AutoDeactivate", T::Boolean, Lockable},
-    {"UseFocusRing", T::Boolean, bits({K::Canvas, K::TextField, K::TextArea, K::ComboBox})},
+    {"AutoDeactivate", T::Boolean, Lockable, NoEffect},
+    {"UseFocusRing", T::Boolean, bits({K::Canvas, K::TextField, K::TextArea, K::ComboBox}), NoEffect},
     {"AcceptFocus", T::Boolean, bits({K::Canvas, K::ScrollBar})},
-    {"AcceptTabs", T::Boolean, Fields | bit(K::Canvas)},
+    {"AcceptTabs", T::Boolean, Fields | bit(K::Canvas), NoEffect},
     {"Caption", T::String, bit(K::PushButton)},
     {"Default", T::Boolean, bit(K::PushButton)},
     {"Cancel", T::Boolean, bit(K::PushButton)},
-    {"ButtonStyle", T::Integer, bit(K::PushButton)},
+    {"ButtonStyle", T::Integer, bit(K::PushButton), NoEffect},
     {"Text", T::String, Fields | bit(K::Label)},
     {"TextAlign", T::Integer, bit(K::Label)},
     {"Alignment", T::Integer, Fields},
     {"TextColor", T::Colour, Fields | bit(K::Label)},
     {"TextFont", T::String, Styled},
     {"TextSize", T::Single, Styled},
-    {"TextUnit", T::TextUnit, Styled},
+    {"TextUnit", T::TextUnit, Styled, NoEffect},
     {"Bold", T::Boolean, Styled},
     {"Italic", T::Boolean, Styled},
     {"Underline", T::Boolean, Styled},
@@ -88,18 +92,18 @@ const PropertyDef propertyTable[] = {
     {"Password", T::Boolean, bit(K::TextField)},
     {"ReadOnly", T::Boolean, Fields},
     {"LimitText", T::Integer, Fields},
-    {"Mask", T::String, Fields},
-    {"Format", T::String, Fields},
+    {"Mask", T::String, Fields, NoEffect},
+    {"Format", T::String, Fields, NoEffect},
     {"CueText", T::String, bit(K::TextField)},
-    {"AutomaticallyCheckSpelling", T::Boolean, Fields},
-    {"Styled", T::Boolean, bit(K::TextArea)},
+    {"AutomaticallyCheckSpelling", T::Boolean, Fields, NoEffect},
+    {"Styled", T::Boolean, bit(K::TextArea), NoEffect},
     {"HideSelection", T::Boolean, bit(K::TextArea)},
     {"ScrollbarHorizontal", T::Boolean, bit(K::TextArea)},
     {"ScrollbarVertical", T::Boolean, bit(K::TextArea)},
-    {"LineHeight", T::Double, bit(K::TextArea)},
-    {"LineSpacing", T::Double, bit(K::TextArea)},
-    {"DataSource", T::String, Fields | Lists | bit(K::Label)},
-    {"DataField", T::String, Fields | Lists | bit(K::Label)},
+    {"LineHeight", T::Double, bit(K::TextArea), NoEffect},
+    {"LineSpacing", T::Double, bit(K::TextArea), NoEffect},
+    {"DataSource", T::String, Fields | Lists | bit(K::Label), NoEffect},
+    {"DataField", T::String, Fields | Lists | bit(K::Label), NoEffect},
     {"FillColor", T::Colour, bits({K::Oval, K::Rectangle})},
     {"BorderColor", T::Colour, bit(K::Oval)},
     {"BorderWidth", T::Integer, bits({K::Oval, K::Rectangle, K::Line})},
@@ -110,7 +114,7 @@ const PropertyDef propertyTable[] = {
     {"Y1", T::Integer, bit(K::Line)},
     {"X2", T::Integer, bit(K::Line)},
     {"Y2", T::Integer, bit(K::Line)},
-    {"DoubleBuffer", T::Boolean, bit(K::Canvas)},
+    {"DoubleBuffer", T::Boolean, bit(K::Canvas), NoEffect},
     {"EraseBackground", T::Boolean, bit(K::Canvas)},
     {"Minimum", T::Integer, Ranged},
     {"Maximum", T::Integer, Ranged},
@@ -118,18 +122,18 @@ const PropertyDef propertyTable[] = {
     {"LineStep", T::Integer, Ranged},
     {"PageStep", T::Integer, Ranged},
     {"LiveScroll", T::Boolean, Ranged},
-    {"TickStyle", T::Integer, bit(K::Slider)},
+    {"TickStyle", T::Integer, bit(K::Slider), NoEffect},
     {"InitialValue", T::String, Lists},
     {"ListIndex", T::Integer, Lists},
     {"AutoComplete", T::Boolean, bit(K::ComboBox)},
-    {"Renderer", T::Integer, bit(K::HTMLViewer)},
+    {"Renderer", T::Integer, bit(K::HTMLViewer), NoEffect},
     {"Mode", T::Integer, bit(K::Timer)},
     {"Period", T::Integer, bit(K::Timer)},
     {"Instrument", T::Integer, bit(K::NotePlayer)},
-    {"_mName", T::String, bit(K::NotePlayer)},
-    {"_mInitialParent", T::String, bit(K::NotePlayer)},
-    {"_mIndex", T::Integer, bit(K::NotePlayer)},
-    {"_mPanelIndex", T::Integer, bit(K::NotePlayer)},
+    {"_mName", T::String, bit(K::NotePlayer), NoEffect},
+    {"_mInitialParent", T::String, bit(K::NotePlayer), NoEffect},
+    {"_mIndex", T::Integer, bit(K::NotePlayer), NoEffect},
+    {"_mPanelIndex", T::Integer, bit(K::NotePlayer), NoEffect},
     {"MinWidth", T::Integer, bit(K::Window)},
     {"MinHeight", T::Integer, bit(K::Window)},
     {"MaxWidth", T::Integer, bit(K::Window)},
@@ -140,12 +144,12 @@ const PropertyDef propertyTable[] = {
     {"Resizeable", T::Boolean, bit(K::Window)},
     {"MaximizeButton", T::Boolean, bit(K::Window)},
     {"MinimizeButton", T::Boolean, bit(K::Window)},
-    {"FullScreenButton", T::Boolean, bit(K::Window)},
+    {"FullScreenButton", T::Boolean, bit(K::Window), NoEffect},
     {"FullScreen", T::Boolean, bit(K::Window)},
-    {"Composite", T::Boolean, bit(K::Window)},
-    {"MacProcID", T::Integer, bit(K::Window)},
+    {"Composite", T::Boolean, bit(K::Window), NoEffect},
+    {"MacProcID", T::Integer, bit(K::Window), NoEffect},
     {"Placement", T::Integer, bit(K::Window)},
-    {"LiveResize", T::Boolean, bit(K::Window)},
+    {"LiveResize", T::Boolean, bit(K::Window), NoEffect},
     {"MenuBarVisible", T::Boolean, bit(K::Window)},
     {"HasBackColor", T::Boolean, bit(K::Window)},
 };
@@ -565,4 +569,10 @@ const ControlDesign &WindowDesign::control(const QString &name, qint64 index) co
                                 : QStringLiteral("the window design has no control \"%1\" (%2)")
                                       .arg(name)
                                       .arg(index));
+}
+
+bool designPropertyWithoutEffect(const QString &name)
+{
+    const PropertyDef *def = findProperty(name.toLatin1());
+    return def && def->withoutEffect;
 }

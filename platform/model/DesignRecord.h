@@ -60,6 +60,9 @@ enum class DesignKind {
 
 // "a label", "a push button", ... for messages.
 QString designKindName(DesignKind kind);
+// A property the codec stores and checks that changes nothing on this platform (data binding,
+// focus rings, buffering and the like), per the property table.
+bool designPropertyWithoutEffect(const QString &name);
 
 enum class PropertyType { Boolean, Integer, Single, Double, TextUnit, Colour, String };
 
@@ -109,7 +112,7 @@ struct DesignEntry
 // &cRRGGBB in source, with the alpha that records leave 0.
 struct Rgb
 {
-    constexpr explicit Rgb(quint32 rrggbb, quint8 alpha = 0) : value(rrggbb), alpha(alpha) {}
+    constexpr explicit Rgb(quint32 rrggbb, quint8 alphaByte = 0) : value(rrggbb), alpha(alphaByte) {}
     quint32 value;
     quint8 alpha;
 };

@@ -1,4 +1,4 @@
-#include "app/model/FileTypes.h"
+#include "platform/model/FileTypes.h"
 
 std::optional<FileType> FileTypes::pAcceptAll;
 std::optional<FileType> FileTypes::pText;

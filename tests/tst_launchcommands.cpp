@@ -17,7 +17,10 @@
 #include "platform/DesktopLauncher.h"
 #include "platform/ProcessShell.h"
 #include "statistics/C2Window.h"
+#include "support/Checks.h"
+#include "support/Documents.h"
 #include "support/Fakes.h"
+#include "support/OpenWindows.h"
 #include "support/Programs.h"
 #include "support/WindowDriving.h"
 #include "synth/RAVIR.h"
@@ -31,12 +34,6 @@
 namespace {
 
 using OpenWindow = Window *(*)();
-
-template <class W>
-Window *openOf()
-{
-    return W::findOpen();
-}
 
 int openWindowsLike(const Window &window)
 {
@@ -78,8 +75,7 @@ private slots:
 
 private:
     // Chooses the item of the shared bar as a user would, with `front` the window in front.
-    static void choose(Window &front, QStringView itemName);
-    static TextWindow &defaultDocument(const QString &text);
+    static bool choose(Window &front, QStringView itemName);
     static bool handlerResult(TextWindow &window, const QString &itemName);
 
     std::unique_ptr<ScopedFakes> fakes;
@@ -100,23 +96,16 @@ void TestLaunchers::cleanup()
     fakes.reset();
 }
 
-void TestLaunchers::choose(Window &front, QStringView itemName)
+bool TestLaunchers::choose(Window &front, QStringView itemName)
 {
-    activate(&front);
-    QCOMPARE(Window::frontmost(), &front);
+    HELPER_VERIFY(activate(&front));
+    HELPER_COMPARE(Window::frontmost(), &front);
     MenuRouter::enableItems();
     MenuItem *item = Menu::instance().Lookup(itemName);
-    QVERIFY(item);
-    QVERIFY(item->isEnabled());
+    HELPER_VERIFY(item);
+    HELPER_VERIFY(item->isEnabled());
     item->action()->trigger();
-}
-
-TextWindow &TestLaunchers::defaultDocument(const QString &text)
-{
-    TextWindow &window = TextWindow::instance();
-    window.TextField().setText(text);
-    window.binding().discardChanges();
-    return window;
+    return true;
 }
 
 bool TestLaunchers::handlerResult(TextWindow &window, const QString &itemName)
@@ -130,17 +119,17 @@ void TestLaunchers::windowLaunchers_data()
     QTest::addColumn<QString>("item");
     QTest::addColumn<OpenWindow>("opened");
 
-    QTest::newRow("Virid-Browser") << "mnuBrowser" << OpenWindow(&openOf<URLWindow>);
-    QTest::newRow("Virid-Calculator") << "mnuCalc" << OpenWindow(&openOf<CalcWindow>);
-    QTest::newRow("Virid-Draw") << "mnuDraw" << OpenWindow(&openOf<SizeWindow>);
-    QTest::newRow("Virid-Statistics") << "mnuC2" << OpenWindow(&openOf<C2Window>);
-    QTest::newRow("CAT") << "mnuCat" << OpenWindow(&openOf<CatWindow>);
-    QTest::newRow("RAVIR") << "mnuRAVIR" << OpenWindow(&openOf<RAVIR>);
-    QTest::newRow("GREP") << "grep" << OpenWindow(&openOf<GWindow>);
-    QTest::newRow("DIFF") << "DIFF" << OpenWindow(&openOf<Dwindow>);
-    QTest::newRow("PYTHON") << "mnuPYTHON" << OpenWindow(&openOf<PWindow>);
-    QTest::newRow("frmApple") << "mnuApple" << OpenWindow(&openOf<frmApple>);
-    QTest::newRow("Find") << "EditFind" << OpenWindow(&openOf<FindWindow>);
+    QTest::newRow("Virid-Browser") << "mnuBrowser" << OpenWindow(&openInstanceOf<URLWindow>);
+    QTest::newRow("Virid-Calculator") << "mnuCalc" << OpenWindow(&openInstanceOf<CalcWindow>);
+    QTest::newRow("Virid-Draw") << "mnuDraw" << OpenWindow(&openInstanceOf<SizeWindow>);
+    QTest::newRow("Virid-Statistics") << "mnuC2" << OpenWindow(&openInstanceOf<C2Window>);
+    QTest::newRow("CAT") << "mnuCat" << OpenWindow(&openInstanceOf<CatWindow>);
+    QTest::newRow("RAVIR") << "mnuRAVIR" << OpenWindow(&openInstanceOf<RAVIR>);
+    QTest::newRow("GREP") << "grep" << OpenWindow(&openInstanceOf<GWindow>);
+    QTest::newRow("DIFF") << "DIFF" << OpenWindow(&openInstanceOf<Dwindow>);
+    QTest::newRow("PYTHON") << "mnuPYTHON" << OpenWindow(&openInstanceOf<PWindow>);
+    QTest::newRow("frmApple") << "mnuApple" << OpenWindow(&openInstanceOf<frmApple>);
+    QTest::newRow("Find") << "EditFind" << OpenWindow(&openInstanceOf<FindWindow>);
 }
 
 void TestLaunchers::windowLaunchers()
@@ -152,13 +141,13 @@ void TestLaunchers::windowLaunchers()
     defaultDocument(QString());
     TextWindow &document = TextWindow::create();
     QVERIFY(!opened());
-    choose(document, item);
+    QVERIFY(choose(document, item));
     Window *window = opened();
     QVERIFY(window);
     QVERIFY(window->isVisible());
 
     // Chosen again: the same window, shown again; no second one.
-    choose(document, item);
+    QVERIFY(choose(document, item));
     QCOMPARE(opened(), window);
     QCOMPARE(openWindowsLike(*window), 1);
     // The command is never marked handled.
@@ -173,18 +162,18 @@ void TestLaunchers::clockToggles()
     TextWindow &document = defaultDocument(QString());
     Clock1::instance();
     QVERIFY(App::instance().ClkWin);
-    choose(document, u"Aclock");
+    QVERIFY(choose(document, u"Aclock"));
     QVERIFY(!Clock1::findOpen());
     QVERIFY(!App::instance().ClkWin);
 
     // A new clock at the place its own opening sets.
-    choose(document, u"Aclock");
+    QVERIFY(choose(document, u"Aclock"));
     Clock1 *clock = Clock1::findOpen();
     QVERIFY(clock);
     QVERIFY(App::instance().ClkWin);
     QCOMPARE(QPoint(clock->Left(), clock->Top()), QPoint(565, 40));
 
-    choose(document, u"Aclock");
+    QVERIFY(choose(document, u"Aclock"));
     QVERIFY(!Clock1::findOpen() && !App::instance().ClkWin);
 }
 
@@ -207,7 +196,7 @@ void TestLaunchers::synthesizerClosesOnlyTheClock()
         Clock1::instance();
     if (catOpen)
         CatWindow::instance();
-    choose(document, u"mnuRAVIR");
+    QVERIFY(choose(document, u"mnuRAVIR"));
     QVERIFY(RAVIR::findOpen());
     QVERIFY(!Clock1::findOpen());
     QVERIFY(!App::instance().ClkWin);
@@ -220,7 +209,7 @@ void TestLaunchers::browserClosesBothCompanions()
     TextWindow &document = defaultDocument(QString());
     Clock1::instance();
     CatWindow::instance();
-    choose(document, u"mnuBrowser");
+    QVERIFY(choose(document, u"mnuBrowser"));
     URLWindow *viewer = URLWindow::findOpen();
     QVERIFY(viewer);
     QVERIFY(!Clock1::findOpen() && !CatWindow::findOpen());
@@ -231,7 +220,7 @@ void TestLaunchers::browserClosesBothCompanions()
     QVERIFY(!Clock1::findOpen() && !CatWindow::findOpen());
 
     // With both already closed, the command leaves them closed.
-    choose(document, u"mnuBrowser");
+    QVERIFY(choose(document, u"mnuBrowser"));
     QVERIFY(URLWindow::findOpen());
     QVERIFY(!Clock1::findOpen() && !CatWindow::findOpen());
 }
@@ -241,7 +230,7 @@ void TestLaunchers::statisticsHidesCompanionsUntilItCloses()
     TextWindow &document = defaultDocument(QString());
     Clock1::instance();
     CatWindow::instance();
-    choose(document, u"mnuC2");
+    QVERIFY(choose(document, u"mnuC2"));
     C2Window *statistics = C2Window::findOpen();
     QVERIFY(statistics);
     QVERIFY(!Clock1::findOpen() && !CatWindow::findOpen());
@@ -254,12 +243,12 @@ void TestLaunchers::catCommandNeverClosesTheCat()
 {
     TextWindow &document = defaultDocument(QString());
     CatWindow::closeIfOpen();
-    choose(document, u"mnuCat");
+    QVERIFY(choose(document, u"mnuCat"));
     CatWindow *cat = CatWindow::findOpen();
     QVERIFY(cat);
     QCOMPARE(QPoint(cat->Left(), cat->Top()), QPoint(640, 245));
     cat->setLeft(300); // moved by the user
-    choose(document, u"mnuCat");
+    QVERIFY(choose(document, u"mnuCat"));
     QCOMPARE(CatWindow::findOpen(), cat);
     QCOMPARE(cat->Left(), 300);
 }
@@ -268,7 +257,7 @@ void TestLaunchers::aboutBoxOpensOnce()
 {
     // The document's handler shows the box, then the application's handler shows the same one.
     TextWindow &document = defaultDocument(QString());
-    choose(document, u"mnuApple");
+    QVERIFY(choose(document, u"mnuApple"));
     frmApple *about = frmApple::findOpen();
     QVERIFY(about);
     QCOMPARE(openWindowsLike(*about), 1);
@@ -295,7 +284,7 @@ void TestLaunchers::applicationsStartThroughTheLauncher()
     QFETCH(QString, application);
     TextWindow &document = defaultDocument("echo not this");
     const auto windows = Window::openWindows().size();
-    choose(document, item);
+    QVERIFY(choose(document, item));
     QCOMPARE(fakes->launcher->launched, QStringList{application});
     // No shell line is built from the name, and no window comes or goes.
     QVERIFY(fakes->shell->commandLines.isEmpty());
@@ -321,7 +310,7 @@ void TestLaunchers::missingApplicationDoesNothing()
         // Reported on stderr, and that is all.
         const QString report = "^cannot start " + QRegularExpression::escape(application);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(report));
-        choose(document, item);
+        QVERIFY(choose(document, item));
     }
     QCOMPARE(Window::openWindows().size(), before.size());
     QVERIFY(fakes->dialogs->messages.isEmpty());
@@ -336,7 +325,7 @@ void TestLaunchers::runTakesTheDefaultWindowsText()
     TextWindow &defaultWindow = defaultDocument("echo one\necho two");
     TextWindow &other = TextWindow::create();
     other.TextField().setText("echo other");
-    choose(other, u"RUN");
+    QVERIFY(choose(other, u"RUN"));
     // The whole text, unchanged, as one command line.
     QCOMPARE(fakes->shell->commandLines, QStringList{"echo one\necho two"});
     QVERIFY(!handlerResult(other, "RUN"));
@@ -349,7 +338,7 @@ void TestLaunchers::runWithEmptyDefaultWindow()
 {
     TextWindow &document = defaultDocument(QString());
     const auto windows = Window::openWindows().size();
-    choose(document, u"RUN");
+    QVERIFY(choose(document, u"RUN"));
     QCOMPARE(fakes->shell->commandLines, QStringList{QString()});
     QCOMPARE(Window::openWindows().size(), windows);
     QVERIFY(fakes->dialogs->messages.isEmpty());
@@ -361,7 +350,7 @@ void TestLaunchers::runAfterTheDefaultWindowClosed()
     other.TextField().setText("echo other");
     TextWindow::closeIfOpen();
     QVERIFY(!TextWindow::findOpen());
-    choose(other, u"RUN");
+    QVERIFY(choose(other, u"RUN"));
     // A new, empty default window at the place its opening sets, and its empty text run.
     TextWindow *rebuilt = TextWindow::findOpen();
     QVERIFY(rebuilt);
@@ -382,7 +371,7 @@ void TestLaunchers::runExecutesWithStandardInputClosed()
                                    "echo 日本語 > '%1/last'")
                         .arg(dir.path()));
     TextWindow &other = TextWindow::create();
-    choose(other, u"RUN");
+    QVERIFY(choose(other, u"RUN"));
     Services::setShell(std::move(previous));
     QCOMPARE(readText(dir.filePath("stdin")).trimmed(), QString("/dev/null"));
     QVERIFY(QFile::exists(dir.filePath("cat")));
@@ -391,4 +380,4 @@ void TestLaunchers::runExecutesWithStandardInputClosed()
 }
 
 QTEST_MAIN(TestLaunchers)
-#include "tst_launchers.moc"
+#include "tst_launchcommands.moc"

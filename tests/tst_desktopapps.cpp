@@ -15,8 +15,8 @@ namespace {
 void installFakes(const QString &bin, const QString &log, const QStringList &names)
 {
     for (const QString &name : names)
-        writeExecutable(QDir(bin).filePath(name),
-                        QStringLiteral("#!/bin/sh\necho \"${0##*/} $*\" >> '%1'\n").arg(log).toUtf8());
+        QVERIFY(writeExecutable(QDir(bin).filePath(name),
+                        QStringLiteral("#!/bin/sh\necho \"${0##*/} $*\" >> '%1'\n").arg(log).toUtf8()));
 }
 
 } // namespace
@@ -135,4 +135,4 @@ void TestLauncher::fakeRecordsNames()
 }
 
 QTEST_GUILESS_MAIN(TestLauncher)
-#include "tst_launcher.moc"
+#include "tst_desktopapps.moc"

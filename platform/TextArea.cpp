@@ -1,0 +1,258 @@
+#include "platform/TextArea.h"
+
+#include "platform/ControlHelpers.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QUrl>
+
+using namespace ControlHelpers;
+
+class TextAreaView : public QTextEdit
+{
+public:
+    explicit TextAreaView(TextArea *owner) : owner(owner) {}
+
+protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress && owner && owner->tabNeverTyped) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+            if (tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+                const bool backwards = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+                // The window's focus chain, reached through the parents.
+                QWidget::focusNextPrevChild(!backwards);
+                return true;
+            }
+        }
+        return QTextEdit::event(event);
+    }
+    // A drag of files the owner takes: accepted, and nothing else happens to the text.
+    bool filesTaken(QDropEvent *event, bool dropped) const
+    {
+        if (!owner || !owner->FileDrop || !event->mimeData() || !event->mimeData()->hasUrls())
+            return false;
+        QList<QUrl> files;
+        for (const QUrl &url : event->mimeData()->urls())
+            if (url.isLocalFile())
+                files.append(url);
+        if (files.isEmpty() || !owner->FileDrop(*owner, files, dropped))
+            return false;
+        event->acceptProposedAction();
+        return true;
+    }
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (keyKept(owner.data(), event))
+            return;
+        const bool lineBreak = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (owner && !owner->multiline && lineBreak) {
+            // A one-line area passes Return on to the window's default button.
+            event->ignore();
+            return;
+        }
+        QTextEdit::keyPressEvent(event);
+    }
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        if (!mouseDownTaken(owner.data(), event))
+            QTextEdit::mousePressEvent(event);
+    }
+    void enterEvent(QEnterEvent *event) override
+    {
+        if (owner)
+            Control::fire(owner->MouseEnter, *owner);
+        QTextEdit::enterEvent(event);
+    }
+    bool canInsertFromMimeData(const QMimeData *source) const override
+    {
+        if (owner && owner->DropObject)
+            return true;
+        return QTextEdit::canInsertFromMimeData(source);
+    }
+    void dragEnterEvent(QDragEnterEvent *event) override
+    {
+        if (filesTaken(event, false))
+            return;
+        if (owner && owner->DropObject) {
+            event->acceptProposedAction();
+            return;
+        }
+        QTextEdit::dragEnterEvent(event);
+    }
+    void dragMoveEvent(QDragMoveEvent *event) override
+    {
+        if (filesTaken(event, false))
+            return;
+        if (owner && owner->DropObject) {
+            event->acceptProposedAction();
+            return;
+        }
+        QTextEdit::dragMoveEvent(event);
+    }
+    void dropEvent(QDropEvent *event) override
+    {
+        if (filesTaken(event, true))
+            return;
+        if (owner && owner->DropObject) {
+            event->acceptProposedAction();
+            Control::fire(owner->DropObject, *owner, *event->mimeData(), int(event->dropAction()));
+            return;
+        }
+        QTextEdit::dropEvent(event);
+    }
+
+private:
+    QPointer<TextArea> owner;
+};
+
+TextArea::TextArea(::Window &window) : Control(window, Kind)
+{
+    auto *view = new TextAreaView(this);
+    view->setAcceptRichText(false);
+    view->setTabChangesFocus(true);
+    connect(view->document(), &QTextDocument::contentsChange, this, [this] { contentsChanged(); });
+    connect(view, &QTextEdit::selectionChanged, this, [this] { fire(SelChange, *this); });
+    connect(view, &QTextEdit::cursorPositionChanged, this, [this] {
+        // A moved insertion point with no selection is a selection change too.
+        if (!editor()->textCursor().hasSelection())
+            fire(SelChange, *this);
+    });
+    setView(view);
+    refresh();
+}
+
+QTextEdit *TextArea::editor() const { return static_cast<QTextEdit *>(widget()); }
+
+void TextArea::refresh()
+{
+    QTextEdit *view = editor();
+    setPaletteColour(view, QPalette::Base, backColour);
+    setPaletteColour(view, QPalette::Text, textColour);
+    view->setTextColor(textColour);
+    QFont f = font();
+    view->document()->setDefaultFont(f);
+    view->setCurrentFont(f);
+    view->setLineWrapMode(multiline ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+    view->setHorizontalScrollBarPolicy(scrollH ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    view->setVerticalScrollBarPolicy(scrollV ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+
+void TextArea::contentsChanged()
+{
+    // Style changes raise contentsChange too; only a change of the characters counts.
+    QString now = editor()->document()->toRawText();
+    if (now == lastText)
+        return;
+    lastText = std::move(now);
+    fire(TextChange, *this);
+}
+
+void TextArea::raiseOpen() { fire(Open, *this); }
+
+void TextArea::mergeCharFormat(const QTextCharFormat &format) { editor()->mergeCurrentCharFormat(format); }
+
+QTextCursor TextArea::cursor() const { return editor()->textCursor(); }
+
+void TextArea::setCursor(const QTextCursor &cursor) { editor()->setTextCursor(cursor); }
+
+QTextDocument *TextArea::document() const { return editor()->document(); }
+
+void TextArea::Cut() { editor()->cut(); }
+
+QString TextArea::Text() const
+{
+    QString text = editor()->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    return text;
+}
+
+void TextArea::setText(const QString &text) { editor()->setPlainText(shownText(text)); }
+
+QString TextArea::SelText() const
+{
+    QString text = editor()->textCursor().selectedText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    return text;
+}
+
+void TextArea::setSelText(const QString &text) { editor()->textCursor().insertText(shownText(text)); }
+
+qint64 TextArea::SelStart() const { return editor()->textCursor().selectionStart(); }
+
+void TextArea::setSelStart(qint64 start)
+{
+    QTextCursor cursor = editor()->textCursor();
+    const int last = editor()->document()->characterCount() - 1;
+    cursor.setPosition(int(std::clamp<qint64>(start, 0, last)));
+    editor()->setTextCursor(cursor);
+}
+
+qint64 TextArea::SelLength() const
+{
+    const QTextCursor cursor = editor()->textCursor();
+    return cursor.selectionEnd() - cursor.selectionStart();
+}
+
+void TextArea::setSelLength(qint64 length)
+{
+    QTextCursor cursor = editor()->textCursor();
+    const int start = cursor.selectionStart();
+    const int last = editor()->document()->characterCount() - 1;
+    cursor.setPosition(start);
+    cursor.setPosition(int(std::clamp<qint64>(start + length, start, last)), QTextCursor::KeepAnchor);
+    editor()->setTextCursor(cursor);
+}
+
+void TextArea::setTextColor(const QColor &colour)
+{
+    textColour = colour;
+    refresh();
+}
+
+void TextArea::setBackColor(const QColor &colour)
+{
+    backColour = colour;
+    refresh();
+}
+
+void TextArea::setMultiline(bool on)
+{
+    multiline = on;
+    refresh();
+}
+
+void TextArea::setScrollbarHorizontal(bool on)
+{
+    scrollH = on;
+    refresh();
+}
+
+void TextArea::setScrollbarVertical(bool on)
+{
+    scrollV = on;
+    refresh();
+}
+
+bool TextArea::ReadOnly() const { return editor()->isReadOnly(); }
+void TextArea::setReadOnly(bool on) { editor()->setReadOnly(on); }
+bool TextArea::Border() const { return editor()->frameShape() != QFrame::NoFrame; }
+void TextArea::setBorder(bool on) { editor()->setFrameShape(on ? QFrame::StyledPanel : QFrame::NoFrame); }
+
+void TextArea::setAlignment(qint64 code)
+{
+    alignment = code;
+    QTextCursor cursor(editor()->document());
+    cursor.select(QTextCursor::Document);
+    QTextBlockFormat format;
+    format.setAlignment(fieldAlignment(code));
+    cursor.mergeBlockFormat(format);
+}

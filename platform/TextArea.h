@@ -1,0 +1,109 @@
+#pragma once
+
+// The styled text area control.
+
+#include "platform/Control.h"
+#include "platform/FontStyle.h"
+
+#include <QColor>
+#include <functional>
+
+class QMimeData;
+class QTextCharFormat;
+class QTextCursor;
+class QTextDocument;
+class QTextEdit;
+class QUrl;
+
+class TextArea : public Control, public FontStyle
+{
+    Q_OBJECT
+
+public:
+    static constexpr DesignKind Kind = DesignKind::TextArea;
+    explicit TextArea(::Window &window);
+
+    // The text with "\n" between lines; no-break spaces kept. setText takes "\r", "\r\n" or
+    // "\n" as line breaks.
+    QString Text() const;
+    void setText(const QString &text);
+    QString SelText() const;
+    void setSelText(const QString &text);   // replaces the selection
+    qint64 SelStart() const;
+    void setSelStart(qint64 start);
+    qint64 SelLength() const;
+    void setSelLength(qint64 length);
+    // Colour, font and style of text typed from now on.
+    QColor TextColor() const { return textColour; }
+    void setTextColor(const QColor &colour);
+    QColor BackColor() const { return backColour; }
+    void setBackColor(const QColor &colour);
+    // Off: one line, Return is not typed into the area.
+    bool Multiline() const { return multiline; }
+    void setMultiline(bool on);
+    bool ScrollbarHorizontal() const { return scrollH; }
+    void setScrollbarHorizontal(bool on);
+    bool ScrollbarVertical() const { return scrollV; }
+    void setScrollbarVertical(bool on);
+    bool ReadOnly() const;
+    void setReadOnly(bool on);
+    bool Border() const;
+    void setBorder(bool on);
+    bool HideSelection() const { return hideSelection; }
+    void setHideSelection(bool on) { hideSelection = on; }
+    // 0 and 1 left, 2 centre, 3 right; applies to the whole text.
+    qint64 Alignment() const { return alignment; }
+    void setAlignment(qint64 code);
+
+    // Styled-text work. Styles the selection, or with nothing selected the text typed next.
+    void mergeCharFormat(const QTextCharFormat &format);
+    // The insertion point and selection, to read styles from or to edit through.
+    QTextCursor cursor() const;
+    void setCursor(const QTextCursor &cursor);
+    // The styled text itself (printing, saving).
+    QTextDocument *document() const;
+    // Moves the selection to the clipboard (a read-only area's text stays).
+    void Cut();
+    // Tab moves the focus and is never typed, even when no other control can take it.
+    bool TabNeverTyped() const { return tabNeverTyped; }
+    void setTabNeverTyped(bool on) { tabNeverTyped = on; }
+
+    // The editor widget, for the platform's own use and for tests.
+    QTextEdit *editor() const;
+
+    // Every change of the characters (not of their styles), typed, pasted or set by code.
+    std::function<void(TextArea &)> TextChange;
+    // The selection or the insertion point moved.
+    std::function<void(TextArea &)> SelChange;
+    std::function<bool(TextArea &, const QString &key)> KeyDown;
+    // True: the area does nothing else with the press.
+    std::function<bool(TextArea &, int x, int y)> MouseDown;
+    std::function<void(TextArea &)> MouseEnter;
+    // A drop of files or text: the dropped data and the drop action (1 copy, 2 move, 4 link).
+    // While set, drops go to it instead of being inserted.
+    std::function<void(TextArea &, const QMimeData &, int action)> DropObject;
+    // A drag of local files over the area (dropped false) and their drop (true). True takes
+    // them: the drag is accepted and the text does not change. Text dragged about stays the
+    // area's own business.
+    std::function<bool(TextArea &, const QList<QUrl> &files, bool dropped)> FileDrop;
+    std::function<void(TextArea &)> Open;
+
+protected:
+    Qt::FocusPolicy focusPolicyWanted() const override { return Qt::StrongFocus; }
+    void raiseOpen() override;
+    void applyFont() override { refresh(); }
+
+private:
+    friend class TextAreaView;
+    void refresh();
+    void contentsChanged();
+    QString lastText;
+    QColor textColour = Qt::black;
+    QColor backColour = Qt::white;
+    bool multiline = true;
+    bool scrollH = false;
+    bool scrollV = true;
+    bool hideSelection = true;
+    bool tabNeverTyped = false;
+    qint64 alignment = 0;
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+// Files and document windows for the tests that work on documents.
+
+#include <QByteArray>
+#include <QString>
+
+class TextWindow;
+
+// The file's bytes, or "<unreadable>" when it cannot be read.
+QByteArray readFile(const QString &path);
+// Writes the bytes, replacing the file; an executable file can be run as a program. False when
+// the file could not be written whole. Check it: QVERIFY(writeFile(...)).
+[[nodiscard]] bool writeFile(const QString &path, const QByteArray &bytes, bool executable = false);
+[[nodiscard]] bool writeExecutable(const QString &path, const QByteArray &text);
+
+// The default document window (the implicit instance) holding text, unchanged.
+TextWindow &defaultDocument(const QString &text);
+// A further document window holding text, unchanged, in front with the focus in its text.
+TextWindow &openWith(const QString &text);
