@@ -119,6 +119,8 @@ public:
     {
         if (!display)
             return;
+        // Windows come and go between the query and the look at them: such errors are expected.
+        XSetErrorHandler([](::Display *, XErrorEvent *) { return 0; });
         pidAtom = XInternAtom(display, "_NET_WM_PID", False);
         typeAtom = XInternAtom(display, "_NET_WM_WINDOW_TYPE", False);
         dialogAtom = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
