@@ -185,7 +185,7 @@ int windowOnce(const QString &step, const QString &path)
     TextWindow *window = TextWindow::openDocumentWindow(path);
     if (!window)
         return 2;
-    QTextEdit &edit = *window->TextField().editor();
+    auto &edit = *window->TextField().editor();
     paintNow(edit);
     if (step != QLatin1String("window")) {
         edit.setFocus();

@@ -5,6 +5,7 @@
 //
 //   bench_documents_side [--runs N] [--sizes 1,3,20] [--keep DIR] [--cancel TITLE]... NAME=COMMAND ...
 //
+// Size 0 is an empty file: the start-up alone.
 // COMMAND is a program and its arguments separated by spaces; the file's path is appended.
 // Must run on an X display with no window manager (the script starts Xvfb).
 //
@@ -359,7 +360,7 @@ int main(int argc, char *argv[])
         else if (a == "--sizes" && i + 1 < argc) {
             sizes.clear();
             for (const QByteArray &s : QByteArray(argv[++i]).split(','))
-                sizes << std::max(1, s.toInt());
+                sizes << std::max(0, s.toInt());
         } else if (a == "--cancel" && i + 1 < argc)
             cancelTitles << QString::fromLocal8Bit(argv[++i]);
         else if (a == "--keep" && i + 1 < argc)
