@@ -366,9 +366,9 @@ int main(int argc, char *argv[])
         else if (a == "--keep" && i + 1 < argc)
             keep = QString::fromLocal8Bit(argv[++i]);
         else if (a.contains('=')) {
-            const QString spec = QString::fromLocal8Bit(a);
-            const qsizetype eq = spec.indexOf(u'=');
-            programs.append({spec.left(eq), spec.mid(eq + 1).split(u' ', Qt::SkipEmptyParts)});
+            const QString program = QString::fromLocal8Bit(a);
+            const qsizetype eq = program.indexOf(u'=');
+            programs.append({program.left(eq), program.mid(eq + 1).split(u' ', Qt::SkipEmptyParts)});
         }
     }
     if (programs.isEmpty()) {
