@@ -8,10 +8,11 @@
 //   bench_textarea_proto --phase KIND:STEP --file PATH      one measurement
 //
 // KIND is rich or plain, with "-styled" for the styled text; STEP is open, style, end, type,
-// find or save.
+// find, save or print (the program's printer: the whole text laid out, the first page drawn).
 
 #include "bench/BenchSupport.h"
 #include "editor/model/DocumentFile.h"
+#include "editor/model/StyledTextPrinter.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -141,6 +143,13 @@ int measure(const QString &step, bool styled, const QString &path)
         edit.setTextCursor(found);
         edit.ensureCursorVisible();
         paintNow(edit);
+    } else if (step == QLatin1String("print")) {
+        // The program's own printing: the whole text laid out for the page, then the first page.
+        timer.start();
+        QPdfWriter pdf(path + QStringLiteral(".pdf"));
+        StyledTextPrinter printer(*edit.document(), pdf, 492);
+        printer.drawBlock(50, 50, 700);
+        printer.finish();
     } else if (step == QLatin1String("save")) {
         timer.start();
         QString text = edit.document()->toRawText();
@@ -353,8 +362,8 @@ int runTable(int runs, const QList<int> &sizes)
 {
     QTemporaryDir dir;
     std::printf("%d runs, medians; peak MB is the child's peak resident size over the whole run\n\n", runs);
-    std::printf("%-6s %-13s %8s %8s %8s %8s %8s %8s %8s\n", "MB", "editor", "open", "style", "Ctrl+End",
-                "type", "find", "save", "peak MB");
+    std::printf("%-6s %-13s %8s %8s %8s %8s %8s %8s %8s %8s\n", "MB", "editor", "open", "style",
+                "Ctrl+End", "type", "find", "save", "print", "peak MB");
     for (const int mb : sizes) {
         QString text = BenchSupport::generateText(qint64(mb) * 1024 * 1024, englishWords, japanesePhrases);
         text.insert(text.indexOf(u'\n', text.size() * 95 / 100) + 1, findMark + u'\n');
@@ -367,8 +376,10 @@ int runTable(int runs, const QList<int> &sizes)
             const bool styled = QByteArray(kind).endsWith("styled");
             std::printf("%-6d %-13s", mb, kind);
             qint64 peak = 0;
-            for (const char *step : {"open", "style", "end", "type", "find", "save"}) {
-                if (!styled && QByteArray(step) == "style") {
+            for (const char *step : {"open", "style", "end", "type", "find", "save", "print"}) {
+                // Printing lays the whole text out at once, which grows much faster than the
+                // text: minutes at 20 MB. Larger sizes are left to the --phase form.
+                if ((!styled && QByteArray(step) == "style") || (QByteArray(step) == "print" && mb > 3)) {
                     std::printf(" %8s", "-");
                     continue;
                 }
