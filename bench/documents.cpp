@@ -5,6 +5,7 @@
 // to the question about a large file), is built around the text and paints; Save writes it back.
 //
 //   bench_documents [--runs N] [--megabytes M] [--steps S,...]   the table, or some of its steps
+//   bench_documents [--runs N] [--megabytes M] [--only STEP-PREFIX] [--utf8-only 1]
 //   bench_documents --phase STEP --file PATH             one measurement (used by the table)
 
 #include "bench/BenchSupport.h"
@@ -19,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QKeyEvent>
 #include <QProcess>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -173,8 +175,21 @@ public:
     int messages = 0;
 };
 
-// step: "window" opens the file in a new document window and paints it; "window-save" then
-// (untimed up to here) saves it with the window's Save command.
+// A line put near the end of the generated text, found once there.
+const QString findMark = QStringLiteral("目印の行 marker-near-the-end");
+
+void press(QWidget &widget, int key, Qt::KeyboardModifiers modifiers, const QString &text = {})
+{
+    QKeyEvent down(QEvent::KeyPress, key, modifiers, text);
+    QCoreApplication::sendEvent(&widget, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, modifiers, text);
+    QCoreApplication::sendEvent(&widget, &up);
+}
+
+// step: "window" opens the file in a new document window and paints it; the others start
+// (untimed) from there: "window-save" saves it with the window's Save command, "window-end"
+// presses Ctrl+End, "window-type" types one character in the middle of the text, and
+// "window-find" finds the line near the end as the find window's Find button does.
 int windowOnce(const QString &step, const QString &path)
 {
     FontMap::installSubstitutions();
@@ -192,7 +207,38 @@ int windowOnce(const QString &step, const QString &path)
     TextWindow *window = TextWindow::openDocumentWindow(path);
     if (!window)
         return 2;
-    paintNow(*window->TextField().editor());
+    auto &edit = *window->TextField().editor();
+    paintNow(edit);
+    if (step != QLatin1String("window")) {
+        edit.setFocus();
+        QCoreApplication::processEvents();
+    }
+    if (step == QLatin1String("window-end")) {
+        base = statusKiB("VmRSS");
+        resetPeak();
+        timer.start();
+        press(edit, Qt::Key_End, Qt::ControlModifier);
+        paintNow(edit);
+    }
+    if (step == QLatin1String("window-type")) {
+        window->TextField().setSelStart(window->TextField().editor()->document()->characterCount() / 2);
+        window->TextField().setSelLength(0);
+        paintNow(edit);
+        base = statusKiB("VmRSS");
+        resetPeak();
+        timer.start();
+        press(edit, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        paintNow(edit);
+    }
+    if (step == QLatin1String("window-find")) {
+        base = statusKiB("VmRSS");
+        resetPeak();
+        timer.start();
+        window->Find(findMark, std::nullopt);
+        paintNow(edit);
+        if (window->TextField().SelText() != findMark)
+            return 5;
+    }
     if (step == QLatin1String("window-save")) {
         window->binding().textChanged();
         base = statusKiB("VmRSS");
@@ -257,11 +303,12 @@ T median(QList<T> values)
     return values.isEmpty() ? T() : values[values.size() / 2];
 }
 
-int runTable(int runs, int megabytes, const QStringList &only)
+int runTable(int runs, int megabytes, const QStringList &wanted, const QString &only, bool utf8Only)
 {
     QTemporaryDir dir;
-    const QString text = BenchSupport::generateText(qint64(megabytes) * 1024 * 1024, englishWords,
-                                                    japanesePhrases);
+    QString text = BenchSupport::generateText(qint64(megabytes) * 1024 * 1024, englishWords,
+                                              japanesePhrases);
+    text.insert(text.indexOf(u'\n', text.size() * 95 / 100) + 1, findMark + u'\n');
     struct File
     {
         const char *label;
@@ -272,6 +319,8 @@ int runTable(int runs, int megabytes, const QStringList &only)
     for (auto [label, encoding] : {std::pair{"UTF-8", TextCodec::Encoding::Utf8},
                                    std::pair{"Shift_JIS", TextCodec::Encoding::ShiftJis},
                                    std::pair{"EUC-JP", TextCodec::Encoding::EucJp}}) {
+        if (utf8Only && encoding != TextCodec::Encoding::Utf8)
+            continue;
         const QString path = dir.filePath(QString::fromLatin1(label) + QStringLiteral(".txt"));
         const DocumentFile::WriteResult w =
             DocumentFile::write(path, text, encoding, TextCodec::LineEnding::LF);
@@ -302,10 +351,15 @@ int runTable(int runs, int megabytes, const QStringList &only)
                  {"type-plain", "type 1 char mid-text, QPlainTextEdit", ""},
                  {"save", "save (encode + atomic write)", "500"},
                  {"window", "open and show, document window", "1500"},
+                 {"window-end", "Ctrl+End, document window", "100"},
+                 {"window-type", "type 1 char mid-text, document window", "16"},
+                 {"window-find", "first Find near the end, document window", "100"},
                  {"window-save", "save, document window", "500"}};
     for (const File &file : files) {
         for (const auto &step : steps) {
-            if (!only.isEmpty() && !only.contains(QLatin1String(step.phase)))
+            if (!wanted.isEmpty() && !wanted.contains(QLatin1String(step.phase)))
+                continue;
+            if (!QLatin1String(step.phase).startsWith(only))
                 continue;
             QList<qint64> ms, peak, growth;
             for (int i = 0; i < runs; ++i) {
@@ -338,6 +392,8 @@ int main(int argc, char *argv[])
     int runs = 5;
     int megabytes = 20;
     QStringList steps;
+    QString only;
+    bool utf8Only = false;
     for (int i = 1; i + 1 < argc; i += 2) {
         const QByteArray option = argv[i];
         if (option == "--phase")
@@ -346,6 +402,10 @@ int main(int argc, char *argv[])
             path = QString::fromLocal8Bit(argv[i + 1]);
         else if (option == "--runs")
             runs = std::max(1, QByteArray(argv[i + 1]).toInt());
+        else if (option == "--only")
+            only = QString::fromLocal8Bit(argv[i + 1]);
+        else if (option == "--utf8-only" && QByteArray(argv[i + 1]) != "0")
+            utf8Only = true;
         else if (option == "--megabytes")
             megabytes = std::max(1, QByteArray(argv[i + 1]).toInt());
         else if (option == "--steps")
@@ -359,5 +419,5 @@ int main(int argc, char *argv[])
         return runPhase(phase, path);
     }
     QCoreApplication app(argc, argv);
-    return runTable(runs, megabytes, steps);
+    return runTable(runs, megabytes, steps, only, utf8Only);
 }
