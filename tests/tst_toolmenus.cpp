@@ -83,8 +83,8 @@ void TestToolMenus::handlerTables_data()
     QTest::newRow("drawing") << OpenWindow(&instanceOf<DrawWindow>) << QStringList{"EditUndo"};
     QTest::newRow("drawing palette") << OpenWindow(&instanceOf<ToolWindow>) << QStringList{"EditUndo"};
     QTest::newRow("card") << OpenWindow(&instanceOf<PowerWindow>)
-                          << QStringList{"MyTextColor(i)", "FontFontname(i)", "Size(i)", "EditUndo",
-                                         "ColorPicker", "StyleBold", "StyleItalic", "StyleUnderline",
+                          << QStringList{"MyTextColor(i)", "FontFontname(i)", "EditUndo", "ColorPicker",
+                                         "Size(i)", "StyleBold", "StyleItalic", "StyleUnderline",
                                          "StylePlainText"};
     QTest::newRow("card palette") << OpenWindow(&instanceOf<ExWindow>) << QStringList();
 }
