@@ -244,7 +244,7 @@ void TestApp::cardOffByThePalettesExitButton()
     auto &app = App::instance();
     app.Expower_Action();
     QVERIFY(app.PowerWin && !Clock1::findOpen());
-    QTest::mouseClick(ExWindow::findOpen()->findChild<QPushButton *>(), Qt::LeftButton);
+    QTest::mouseClick(ExWindow::findOpen()->ExitButton().button(), Qt::LeftButton);
     // The card and its palette went, the switch is off and the companions are back.
     QVERIFY(!PowerWindow::findOpen() && !ExWindow::findOpen());
     QVERIFY(!app.PowerWin);

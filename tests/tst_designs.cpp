@@ -87,7 +87,9 @@ void TestDesigns::windowMatchesDesign_data()
     QTest::newRow("about") << OpenWindow(&instanceOf<frmApple>) << &frmAppleDesign << QStringList();
     QTest::newRow("canvas size") << OpenWindow(&instanceOf<SizeWindow>) << &SizeWindowDesign << QStringList();
     QTest::newRow("card palette") << OpenWindow(&instanceOf<ExWindow>) << &ExWindowDesign << QStringList();
-    QTest::newRow("card") << OpenWindow(&instanceOf<PowerWindow>) << &PowerWindowDesign << QStringList();
+    QTest::newRow("card") << OpenWindow(&instanceOf<PowerWindow>) << &PowerWindowDesign
+                          << QStringList{"Canvas1", "Canvas2", "Canvas3", "Canvas4", "CenterCanvas",
+                                         "TextMain", "TextTitle", "Textcredit"};
     QTest::newRow("clock") << OpenWindow(&instanceOf<Clock1>) << &Clock1Design << QStringList();
     QTest::newRow("cat") << OpenWindow(&instanceOf<CatWindow>) << &CatWindowDesign << QStringList();
     QTest::newRow("web viewer") << OpenWindow(&instanceOf<URLWindow>) << &URLWindowDesign << QStringList();

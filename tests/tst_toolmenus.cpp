@@ -83,8 +83,8 @@ void TestToolMenus::handlerTables_data()
     QTest::newRow("drawing") << OpenWindow(&instanceOf<DrawWindow>) << QStringList{"EditUndo"};
     QTest::newRow("drawing palette") << OpenWindow(&instanceOf<ToolWindow>) << QStringList{"EditUndo"};
     QTest::newRow("card") << OpenWindow(&instanceOf<PowerWindow>)
-                          << QStringList{"MyTextColor(i)", "FontFontname(i)", "Size(i)", "EditUndo",
-                                         "ColorPicker", "StyleBold", "StyleItalic", "StyleUnderline",
+                          << QStringList{"MyTextColor(i)", "FontFontname(i)", "EditUndo", "ColorPicker",
+                                         "Size(i)", "StyleBold", "StyleItalic", "StyleUnderline",
                                          "StylePlainText"};
     QTest::newRow("card palette") << OpenWindow(&instanceOf<ExWindow>) << QStringList();
 }
@@ -165,7 +165,7 @@ void TestToolMenus::barViews_data()
     QTest::newRow("drawing") << OpenWindow(&instanceOf<DrawWindow>) << true << QSize(400, 300);
     QTest::newRow("drawing palette: none") << OpenWindow(&instanceOf<ToolWindow>) << false << QSize(120, 300);
     QTest::newRow("card") << OpenWindow(&instanceOf<PowerWindow>) << true << QSize(800, 600);
-    QTest::newRow("card palette: none") << OpenWindow(&instanceOf<ExWindow>) << false << QSize(190, 300);
+    QTest::newRow("card palette: none") << OpenWindow(&instanceOf<ExWindow>) << false << QSize(115, 405);
 }
 
 void TestToolMenus::barViews()

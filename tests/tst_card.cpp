@@ -1,0 +1,792 @@
+// The presentation card and its palette, driven as the user drives them: the palette's buttons
+// and fields, the card's resizing, the Format menu and its shortcuts.
+
+#include "app/App.h"
+#include "app/Menu.h"
+#include "app/MenuRouter.h"
+#include "app/ShortcutFilter.h"
+#include "app/Startup.h"
+#include "card/ExWindow.h"
+#include "card/PowerWindow.h"
+#include "card/model/CardLayout.h"
+#include "companions/CatWindow.h"
+#include "companions/Clock1.h"
+#include "editor/model/FormatTables.h"
+#include "platform/FontMap.h"
+#include "support/Fakes.h"
+#include "support/WindowDriving.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(CardPicture)
+
+namespace {
+
+const QStringList fontNames{QStringLiteral("DejaVu Sans"), QStringLiteral("IPAGothic")};
+
+QRect placeOf(const Control &control)
+{
+    return QRect(control.Left(), control.Top(), control.Width(), control.Height());
+}
+
+void resizeCard(PowerWindow &card, QSize size)
+{
+    card.setWidth(size.width());
+    card.setHeight(size.height());
+}
+
+// The card's content as it shows on screen.
+QImage shot(PowerWindow &card)
+{
+    return card.contentArea()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+bool near(QColor a, QColor b, int tolerance = 12)
+{
+    return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance
+           && qAbs(a.blue() - b.blue()) <= tolerance;
+}
+
+QStringList colourMarks()
+{
+    QStringList marked;
+    for (int i = 0; i < FormatTables::TextColourCount; ++i)
+        if (MenuItems::MyTextColor(i)->isChecked())
+            marked << MenuItems::MyTextColor(i)->text();
+    return marked;
+}
+
+QStringList sizeMarks()
+{
+    QStringList marked;
+    for (int i = 0; i < FormatTables::TextSizeCount; ++i)
+        if (MenuItems::Size(i)->isChecked())
+            marked << MenuItems::Size(i)->text();
+    return marked;
+}
+
+Canvas *canvasOf(PowerWindow &card, CardPicture place)
+{
+    switch (place) {
+    case CardPicture::BackDrop: return nullptr;
+    case CardPicture::Canvas1: return &card.Canvas1();
+    case CardPicture::Canvas2: return &card.Canvas2();
+    case CardPicture::Canvas3: return &card.Canvas3();
+    case CardPicture::Canvas4: return &card.Canvas4();
+    case CardPicture::CenterCanvas: return &card.CenterCanvas();
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestCard : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void opensWithItsLayoutAndPalette();
+    void resizeRule_data();
+    void resizeRule();
+    void labelsComeBackAfterShrinking();
+    void pictureIsStretchedToItsCanvas();
+    void pictureWithTransparencyIsDrawnOnce();
+
+    void paletteDesign();
+    void returnPressesBackDropPicture();
+    void pictureButtonAndReset_data();
+    void pictureButtonAndReset();
+    void cancelledOrUnreadablePictureChangesNothing_data();
+    void cancelledOrUnreadablePictureChangesNothing();
+
+    void fieldsCopyTheirWholeText();
+    void fieldsTakeTheCardsColour();
+    void exitEndsCardMode_data();
+    void exitEndsCardMode();
+
+    void colourCommand_data();
+    void colourCommand();
+    void colourPicker_data();
+    void colourPicker();
+    void fontCommand();
+    void sizeCommand();
+    void setSizemenu_data();
+    void setSizemenu();
+    void styleCommands_data();
+    void styleCommands();
+    void commandsReachThePaletteOnlyForColourAndFont();
+    void paletteInFrontServesNoFormatItems();
+
+private:
+    PowerWindow &openCard();
+    QString writePicture(const QString &name, const QImage &picture);
+
+    std::unique_ptr<ScopedFakes> fakes;
+    QTemporaryDir dir;
+};
+
+void TestCard::initTestCase()
+{
+    FontMap::installSubstitutions();
+    QApplication::setQuitOnLastWindowClosed(false);
+    Startup::EarlyStartup();
+    ShortcutFilter::install();
+    Menu::instance().growFontList(FakeFonts(fontNames));
+    QVERIFY(dir.isValid());
+}
+
+void TestCard::init()
+{
+    fakes = std::make_unique<ScopedFakes>();
+    fakes->fonts->names = fontNames;
+    for (MenuItem *item : Menu::instance().allItems())
+        item->setChecked(false);
+    App::instance().PowerWin = false;
+}
+
+void TestCard::cleanup()
+{
+    closeAllWindows();
+    fakes.reset();
+}
+
+PowerWindow &TestCard::openCard()
+{
+    PowerWindow &card = PowerWindow::instance();
+    return card;
+}
+
+QString TestCard::writePicture(const QString &name, const QImage &picture)
+{
+    const QString path = dir.filePath(name);
+    if (!picture.save(path, "PNG"))
+        return QString();
+    return path;
+}
+
+// ---- the card window -------------------------------------------------------------------------
+
+void TestCard::opensWithItsLayoutAndPalette()
+{
+    PowerWindow &card = openCard();
+    QCOMPARE(card.Title(), QString("Virid-Card"));
+    QCOMPARE(QSize(card.Width(), card.Height()), QSize(800, 600));
+    QVERIFY(card.Left() <= 2 && card.Top() <= 2);
+    QCOMPARE(placeOf(card.Canvas1()), QRect(0, 0, 400, 300));
+    QCOMPARE(placeOf(card.Canvas2()), QRect(400, 0, 400, 300));
+    QCOMPARE(placeOf(card.Canvas3()), QRect(0, 300, 400, 300));
+    QCOMPARE(placeOf(card.Canvas4()), QRect(400, 300, 400, 300));
+    QCOMPARE(placeOf(card.CenterCanvas()), QRect(200, 0, 400, 600));
+    QCOMPARE(placeOf(card.TextMain()), QRect(100, 250, 700, 300));
+    QCOMPARE(placeOf(card.Textcredit()), QRect(100, 380, 700, 200));
+    QCOMPARE(placeOf(card.TextTitle()), QRect(100, 70, 650, 700));
+
+    // Stacked in creation order: the centre over the quadrants, the texts over all.
+    const QStringList order{"Canvas1", "Canvas2", "Canvas3", "Canvas4", "CenterCanvas",
+                            "TextMain", "TextTitle", "Textcredit"};
+    QStringList made;
+    for (Control *control : card.controls())
+        made << control->Name();
+    QCOMPARE(made, order);
+    const QObjectList stacked = card.contentArea()->children();
+    QVERIFY(stacked.indexOf(card.CenterCanvas().widget()) > stacked.indexOf(card.Canvas4().widget()));
+    QVERIFY(stacked.indexOf(card.TextMain().widget()) > stacked.indexOf(card.CenterCanvas().widget()));
+
+    for (Label *label : {&card.TextMain(), &card.TextTitle(), &card.Textcredit()}) {
+        QCOMPARE(label->TextFont(), QString("平成明朝"));
+        QCOMPARE(label->TextColor(), QColor(Qt::black));
+        QVERIFY(!label->label()->autoFillBackground());
+    }
+    QCOMPARE(card.TextMain().Text(), QString("MAIN TEXT"));
+    QCOMPARE(card.TextMain().TextSize(), 96.0);
+    QCOMPARE(card.TextTitle().TextSize(), 72.0);
+    QVERIFY(card.TextTitle().Text().startsWith("Title"));
+    QCOMPARE(card.TXcolor, QColor(Qt::black));
+    QCOMPARE(card.TXsize, 0);
+
+    // Naming the card while the palette built inside its opening got this card, not a second.
+    QVERIFY(ExWindow::findOpen());
+    int cards = 0;
+    for (Window *window : Window::openWindows())
+        cards += qobject_cast<PowerWindow *>(window) ? 1 : 0;
+    QCOMPARE(cards, 1);
+    QCOMPARE(&PowerWindow::instance(), &card);
+}
+
+void TestCard::resizeRule_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QSize>("quadrant");
+    QTest::addColumn<QRect>("centre");
+    QTest::addColumn<QRect>("main");
+    QTest::addColumn<QRect>("credit");
+
+    QTest::newRow("1000 x 700") << QSize(1000, 700) << QSize(500, 350) << QRect(250, 0, 500, 700)
+                                << QRect(100, 250, 900, 400) << QRect(100, 380, 900, 300);
+    // Halves truncated: the right-most column and the bottom row belong to no quadrant.
+    QTest::newRow("801 x 601") << QSize(801, 601) << QSize(400, 300) << QRect(200, 0, 400, 601)
+                               << QRect(100, 250, 701, 301) << QRect(100, 380, 701, 201);
+    QTest::newRow("back to 800 x 600") << QSize(800, 600) << QSize(400, 300) << QRect(200, 0, 400, 600)
+                                       << QRect(100, 250, 700, 300) << QRect(100, 380, 700, 200);
+    QTest::newRow("64 x 64") << QSize(64, 64) << QSize(32, 32) << QRect(16, 0, 32, 64) << QRect()
+                             << QRect();
+}
+
+void TestCard::resizeRule()
+{
+    QFETCH(QSize, size);
+    QFETCH(QSize, quadrant);
+    QFETCH(QRect, centre);
+    QFETCH(QRect, main);
+    QFETCH(QRect, credit);
+
+    PowerWindow &card = openCard();
+    resizeCard(card, QSize(1234, 987));   // somewhere else first
+    resizeCard(card, size);
+    QCOMPARE(QSize(card.Width(), card.Height()), size);
+
+    const int w = quadrant.width();
+    const int h = quadrant.height();
+    QCOMPARE(placeOf(card.Canvas1()), QRect(QPoint(0, 0), quadrant));
+    QCOMPARE(placeOf(card.Canvas2()), QRect(QPoint(w, 0), quadrant));
+    QCOMPARE(placeOf(card.Canvas3()), QRect(QPoint(0, h), quadrant));
+    QCOMPARE(placeOf(card.Canvas4()), QRect(QPoint(w, h), quadrant));
+    QCOMPARE(placeOf(card.CenterCanvas()), centre);
+    QCOMPARE(CardLayout::canvasesFor(size).centre, centre);
+    if (!main.isNull()) {
+        QCOMPARE(placeOf(card.TextMain()), main);
+        QCOMPARE(placeOf(card.Textcredit()), credit);
+    }
+    QCOMPARE(placeOf(card.TextTitle()), QRect(100, 70, 650, 700));
+}
+
+void TestCard::labelsComeBackAfterShrinking()
+{
+    PowerWindow &card = openCard();
+    resizeCard(card, QSize(64, 64));
+    resizeCard(card, QSize(1000, 700));
+    QCOMPARE(placeOf(card.TextMain()), QRect(100, 250, 900, 400));
+    QCOMPARE(placeOf(card.Textcredit()), QRect(100, 380, 900, 300));
+    QCOMPARE(placeOf(card.TextTitle()), QRect(100, 70, 650, 700));
+    QCOMPARE(placeOf(card.Canvas4()), QRect(500, 350, 500, 350));
+}
+
+void TestCard::pictureIsStretchedToItsCanvas()
+{
+    // Four coloured quarters, square: stretched to 400 x 300 they stay quarters of the canvas.
+    QImage quarters(100, 100, QImage::Format_RGB32);
+    quarters.fill(Qt::red);
+    QPainter paint(&quarters);
+    paint.fillRect(50, 0, 50, 50, Qt::green);
+    paint.fillRect(0, 50, 50, 50, Qt::blue);
+    paint.fillRect(50, 50, 50, 50, Qt::yellow);
+    paint.end();
+
+    PowerWindow &card = openCard();
+    for (Label *label : {&card.TextMain(), &card.TextTitle(), &card.Textcredit()})
+        label->setText(QString());
+    card.setPicture(CardPicture::Canvas1, quarters);
+    QCOMPARE(card.picture(CardPicture::Canvas1).size(), QSize(100, 100));
+
+    const struct
+    {
+        QSize size;
+        QSize quadrant;
+    } steps[] = {{QSize(800, 600), QSize(400, 300)}, {QSize(1000, 700), QSize(500, 350)}};
+    for (const auto &step : steps) {
+        resizeCard(card, step.size);
+        const QImage seen = shot(card);
+        const int w = step.quadrant.width();
+        const int h = step.quadrant.height();
+        QVERIFY(near(seen.pixelColor(1, 1), Qt::red));
+        QVERIFY(near(seen.pixelColor(w - 2, 1), Qt::green));
+        QVERIFY(near(seen.pixelColor(1, h - 2), Qt::blue));
+        QVERIFY(near(seen.pixelColor(w - 2, h - 2), Qt::yellow));
+        // The quarters meet at the canvas's middle, not at a square's.
+        QVERIFY(near(seen.pixelColor(w / 2 - 4, h / 2 - 4), Qt::red));
+        QVERIFY(near(seen.pixelColor(w / 2 + 4, h / 2 + 4), Qt::yellow));
+        // Nothing of it beyond its quadrant.
+        QVERIFY(!near(seen.pixelColor(w + 2, 1), Qt::green, 60));
+        QVERIFY(!near(seen.pixelColor(1, h + 2), Qt::blue, 60));
+    }
+}
+
+void TestCard::pictureWithTransparencyIsDrawnOnce()
+{
+    PowerWindow &card = openCard();
+    for (Label *label : {&card.TextMain(), &card.TextTitle(), &card.Textcredit()})
+        label->setText(QString());
+    const QColor plain = shot(card).pixelColor(50, 50);
+
+    QImage veil(400, 300, QImage::Format_ARGB32);
+    veil.fill(QColor(255, 0, 0, 128));
+    for (CardPicture place : {CardPicture::Canvas1, CardPicture::BackDrop}) {
+        card.setPicture(CardPicture::Canvas1, QImage());
+        card.setPicture(CardPicture::BackDrop, QImage());
+        card.setPicture(place, veil);
+        const QColor seen = shot(card).pixelColor(50, 50);
+        // Half red over the plain background, once: a second copy under it would be redder.
+        const QColor once((plain.red() + 255) / 2, plain.green() / 2, plain.blue() / 2);
+        QVERIFY2(near(seen, once, 6), qPrintable(seen.name()));
+    }
+}
+
+// ---- the palette -----------------------------------------------------------------------------
+
+void TestCard::paletteDesign()
+{
+    ExWindow &palette = ExWindow::instance();
+    QVERIFY(PowerWindow::findOpen());   // its fields named the card
+    QCOMPARE(palette.Title(), QString("ExTools"));
+    QCOMPARE(QPoint(palette.Left(), palette.Top()), QPoint(600, 45));
+    QCOMPARE(QSize(palette.Width(), palette.Height()), QSize(115, 405));
+    QVERIFY(!palette.Resizeable());
+    QVERIFY(!palette.menuBarView());
+
+    const struct
+    {
+        const char *name;
+        const char *caption;
+        QRect place;
+        bool isDefault;
+    } buttons[] = {
+        {"BDButton", "BackDrop Picture", {3, 55, 100, 20}, true},
+        {"C1Button", "C1", {3, 8, 50, 23}, false},
+        {"C2Button", "C2", {53, 8, 50, 23}, false},
+        {"C3Button", "C3", {3, 30, 50, 23}, false},
+        {"C4Button", "C4", {53, 30, 50, 23}, false},
+        {"PushButton1", "reset1", {3, 89, 50, 20}, false},
+        {"PushButton2", "reset2", {53, 89, 50, 20}, false},
+        {"PushButton3", "reset3", {3, 107, 50, 20}, false},
+        {"PushButton4", "reset4", {53, 107, 50, 20}, false},
+        {"PushButton5", "BackDrop Reset", {5, 128, 100, 20}, false},
+        {"TitleField", "Title", {0, 158, 106, 22}, false},
+        {"MainField", "Main Text", {0, 194, 106, 22}, false},
+        {"CreditField", "Credit", {0, 228, 106, 22}, false},
+        {"CenterButton", "Center Picture", {0, 259, 100, 20}, true},
+        {"PushButton7", "Center Reset", {0, 278, 100, 20}, false},
+        {"ExitButton", "Exit Virid-Card", {6, 344, 100, 20}, true},
+    };
+    const QList<Control *> made = palette.controls();
+    QCOMPARE(made.size(), 16);
+    for (qsizetype i = 0; i < made.size(); ++i) {
+        const auto &row = buttons[i];
+        Control *control = made[i];
+        QCOMPARE(control->Name(), QString(row.name));
+        QCOMPARE(placeOf(*control), row.place);
+        QCOMPARE(control->TabIndex(), qint64(i));
+        if (auto *button = qobject_cast<PushButton *>(control)) {
+            QCOMPARE(button->Caption(), QString(row.caption));
+            QCOMPARE(button->Default(), row.isDefault);
+            QVERIFY(!button->Cancel());
+            QVERIFY(button->Bold());
+            QCOMPARE(button->TextFont(), QString("System"));
+            QCOMPARE(button->TextSize(), 10.0);
+        } else {
+            auto *field = qobject_cast<TextField *>(control);
+            QVERIFY(field);
+            QCOMPARE(field->Text(), QString(row.caption));
+            QCOMPARE(field->TextFont(), QString("平成明朝"));
+            QCOMPARE(field->TextSize(), 12.0);
+            QVERIFY(!field->Bold());
+            QCOMPARE(field->TextColor(), QColor(Qt::black));
+            QCOMPARE(field->BackColor(), QColor(Qt::white));
+        }
+    }
+    // Building the palette copied nothing into the card.
+    QCOMPARE(PowerWindow::findOpen()->TextMain().Text(), QString("MAIN TEXT"));
+    QCOMPARE(&ExWindow::instance(), &palette);
+}
+
+void TestCard::returnPressesBackDropPicture()
+{
+    openCard();
+    ExWindow &palette = *ExWindow::findOpen();
+    QVERIFY(activate(&palette));
+    palette.TitleField().SetFocus();
+    QTest::keyClick(palette.TitleField().lineEdit(), Qt::Key_Return);
+    QTest::keyClick(&palette, Qt::Key_Return);
+    // Each Return asked for a backdrop picture; the card and card mode stay.
+    QCOMPARE(fakes->dialogs->openFilters, (QStringList{"accept/all", "accept/all"}));
+    QVERIFY(PowerWindow::findOpen() && ExWindow::findOpen());
+}
+
+void TestCard::pictureButtonAndReset_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("reset");
+    QTest::addColumn<CardPicture>("place");
+    QTest::newRow("BackDrop") << "BDButton" << "PushButton5" << CardPicture::BackDrop;
+    QTest::newRow("C1") << "C1Button" << "PushButton1" << CardPicture::Canvas1;
+    QTest::newRow("C2") << "C2Button" << "PushButton2" << CardPicture::Canvas2;
+    QTest::newRow("C3") << "C3Button" << "PushButton3" << CardPicture::Canvas3;
+    QTest::newRow("C4") << "C4Button" << "PushButton4" << CardPicture::Canvas4;
+    QTest::newRow("Center") << "CenterButton" << "PushButton7" << CardPicture::CenterCanvas;
+}
+
+void TestCard::pictureButtonAndReset()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, reset);
+    QFETCH(CardPicture, place);
+
+    QImage first(30, 20, QImage::Format_RGB32);
+    first.fill(Qt::cyan);
+    QImage second(60, 10, QImage::Format_RGB32);
+    second.fill(Qt::magenta);
+    const QString firstPath = writePicture("first.png", first);
+    const QString secondPath = writePicture("second.png", second);
+    QVERIFY(!firstPath.isEmpty() && !secondPath.isEmpty());
+
+    PowerWindow &card = openCard();
+    ExWindow &palette = *ExWindow::findOpen();
+    card.setPicture(CardPicture::Canvas3, first);   // a neighbour that must stay
+    if (place == CardPicture::Canvas3)
+        card.setPicture(CardPicture::Canvas1, first);
+    const CardPicture neighbour = place == CardPicture::Canvas3 ? CardPicture::Canvas1 : CardPicture::Canvas3;
+
+    fakes->dialogs->openAnswers << firstPath << secondPath;
+    QTest::mouseClick(palette.control<PushButton>(button).button(), Qt::LeftButton);
+    QCOMPARE(card.picture(place).size(), QSize(30, 20));
+    QCOMPARE(card.picture(place).pixelColor(0, 0), QColor(Qt::cyan));
+    // A second picture replaces the first.
+    QTest::mouseClick(palette.control<PushButton>(button).button(), Qt::LeftButton);
+    QCOMPARE(card.picture(place).size(), QSize(60, 10));
+    QCOMPARE(fakes->dialogs->openFilters, (QStringList{"accept/all", "accept/all"}));
+    if (Canvas *canvas = canvasOf(card, place))
+        QVERIFY(canvas->Backdrop().isNull());   // painted stretched by the card, never unstretched
+    else
+        QVERIFY(card.backdrop().isNull());
+
+    QTest::mouseClick(palette.control<PushButton>(reset).button(), Qt::LeftButton);
+    QVERIFY(card.picture(place).isNull());
+    QVERIFY(!card.picture(neighbour).isNull());
+    // A reset with nothing there changes nothing.
+    QTest::mouseClick(palette.control<PushButton>(reset).button(), Qt::LeftButton);
+    QVERIFY(card.picture(place).isNull());
+    QVERIFY(fakes->dialogs->messages.isEmpty());
+}
+
+void TestCard::cancelledOrUnreadablePictureChangesNothing_data()
+{
+    QTest::addColumn<QString>("answer");   // "" cancels; a name is made in the folder
+    QTest::addColumn<bool>("told");
+    QTest::newRow("cancelled") << "" << false;
+    QTest::newRow("not a picture") << "notes.png" << true;
+    QTest::newRow("missing") << "gone.png" << true;
+    QTest::newRow("a folder") << "folder" << true;
+}
+
+void TestCard::cancelledOrUnreadablePictureChangesNothing()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, told);
+    QString path;
+    if (!answer.isEmpty()) {
+        path = dir.filePath(answer);
+        if (answer == "notes.png") {
+            QFile notes(path);
+            QVERIFY(notes.open(QIODevice::WriteOnly));
+            notes.write("just words, no picture\n");
+        } else if (answer == "folder") {
+            QVERIFY(QDir(dir.path()).mkpath(answer));
+        }
+    }
+    QImage kept(10, 10, QImage::Format_RGB32);
+    kept.fill(Qt::darkGreen);
+
+    PowerWindow &card = openCard();
+    ExWindow &palette = *ExWindow::findOpen();
+    card.setPicture(CardPicture::Canvas2, kept);
+    fakes->dialogs->openAnswers << path;
+    QTest::mouseClick(palette.C2Button().button(), Qt::LeftButton);
+    QCOMPARE(card.picture(CardPicture::Canvas2), kept);
+    QCOMPARE(fakes->dialogs->messages.size(), told ? 1 : 0);
+    if (told)
+        QVERIFY(fakes->dialogs->messages[0].contains(answer));
+
+    // With the card closed by its close box, the palette's failed picture builds no card.
+    card.Close();
+    fakes->dialogs->openAnswers << path;
+    QTest::mouseClick(palette.CenterButton().button(), Qt::LeftButton);
+    QVERIFY(!PowerWindow::findOpen());
+    QCOMPARE(fakes->dialogs->messages.size(), told ? 2 : 0);
+}
+
+void TestCard::fieldsCopyTheirWholeText()
+{
+    PowerWindow &card = openCard();
+    ExWindow &palette = *ExWindow::findOpen();
+    QVERIFY(activate(&palette));
+
+    palette.MainField().SetFocus();
+    palette.MainField().lineEdit()->end(false);
+    QTest::keyClicks(palette.MainField().lineEdit(), "!");
+    QCOMPARE(card.TextMain().Text(), QString("Main Text!"));
+    // The others stay as designed until their own field changes.
+    QCOMPARE(card.Textcredit().Text(), QString("CREDIT"));
+
+    palette.TitleField().lineEdit()->selectAll();
+    QTest::keyClick(palette.TitleField().lineEdit(), Qt::Key_Delete);
+    QCOMPARE(card.TextTitle().Text(), QString());
+
+    // As an input method commits a character.
+    palette.CreditField().lineEdit()->insert(QStringLiteral("あ"));
+    QVERIFY(card.Textcredit().Text().endsWith("あ"));
+    QCOMPARE(card.Textcredit().Text(), palette.CreditField().Text());
+}
+
+void TestCard::fieldsTakeTheCardsColour()
+{
+    PowerWindow &card = openCard();
+    ExWindow &palette = *ExWindow::findOpen();
+    QVERIFY(activate(&card));
+    QVERIFY(choose("MyTextColor", 1));
+    const QColor red(255, 0, 0);
+    for (TextField *field : palette.fields())
+        QCOMPARE(field->TextColor(), red);
+
+    // A new card after the close box: black again, given to the title only as it changes.
+    card.Close();
+    QTest::keyClicks(palette.TitleField().lineEdit(), "X");
+    PowerWindow *fresh = PowerWindow::findOpen();
+    QVERIFY(fresh);
+    QCOMPARE(QSize(fresh->Width(), fresh->Height()), QSize(800, 600));
+    QCOMPARE(fresh->TextTitle().Text(), QString("TitleX"));
+    QCOMPARE(fresh->TextTitle().TextColor(), QColor(Qt::black));
+    QCOMPARE(palette.TitleField().TextColor(), QColor(Qt::black));
+    QCOMPARE(palette.MainField().TextColor(), red);
+    QCOMPARE(fresh->TextMain().Text(), QString("MAIN TEXT"));
+    QVERIFY(fresh->picture(CardPicture::Canvas1).isNull());
+}
+
+void TestCard::exitEndsCardMode_data()
+{
+    QTest::addColumn<bool>("cardClosedFirst");
+    QTest::newRow("card open") << false;
+    QTest::newRow("card closed by its close box") << true;
+}
+
+void TestCard::exitEndsCardMode()
+{
+    QFETCH(bool, cardClosedFirst);
+    App &app = App::instance();
+    app.Expower_Action();
+    QVERIFY(app.PowerWin && !Clock1::findOpen());
+    if (cardClosedFirst)
+        PowerWindow::findOpen()->Close();
+
+    QTest::mouseClick(ExWindow::findOpen()->ExitButton().button(), Qt::LeftButton);
+    QVERIFY(!PowerWindow::findOpen() && !ExWindow::findOpen());
+    QVERIFY(!app.PowerWin);
+    int clocks = 0;
+    int cats = 0;
+    for (Window *window : Window::openWindows()) {
+        clocks += qobject_cast<Clock1 *>(window) ? 1 : 0;
+        cats += qobject_cast<CatWindow *>(window) ? 1 : 0;
+    }
+    QCOMPARE(clocks, 1);
+    QCOMPARE(cats, 1);
+}
+
+// ---- the Format menu -------------------------------------------------------------------------
+
+void TestCard::colourCommand_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QColor>("colour");
+    QTest::newRow("Black") << 0 << "Black" << QColor(0, 0, 0);
+    QTest::newRow("Red") << 1 << "Red" << QColor(255, 0, 0);
+    QTest::newRow("Green") << 2 << "Green" << QColor(0, 255, 0);
+    QTest::newRow("Blue") << 3 << "Blue" << QColor(0, 0, 255);
+    QTest::newRow("Purple") << 4 << "Purple" << QColor(192, 64, 192);
+    QTest::newRow("Pink") << 5 << "Pink" << QColor(240, 24, 128);
+}
+
+void TestCard::colourCommand()
+{
+    QFETCH(int, index);
+    QFETCH(QString, text);
+    QFETCH(QColor, colour);
+    PowerWindow &card = openCard();
+    QVERIFY(activate(&card));
+    QVERIFY(choose("MyTextColor", (index + 3) % 6));
+    QVERIFY(choose("MyTextColor", index));
+
+    QCOMPARE(card.TXcolor, colour);
+    for (Label *label : {&card.Textcredit(), &card.TextMain(), &card.TextTitle()})
+        QCOMPARE(label->TextColor(), colour);
+    for (TextField *field : ExWindow::findOpen()->fields())
+        QCOMPARE(field->TextColor(), colour);
+    QCOMPARE(colourMarks(), QStringList{text});
+}
+
+void TestCard::colourPicker_data()
+{
+    QTest::addColumn<bool>("confirmed");
+    QTest::newRow("confirmed") << true;
+    QTest::newRow("cancelled") << false;
+}
+
+void TestCard::colourPicker()
+{
+    QFETCH(bool, confirmed);
+    PowerWindow &card = openCard();
+    QVERIFY(activate(&card));
+    QVERIFY(choose("MyTextColor", 1));
+    fakes->dialogs->colourAnswers << (confirmed ? std::optional<QColor>(QColor(0, 128, 64)) : std::nullopt);
+
+    QVERIFY(choose("ColorPicker"));
+
+    QCOMPARE(fakes->dialogs->colourPrompts, QStringList{"好きな色を選んでください"});
+    QCOMPARE(fakes->dialogs->colourStarts, QList<QColor>{QColor(0, 0, 0)});
+    // Cancel changes nothing: the texts keep their red.
+    const QColor expected = confirmed ? QColor(0, 128, 64) : QColor(255, 0, 0);
+    QCOMPARE(card.TXcolor, expected);
+    for (Label *label : {&card.Textcredit(), &card.TextMain(), &card.TextTitle()})
+        QCOMPARE(label->TextColor(), expected);
+    for (TextField *field : ExWindow::findOpen()->fields())
+        QCOMPARE(field->TextColor(), expected);
+    QCOMPARE(colourMarks(), QStringList{"Red"});
+}
+
+void TestCard::fontCommand()
+{
+    PowerWindow &card = openCard();
+    QVERIFY(activate(&card));
+    QVERIFY(choose("FontFontname", 1));
+    for (Label *label : {&card.Textcredit(), &card.TextMain(), &card.TextTitle()})
+        QCOMPARE(label->TextFont(), QString("IPAGothic"));
+    for (TextField *field : ExWindow::findOpen()->fields()) {
+        QCOMPARE(field->TextFont(), QString("IPAGothic"));
+        QCOMPARE(field->TextSize(), 12.0);
+    }
+    QCOMPARE(card.TXsize, 0);
+    for (int i = 0; i < fontNames.size(); ++i)
+        QVERIFY(!MenuItems::FontFontname(i)->isChecked());
+}
+
+void TestCard::sizeCommand()
+{
+    PowerWindow &card = openCard();
+    QVERIFY(activate(&card));
+    QVERIFY(choose("Size", 2));
+    QVERIFY(choose("Size", 9));
+    QCOMPARE(card.TXsize, 128);
+    for (Label *label : {&card.Textcredit(), &card.TextMain(), &card.TextTitle()})
+        QCOMPARE(label->TextSize(), 128.0);
+    for (TextField *field : ExWindow::findOpen()->fields())
+        QCOMPARE(field->TextSize(), 12.0);
+    QCOMPARE(sizeMarks(), QStringList{"128"});
+}
+
+void TestCard::setSizemenu_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QStringList>("marked");
+    QTest::newRow("9") << 9 << QStringList{"9"};
+    QTest::newRow("72") << 72 << QStringList{"72"};
+    QTest::newRow("not in the list") << 11 << QStringList();
+}
+
+void TestCard::setSizemenu()
+{
+    QFETCH(int, size);
+    QFETCH(QStringList, marked);
+    MenuItems::Size(0)->setChecked(true);
+    openCard().SetSizemenu(size);
+    QCOMPARE(sizeMarks(), marked);
+}
+
+void TestCard::styleCommands_data()
+{
+    QTest::addColumn<bool>("byKey");
+    QTest::newRow("chosen from the menu") << false;
+    QTest::newRow("Ctrl+B, Ctrl+I, Ctrl+U, Ctrl+T") << true;
+}
+
+void TestCard::styleCommands()
+{
+    QFETCH(bool, byKey);
+    PowerWindow &card = openCard();
+    QVERIFY(activate(&card));
+    const auto run = [&](const char *item, Qt::Key key) {
+        if (byKey) {
+            QTest::keyClick(&card, key, Qt::ControlModifier);
+            return true;
+        }
+        return choose(item);
+    };
+    const QList<Label *> labels{&card.Textcredit(), &card.TextMain(), &card.TextTitle()};
+
+    // Each sets, none toggles.
+    QVERIFY(run("StyleBold", Qt::Key_B));
+    QVERIFY(run("StyleBold", Qt::Key_B));
+    QVERIFY(run("StyleItalic", Qt::Key_I));
+    QVERIFY(run("StyleUnderline", Qt::Key_U));
+    for (Label *label : labels) {
+        QVERIFY(label->Bold() && label->Italic() && label->Underline());
+        QVERIFY(label->label()->font().bold() && label->label()->font().underline());
+    }
+    for (TextField *field : ExWindow::findOpen()->fields())
+        QVERIFY(!field->Bold() && !field->Italic() && !field->Underline());
+    QVERIFY(!MenuItems::StyleBold()->isChecked());
+
+    QVERIFY(run("StylePlainText", Qt::Key_T));
+    for (Label *label : labels)
+        QVERIFY(!label->Bold() && !label->Italic() && !label->Underline());
+
+    // Undo is not the card's, and LARGER / smaller stay off.
+    MenuRouter::enableItems();
+    QVERIFY(!MenuItems::EditUndo()->isEnabled());
+    QVERIFY(!Menu::instance().item(u"UpperSize")->isEnabled());
+    QVERIFY(!Menu::instance().item(u"LowerSize")->isEnabled());
+}
+
+void TestCard::commandsReachThePaletteOnlyForColourAndFont()
+{
+    PowerWindow &card = openCard();
+    ExWindow::findOpen()->Close();
+    QVERIFY(activate(&card));
+
+    QVERIFY(choose("Size", 4));
+    QVERIFY(choose("StyleBold"));
+    QVERIFY(!ExWindow::findOpen());
+
+    QVERIFY(choose("MyTextColor", 3));
+    ExWindow *palette = ExWindow::findOpen();
+    QVERIFY(palette);
+    QCOMPARE(palette->MainField().Text(), QString("Main Text"));
+    for (TextField *field : palette->fields())
+        QCOMPARE(field->TextColor(), QColor(0, 0, 255));
+    QCOMPARE(PowerWindow::findOpen(), &card);
+}
+
+void TestCard::paletteInFrontServesNoFormatItems()
+{
+    PowerWindow &card = openCard();
+    ExWindow &palette = *ExWindow::findOpen();
+    QVERIFY(activate(&palette));
+    MenuRouter::enableItems();
+    for (MenuItem *item : {MenuItems::ColorPicker(), MenuItems::StyleBold(), MenuItems::Size(3),
+                           MenuItems::MyTextColor(1), MenuItems::FontFontname(0)})
+        QVERIFY2(!item->isEnabled(), qPrintable(item->name()));
+
+    palette.MainField().SetFocus();
+    QTest::keyClick(palette.MainField().lineEdit(), Qt::Key_B, Qt::ControlModifier);
+    QTest::keyClick(palette.MainField().lineEdit(), Qt::Key_U, Qt::ControlModifier);
+    QVERIFY(!card.TextMain().Bold() && !card.TextMain().Underline());
+    QCOMPARE(palette.MainField().Text(), QString("Main Text"));
+}
+
+QTEST_MAIN(TestCard)
+#include "tst_card.moc"
