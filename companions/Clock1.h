@@ -1,16 +1,26 @@
 #pragma once
 
+#include "platform/WindowTimer.h"
 #include "platform/Window.h"
 
-// Stand-in for the analog clock: its flag in App and its opening place.
+// The analog clock: a dial with four numerals, a minute and an hour hand and the short date
+// and time below, drawn afresh from the clock service at every paint; its timer asks for a
+// paint once a second. Its open and close keep App.ClkWin true while it is up.
 class Clock1 : public WindowClass<Clock1>
 {
     Q_OBJECT
 
 public:
     void Layout() override;
-    void Event_Open() override;
+    void CreateControls() override;
+    void CreateControls0();
+
+    Timer &Timer1() const { return control<Timer>(QStringLiteral("Timer1")); }
+
+    void Timer1_Action(Timer &timer);
     void Event_Close() override;
+    void Event_Open() override;
+    void Event_Paint(QPainter &g) override;
 
     // Shows the clock again after another tool hid it; nothing while the program quits.
     static void showAgain();

@@ -6,11 +6,15 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
+#include <QPlainTextEdit>
 #include <QPrinter>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -20,6 +24,30 @@ bool haveWidgets()
         return true;
     qCWarning(lcPlatform) << "a dialog was asked for without a widget application";
     return false;
+}
+
+// Past this a message box would grow taller than the screen; such a text scrolls instead.
+constexpr int longMessageLines = 20;
+constexpr int longMessageCharacters = 2000;
+
+bool isLongMessage(const QString &text)
+{
+    return text.count(QLatin1Char('\n')) >= longMessageLines || text.size() > longMessageCharacters;
+}
+
+void showScrollingMessage(const QString &text)
+{
+    QDialog dialog;
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *view = new QPlainTextEdit(text, &dialog);
+    view->setReadOnly(true);
+    view->setLineWrapMode(QPlainTextEdit::NoWrap);
+    layout->addWidget(view);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    layout->addWidget(buttons);
+    dialog.resize(480, 360);
+    dialog.exec();
 }
 
 QString nameFilter(const QString &typeFilter)
@@ -69,7 +97,10 @@ void QtDialogs::message(const QString &text)
 {
     if (!haveWidgets())
         return;
-    QMessageBox::information(nullptr, QString(), text);
+    if (isLongMessage(text))
+        showScrollingMessage(text);
+    else
+        QMessageBox::information(nullptr, QString(), text);
 }
 
 bool QtDialogs::question(const QString &text)

@@ -10,6 +10,7 @@ public:
     QString openFile(const QString &typeFilter) override;
     QString saveFile(const QString &typeFilter, const QString &defaultName) override;
     std::optional<QColor> chooseColour(const QString &prompt, const QColor &start) override;
+    // A long text scrolls in its box instead of growing it past the screen.
     void message(const QString &text) override;
     bool question(const QString &text) override;
     void beep() override;

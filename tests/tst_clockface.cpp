@@ -19,6 +19,8 @@ private slots:
     void handsStayOnTheDial();
     void faceFromScriptedClock();
     void systemClockReadsNow();
+    void shortTimeHasNoSeconds_data();
+    void shortTimeHasNoSeconds();
     void eyes_data();
     void eyes();
 };
@@ -125,6 +127,25 @@ void TestClockFace::systemClockReadsNow()
     QVERIFY(before <= reading.local && reading.local <= after);
     QVERIFY(!reading.shortDate.isEmpty());
     QVERIFY(!reading.shortTime.isEmpty());
+}
+
+void TestClockFace::shortTimeHasNoSeconds_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("shown");
+    // The C locale's own short form carries seconds; the caption would not fit the window.
+    QTest::newRow("C") << "C" << "21:05";
+    QTest::newRow("Japanese") << "ja_JP" << "21:05";
+    QTest::newRow("US English") << "en_US" << "9:05 PM";
+    QTest::newRow("German") << "de_DE" << "21:05";
+}
+
+void TestClockFace::shortTimeHasNoSeconds()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, shown);
+    const QLocale place(locale);
+    QCOMPARE(place.toString(QTime(21, 5, 42), SystemClock::shortTimeFormat(place)), shown);
 }
 
 void TestClockFace::eyes_data()

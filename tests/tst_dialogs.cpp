@@ -11,8 +11,10 @@
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -57,6 +59,7 @@ private slots:
     void chooseColour();
     void chooseColourCancelled();
     void messageAndQuestion();
+    void longMessageScrolls();
     void pageSetupKeepsItsText();
     void pageSetupCancelled();
     void printUsesSetup();
@@ -162,6 +165,30 @@ void TestDialogs::chooseColourCancelled()
         dialog->reject();
     });
     QVERIFY(!dialogs.chooseColour(QStringLiteral("Color"), Qt::black));
+}
+
+void TestDialogs::longMessageScrolls()
+{
+    QStringList lines;
+    for (int i = 0; i < 500; ++i)
+        lines << QStringLiteral("file-%1.txt").arg(i);
+    const QString listing = lines.join(QLatin1Char('\n'));
+
+    QString shown;
+    int height = 0;
+    bool scrolls = false;
+    whenShown<QDialog>([&](QDialog *dialog) {
+        if (auto *view = dialog->findChild<QPlainTextEdit *>()) {
+            shown = view->toPlainText();
+            scrolls = view->verticalScrollBar()->maximum() > 0;
+        }
+        height = dialog->height();
+        QTest::keyClick(dialog, Qt::Key_Return);
+    });
+    dialogs.message(listing);
+    QCOMPARE(shown, listing);
+    QVERIFY(scrolls);
+    QVERIFY(height < 600);
 }
 
 void TestDialogs::messageAndQuestion()

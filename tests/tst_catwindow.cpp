@@ -1,0 +1,369 @@
+// The talking cat's window: its face parts under the mouse, the dialogue as typed into the
+// entry (answers, launched windows, whiskers, archive), the eye timer and its opening state.
+
+#include "app/Startup.h"
+#include "calculator/CalcWindow.h"
+#include "companions/CatWindow.h"
+#include "companions/Clock1.h"
+#include "companions/URLWindow.h"
+#include "companions/model/CatDialogue.h"
+#include "platform/FontMap.h"
+#include "platform/ProcessShell.h"
+#include "platform/model/Random.h"
+#include "statistics/C2Window.h"
+#include "support/Fakes.h"
+#include "support/OpenWindows.h"
+#include "support/WindowDriving.h"
+#include "synth/RAVIR.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEnterEvent>
+#include <QTextEdit>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+using OpenInstance = Window *(*)();
+
+// Installs scripted draws for one test and puts the program's source back after it.
+class ScopedDraws
+{
+public:
+    explicit ScopedDraws(QList<double> values)
+    {
+        auto scripted = std::make_unique<ScriptedRandom>(std::move(values));
+        draws = scripted.get();
+        old = Random::setSource(std::move(scripted));
+    }
+    ~ScopedDraws() { Random::setSource(std::move(old)); }
+    int drawn() const { return draws->drawn(); }
+
+private:
+    ScriptedRandom *draws = nullptr;
+    std::unique_ptr<RandomSource> old;
+};
+
+// Notes the cat's answer at the moment a message is shown.
+class WatchingDialogs : public FakeDialogs
+{
+public:
+    void message(const QString &text) override
+    {
+        FakeDialogs::message(text);
+        answerAtMessage = CatWindow::instance().MyDialog().Text();
+    }
+    QString answerAtMessage;
+};
+
+// Puts the text into the entry with the insertion point at its end, as typed.
+void enter(CatWindow &cat, const QString &text)
+{
+    cat.YourDialog().setText(text);
+    cat.YourDialog().editor()->moveCursor(QTextCursor::End);
+}
+
+void press(Control &part) { QTest::mousePress(part.widget(), Qt::LeftButton); }
+void release(Control &part) { QTest::mouseRelease(part.widget(), Qt::LeftButton); }
+
+QColor pixelAt(CatWindow &cat, QPoint at)
+{
+    return cat.contentArea()->grab().toImage().pixelColor(at);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(OpenInstance)
+
+class TestCatWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void opensFromItsDesign();
+    void faceShowsItsParts();
+    void keyPassThroughTheWindow_data();
+    void keyPassThroughTheWindow();
+    void answersOneKeyLate();
+    void archiveIsAppendedTo();
+    void statisticsRowEndsThePassWithTheCat();
+    void mouthSpeaksTheAnswerAsText();
+    void eyesSayTheirLines();
+    void bellRunsTheEntry();
+    void bellWaitIsBounded_data();
+    void bellWaitIsBounded();
+    void noseListsThenSighs();
+    void answerAnswersTheMouse();
+    void eyesFollowTheTimer();
+
+private:
+    std::unique_ptr<ScopedFakes> fakes;
+};
+
+void TestCatWindow::initTestCase()
+{
+    FontMap::installSubstitutions();
+    QApplication::setQuitOnLastWindowClosed(false);
+    Startup::EarlyStartup();
+}
+
+void TestCatWindow::init() { fakes = std::make_unique<ScopedFakes>(); }
+
+void TestCatWindow::cleanup()
+{
+    closeAllWindows();
+    fakes.reset();
+}
+
+void TestCatWindow::opensFromItsDesign()
+{
+    CatWindow &cat = CatWindow::instance();
+    QCOMPARE(QRect(cat.Left(), cat.Top(), cat.Width(), cat.Height()), QRect(640, 245, 219, 286));
+    QCOMPARE(cat.YourDialog().Text(), QStringLiteral("Type here!"));
+    QCOMPARE(cat.MyDialog().Text(), QStringLiteral("How are you today?"));
+    QCOMPARE(cat.TalkArchive().Text(), QString());
+    QCOMPARE(cat.Mouse().Height(), 9);
+    QCOMPARE(cat.BlackEyeL().Width(), 14);
+    QCOMPARE(cat.BlackEyeR().Width(), 14);
+    QCOMPARE(QLine(cat.MayuL().X1(), cat.MayuL().Y1(), cat.MayuL().X2(), cat.MayuL().Y2()),
+             CatDialogue::Whiskers::leftAtOpen);
+    QCOMPARE(QLine(cat.MayuR().X1(), cat.MayuR().Y1(), cat.MayuR().X2(), cat.MayuR().Y2()),
+             CatDialogue::Whiskers::rightAtOpen);
+    QCOMPARE(cat.MyTimer().Period(), 1000);
+    QVERIFY(cat.MyTimer().isRunning());
+}
+
+void TestCatWindow::faceShowsItsParts()
+{
+    CatWindow &cat = CatWindow::instance();
+    QVERIFY(QTest::qWaitForWindowExposed(&cat.toolkitWindow()));
+    // The middle of each part, in window pixels, shows its fill colour.
+    QCOMPARE(pixelAt(cat, {109, 143}), QColor(255, 13, 74));    // mouth
+    QCOMPARE(pixelAt(cat, {69, 91}), QColor(2, 2, 2));          // left eye
+    QCOMPARE(pixelAt(cat, {146, 91}), QColor(0, 0, 0));         // right eye
+    QCOMPARE(pixelAt(cat, {109, 110}), QColor(129, 129, 129));  // nose
+    QCOMPARE(pixelAt(cat, {109, 181}), QColor(255, 237, 58));   // bell
+    QCOMPARE(pixelAt(cat, {33, 136}), QColor(244, 244, 244));   // left whisker, halfway
+}
+
+void TestCatWindow::keyPassThroughTheWindow_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QList<double>>("draws");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<OpenInstance>("opened");
+    QTest::addColumn<int>("step");
+
+    const OpenInstance none = nullptr;
+    const QString atOpen = QStringLiteral("How are you today?");
+    QTest::newRow("Return echoes") << "hello" << int(Qt::Key_Return) << QList<double>{0.1, 0.7}
+                                   << "hello" << none << 1;
+    QTest::newRow("Enter echoes") << "hello" << int(Qt::Key_Enter) << QList<double>{0.1, 0.5}
+                                  << "hello" << none << -1;
+    QTest::newRow("a letter does not") << "hello" << int(Qt::Key_X) << QList<double>{0.95, 0.2}
+                                       << atOpen << none << -1;
+    QTest::newRow("clock") << "時計" << int(Qt::Key_Return) << QList<double>{0.1, 0.2}
+                           << "時計を表示しますmyam" << &openInstanceOf<Clock1> << -1;
+    QTest::newRow("browser, any case") << "web" << int(Qt::Key_Return) << QList<double>{0.1, 0.9}
+                                       << "ブラウザを起動しますmyam" << &openInstanceOf<URLWindow> << 1;
+    QTest::newRow("calculator") << "電卓" << int(Qt::Key_X) << QList<double>{0.5, 0.2}
+                                << "電卓を起動しますmyam" << &openInstanceOf<CalcWindow> << -1;
+    QTest::newRow("heart over a launcher") << "RAVIR" << int(Qt::Key_Return) << QList<double>{0.96, 0.995, 0.51}
+                                           << "♥" << &openInstanceOf<RAVIR> << 1;
+    QTest::newRow("bonito") << "hello" << int(Qt::Key_X) << QList<double>{0.951, 0.99, 0.91, 0.1}
+                            << "カツオ食べたいmyam" << none << -1;
+    QTest::newRow("lone question mark") << "?" << int(Qt::Key_Return) << QList<double>{0.7}
+                                        << "?myam" << none << 1;
+    QTest::newRow("full-width question mark") << "？" << int(Qt::Key_Return) << QList<double>{0.2, 0.6}
+                                              << "何かご質問ですかmyam" << none << 1;
+}
+
+void TestCatWindow::keyPassThroughTheWindow()
+{
+    QFETCH(QString, entry);
+    QFETCH(int, key);
+    QFETCH(QList<double>, draws);
+    QFETCH(QString, answer);
+    QFETCH(OpenInstance, opened);
+    QFETCH(int, step);
+
+    Clock1::closeIfOpen();
+    CatWindow &cat = CatWindow::instance();
+    enter(cat, entry);
+    ScopedDraws random(draws);
+    QTest::keyClick(cat.YourDialog().editor(), Qt::Key(key));
+
+    QCOMPARE(cat.MyDialog().Text(), answer);
+    QCOMPARE(random.drawn(), draws.size());
+    if (opened)
+        QVERIFY(opened());
+    // Only the outer ends move, both by the same step.
+    QCOMPARE(QLine(cat.MayuL().X1(), cat.MayuL().Y1(), cat.MayuL().X2(), cat.MayuL().Y2()),
+             QLine(7, 139 + step, 60, 132));
+    QCOMPARE(QLine(cat.MayuR().X1(), cat.MayuR().Y1(), cat.MayuR().X2(), cat.MayuR().Y2()),
+             QLine(207, 135 + step, 153, 132));
+    QCOMPARE(cat.TalkArchive().Text(), "\n" + entry + "\n" + answer);
+}
+
+void TestCatWindow::answersOneKeyLate()
+{
+    Clock1::closeIfOpen();
+    CatWindow &cat = CatWindow::instance();
+    enter(cat, QString());
+    ScopedDraws random({0.1});
+
+    // The B of "WEB" still sees "WE"; the key after it sees the whole word.
+    QTest::keyClicks(cat.YourDialog().editor(), QStringLiteral("WEB"));
+    QVERIFY(!URLWindow::findOpen());
+    QTest::keyClick(cat.YourDialog().editor(), Qt::Key_Return);
+    QVERIFY(URLWindow::findOpen());
+    QCOMPARE(cat.MyDialog().Text(), QStringLiteral("ブラウザを起動しますmyam"));
+    QCOMPARE(cat.YourDialog().Text(), QStringLiteral("WEB"));
+}
+
+void TestCatWindow::archiveIsAppendedTo()
+{
+    CatWindow &cat = CatWindow::instance();
+    ScopedDraws random({0.1});
+    QTest::keyClick(cat.YourDialog().editor(), Qt::Key_End);
+    QCOMPARE(cat.TalkArchive().Text(), QStringLiteral("\nType here!\nHow are you today?"));
+    QTest::keyClick(cat.YourDialog().editor(), Qt::Key_Return);
+    QCOMPARE(cat.TalkArchive().Text(),
+             QStringLiteral("\nType here!\nHow are you today?\nType here!\nType here!"));
+    // Twenty passes later the whiskers have walked twenty steps up, still four apart.
+    for (int i = 0; i < 18; ++i)
+        QTest::keyClick(cat.YourDialog().editor(), Qt::Key_End);
+    QCOMPARE(cat.MayuL().Y1(), 139 - 20);
+    QCOMPARE(cat.MayuL().Y1() - cat.MayuR().Y1(), 4);
+}
+
+void TestCatWindow::statisticsRowEndsThePassWithTheCat()
+{
+    CatWindow &cat = CatWindow::instance();
+    enter(cat, QStringLiteral("回帰分析"));
+    ScopedDraws random({0.99, 0.999, 0.99});
+    QTest::keyClick(cat.YourDialog().editor(), Qt::Key_Return);
+
+    // The statistics window put the cat away while opening; the pass drew nothing after that.
+    QVERIFY(C2Window::findOpen());
+    QVERIFY(!CatWindow::findOpen());
+    QCOMPARE(random.drawn(), 0);
+
+    C2Window::closeIfOpen();
+    CatWindow *back = CatWindow::findOpen();
+    QVERIFY(back);
+    QVERIFY(back != &cat);
+    QCOMPARE(back->YourDialog().Text(), QStringLiteral("Type here!"));
+    QCOMPARE(back->MyDialog().Text(), QStringLiteral("How are you today?"));
+    QCOMPARE(back->TalkArchive().Text(), QString());
+}
+
+void TestCatWindow::mouthSpeaksTheAnswerAsText()
+{
+    const QString answer = QStringLiteral("a; touch /tmp/cat-$(id -u) | say \"b\" > 'c' && `d`");
+    CatWindow &cat = CatWindow::instance();
+    cat.MyDialog().setText(answer);
+
+    press(cat.Mouse());
+    QCOMPARE(cat.Mouse().Height(), 8);
+    QCOMPARE(fakes->speech->spoken.size(), 1);
+    QCOMPARE(fakes->speech->spoken[0].text, answer);
+    QCOMPARE(fakes->speech->spoken[0].voice, Voice::Japanese);
+    QVERIFY(fakes->shell->commandLines.isEmpty());
+    release(cat.Mouse());
+    QCOMPARE(cat.Mouse().Height(), 13);
+}
+
+void TestCatWindow::eyesSayTheirLines()
+{
+    CatWindow &cat = CatWindow::instance();
+    press(cat.BlackEyeL());
+    QCOMPARE(cat.MyDialog().Text(), QStringLiteral("最近花粉症気味なんだmyam"));
+    press(cat.BlackEyeR());
+    QCOMPARE(cat.MyDialog().Text(), QStringLiteral("実はコンタクト入れてるmyam"));
+    QCOMPARE(cat.TalkArchive().Text(), QString());
+    QVERIFY(fakes->speech->spoken.isEmpty());
+}
+
+void TestCatWindow::bellRunsTheEntry()
+{
+    CatWindow &cat = CatWindow::instance();
+    press(cat.Ring());
+    QCOMPARE(fakes->shell->commandLines, QStringList{QStringLiteral("Type here!")});
+    QVERIFY(fakes->dialogs->messages.isEmpty());
+    QCOMPARE(cat.MyDialog().Text(), QStringLiteral("How are you today?"));
+}
+
+void TestCatWindow::bellWaitIsBounded_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("never ends") << QStringLiteral("sleep 60");
+    QTest::newRow("prints without end") << QStringLiteral("yes");
+}
+
+void TestCatWindow::bellWaitIsBounded()
+{
+    QFETCH(QString, command);
+    auto old = Services::setShell(std::make_unique<ProcessShell>(500));
+    CatWindow &cat = CatWindow::instance();
+    enter(cat, command);
+    QElapsedTimer waited;
+    waited.start();
+    press(cat.Ring());
+    Services::setShell(std::move(old));
+    // Back well before the command would have ended by itself.
+    QVERIFY(waited.elapsed() < 30'000);
+    QVERIFY(CatWindow::findOpen());
+}
+
+void TestCatWindow::noseListsThenSighs()
+{
+    auto watching = std::make_unique<WatchingDialogs>();
+    WatchingDialogs *dialogs = watching.get();
+    auto old = Services::setDialogs(std::move(watching));
+    fakes->shell->results.enqueue({QStringLiteral("a.txt\nb.txt\n"), true, false});
+
+    CatWindow &cat = CatWindow::instance();
+    press(cat.Nose());
+    QCOMPARE(fakes->shell->commandLines, QStringList{QStringLiteral("ls")});
+    QCOMPARE(dialogs->messages, QStringList{QStringLiteral("a.txt\nb.txt\n")});
+    QCOMPARE(dialogs->answerAtMessage, QStringLiteral("How are you today?"));
+    QCOMPARE(cat.MyDialog().Text(), QStringLiteral("Alas!"));
+    Services::setDialogs(std::move(old));
+}
+
+void TestCatWindow::answerAnswersTheMouse()
+{
+    CatWindow &cat = CatWindow::instance();
+    QEnterEvent entering(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QCoreApplication::sendEvent(cat.MyDialog().editor(), &entering);
+    QCOMPARE(cat.MyDialog().Text(), QStringLiteral("Please type me!"));
+    QTest::mouseClick(cat.MyDialog().editor()->viewport(), Qt::LeftButton);
+    QCOMPARE(cat.MyDialog().Text(), QStringLiteral("Hello!"));
+}
+
+void TestCatWindow::eyesFollowTheTimer()
+{
+    fakes->clock->time = QDateTime(QDate(2024, 4, 1), QTime(10, 10, 10));
+    CatWindow &cat = CatWindow::instance();
+    QCOMPARE(cat.BlackEyeR().Width(), 14);
+
+    // Wide in the first half of the minute, narrow from second 30; heights and left edges stay.
+    QTRY_COMPARE_WITH_TIMEOUT(cat.BlackEyeR().Width(), 16, 3000);
+    QCOMPARE(cat.BlackEyeL().Width(), 16);
+    fakes->clock->time = QDateTime(QDate(2024, 4, 1), QTime(10, 10, 30));
+    QTRY_COMPARE_WITH_TIMEOUT(cat.BlackEyeR().Width(), 13, 3000);
+    QCOMPARE(cat.BlackEyeL().Width(), 13);
+    QCOMPARE(QRect(cat.BlackEyeL().Left(), cat.BlackEyeL().Top(), 0, cat.BlackEyeL().Height()),
+             QRect(62, 81, 0, 20));
+    QCOMPARE(cat.BlackEyeR().Left(), 139);
+}
+
+QTEST_MAIN(TestCatWindow)
+#include "tst_catwindow.moc"
