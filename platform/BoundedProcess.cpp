@@ -34,6 +34,12 @@ CommandResult BoundedProcess::run() const
     QProcess process;
     process.setProgram(program);
     process.setArguments(arguments);
+    if (!environment.isEmpty()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const QString &entry : environment)
+            env.insert(entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1));
+        process.setProcessEnvironment(env);
+    }
     // The child leads its own group: ending it later reaches its foreground children too.
     process.setChildProcessModifier([] { ::setpgid(0, 0); });
     if (!sendInput)
@@ -96,11 +102,13 @@ CommandResult BoundedProcess::run() const
             cut = true;
         }
         result.output = QString::fromLocal8Bit(bytes);
+        result.bytes = bytes;
         if (cut) {
+            result.cutNote = QStringLiteral("（出力が %1 MiB を超えたため、ここで打ち切りました）\n")
+                                 .arg(outputLimit / (1024 * 1024));
             if (!result.output.endsWith(QLatin1Char('\n')))
                 result.output += QLatin1Char('\n');
-            result.output += QStringLiteral("（出力が %1 MiB を超えたため、ここで打ち切りました）\n")
-                                 .arg(outputLimit / (1024 * 1024));
+            result.output += result.cutNote;
         }
     }
     return result;

@@ -20,6 +20,7 @@ public:
 
     QString program;               // a path, or a name looked up on the PATH
     QStringList arguments;
+    QStringList environment;       // NAME=value entries set over the program's inherited ones
     QByteArray input;              // written to standard input, which is then closed
     bool sendInput = false;        // false: standard input is /dev/null
     Output output = Output::Collect;  // Collect: stdout and stderr merged and read whole

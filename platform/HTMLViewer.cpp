@@ -2,21 +2,24 @@
 
 #include "platform/ControlHelpers.h"
 
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
 using namespace ControlHelpers;
 
 HTMLViewer::HTMLViewer(::Window &window) : Control(window, Kind)
 {
-    auto *view = new QWidget;
-    view->setAutoFillBackground(true);
-    setPaletteColour(view, QPalette::Window, Qt::white);
+    view = new QWebEngineView;
+    // Blank until a page is loaded, as a new viewer shows nothing.
+    view->page()->setBackgroundColor(Qt::white);
+    connect(view, &QWebEngineView::loadFinished, this, &HTMLViewer::loadFinished);
     setView(view);
 }
 
-void HTMLViewer::LoadURL(const QString &address)
+void HTMLViewer::LoadURL(const QString &text)
 {
-    url = address;
-    if (load)
-        load(address);
+    typed = text;
+    if (text.trimmed().isEmpty())
+        return;
+    view->load(QUrl::fromUserInput(text));
 }
-
-void HTMLViewer::setLoader(std::function<void(const QString &)> loader) { load = std::move(loader); }

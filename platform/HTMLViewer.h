@@ -4,9 +4,12 @@
 
 #include "platform/Control.h"
 
-#include <functional>
+#include <QUrl>
 
-// Shows web pages. Until a web engine is put in, a plain white area that remembers the URL.
+class QWebEngineView;
+
+// Shows web pages through Qt WebEngine. The engine starts when the first viewer is made (so
+// never during start-up), and a viewer's page, with its renderer process, goes with the viewer.
 class HTMLViewer : public Control
 {
     Q_OBJECT
@@ -15,15 +18,20 @@ public:
     static constexpr DesignKind Kind = DesignKind::HTMLViewer;
     explicit HTMLViewer(::Window &window);
 
-    void LoadURL(const QString &url);
-    QString URL() const { return url; }
+    // Makes a URL of the text as a browser's address bar does ("example.com" becomes
+    // http://example.com, a path a file URL); an empty or blank text loads nothing.
+    void LoadURL(const QString &text);
+    // The address last handed to LoadURL, as typed.
+    QString URL() const { return typed; }
 
-    // The area an engine's view goes into; it fills the area.
-    QWidget *viewArea() const { return widget(); }
-    // Installs what loads a URL (the web engine); without one LoadURL only remembers it.
-    void setLoader(std::function<void(const QString &url)> loader);
+    // The engine's view, for what the toolkit asks of it (the edit commands, tests' waiting).
+    QWebEngineView &webView() const { return *view; }
+
+signals:
+    // A load the viewer started has ended (ok false: it failed).
+    void loadFinished(bool ok);
 
 private:
-    QString url;
-    std::function<void(const QString &)> load;
+    QString typed;
+    QWebEngineView *view = nullptr;
 };

@@ -40,5 +40,11 @@ CommandResult ToolProcesses::run(const QString &program, const QStringList &argu
     process.program = path;
     process.arguments = arguments;
     process.timeoutMs = timeoutMs;
+    // Byte-wise characters: in a UTF-8 locale grep calls a Shift_JIS or EUC-JP file binary and
+    // prints none of its lines; the caller decodes the bytes as a document's.
+    if (!qEnvironmentVariableIsSet("LC_ALL"))
+        process.environment << QStringLiteral("LC_CTYPE=C");
+    else
+        process.environment << QStringLiteral("LC_ALL=C");
     return process.run();
 }

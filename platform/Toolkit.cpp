@@ -8,6 +8,8 @@
 #include <QPlainTextEdit>
 #include <QStyle>
 #include <QTextEdit>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 
 namespace Toolkit {
 
@@ -39,6 +41,22 @@ void editIn(Editor &editor, Edit edit)
     }
 }
 
+// A web pane's focus lies in a widget the engine puts inside its view.
+QWebEngineView *webViewAround(QWidget *focused)
+{
+    for (QWidget *w = focused; w; w = w->parentWidget())
+        if (auto *view = qobject_cast<QWebEngineView *>(w))
+            return view;
+    return nullptr;
+}
+
+void editIn(QWebEngineView &view, Edit edit)
+{
+    static constexpr QWebEnginePage::WebAction actions[] = {
+        QWebEnginePage::Cut, QWebEnginePage::Copy, QWebEnginePage::Paste, QWebEnginePage::SelectAll};
+    view.page()->triggerAction(actions[int(edit)]);
+}
+
 } // namespace
 
 void editFocused(Edit edit)
@@ -53,6 +71,8 @@ void editFocused(Edit edit)
         editIn(*text, edit);
     else if (auto *plain = qobject_cast<QPlainTextEdit *>(focused))
         editIn(*plain, edit);
+    else if (QWebEngineView *web = webViewAround(focused))
+        editIn(*web, edit);
 }
 
 QPixmap warningIcon()

@@ -19,7 +19,7 @@ bool platformDialogUp();
 // One of the program's own windows is up modally.
 bool programModalUp();
 
-// The focused text field's own editing commands. A read-only field only copies.
+// The focused text field's or web pane's own editing commands. A read-only field only copies.
 enum class Edit { Cut, Copy, Paste, SelectAll };
 void editFocused(Edit edit);
 

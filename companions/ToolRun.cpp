@@ -1,0 +1,17 @@
+#include "companions/ToolRun.h"
+
+#include "editor/TextWindow.h"
+#include "platform/Services.h"
+
+namespace ToolRun {
+
+void intoNewDocument(const ToolCommand &command)
+{
+    const CommandResult result = Services::processes().run(command.program, command.arguments);
+    // A tool that was never started has only our own message to show.
+    const QString text =
+        result.bytes.isEmpty() ? result.output : ToolCommands::outputText(result.bytes, result.cutNote);
+    TextWindow::create().TextField().setText(text);
+}
+
+} // namespace ToolRun

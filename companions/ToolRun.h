@@ -1,0 +1,11 @@
+#pragma once
+
+#include "companions/model/ToolCommand.h"
+
+// The runners' one step: runs the tool (no shell, bounded, standard input /dev/null) and opens
+// its output, decoded as a document file would be, in a new document window.
+namespace ToolRun {
+
+void intoNewDocument(const ToolCommand &command);
+
+} // namespace ToolRun

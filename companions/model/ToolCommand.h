@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// The runners' command lines as argument lists: each typed field is split into words by shell
+// quoting rules with its wildcards expanded, and nothing else is interpreted, so ; | $( ) and
+// backquotes reach the tool as text.
+struct ToolCommand
+{
+    QString program;
+    QStringList arguments;
+
+    bool operator==(const ToolCommand &) const = default;
+};
+
+namespace ToolCommands {
+
+// baseDir: where relative wildcards are matched (empty: the current folder).
+ToolCommand grep(const QString &pattern, const QString &file, const QString &baseDir = QString());
+ToolCommand diff(const QString &first, const QString &second, const QString &baseDir = QString());
+ToolCommand python(const QString &script, const QString &baseDir = QString());
+
+// A tool's output as a document's text: the encoding is detected as for a document file, so a
+// grep over a Shift_JIS or EUC-JP file reads as Japanese. cutNote, when not empty, ends it on a
+// line of its own.
+QString outputText(const QByteArray &bytes, const QString &cutNote = QString());
+
+} // namespace ToolCommands
