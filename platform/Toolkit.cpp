@@ -3,6 +3,7 @@
 #include "platform/Window.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -54,6 +55,8 @@ void editFocused(Edit edit)
     else if (auto *plain = qobject_cast<QPlainTextEdit *>(focused))
         editIn(*plain, edit);
 }
+
+void putOnClipboard(const QString &text) { QGuiApplication::clipboard()->setText(text); }
 
 QPixmap warningIcon()
 {
