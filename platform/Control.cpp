@@ -32,6 +32,11 @@ QString keyTextOf(const QKeyEvent &event)
     return text;
 }
 
+KeyStroke keyStrokeOf(const QKeyEvent &event)
+{
+    return {keyTextOf(event), event.key(), event.modifiers(), event.isAutoRepeat()};
+}
+
 Control::Control(::Window &window, DesignKind kind) : QObject(&window), designKind(kind), owner(&window)
 {
 }

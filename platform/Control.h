@@ -36,6 +36,17 @@ class Window;
 // that deliver no key-down event (modifiers alone).
 QString keyTextOf(const QKeyEvent &event);
 
+// A key press with what its key text leaves out, for handlers that tell keys apart further
+// (the keypad's keys, a held key).
+struct KeyStroke
+{
+    QString text;                       // as keyTextOf gives it
+    int key = 0;                        // the Qt::Key code
+    Qt::KeyboardModifiers modifiers;
+    bool autoRepeat = false;
+};
+KeyStroke keyStrokeOf(const QKeyEvent &event);
+
 class Control : public QObject
 {
     Q_OBJECT

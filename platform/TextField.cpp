@@ -15,7 +15,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override
     {
-        if (keyKept(owner.data(), event))
+        if (strokeKept(event) || keyKept(owner.data(), event))
             return;
         QLineEdit::keyPressEvent(event);
         // Return and Escape go on to the window's default and cancel buttons.
@@ -25,6 +25,17 @@ protected:
     }
 
 private:
+    bool strokeKept(QKeyEvent *event)
+    {
+        if (!owner || !owner->KeyStrokeDown)
+            return false;
+        QPointer<TextField> alive = owner;
+        const bool kept = Control::fire<bool>(owner->KeyStrokeDown, *owner, keyStrokeOf(*event));
+        if (kept || !alive)
+            event->accept();
+        return kept || !alive;
+    }
+
     QPointer<TextField> owner;
 };
 

@@ -50,6 +50,8 @@ public:
     std::function<void(TextField &)> TextChange;
     // Key text; True keeps the key out of the field.
     std::function<bool(TextField &, const QString &key)> KeyDown;
+    // The same key with its code, modifiers and repeat, offered before KeyDown.
+    std::function<bool(TextField &, const KeyStroke &stroke)> KeyStrokeDown;
     std::function<void(TextField &)> Open;
     std::function<void(TextField &)> Close;
 

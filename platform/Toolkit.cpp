@@ -3,6 +3,7 @@
 #include "platform/Window.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -74,6 +75,8 @@ void editFocused(Edit edit)
     else if (QWebEngineView *web = webViewAround(focused))
         editIn(*web, edit);
 }
+
+void putOnClipboard(const QString &text) { QGuiApplication::clipboard()->setText(text); }
 
 QPixmap warningIcon()
 {

@@ -22,6 +22,8 @@ bool programModalUp();
 // The focused text field's or web pane's own editing commands. A read-only field only copies.
 enum class Edit { Cut, Copy, Paste, SelectAll };
 void editFocused(Edit edit);
+// Puts a text on the clipboard, as a field's own cut would.
+void putOnClipboard(const QString &text);
 
 // The desktop style's warning picture at its message-box size.
 QPixmap warningIcon();

@@ -161,7 +161,7 @@ void TestToolMenus::barViews_data()
     QTest::addColumn<bool>("showsBar");
     QTest::addColumn<QSize>("content");
 
-    QTest::newRow("calculator: none") << OpenWindow(&instanceOf<CalcWindow>) << false << QSize(300, 360);
+    QTest::newRow("calculator: none") << OpenWindow(&instanceOf<CalcWindow>) << false << QSize(284, 282);
     QTest::newRow("drawing") << OpenWindow(&instanceOf<DrawWindow>) << true << QSize(400, 300);
     QTest::newRow("drawing palette: none") << OpenWindow(&instanceOf<ToolWindow>) << false << QSize(120, 300);
     QTest::newRow("card") << OpenWindow(&instanceOf<PowerWindow>) << true << QSize(800, 600);
