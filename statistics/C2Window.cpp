@@ -65,6 +65,17 @@ void C2Window::ScrollBar1_ValueChanged(ScrollBar &bar)
     }
 }
 
+namespace {
+
+// A result longer than its field shows its leading digits.
+void print(TextField &field, const QString &text)
+{
+    field.setText(text);
+    field.setSelStart(0);
+}
+
+} // namespace
+
 void C2Window::RUN()
 {
     QStringList xTexts, yTexts;
@@ -83,18 +94,18 @@ void C2Window::RUN()
     }
 
     const Statistics::Printed &printed = run.printed;
-    EditField3(0).setText(printed.sumX);
-    EditField4(0).setText(printed.meanX);
-    EditField5(0).setText(printed.varX);
-    EditField6(0).setText(printed.sdX);
-    EditField3(1).setText(printed.sumY);
-    EditField4(1).setText(printed.meanY);
-    EditField5(1).setText(printed.varY);
-    EditField6(1).setText(printed.sdY);
-    EditField7().setText(printed.sxy);
-    EditField8().setText(printed.slope);
-    EditField9().setText(printed.intercept);
-    EditField10().setText(printed.r);
+    print(EditField3(0), printed.sumX);
+    print(EditField4(0), printed.meanX);
+    print(EditField5(0), printed.varX);
+    print(EditField6(0), printed.sdX);
+    print(EditField3(1), printed.sumY);
+    print(EditField4(1), printed.meanY);
+    print(EditField5(1), printed.varY);
+    print(EditField6(1), printed.sdY);
+    print(EditField7(), printed.sxy);
+    print(EditField8(), printed.slope);
+    print(EditField9(), printed.intercept);
+    print(EditField10(), printed.r);
 
     // The graph works with the line as printed; pairs beyond n keep an earlier run's values.
     App &app = App::instance();

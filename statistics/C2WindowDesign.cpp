@@ -13,6 +13,12 @@ struct FormRow
     const char *text;  // label text or button caption
 };
 
+// The form was laid out for text 12 pixels high (10 in the value rows), the sizes it names;
+// the desktop's points are 1/96 inch, so the same pixels take three quarters of those points.
+constexpr double PixelsToPoints = 0.75;
+constexpr double TextPoints = 12 * PixelsToPoints;
+constexpr double ValuePoints = 10 * PixelsToPoints;
+
 constexpr int XRowTop = 44;
 constexpr int YRowTop = 64;
 constexpr int XResultTop = 126;
@@ -108,7 +114,7 @@ ControlDesign designOf(const FormRow &row, qint64 position)
                               || QLatin1String(row.name) == QLatin1String("EditField2"));
     switch (row.kind) {
     case DesignKind::TextField:
-        add({{"TextSize", valueRow ? 10.0 : 12.0}, {"Bold", false}, {"Text", ""},
+        add({{"TextSize", valueRow ? ValuePoints : TextPoints}, {"Bold", false}, {"Text", ""},
              {"TextColor", Rgb(0x000000)}, {"BackColor", Rgb(0xFFFFFF)}, {"Border", true},
              {"UseFocusRing", true}, {"ReadOnly", false}, {"Password", false}, {"LimitText", 0},
              {"Mask", ""}, {"Format", ""}, {"CueText", ""}, {"AcceptTabs", false},
@@ -116,15 +122,18 @@ ControlDesign designOf(const FormRow &row, qint64 position)
              {"DataField", ""}});
         break;
     case DesignKind::Label: {
-        const bool bold = QLatin1String(row.name) == QLatin1String("StaticText8")
-                          || QLatin1String(row.name) == QLatin1String("StaticText9");
-        add({{"TextSize", 12.0}, {"Bold", bold}, {"Text", row.text}, {"TextColor", Rgb(0x000000)},
-             {"TextAlign", 0}, {"Multiline", false}, {"Selectable", false}, {"Transparent", false},
+        // "Y=" and "X+" are bold. They are built after the fields they reach a few pixels into,
+        // so they let those fields show through rather than hide their first digit.
+        const bool equationPart = QLatin1String(row.name) == QLatin1String("StaticText8")
+                                  || QLatin1String(row.name) == QLatin1String("StaticText9");
+        add({{"TextSize", TextPoints}, {"Bold", equationPart}, {"Text", row.text},
+             {"TextColor", Rgb(0x000000)}, {"TextAlign", 0}, {"Multiline", false},
+             {"Selectable", false}, {"Transparent", equationPart},
              {"DataSource", ""}, {"DataField", ""}});
         break;
     }
     case DesignKind::PushButton:
-        add({{"TextSize", 12.0}, {"Bold", false}, {"Caption", row.text},
+        add({{"TextSize", TextPoints}, {"Bold", false}, {"Caption", row.text},
              {"Default", QLatin1String(row.name) == QLatin1String("PushButton0")},
              {"Cancel", false}, {"ButtonStyle", 0}});
         break;

@@ -37,11 +37,14 @@ void GraphWin::PopupMenu1_Change(ComboBox &box)
 
 namespace {
 
-// Set only when it differs, so that a paint never asks for another paint.
+// Set only when it differs, so that a paint never asks for another paint. A text longer than
+// its field shows its leading digits.
 void copyText(TextField &to, const QString &text)
 {
-    if (to.Text() != text)
-        to.setText(text);
+    if (to.Text() == text)
+        return;
+    to.setText(text);
+    to.setSelStart(0);
 }
 
 } // namespace
