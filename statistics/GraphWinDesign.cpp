@@ -121,7 +121,8 @@ const WindowDesign GraphWinDesign{
              {"EraseBackground", false},
              {"InitialParent", ""},
          }},
-        label("StaticText0", 83, 312, 17, 10, 0, 14 * PixelsToPoints, false, "0"),
+        // The origin's "0" is 14 pixels high: its label is as high as the text, not 10.
+        label("StaticText0", 83, 312, 17, 17, 0, 14 * PixelsToPoints, false, "0"),
         label("StaticText7", 222, 341, 56, 21, 1, TextPoints, false, "回帰直線"),
         label("StaticText8", 242, 371, 21, 12, 2, TextPoints, true, "Y="),
         label("StaticText9", 343, 371, 21, 12, 3, TextPoints, true, "X+"),
