@@ -19,6 +19,7 @@
 #include "editor/TextWindow.h"
 #include "platform/Window.h"
 #include "statistics/C2Window.h"
+#include "statistics/GraphWin.h"
 #include "support/Fakes.h"
 #include "support/OpenWindows.h"
 #include "support/WindowDriving.h"
@@ -98,6 +99,7 @@ void TestDesigns::windowMatchesDesign_data()
     QTest::newRow("python") << OpenWindow(&instanceOf<PWindow>) << &PWindowDesign << QStringList();
     QTest::newRow("synthesizer") << OpenWindow(&instanceOf<RAVIR>) << &RAVIRDesign << QStringList();
     QTest::newRow("statistics") << OpenWindow(&instanceOf<C2Window>) << &C2WindowDesign << QStringList();
+    QTest::newRow("graph") << OpenWindow(&instanceOf<GraphWin>) << &GraphWinDesign << QStringList();
     QTest::newRow("calculator") << OpenWindow(&instanceOf<CalcWindow>) << &CalcWindowDesign << QStringList();
     QTest::newRow("drawing palette") << OpenWindow(&instanceOf<ToolWindow>) << &ToolWindowDesign << QStringList();
     QTest::newRow("drawing") << OpenWindow(&instanceOf<DrawWindow>) << &DrawWindowDesign << QStringList();
