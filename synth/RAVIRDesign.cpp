@@ -62,14 +62,7 @@ ControlDesign noteDesign(const NoteControl &note)
                         {"BorderWidth", 1}})};
 }
 
-QString instrumentRows()
-{
-    QString rows;
-    for (const QString &name : instrumentItems())
-        rows += QLatin1Char('@') + name + QLatin1Char('\r');
-    rows.chop(1);
-    return rows;
-}
+QString instrumentRows() { return instrumentItems().join(QLatin1Char('\r')); }
 
 std::vector<ControlDesign> controlDesigns()
 {

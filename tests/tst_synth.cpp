@@ -163,6 +163,7 @@ void TestSynth::builtFromItsDesign()
     QCOMPARE(window.findControl("Rectangle23"), made[0]);
     QCOMPARE(window.findControl("PushButton2"), made[77]);
     QCOMPARE(window.MusicPopupMenu().ListCount(), 128);
+    QCOMPARE(window.MusicPopupMenu().List(127), QStringLiteral("@Gunshot Table"));
     QCOMPARE(window.MusicPopupMenu().ListIndex(), 0);
     QCOMPARE(window.PushButton1().Caption(), QStringLiteral("Randam Hit"));
     QCOMPARE(window.PushButton2().Caption(), QStringLiteral("REC"));
