@@ -151,6 +151,7 @@ void TestSynth::builtFromItsDesign()
     QCOMPARE(window.Title(), QStringLiteral("RAVIR VOVUR"));
     QCOMPARE(QSize(window.Width(), window.Height()), QSize(866, 495));
     QCOMPARE(window.BackColor(), QColor(0, 0, 0));
+    QVERIFY(!window.Resizeable() && !window.MaximizeButton() && !window.MinimizeButton());
     QVERIFY(!window.REC);
     // Creation order is the design's, so black keys lie over the white ones.
     const QList<Control *> made = window.controls();
@@ -275,6 +276,14 @@ void TestSynth::outerPadsStayLit()
     QCOMPARE(window.pad("Oval9").FillColor(), QColor(0, 0, 255));
     // Keys change no colour: Oval1 stays lit after the key.
     QCOMPARE(window.pad("Oval1").FillColor(), QColor(255, 0, 0));
+    // What the window shows: lit pads, an unlit one, the keys and the black ground.
+    const QImage shown = window.contentArea()->grab().toImage();
+    QCOMPARE(shown.pixelColor(168, 300), QColor(0, 0, 255));
+    QCOMPARE(shown.pixelColor(225, 335), QColor(255, 0, 0));
+    QCOMPARE(shown.pixelColor(295, 306), QColor(255, 192, 255));
+    QCOMPARE(shown.pixelColor(325, 480), QColor(255, 255, 255));
+    QCOMPARE(shown.pixelColor(300, 440), QColor(0, 0, 0));
+    QCOMPARE(shown.pixelColor(195, 305), QColor(0, 0, 0));
 }
 
 void TestSynth::slidersSetTheSoundState()
@@ -481,6 +490,7 @@ void TestSynth::noteKeys()
     QVERIFY(sendKey(window, 0, text));
     QCOMPARE(fakes->notePlayers.events(), events);
     QCOMPARE(window.textfield().Text(), code);
+    QVERIFY(!window.textfield().Visible());
     if (!lit.isEmpty())
         QCOMPARE(window.pad(lit.toLatin1().constData()).FillColor(),
                  pitchClassColours(pitchClass(noteControl(lit.toLatin1().constData())->base)).highlight);
