@@ -54,7 +54,7 @@ void App::Event_EnableMenuItems()
 void App::Event_Open()
 {
     auto &synth = RAVIR::instance();
-    synth.NotePlayer1().PlayNote(int(LastPitch), 0);
+    synth.NotePlayer1().PlayNote(LastPitch, 0);
     MyInstrument = synth.MusicPopupMenu().ListIndex() + 1;
     synth.Close();
 
@@ -79,6 +79,9 @@ void App::Event_Open()
 
     Msize = true;
     Services::speech().speak(QStringLiteral("Welcome to Virid-TEXT VEDE!"), Voice::Default);
+
+    // The start-up windows are up: the synthesizer's sound loads behind them.
+    Services::startNotePlayers();
 }
 
 void App::Event_Close()

@@ -1,13 +1,18 @@
 // The note player's engine: soundfont load time off the GUI thread and the memory it adds, how
 // long a caller waits while it loads, the time of a note-on call, program changes, how soon a
-// note is heard, and the audio buffer's latency. Run by hand: bench_synth
+// note is heard, the audio buffer's latency, and a key typed in the synthesizer window until
+// FluidSynth's note-on. Run by hand: QT_QPA_PLATFORM=offscreen bench_synth
 
+#include "app/App.h"
+#include "app/Startup.h"
 #include "platform/FluidNotePlayer.h"
+#include "synth/RAVIR.h"
 #include "synth/model/NoteControls.h"
 #include "synth/model/NoteRule.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
 
 #include <algorithm>
 #include <atomic>
@@ -86,11 +91,56 @@ double msUntilHeard(FluidEngine &engine, int instrument)
     return frames * 1000.0 / engine.sampleRate();
 }
 
+// A key typed in the real window, through its key handler and the note rule, until the
+// engine's note-on has returned.
+void keyToNoteOn(FluidEngine &engine)
+{
+    static SteadyClock::time_point noteOnDone;
+    class Timed : public NotePlayer
+    {
+    public:
+        explicit Timed(FluidEngine &engine) : player(engine) {}
+        void setInstrument(int instrument) override { player.setInstrument(instrument); }
+        void playNote(int note, int velocity) override
+        {
+            player.playNote(note, velocity);
+            if (velocity > 0)
+                noteOnDone = SteadyClock::now();
+        }
+        void allNotesOff() override { player.allNotesOff(); }
+        FluidNotePlayer player;
+    };
+    auto previous = Services::setNotePlayers([&engine] { return std::make_unique<Timed>(engine); });
+    Startup::EarlyStartup();
+    RAVIR &window = RAVIR::instance();
+    const char keys[] = "zxcvbnm,./qwertyuiop";
+    std::vector<double> presses;
+    for (int i = 0; i < 2000; ++i) {
+        const QString text(QChar(keys[i % (sizeof keys - 1)]));
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
+        const auto start = SteadyClock::now();
+        QApplication::sendEvent(&window, &press);
+        presses.push_back(std::chrono::duration<double, std::milli>(noteOnDone - start).count());
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, text);
+        QApplication::sendEvent(&window, &release);
+        if (i % 64 == 0) {
+            engine.render(256);
+            QCoreApplication::processEvents();
+        }
+    }
+    const Stats k = stats(presses);
+    std::printf("key typed in the window to engine note-on: median %.3f ms, p99 %.3f ms, max %.3f ms (goal < 5 ms)\n",
+                k.median, k.p99, k.max);
+    window.Close();
+    QCoreApplication::processEvents();
+    Services::setNotePlayers(std::move(previous));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     std::printf("soundfont: %s\n", qPrintable(FluidEngine::defaultSoundfonts().first()));
 
     {
@@ -200,6 +250,8 @@ int main(int argc, char **argv)
                     "strings %.1f ms, organ %.1f ms\n",
                     label, msUntilHeard(*engine, 11), msUntilHeard(*engine, 49), msUntilHeard(*engine, 17));
     }
+
+    keyToNoteOn(dynamicEngine);
 
     FluidEngine device;
     const auto start = SteadyClock::now();

@@ -231,6 +231,12 @@ void Control::Refresh()
         view->update();
 }
 
+void Control::RefreshNow()
+{
+    if (view && view->isVisible())
+        view->repaint();
+}
+
 void Control::SetFocus()
 {
     if (view)

@@ -114,6 +114,8 @@ public:
 
     // Repaints the control.
     void Refresh();
+    // Repaints the control at once, before the caller goes on (a long wait may follow).
+    void RefreshNow();
     // Gives the control the keyboard focus.
     void SetFocus();
 

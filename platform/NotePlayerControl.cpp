@@ -30,3 +30,10 @@ void NotePlayerControl::PlayNote(qint64 note, qint64 velocity)
     // Out-of-range values are the player's to ignore; only keep them from wrapping.
     player().playNote(int(std::clamp<qint64>(note, -1, 1000)), int(std::clamp<qint64>(velocity, -1, 1000)));
 }
+
+void NotePlayerControl::AllNotesOff()
+{
+    // A player never asked for a note has nothing sounding: none is made for this.
+    if (engine)
+        engine->allNotesOff();
+}

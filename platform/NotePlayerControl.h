@@ -24,6 +24,8 @@ public:
     void setInstrument(qint64 program);
     // Velocity 0 ends the note.
     void PlayNote(qint64 note, qint64 velocity);
+    // Ends every note the player sounds.
+    void AllNotesOff();
 
     std::function<void(NotePlayerControl &)> Open;
 

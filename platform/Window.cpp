@@ -345,6 +345,8 @@ void Window::keyPressEvent(QKeyEvent *event)
                             || qobject_cast<QPlainTextEdit *>(focus));
     if (!typed.isEmpty() && !inText) {
         QPointer<Window> self(this);
+        keyAutoRepeat = event->isAutoRepeat();
+        keyNativeScanCode = event->nativeScanCode();
         const bool taken = Dispatch::guarded([&] { return Event_KeyDown(typed); });
         if (!self)
             return;

@@ -77,6 +77,10 @@ public:
         Q_UNUSED(key);
         return false;
     }
+    // The key Event_KeyDown is handling: whether a held key repeats it, and the key's native
+    // scan code (0 when the platform gives none).
+    bool keyRepeats() const { return keyAutoRepeat; }
+    quint32 keyScanCode() const { return keyNativeScanCode; }
     virtual void Event_MouseEnter() {}
     // Enables the shared bar's items this window serves; runs after the auto-enable pass.
     virtual void Event_EnableMenuItems() {}
@@ -276,6 +280,8 @@ private:
     bool open = false;
     bool closing = false;
     bool building = false;
+    bool keyAutoRepeat = false;
+    quint32 keyNativeScanCode = 0;
     bool opening = false;
     bool wantVisible = true;
     QEventLoop *modalLoop = nullptr;

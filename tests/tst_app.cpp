@@ -112,6 +112,14 @@ void TestApp::stateAfterStart()
 {
     auto &app = App::instance();
     QVERIFY(!RAVIR::findOpen());
+    // The synthesizer built and closed at start sends its two note-offs and sounds nothing.
+    QStringList notes;
+    for (const QString &event : fakes->notePlayers.events())
+        if (event.startsWith(QLatin1String("on")) || event.startsWith(QLatin1String("off")))
+            notes << event;
+    QCOMPARE(notes, (QStringList{"off 0", "off 0"}));
+    QCOMPARE(app.MyPitch, 0);
+    QCOMPARE(app.LastPitch, 0);
     QCOMPARE(app.MyInstrument, 1);
     QCOMPARE(app.MyVelocity, 64);
     QVERIFY(app.ClkWin && app.Msize);

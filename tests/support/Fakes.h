@@ -12,6 +12,7 @@
 // (first in, first out). An empty queue gives the "cancelled" / "nothing" answer.
 
 #include "platform/Services.h"
+#include "support/NotePlayerFakes.h"
 
 #include <QList>
 #include <QQueue>
@@ -161,6 +162,8 @@ public:
     FakeDialogs *dialogs = nullptr;
     FakeFonts *fonts = nullptr;
     FakeClock *clock = nullptr;
+    // Note players that record, so no audio device opens and no soundfont loads.
+    ScopedNotePlayers notePlayers;
 
 private:
     std::unique_ptr<Speech> oldSpeech;
