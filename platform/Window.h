@@ -138,8 +138,13 @@ public:
     void setMaxWidth(int width);
     void setMaxHeight(int height);
 
-    QString Title() const { return windowTitle(); }
-    void setTitle(const QString &title) { setWindowTitle(title); }
+    QString Title() const { return title; }
+    // An empty title stays empty on screen: the toolkit would show the program's name instead.
+    void setTitle(const QString &text)
+    {
+        title = text;
+        setWindowTitle(text.isEmpty() ? QStringLiteral(" ") : text);
+    }
 
     // Window kind: 0 titled window, 1 modal dialog, 2 sheet (a dialog here), 3 floating
     // utility window, 4 plain box without title bar, 5 to 7 floating, 8 and 9 titled window.
@@ -290,6 +295,7 @@ private:
     QSize minSize{64, 64};
     QSize maxSize{32000, 32000};
     qint64 frame = 0;
+    QString title;
     qint64 placement = 0;
     bool closeButton = true;
     bool resizeable = true;
