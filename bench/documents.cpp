@@ -21,12 +21,14 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QKeyEvent>
-#include <QProcess>
 #include <QPlainTextEdit>
-#include <QTemporaryDir>
-#include <QTextEdit>
-
+#include <QProcess>
 #include <QPrinter>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
 
 #include <algorithm>
 #include <cstdio>
@@ -170,10 +172,42 @@ public:
     bool question(const QString &) override { return true; }
     void beep() override {}
     bool pageSetup(QString &) override { return false; }
-    std::unique_ptr<QPrinter> print(const QString &) override { return nullptr; }
+    std::unique_ptr<QPrinter> print(const QString &) override
+    {
+        if (printTo.isEmpty())
+            return nullptr;
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(printTo);
+        return printer;
+    }
 
     int messages = 0;
+    QString printTo;   // a PDF file the print dialog answers; empty: cancelled
 };
+
+// Bold, 20 points and red on every fourth line, in turn, as one edit.
+void styleEveryFewLines(QTextDocument &document)
+{
+    QTextCursor cursor(&document);
+    cursor.beginEditBlock();
+    int n = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next(), ++n) {
+        if (n % 4 != 0 || block.length() < 2)
+            continue;
+        QTextCharFormat format;
+        if (n / 4 % 3 == 0)
+            format.setFontWeight(QFont::Bold);
+        else if (n / 4 % 3 == 1)
+            format.setFontPointSize(20);
+        else
+            format.setForeground(QColor(255, 0, 0));
+        cursor.setPosition(block.position());
+        cursor.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(format);
+    }
+    cursor.endEditBlock();
+}
 
 // A line put near the end of the generated text, found once there.
 const QString findMark = QStringLiteral("目印の行 marker-near-the-end");
@@ -238,6 +272,30 @@ int windowOnce(const QString &step, const QString &path)
         paintNow(edit);
         if (window->TextField().SelText() != findMark)
             return 5;
+    }
+    if (step == QLatin1String("window-style") || step == QLatin1String("window-print")) {
+        const bool styling = step == QLatin1String("window-style");
+        if (styling) {
+            base = statusKiB("VmRSS");
+            resetPeak();
+            timer.start();
+        }
+        styleEveryFewLines(*window->TextField().document());
+        paintNow(edit);
+        if (window->binding().modified())
+            return 6;
+        if (!styling) {
+            QTemporaryDir out;
+            answers.printTo = out.filePath(QStringLiteral("printed.pdf"));
+            base = statusKiB("VmRSS");
+            resetPeak();
+            timer.start();
+            window->FilePrint_Action();
+            const qint64 printed = QFileInfo(answers.printTo).size();
+            std::fprintf(stderr, "printed %.1f MB of PDF\n", printed / 1048576.0);
+            if (printed <= 0)
+                return 8;
+        }
     }
     if (step == QLatin1String("window-save")) {
         window->binding().textChanged();
@@ -354,7 +412,9 @@ int runTable(int runs, int megabytes, const QStringList &wanted, const QString &
                  {"window-end", "Ctrl+End, document window", "100"},
                  {"window-type", "type 1 char mid-text, document window", "16"},
                  {"window-find", "first Find near the end, document window", "100"},
-                 {"window-save", "save, document window", "500"}};
+                 {"window-save", "save, document window", "500"},
+                 {"window-style", "style every 4th line, document window", ""},
+                 {"window-print", "print styled text to PDF, document window", ""}};
     for (const File &file : files) {
         for (const auto &step : steps) {
             if (!wanted.isEmpty() && !wanted.contains(QLatin1String(step.phase)))

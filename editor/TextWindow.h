@@ -130,6 +130,9 @@ public:
     DocumentBinding &binding() { return document; }
     // The printer setup remembered by page setup and used by printing.
     QString PageSetup;
+    // Files larger than this are asked about before they are opened: their text may not fit
+    // in memory comfortably. Lowered by tests, which cannot afford such files.
+    static inline qint64 ComfortableDocumentBytes = 256 * 1024 * 1024;
 
 protected:
 

@@ -18,10 +18,6 @@
 
 namespace {
 
-// Above this size the text area gets slow (laying out the whole text takes seconds, typing
-// lags), so the user is asked before such a file is opened.
-constexpr qint64 ComfortableDocumentBytes = 4 * 1024 * 1024;
-
 Q_LOGGING_CATEGORY(lcDocuments, "vede.documents")
 
 QString fileNameOf(const QString &path) { return QFileInfo(path).fileName(); }
@@ -67,7 +63,7 @@ void refuse(const QString &path, const QString &message)
 std::optional<DocumentFile::ReadResult> readForEditing(const QString &path)
 {
     using Status = DocumentFile::ReadResult::Status;
-    qint64 limit = ComfortableDocumentBytes;
+    qint64 limit = TextWindow::ComfortableDocumentBytes;
     auto binaryFiles = DocumentFile::BinaryFiles::Refuse;
     Dialogs &dialogs = Services::dialogs();
     const QString name = fileNameOf(path);
@@ -79,7 +75,7 @@ std::optional<DocumentFile::ReadResult> readForEditing(const QString &path)
         case Status::TooLarge:
             if (!dialogs.question(
                     QStringLiteral("「%1」は %2 MB あり、編集するには大き過ぎます。"
-                                   "開くと動作が遅くなります。開きますか？")
+                                   "開くとメモリが足りなくなることがあります。開きますか？")
                         .arg(name, QString::number(double(read.fileSize) / (1024 * 1024), 'f', 1))))
                 return std::nullopt;
             limit = DocumentFile::NoSizeLimit;

@@ -42,8 +42,8 @@ bool TextWindow::EditSelectAll_Action()
 {
     TextArea &area = TextField();
     area.setSelStart(0);
-    // The length in bytes reaches past the end of a text beyond ASCII; the area stops at the end.
-    area.setSelLength(area.Text().toUtf8().size());
+    // Any length past the end selects up to the end; the area stops there.
+    area.setSelLength(area.document()->characterCount());
     return false;
 }
 

@@ -136,7 +136,7 @@ void TextWindow::Find(const QString &find, const std::optional<QString> &replace
 {
     Dispatch::catchAll([&] {
         TextArea &area = TextField();
-        const auto match = TextSearch::firstMatch(area.Text(), find);
+        const auto match = TextSearch::firstMatch(*area.document(), find);
         if (!match) {
             Services::dialogs().beep();
             Services::dialogs().message(QStringLiteral("テキスト「") + find

@@ -8,12 +8,12 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QTextBlock>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 #include <QUrl>
 
 using namespace ControlHelpers;
 
-class TextAreaView : public QTextEdit
+class TextAreaView : public QPlainTextEdit
 {
 public:
     explicit TextAreaView(TextArea *owner) : owner(owner) {}
@@ -31,7 +31,7 @@ protected:
                 return true;
             }
         }
-        return QTextEdit::event(event);
+        return QPlainTextEdit::event(event);
     }
     // A drag of files the owner takes: accepted, and nothing else happens to the text.
     bool filesTaken(QDropEvent *event, bool dropped) const
@@ -57,24 +57,24 @@ protected:
             event->ignore();
             return;
         }
-        QTextEdit::keyPressEvent(event);
+        QPlainTextEdit::keyPressEvent(event);
     }
     void mousePressEvent(QMouseEvent *event) override
     {
         if (!mouseDownTaken(owner.data(), event))
-            QTextEdit::mousePressEvent(event);
+            QPlainTextEdit::mousePressEvent(event);
     }
     void enterEvent(QEnterEvent *event) override
     {
         if (owner)
             Control::fire(owner->MouseEnter, *owner);
-        QTextEdit::enterEvent(event);
+        QPlainTextEdit::enterEvent(event);
     }
     bool canInsertFromMimeData(const QMimeData *source) const override
     {
         if (owner && owner->DropObject)
             return true;
-        return QTextEdit::canInsertFromMimeData(source);
+        return QPlainTextEdit::canInsertFromMimeData(source);
     }
     void dragEnterEvent(QDragEnterEvent *event) override
     {
@@ -84,7 +84,7 @@ protected:
             event->acceptProposedAction();
             return;
         }
-        QTextEdit::dragEnterEvent(event);
+        QPlainTextEdit::dragEnterEvent(event);
     }
     void dragMoveEvent(QDragMoveEvent *event) override
     {
@@ -94,7 +94,7 @@ protected:
             event->acceptProposedAction();
             return;
         }
-        QTextEdit::dragMoveEvent(event);
+        QPlainTextEdit::dragMoveEvent(event);
     }
     void dropEvent(QDropEvent *event) override
     {
@@ -105,7 +105,7 @@ protected:
             Control::fire(owner->DropObject, *owner, *event->mimeData(), int(event->dropAction()));
             return;
         }
-        QTextEdit::dropEvent(event);
+        QPlainTextEdit::dropEvent(event);
     }
 
 private:
@@ -115,11 +115,24 @@ private:
 TextArea::TextArea(::Window &window) : Control(window, Kind)
 {
     auto *view = new TextAreaView(this);
-    view->setAcceptRichText(false);
     view->setTabChangesFocus(true);
-    connect(view->document(), &QTextDocument::contentsChange, this, [this] { contentsChanged(); });
-    connect(view, &QTextEdit::selectionChanged, this, [this] { fire(SelChange, *this); });
-    connect(view, &QTextEdit::cursorPositionChanged, this, [this] {
+    // Characters put in or taken out anywhere move a cursor kept at the end; a style change
+    // moves no cursor. The document reports moved cursors before it reports the change, and
+    // the flag makes one report of one edit however many cursors moved.
+    endMark = QTextCursor(view->document());
+    endMark.movePosition(QTextCursor::End);
+    connect(view->document(), &QTextDocument::cursorPositionChanged, this, [this](const QTextCursor &moved) {
+        if (moved == endMark)
+            charactersMoved = true;
+    });
+    connect(view->document(), &QTextDocument::contentsChanged, this, [this] {
+        if (!charactersMoved || settingText)
+            return;
+        charactersMoved = false;
+        fire(TextChange, *this);
+    });
+    connect(view, &QPlainTextEdit::selectionChanged, this, [this] { fire(SelChange, *this); });
+    connect(view, &QPlainTextEdit::cursorPositionChanged, this, [this] {
         // A moved insertion point with no selection is a selection change too.
         if (!editor()->textCursor().hasSelection())
             fire(SelChange, *this);
@@ -128,30 +141,22 @@ TextArea::TextArea(::Window &window) : Control(window, Kind)
     refresh();
 }
 
-QTextEdit *TextArea::editor() const { return static_cast<QTextEdit *>(widget()); }
+QPlainTextEdit *TextArea::editor() const { return static_cast<QPlainTextEdit *>(widget()); }
 
 void TextArea::refresh()
 {
-    QTextEdit *view = editor();
+    QPlainTextEdit *view = editor();
     setPaletteColour(view, QPalette::Base, backColour);
     setPaletteColour(view, QPalette::Text, textColour);
-    view->setTextColor(textColour);
     QFont f = font();
     view->document()->setDefaultFont(f);
-    view->setCurrentFont(f);
-    view->setLineWrapMode(multiline ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+    QTextCharFormat typed;
+    typed.setForeground(textColour);
+    typed.setFont(f);
+    view->mergeCurrentCharFormat(typed);
+    view->setLineWrapMode(multiline ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
     view->setHorizontalScrollBarPolicy(scrollH ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     view->setVerticalScrollBarPolicy(scrollV ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-}
-
-void TextArea::contentsChanged()
-{
-    // Style changes raise contentsChange too; only a change of the characters counts.
-    QString now = editor()->document()->toRawText();
-    if (now == lastText)
-        return;
-    lastText = std::move(now);
-    fire(TextChange, *this);
 }
 
 void TextArea::raiseOpen() { fire(Open, *this); }
@@ -174,7 +179,22 @@ QString TextArea::Text() const
     return text;
 }
 
-void TextArea::setText(const QString &text) { editor()->setPlainText(shownText(text)); }
+void TextArea::setText(const QString &text)
+{
+    const QString shown = text.contains(QLatin1Char('\r')) ? shownText(text) : text;
+    QTextDocument *doc = editor()->document();
+    // Only text of the same length can be the same text, so only then is the old one kept to
+    // compare with.
+    const bool sameLength = doc->characterCount() - 1 == shown.size();
+    const QString before = sameLength ? doc->toRawText() : QString();
+    settingText = true;
+    editor()->setPlainText(shown);
+    settingText = false;
+    charactersMoved = false;
+    endMark.movePosition(QTextCursor::End);
+    if (!sameLength || doc->toRawText() != before)
+        fire(TextChange, *this);
+}
 
 QString TextArea::SelText() const
 {
@@ -255,4 +275,8 @@ void TextArea::setAlignment(qint64 code)
     QTextBlockFormat format;
     format.setAlignment(fieldAlignment(code));
     cursor.mergeBlockFormat(format);
+    // The plain layout aligns by the document's option alone, which also outlasts setText.
+    QTextOption option = editor()->document()->defaultTextOption();
+    option.setAlignment(fieldAlignment(code));
+    editor()->document()->setDefaultTextOption(option);
 }

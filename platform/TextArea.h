@@ -6,13 +6,13 @@
 #include "platform/FontStyle.h"
 
 #include <QColor>
+#include <QTextCursor>
 #include <functional>
 
 class QMimeData;
 class QTextCharFormat;
-class QTextCursor;
 class QTextDocument;
-class QTextEdit;
+class QPlainTextEdit;
 class QUrl;
 
 class TextArea : public Control, public FontStyle
@@ -69,7 +69,7 @@ public:
     void setTabNeverTyped(bool on) { tabNeverTyped = on; }
 
     // The editor widget, for the platform's own use and for tests.
-    QTextEdit *editor() const;
+    QPlainTextEdit *editor() const;
 
     // Every change of the characters (not of their styles), typed, pasted or set by code.
     std::function<void(TextArea &)> TextChange;
@@ -96,8 +96,9 @@ protected:
 private:
     friend class TextAreaView;
     void refresh();
-    void contentsChanged();
-    QString lastText;
+    QTextCursor endMark;            // kept at the end of the text
+    bool charactersMoved = false;   // the edit under way put in or took out characters
+    bool settingText = false;
     QColor textColour = Qt::black;
     QColor backColour = Qt::white;
     bool multiline = true;

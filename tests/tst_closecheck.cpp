@@ -13,12 +13,12 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTextEdit>
-#include <QtTest>
 #include <QtTest/qtestspontaneevent.h>
+#include <QtTest>
 
 namespace {
 
@@ -190,7 +190,7 @@ TextWindow &TestCloseCheck::changedDocument(const QString &path, const QString &
         if (!window)
             qFatal("cannot open %s", qPrintable(path));
     }
-    QTextEdit *editor = window->TextField().editor();
+    QPlainTextEdit *editor = window->TextField().editor();
     editor->setFocus();
     editor->moveCursor(QTextCursor::End);
     QTest::keyClicks(editor, typed);

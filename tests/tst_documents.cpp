@@ -13,14 +13,15 @@
 
 #include <QDir>
 #include <QInputMethodEvent>
+#include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QTemporaryDir>
-#include <QTextEdit>
 #include <QtTest>
 
 #include <csignal>
 #include <cstdio>
-#include <sys/stat.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using TextCodec::Encoding;
 using TextCodec::LineEnding;
@@ -87,7 +88,7 @@ bool commandEnabled(Window &window, const char *itemName)
 // commits them.
 void typeAtEnd(TextWindow &window, const QString &text)
 {
-    QTextEdit *editor = window.TextField().editor();
+    QPlainTextEdit *editor = window.TextField().editor();
     editor->setFocus();
     editor->moveCursor(QTextCursor::End);
     if (text.size() < 100 && text.toLatin1() == text.toUtf8()) {
@@ -437,14 +438,16 @@ void TestDocuments::styledTextIsSavedAsBareCharacters()
     const QString path = dir.filePath("styled.txt");
     QVERIFY(writeFile(path, "plain words\n"));
     TextWindow &opened = openThroughDialog(path);
-    QTextEdit *editor = opened.TextField().editor();
+    QPlainTextEdit *editor = opened.TextField().editor();
     editor->selectAll();
     QTextCharFormat format;
     format.setFontWeight(QFont::Bold);
     format.setFontPointSize(30);
     format.setForeground(Qt::red);
     editor->mergeCurrentCharFormat(format);
-    editor->setAlignment(Qt::AlignCenter);
+    QTextBlockFormat centred;
+    centred.setAlignment(Qt::AlignCenter);
+    editor->textCursor().mergeBlockFormat(centred);
     QVERIFY(choose(opened, "FileSave"));
     QCOMPARE(readFile(path), QByteArray("plain words\n"));
 
@@ -577,6 +580,8 @@ void TestDocuments::failedSaveChangesNothing()
 void TestDocuments::questionedFiles_data()
 {
     QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<qint64>("sparseSize");   // instead of the bytes: a file this large, all hole
+    QTest::addColumn<qint64>("limit");        // the size asked about; 0: the program's own
     QTest::addColumn<bool>("answer");
     QTest::addColumn<QString>("asked");   // a word the question holds
 
@@ -585,19 +590,33 @@ void TestDocuments::questionedFiles_data()
     const QByteArray line = "a line of a very long log that nobody wants to edit by hand\n";
     while (large.size() <= 4 * 1024 * 1024)
         large += line;
-    QTest::newRow("not text, declined") << binary << false << "NUL";
-    QTest::newRow("not text, accepted") << binary << true << "NUL";
-    QTest::newRow("too large, declined") << large << false << "MB";
-    QTest::newRow("too large, accepted") << large << true << "MB";
+    QTest::newRow("not text, declined") << binary << qint64(0) << qint64(0) << false << "NUL";
+    QTest::newRow("not text, accepted") << binary << qint64(0) << qint64(0) << true << "NUL";
+    // Over the program's own limit: the size is asked about before anything is read.
+    QTest::newRow("too large, declined") << QByteArray() << qint64(257) * 1024 * 1024 << qint64(0) << false
+                                         << "MB";
+    // Opening a file over the program's own limit would hold gigabytes; a lower limit shows
+    // the same road.
+    QTest::newRow("too large, accepted") << large << qint64(0) << qint64(4) * 1024 * 1024 << true << "MB";
 }
 
 void TestDocuments::questionedFiles()
 {
     QFETCH(QByteArray, bytes);
+    QFETCH(qint64, sparseSize);
+    QFETCH(qint64, limit);
     QFETCH(bool, answer);
     QFETCH(QString, asked);
     const QString path = dir.filePath("questioned.bin");
     QVERIFY(writeFile(path, bytes));
+    if (sparseSize > 0) {
+        QFile sparse(path);
+        QVERIFY(sparse.resize(sparseSize));
+    }
+    const qint64 ownLimit = TextWindow::ComfortableDocumentBytes;
+    const auto restoreLimit = qScopeGuard([ownLimit] { TextWindow::ComfortableDocumentBytes = ownLimit; });
+    if (limit > 0)
+        TextWindow::ComfortableDocumentBytes = limit;
     TextWindow &from = TextWindow::instance();
     const auto before = documentWindows();
     fakes->dialogs->openAnswers << path;

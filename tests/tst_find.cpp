@@ -18,8 +18,9 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextEdit>
+#include <QTextDocument>
 #include <QtTest>
 
 namespace {
@@ -211,6 +212,9 @@ void TestFind::firstMatch_data()
     QTest::newRow("full-width is not half-width") << "ＡＢＣ" << "ABC" << qsizetype(-1);
     // No normalisation: a precomposed letter does not match the decomposed one.
     QTest::newRow("not normalised") << "café" << "cafe\u0301" << qsizetype(-1);
+    QTest::newRow("no-break space is not a space") << "a b\na\u00a0b" << "a\u00a0b" << qsizetype(4);
+    QTest::newRow("on a later line") << "one\ntwo\nthree" << "ree" << qsizetype(10);
+    QTest::newRow("line break at the end") << "one\ntwo\n" << "o\n" << qsizetype(6);
 }
 
 void TestFind::firstMatch()
@@ -218,15 +222,19 @@ void TestFind::firstMatch()
     QFETCH(QString, text);
     QFETCH(QString, find);
     QFETCH(qsizetype, start);
-    const auto match = TextSearch::firstMatch(text, find);
-    if (start < 0) {
-        QVERIFY(!match);
-        return;
+    // A document's text is searched paragraph by paragraph, with the same result.
+    QTextDocument document;
+    document.setPlainText(text);
+    for (const auto &match : {TextSearch::firstMatch(text, find), TextSearch::firstMatch(document, find)}) {
+        if (start < 0) {
+            QVERIFY(!match);
+            continue;
+        }
+        QVERIFY(match);
+        QCOMPARE(match->start, start);
+        QCOMPARE(match->length, find.size());
+        QCOMPARE(text.mid(match->start, match->length), find);
     }
-    QVERIFY(match);
-    QCOMPARE(match->start, start);
-    QCOMPARE(match->length, find.size());
-    QCOMPARE(text.mid(match->start, match->length), find);
 }
 
 // ---------------------------------------------------------------- the window
@@ -359,7 +367,7 @@ void TestFind::findNeverEditsTheDocument()
 {
     // A filled replace field enables "Replace", but "Find" still only selects.
     TextWindow &document = defaultDocument("one two one");
-    QTextEdit *editor = document.TextField().editor();
+    QPlainTextEdit *editor = document.TextField().editor();
     QVERIFY(!editor->document()->isUndoAvailable());
     runFind("two", "2", false);
     QCOMPARE(document.TextField().Text(), QString("one two one"));

@@ -10,9 +10,9 @@
 #include "support/WindowDriving.h"
 
 #include <QClipboard>
+#include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
-#include <QTextEdit>
 #include <QtTest>
 
 // Character styles that the fixtures give and the checks read.

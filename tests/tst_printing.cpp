@@ -11,12 +11,14 @@
 
 #include <QImage>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextCursor>
-#include <QTextEdit>
 #include <QtTest>
 
 // One word on a printed page, in points from the page's top-left corner.
@@ -46,6 +48,7 @@ private slots:
     void blockLiesAtItsPlace_data();
     void blockLiesAtItsPlace();
     void stylesArePrinted();
+    void styledLargeTextScrollsPrintsAndSaves();
     void cancelledPrintPrintsNothing_data();
     void cancelledPrintPrintsNothing();
     void printDialogPrintsToPdfWithoutAPrinter();
@@ -359,6 +362,73 @@ void TestPrinting::stylesArePrinted()
     }
     QVERIFY(red > 50);
     QVERIFY(black > 20);
+}
+
+void TestPrinting::styledLargeTextScrollsPrintsAndSaves()
+{
+    // About 1 MB of numbered lines with Japanese, a no-break space and a tab.
+    const int count = 16000;
+    QByteArray bytes;
+    for (int i = 0; i < count; ++i)
+        bytes += QStringLiteral("%1 吾輩は猫である。\u00a0name\tyet %2\n")
+                     .arg(i, 5, 10, QLatin1Char('0'))
+                     .arg(QString(i % 7 * 3, QLatin1Char('x')))
+                     .toUtf8();
+    const QString path = dir.filePath(QStringLiteral("large.txt"));
+    QVERIFY(writeFile(path, bytes));
+    TextWindow *window = TextWindow::openDocumentWindow(path);
+    QVERIFY(window);
+    QVERIFY(activate(&window->toolkitWindow()));
+    TextArea &area = window->TextField();
+    QPlainTextEdit *editor = area.editor();
+
+    // Bold, a 30-point size and red on every fourth line, in turn.
+    QTextCursor cursor(area.document());
+    cursor.beginEditBlock();
+    int n = 0;
+    for (QTextBlock block = area.document()->begin(); block.isValid(); block = block.next(), ++n) {
+        if (n % 4 != 0 || block.length() < 2)
+            continue;
+        QTextCharFormat format;
+        if (n / 4 % 3 == 0)
+            format.setFontWeight(QFont::Bold);
+        else if (n / 4 % 3 == 1)
+            format.setFontPointSize(30);
+        else
+            format.setForeground(QColor(255, 0, 0));
+        cursor.setPosition(block.position());
+        cursor.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(format);
+    }
+    cursor.endEditBlock();
+    QVERIFY(!window->binding().modified());
+
+    // Ctrl+End shows the last line.
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(area.SelStart(), qint64(area.document()->characterCount() - 1));
+    QScrollBar *bar = editor->verticalScrollBar();
+    QVERIFY(bar->maximum() > count / 2);
+    QCOMPARE(bar->value(), bar->maximum());
+    QVERIFY(editor->viewport()->rect().contains(editor->cursorRect().center()));
+
+    // Every line is printed once and in order.
+    const QString printedText = pageTexts(print(*window)).join(QLatin1Char('\n'));
+    static const QRegularExpression number(QStringLiteral("(?:^|\\s)(\\d{5}) "));
+    int expected = 0;
+    bool inOrder = true;
+    for (auto it = number.globalMatch(printedText); it.hasNext();)
+        inOrder = inOrder && it.next().captured(1).toInt() == expected++;
+    QVERIFY(inOrder);
+    QCOMPARE(expected, count);
+
+    // A character typed and taken back makes it savable; saved, the file comes back exactly.
+    QTest::keyClick(editor, Qt::Key_X);
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QVERIFY(window->binding().modified());
+    QVERIFY(QFile::remove(path));
+    QVERIFY(choose("FileSave"));
+    QCOMPARE(readFile(path), bytes);
 }
 
 void TestPrinting::cancelledPrintPrintsNothing_data()

@@ -10,9 +10,9 @@
 #include <QFontInfo>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTextCursor>
-#include <QTextEdit>
 #include <QUrl>
 #include <QtTest>
 
@@ -189,7 +189,7 @@ void TestTextWindow::typingMarksModified()
     fakes = std::make_unique<ScopedFakes>();
     TextWindow &window = TextWindow::create();
     QVERIFY(activate(&window));
-    QTextEdit *editor = window.TextField().editor();
+    QPlainTextEdit *editor = window.TextField().editor();
     editor->setFocus();
     QVERIFY(!window.binding().modified());
     QTest::keyClicks(editor, "a");
@@ -202,7 +202,7 @@ void TestTextWindow::typingAndDeletingStaysModified()
     fakes = std::make_unique<ScopedFakes>();
     TextWindow &window = TextWindow::create();
     QVERIFY(activate(&window));
-    QTextEdit *editor = window.TextField().editor();
+    QPlainTextEdit *editor = window.TextField().editor();
     editor->setFocus();
     QTest::keyClicks(editor, "x");
     QTest::keyClick(editor, Qt::Key_Backspace);
@@ -250,7 +250,7 @@ void TestTextWindow::styleChangeAloneKeepsUnmodified()
     window.binding().discardChanges();
     QVERIFY(activate(&window));
 
-    QTextEdit *editor = window.TextField().editor();
+    QPlainTextEdit *editor = window.TextField().editor();
     QTextCursor cursor(editor->document());
     cursor.setPosition(2);
     cursor.setPosition(12, QTextCursor::KeepAnchor);
@@ -273,8 +273,11 @@ void TestTextWindow::styleChangeAloneKeepsUnmodified()
         format.setForeground(QColor(255, 0, 0));
     if (format.propertyCount() > 0)
         editor->mergeCurrentCharFormat(format);
-    if (change == "alignment" || change == "all")
-        editor->setAlignment(Qt::AlignRight);
+    if (change == "alignment" || change == "all") {
+        QTextBlockFormat right;
+        right.setAlignment(Qt::AlignRight);
+        editor->textCursor().mergeBlockFormat(right);
+    }
     if (change == "area alignment")
         window.TextField().setAlignment(2);
 
@@ -303,7 +306,7 @@ void TestTextWindow::tabMovesFocusAndTypesNothing()
     fakes = std::make_unique<ScopedFakes>();
     TextWindow &window = TextWindow::create();
     QVERIFY(activate(&window));
-    QTextEdit *editor = window.TextField().editor();
+    QPlainTextEdit *editor = window.TextField().editor();
     editor->setFocus();
     QVERIFY(editor->tabChangesFocus());
     QTest::keyClick(editor, Qt::Key_Tab, modifiers);

@@ -9,9 +9,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
-#include <QTextEdit>
 #include <QtTest>
 
 namespace {
@@ -661,7 +661,7 @@ void TestWindows::returnAndEscapePressDefaultAndCancel()
     QCOMPARE(sample.pressed, (QStringList{"OK", "Cancel", "OK"}));
 
     // Return in a multi-line area is a line break.
-    QTextEdit *area = sample.control<TextArea>("Area").editor();
+    QPlainTextEdit *area = sample.control<TextArea>("Area").editor();
     area->setFocus();
     QTest::keyClick(area, Qt::Key_Return);
     QCOMPARE(sample.pressed.size(), 3);
@@ -761,7 +761,9 @@ void TestWindows::textChangesOnlyForCharacters()
     // Styling the selection changes no character.
     area.setSelStart(0);
     area.setSelLength(3);
-    area.editor()->setFontWeight(QFont::Bold);
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    area.mergeCharFormat(bold);
     area.setAlignment(2);
     QCOMPARE(sample.areaChanges, 1);
     QCOMPARE(area.SelText(), QString("one"));

@@ -1,34 +1,20 @@
 #include "editor/model/StyledTextPrinter.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QPagedPaintDevice>
-#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <algorithm>
 
 StyledTextPrinter::StyledTextPrinter(const QTextDocument &text, QPagedPaintDevice &device, int width)
-    : device(device), scale(device.logicalDpiY() / 72.0)
+    : device(device), font(text.defaultFont(), &device), option(text.defaultTextOption()),
+      width(std::max(1.0, width * (device.logicalDpiY() / 72.0))), scale(device.logicalDpiY() / 72.0)
 {
     if (text.isEmpty())
         return;
-    layout.reset(text.clone());
-    layout->documentLayout()->setPaintDevice(&device);
-    // The block's corner is where the first line starts.
-    layout->setDocumentMargin(0);
-    layout->setTextWidth(std::max(1.0, width * scale));
-    layout->documentLayout()->documentSize();   // lays the whole text out
-
-    for (QTextBlock block = layout->begin(); block.isValid(); block = block.next()) {
-        const QTextLayout *lineLayout = block.layout();
-        if (!lineLayout)
-            continue;
-        const qreal blockTop = lineLayout->position().y();
-        for (int i = 0; i < lineLayout->lineCount(); ++i) {
-            const QTextLine line = lineLayout->lineAt(i);
-            lines.append({blockTop + line.y(), blockTop + line.y() + line.height()});
-        }
-    }
+    // Lines past the paper's edge would be lost.
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    next = text.begin();
+    moveOn();
 }
 
 StyledTextPrinter::~StyledTextPrinter() { finish(); }
@@ -39,36 +25,62 @@ void StyledTextPrinter::finish()
         painter.end();
 }
 
+void StyledTextPrinter::moveOn()
+{
+    if (paragraph && line < paragraph->lineCount())
+        return;
+    paragraph.reset();
+    line = 0;
+    if (!next.isValid())
+        return;
+    const QTextBlock block = next;
+    next = block.next();
+
+    paragraph = std::make_unique<QTextLayout>(block.text(), font, &device);
+    QTextOption own = option;
+    if (block.blockFormat().hasProperty(QTextFormat::BlockAlignment))
+        own.setAlignment(block.blockFormat().alignment());
+    paragraph->setTextOption(own);
+    paragraph->setFormats(block.textFormats());
+    paragraph->beginLayout();
+    qreal y = 0;
+    for (QTextLine l = paragraph->createLine(); l.isValid(); l = paragraph->createLine()) {
+        l.setLineWidth(width);
+        l.setPosition(QPointF(0, y));
+        y += l.height();
+    }
+    paragraph->endLayout();
+    // An empty paragraph still has its one line.
+    moveOn();
+}
+
 void StyledTextPrinter::drawBlock(int left, int top, int height)
 {
     if (done())
         return;
     if (!painter.isActive() && !painter.begin(&device)) {
         // A device that cannot be opened takes nothing; the run ends.
-        next = lines.size();
+        paragraph.reset();
+        next = QTextBlock();
         return;
     }
-
-    const qreal from = lines[next].top;
-    const qreal limit = from + height * scale;
-    qsizetype last = next;
-    while (last + 1 < lines.size() && lines[last + 1].bottom <= limit)
-        ++last;
-    const qreal until = lines[last].bottom;
-    next = last + 1;
-    if (until <= from)
-        return;
 
     // The painter starts at the corner of the page's printable area; blocks are placed from
     // the paper's corner.
     const QPointF printable = device.pageLayout().paintRectPixels(device.logicalDpiX()).topLeft();
-    painter.save();
-    painter.translate(-printable + QPointF(left * scale, top * scale - from));
-    QAbstractTextDocumentLayout::PaintContext context;
-    context.palette.setColor(QPalette::Text, Qt::black);
-    // Lines that only touch the block's edges belong to the blocks before and after it.
-    const qreal inset = std::min<qreal>(1, (until - from) / 4);
-    context.clip = QRectF(0, from + inset, layout->textWidth(), until - from - 2 * inset);
-    layout->documentLayout()->draw(&painter, context);
-    painter.restore();
+    const QPointF corner = -printable + QPointF(left * scale, top * scale);
+    const qreal limit = height * scale;
+    painter.setPen(Qt::black);
+    qreal used = 0;
+    bool first = true;
+    while (!done()) {
+        const QTextLine l = paragraph->lineAt(line);
+        if (!first && used + l.height() > limit)
+            break;
+        l.draw(&painter, corner + QPointF(0, used - l.y()));
+        used += l.height();
+        first = false;
+        ++line;
+        moveOn();
+    }
 }

@@ -1,17 +1,20 @@
 #pragma once
 
-#include <QList>
+#include <QFont>
 #include <QPainter>
-#include <QPointF>
+#include <QTextBlock>
+#include <QTextOption>
 #include <memory>
 
 class QPagedPaintDevice;
 class QTextDocument;
+class QTextLayout;
 
-// Prints a styled text block by block. The text is laid out once, at the given width, with the
-// device's own font metrics; each block then takes the next whole lines that fit its height,
-// so no line is split between two pages. Nothing is drawn, and the device is never opened,
-// for an empty text.
+// Prints a styled text block by block. Each paragraph is laid out only when the printing
+// reaches it, at the given width, with the device's own font metrics, so printing costs the
+// same for every page however long the text is. Each block takes the next whole lines that fit
+// its height, so no line is split between two pages. Nothing is drawn, and the device is never
+// opened, for an empty text. The text must not change while it is printed.
 //
 //     StyledTextPrinter text(document, printer, 492);
 //     while (!text.done()) {
@@ -34,22 +37,22 @@ public:
     void drawBlock(int left, int top, int height);
 
     // All of the text has been drawn.
-    bool done() const { return next >= lines.size(); }
+    bool done() const { return !paragraph; }
 
     // Ends the printing; the destructor does it too.
     void finish();
 
 private:
-    struct Line
-    {
-        qreal top;      // device pixels, in the laid-out text
-        qreal bottom;
-    };
+    // Lays out the next paragraph once the current one's lines are all drawn; none at the end.
+    void moveOn();
 
-    std::unique_ptr<QTextDocument> layout;
     QPagedPaintDevice &device;
     QPainter painter;
-    QList<Line> lines;
-    qsizetype next = 0;
-    qreal scale = 1;   // device pixels per point
+    QFont font;           // the text's own font, at the device's resolution
+    QTextOption option;   // the text's wrapping, tabs and whole-text alignment
+    QTextBlock next;      // the paragraph after the one laid out
+    std::unique_ptr<QTextLayout> paragraph;   // the paragraph being printed
+    int line = 0;         // its next line to draw
+    qreal width = 1;      // device pixels
+    qreal scale = 1;      // device pixels per point
 };

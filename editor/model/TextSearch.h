@@ -3,6 +3,8 @@
 #include <QStringView>
 #include <optional>
 
+class QTextDocument;
+
 // Finding a text inside a document's text.
 namespace TextSearch {
 
@@ -17,5 +19,9 @@ struct Match
 // normalised. Comparing code units finds the same place as comparing the UTF-8 bytes of both
 // texts would. An empty `find` occurs nowhere.
 std::optional<Match> firstMatch(QStringView text, QStringView find);
+
+// The same in a document's text, with "\n" between its blocks. Searched block by block, so no
+// copy of the whole text is made unless `find` holds a line break.
+std::optional<Match> firstMatch(const QTextDocument &text, QStringView find);
 
 } // namespace TextSearch

@@ -4,7 +4,7 @@
 #include "support/WindowDriving.h"
 
 #include <QFile>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 
 QByteArray readFile(const QString &path)
 {
