@@ -15,7 +15,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 #include <QtTest>
 #include <memory>
 
@@ -243,7 +243,7 @@ void TestCalcWindow::oneCalculatorReusedWhileOpenFreshAfterClose()
 void TestCalcWindow::quitWithAChangedDocumentAsksOnce()
 {
     TextWindow &document = TextWindow::create();
-    QTextEdit *editor = document.TextField().editor();
+    QPlainTextEdit *editor = document.TextField().editor();
     editor->setFocus();
     QTest::keyClicks(editor, "unsaved");
     QVERIFY(document.binding().modified());

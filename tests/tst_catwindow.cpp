@@ -19,7 +19,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEnterEvent>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 #include <QtTest>
 #include <memory>
 
