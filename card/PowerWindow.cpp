@@ -80,7 +80,8 @@ void PowerWindow::Event_Open()
     place(Textcredit(), 100, 380, 700, 200);
     // Taller than the card: the title's second line may run off the bottom.
     place(TextTitle(), 100, 70, 650, 700);
-    ExWindow::instance();
+    // The palette stays in front of the card it edits, whichever was shown last.
+    ExWindow::instance().keepAbove(*this);
 }
 
 void PowerWindow::Event_Close() { Companions::bringBack(); }

@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTextEdit>
+#include <QWindow>
 #include <algorithm>
 
 Q_LOGGING_CATEGORY(lcWindow, "vede.platform.window")
@@ -230,6 +231,14 @@ void Window::Show()
     raise();
     activateWindow();
     toFront();
+}
+
+void Window::keepAbove(Window &owner)
+{
+    winId();
+    owner.winId();
+    if (windowHandle() && owner.windowHandle())
+        windowHandle()->setTransientParent(owner.windowHandle());
 }
 
 void Window::Hide()

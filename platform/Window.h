@@ -109,6 +109,8 @@ public:
     // Showing and closing.
     void Show();        // shows the window and brings it to the front
     void Hide();        // hides it; it stays open and stays the implicit instance
+    // Keeps this window in front of owner, as a tool palette stays in front of its document.
+    void keepAbove(Window &owner);
     // Shows the window modally and returns when it is hidden or closed.
     void ShowModal();
     // Runs the close check, then closes: Event_Close, the controls' Close events; the window
