@@ -1,11 +1,12 @@
 #include "platform/PictureFile.h"
 
+#include "platform/model/AtomicWrite.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <limits>
@@ -108,30 +109,8 @@ WriteResult writeJpeg(const QString &path, const QImage &picture, int quality)
         }
     }
 
-    // Unbuffered, so that a short write shows here and not silently at commit.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        result.status = Status::CannotOpen;
-        result.errorText = file.errorString();
+    if (!AtomicWrite::writeInto(result, path, bytes))
         return result;
-    }
-    qint64 written = 0;
-    while (written < bytes.size()) {
-        const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
-        if (n <= 0)
-            break;
-        written += n;
-    }
-    if (written != bytes.size()) {
-        result.status = Status::WriteFailed;
-        result.errorText = file.errorString();
-        return result;
-    }
-    if (!file.commit()) {
-        result.status = Status::CommitFailed;
-        result.errorText = file.errorString();
-        return result;
-    }
     return result;
 }
 

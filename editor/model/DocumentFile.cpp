@@ -1,9 +1,10 @@
 #include "editor/model/DocumentFile.h"
 
+#include "platform/model/AtomicWrite.h"
+
 #include <QFile>
 #include <cerrno>
 #include <cstring>
-#include <QSaveFile>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -101,39 +102,13 @@ WriteResult write(const QString &path, const QString &text, TextCodec::Encoding 
                   TextCodec::LineEnding lineEnding)
 {
     WriteResult result;
-    using Status = WriteResult::Status;
     bool lossless = true;
     const QByteArray bytes = TextCodec::encode(text, encoding, lineEnding, &lossless);
     result.encoding = lossless ? encoding : TextCodec::Encoding::Utf8;
     result.encodingChanged = !lossless;
 
-    // An unfinished QSaveFile removes its temporary file and never touches the old one.
-    // Unbuffered: a buffered tail that fails to go out when the file is committed is not
-    // reported, and a cut-off file would take the old one's place.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        result.status = Status::CannotOpen;
-        result.errorText = file.errorString();
+    if (!AtomicWrite::writeInto(result, path, bytes))
         return result;
-    }
-    // A short write (disk full, size limit) sets no error; writing the rest brings it out.
-    qint64 written = 0;
-    while (written < bytes.size()) {
-        const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
-        if (n <= 0)
-            break;
-        written += n;
-    }
-    if (written != bytes.size()) {
-        result.status = Status::WriteFailed;
-        result.errorText = file.errorString();
-        return result;
-    }
-    if (!file.commit()) {
-        result.status = Status::CommitFailed;
-        result.errorText = file.errorString();
-        return result;
-    }
     result.stamp = stampOf(path);
     return result;
 }
