@@ -317,6 +317,16 @@ void DrawWindow::RealCanvas_MouseMove(Canvas &, qint64 x, qint64 y)
     refreshCanvas(MX1, MY1, MX2, MY2);
 }
 
+void DrawWindow::runPattern(void (*command)(PatternTarget &, std::int64_t, RandomSource &))
+{
+    // Made just before the run: it holds the pictures' pixel memory.
+    ImagePatternTarget target(QSize(Width(), Height()), drawingSurface(), jpicture, kpicture);
+    command(target, DSize, Random::source());
+    markChanged();
+    // The recipes write the pictures directly and ask for no repaint.
+    refreshWholeCanvas();
+}
+
 bool DrawWindow::saveJpeg()
 {
     QString path = Services::dialogs().saveFile(QStringLiteral("image/jpeg"), QStringLiteral("untitled.jpg"));

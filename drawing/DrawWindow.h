@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Menu.h"
+#include "drawing/model/PatternTarget.h"
 #include "platform/Canvas.h"
 #include "platform/Controls.h"
 #include "platform/Window.h"
@@ -8,6 +9,8 @@
 #include <QColor>
 #include <QImage>
 #include <QRect>
+
+class RandomSource;
 
 // The drawing window: the drawing `jpicture`, its one-level undo copy `kpicture`, and the
 // canvas over the whole content that shows the drawing and the tools' rubber band.
@@ -53,6 +56,9 @@ public:
     bool hasUnsavedChanges() const { return changed; }
     // Forgets the changes: the next close asks nothing.
     void discardChanges() { changed = false; }
+
+    // Runs a pattern command on the drawing and shows the result once, when it is done.
+    void runPattern(void (*command)(PatternTarget &, std::int64_t, RandomSource &));
 
     // Asks for a name and writes the drawing as JPEG; true when written. A failure says why.
     bool saveJpeg();

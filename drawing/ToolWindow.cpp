@@ -107,6 +107,9 @@ void ToolWindow::Fill_Action(PushButton &) { DrawWindow::instance().fill(); }
 
 void ToolWindow::OpenPicture_Action(PushButton &) { DrawWindow::instance().openPicture(); }
 
-void ToolWindow::Auto_Action(PushButton &) { DrawWindow::instance().takeUndoCopy(); }
+void ToolWindow::Auto_Action(PushButton &) { DrawWindow::instance().runPattern(&PatternRecipes::runAuto); }
 
-void ToolWindow::Generator_Action(PushButton &) { DrawWindow::instance().takeUndoCopy(); }
+void ToolWindow::Generator_Action(PushButton &)
+{
+    DrawWindow::instance().runPattern(&PatternRecipes::runGenerator);
+}

@@ -170,6 +170,10 @@ private slots:
     void saveJpeg();
     void saveJpegFailureKeepsTheOldFile();
 
+    // Patterns through the buttons.
+    void patternsAndUndo_data();
+    void patternsAndUndo();
+
 private:
     DrawWindow &openDrawing(int width = 300, int height = 300);
 
@@ -831,6 +835,51 @@ void TestDrawing::saveJpegFailureKeepsTheOldFile()
     ToolWindow::instance().PushButton2().Push();
     QCOMPARE(QImage(old).size(), QSize(300, 300));
     QVERIFY(!drawing.hasUnsavedChanges());
+}
+
+// ---------------------------------------------------------------- patterns
+
+void TestDrawing::patternsAndUndo_data()
+{
+    QTest::addColumn<bool>("generator");
+    QTest::addColumn<int>("sizeRow");
+    QTest::addColumn<bool>("draws");
+    for (int row = 0; row < 10; ++row) {
+        QTest::newRow(qPrintable(QString("Auto %1").arg(row + 1))) << false << row << true;
+        QTest::newRow(qPrintable(QString("Generator %1").arg(row + 1))) << true << row << true;
+    }
+    // "Free" with a draw under 0.1 gives size 0: the undo copy only.
+    QTest::newRow("Auto, size 0") << false << 10 << false;
+    QTest::newRow("Generator, size 0") << true << 10 << false;
+}
+
+void TestDrawing::patternsAndUndo()
+{
+    QFETCH(bool, generator);
+    QFETCH(int, sizeRow);
+    QFETCH(bool, draws);
+    if (sizeRow == 10)
+        Random::setSource(std::make_unique<ScriptedRandom>(QList<double>{0.05}));
+    else
+        Random::setSource(std::make_unique<SeededRandom>(42));
+    DrawWindow &drawing = openDrawing(120, 90);
+    ToolWindow &palette = ToolWindow::instance();
+    choose(palette.ColorMENU(), 1);
+    palette.Fill().Push();
+    choose(palette.SizeMenu(), sizeRow);
+    (generator ? palette.Generator() : palette.Auto()).Push();
+    const QImage after = drawing.jpicture;
+    QCOMPARE(drawing.DSize, qint64(sizeRow == 10 ? 0 : sizeRow + 1));
+    if (draws)
+        QVERIFY(count(after, Red) < 120 * 90);
+    else
+        QCOMPARE(count(after, Red), 120 * 90);
+    QVERIFY(drawing.hasUnsavedChanges());
+    // Shown at once, without a move.
+    QImage shown = drawing.RealCanvas().widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown, after.convertToFormat(QImage::Format_RGB32));
+    QVERIFY(choose("EditUndo"));
+    QCOMPARE(count(drawing.jpicture, Red), 120 * 90);
 }
 
 QTEST_MAIN(TestDrawing)
