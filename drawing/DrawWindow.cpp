@@ -196,9 +196,11 @@ void DrawWindow::takeUndoCopy()
 
 bool DrawWindow::EditUndo_Action()
 {
+    // Undo over an identical copy changes nothing that a save would keep.
+    if (jpicture != kpicture)
+        markChanged();
     QPainter(&jpicture).drawImage(QRect(0, 0, kpicture.width(), kpicture.height()), kpicture,
                                   QRect(0, 0, jpicture.width(), jpicture.height()));
-    markChanged();
     refreshWholeCanvas();
     return false;
 }

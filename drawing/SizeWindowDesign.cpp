@@ -1,6 +1,7 @@
 #include "drawing/SizeWindow.h"
 
-// The canvas size dialog: black, 284 × 97, two size fields and OK.
+// The canvas size dialog: black, 284 × 97, two size fields and OK. The labels are wide enough
+// for their text at the desktop's point size.
 const WindowDesign SizeWindowDesign{
     {
         {"Width", 284},
@@ -119,7 +120,7 @@ const WindowDesign SizeWindowDesign{
              {"Index", NoIndex},
              {"Left", 13},
              {"Top", 33},
-             {"Width", 58},
+             {"Width", 80},
              {"Height", 21},
              {"LockLeft", true},
              {"LockTop", true},
@@ -153,7 +154,7 @@ const WindowDesign SizeWindowDesign{
              {"Index", NoIndex},
              {"Left", 13},
              {"Top", 61},
-             {"Width", 58},
+             {"Width", 80},
              {"Height", 21},
              {"LockLeft", true},
              {"LockTop", true},
@@ -187,7 +188,7 @@ const WindowDesign SizeWindowDesign{
              {"Index", NoIndex},
              {"Left", 13},
              {"Top", 5},
-             {"Width", 220},
+             {"Width", 268},
              {"Height", 21},
              {"LockLeft", true},
              {"LockTop", true},

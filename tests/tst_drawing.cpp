@@ -274,6 +274,8 @@ void TestDrawing::undoTable()
     // Straight after opening: blank.
     QVERIFY(choose("EditUndo"));
     QVERIFY(allWhite(drawing.jpicture));
+    // Nothing changed: closing will not ask.
+    QVERIFY(!drawing.hasUnsavedChanges());
     // Two changes: Undo gives the first; a second Undo the same again.
     choose(palette.ColorMENU(), 1);
     palette.Fill().Push();
