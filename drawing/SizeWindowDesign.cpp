@@ -186,9 +186,9 @@ const WindowDesign SizeWindowDesign{
          {
              {"Name", "StaticText3"},
              {"Index", NoIndex},
-             {"Left", 13},
+             {"Left", 4},
              {"Top", 5},
-             {"Width", 268},
+             {"Width", 280},
              {"Height", 21},
              {"LockLeft", true},
              {"LockTop", true},

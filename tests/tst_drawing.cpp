@@ -134,7 +134,7 @@ private slots:
     void refreshRectangle();
     void undoTable();
     void resizeKeepsTheDrawing();
-    void failedPictureKeepsTheOldSize();
+    void sidesAreHeldToTheirLimits();
     void closeCheck_data();
     void closeCheck();
     void unchangedDrawingClosesWithoutAsking();
@@ -317,7 +317,7 @@ void TestDrawing::resizeKeepsTheDrawing()
     QCOMPARE(App::instance().DrawHeight, qint64(400));
 }
 
-void TestDrawing::failedPictureKeepsTheOldSize()
+void TestDrawing::sidesAreHeldToTheirLimits()
 {
     // Sides are held to 64 ... 8192, and App says what was applied.
     DrawWindow &drawing = openDrawing(10, 9000);
