@@ -3,9 +3,53 @@
 #include "app/App.h"
 #include "app/Menu.h"
 #include "companions/CatWindow.h"
+#include "companions/Companions.h"
+#include "drawing/SaveDrawing.h"
 #include "drawing/ToolWindow.h"
+#include "drawing/model/PaletteTables.h"
+#include "drawing/model/Pen.h"
+#include "drawing/model/RefreshArea.h"
+#include "platform/PictureFile.h"
+#include "platform/Services.h"
+#include "platform/model/Random.h"
+#include "platform/paintBackdrop.h"
+
+#include <QFileInfo>
+#include <QPainter>
+#include <QPointer>
+
+#include <cstring>
+
+namespace {
+
+const QColor BandColour(0, 0, 255);
+
+QString fileNameOf(const QString &path) { return QFileInfo(path).fileName(); }
+
+QImage blankPicture(QSize size)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    if (!picture.isNull())
+        picture.fill(Qt::white);
+    return picture;
+}
+
+} // namespace
 
 void DrawWindow::Layout() { applyDesign(DrawWindowDesign); }
+
+void DrawWindow::CreateControls() { CreateControls0(); }
+
+void DrawWindow::CreateControls0()
+{
+    auto &canvas = createControl<Canvas>(DrawWindowDesign.control(QStringLiteral("RealCanvas")));
+    canvas.MouseExit = [this](Canvas &c) { RealCanvas_MouseExit(c); };
+    canvas.MouseDrag = [this](Canvas &c, int x, int y) { RealCanvas_MouseDrag(c, x, y); };
+    canvas.MouseUp = [this](Canvas &c, int x, int y) { RealCanvas_MouseUp(c, x, y); };
+    canvas.MouseMove = [this](Canvas &c, int x, int y) { RealCanvas_MouseMove(c, x, y); };
+    canvas.MouseDown = [this](Canvas &c, int x, int y) { return RealCanvas_MouseDown(c, x, y); };
+    canvas.Paint = [this](Canvas &c, QPainter &g) { RealCanvas_Paint(c, g); };
+}
 
 void DrawWindow::AddMenuHandlers()
 {
@@ -18,7 +62,20 @@ void DrawWindow::AddMenuHandlers()
 void DrawWindow::Event_Open()
 {
     CatWindow::closeIfOpen();
+    MD = false;
+    FstClick = false;
+    Canvas &canvas = RealCanvas();
+    canvas.setLeft(0);
+    canvas.setTop(0);
+    canvas.setWidth(Width());
+    canvas.setHeight(Height());
+    if (!makePictures(QSize(Width(), Height())))
+        throw Failure(QStringLiteral("no memory for a drawing of %1 × %2").arg(Width()).arg(Height()));
+    DSize = 2;
+    Dcolor = QColor(0, 0, 0);
     App::instance().DrawWin = true;
+    // Drops are taken and change nothing: the window has no drop handler.
+    setAcceptDrops(true);
 }
 
 void DrawWindow::Event_Close()
@@ -28,7 +85,299 @@ void DrawWindow::Event_Close()
     App::instance().DrawWin = false;
 }
 
-void DrawWindow::Event_EnableMenuItems()
+bool DrawWindow::Event_CancelClose(bool)
 {
-    EditUndo()->setEnabled(true);
+    if (!changed)
+        return false;
+    // Should the prompt itself fail, the drawing stays.
+    bool keepOpen = true;
+    Dispatch::catchAll([&] {
+        QPointer<DrawWindow> self(this);
+        const SaveDrawing::Answer answer = SaveDrawing::ask();
+        if (!self)
+            return;
+        switch (answer) {
+        case SaveDrawing::Answer::Save: keepOpen = !saveJpeg(); break;
+        case SaveDrawing::Answer::DontSave: keepOpen = false; break;
+        case SaveDrawing::Answer::Cancel: keepOpen = true; break;
+        }
+    });
+    return keepOpen;
+}
+
+void DrawWindow::Event_EnableMenuItems() { EditUndo()->setEnabled(true); }
+
+void DrawWindow::Event_Resized()
+{
+    if (jpicture.isNull())
+        return;   // the open event makes the first pictures
+    Canvas &canvas = RealCanvas();
+    canvas.setWidth(Width());
+    canvas.setHeight(Height());
+    const QSize oldSize = jpicture.size();
+    if (QSize(Width(), Height()) == oldSize)
+        return;
+    if (!makePictures(QSize(Width(), Height()))) {
+        // The old drawing stays, at its old size.
+        setWidth(oldSize.width());
+        setHeight(oldSize.height());
+        Services::dialogs().message(
+            QStringLiteral("%1 × %2 の絵を作るメモリがないため、大きさを変えませんでした。")
+                .arg(Width()).arg(Height()));
+        return;
+    }
+    refreshWholeCanvas();
+}
+
+bool DrawWindow::makePictures(QSize size)
+{
+    QImage drawing = blankPicture(size);
+    QImage undoCopy = drawing.isNull() ? QImage() : blankPicture(size);
+    if (drawing.isNull() || undoCopy.isNull())
+        return false;
+    // A new size keeps what was drawn, at the top left.
+    if (!jpicture.isNull()) {
+        QPainter(&drawing).drawImage(0, 0, jpicture);
+        QPainter(&undoCopy).drawImage(0, 0, kpicture);
+    }
+    jpicture = std::move(drawing);
+    kpicture = std::move(undoCopy);
+    return true;
+}
+
+void DrawWindow::Event_Paint(QPainter &g) { paintBackdrop(*this, g); }
+
+void DrawWindow::RealCanvas_Paint(Canvas &canvas, QPainter &g)
+{
+    const QRect area = RefreshArea::between(0, 0, canvas.Width(), canvas.Height(), DSize)
+                           .clippedTo(jpicture.size())
+                           .intersected(QRect(0, 0, canvas.Width(), canvas.Height()));
+    if (!area.isEmpty())
+        g.drawImage(area, jpicture, area);
+}
+
+void DrawWindow::RealCanvas_MouseExit(Canvas &canvas) { refreshCanvas(0, 0, canvas.Width(), canvas.Height()); }
+
+QRect DrawWindow::refreshCanvas(qint64 x1, qint64 y1, qint64 x2, qint64 y2)
+{
+    Canvas &canvas = RealCanvas();
+    const QRect area = RefreshArea::between(x1, y1, x2, y2, DSize)
+                           .clippedTo(jpicture.size())
+                           .intersected(QRect(0, 0, canvas.Width(), canvas.Height()));
+    if (area.isEmpty())
+        return area;
+    // The rubber band lies on the canvas's surface over the drawing: clearing it there shows
+    // the drawing again.
+    QImage &band = canvas.surface();
+    {
+        QPainter clear(&band);
+        clear.setCompositionMode(QPainter::CompositionMode_Clear);
+        clear.fillRect(area, Qt::transparent);
+    }
+    canvas.RefreshRect(area);
+    return area;
+}
+
+void DrawWindow::refreshWholeCanvas()
+{
+    Canvas &canvas = RealCanvas();
+    refreshCanvas(0, 0, canvas.Width(), canvas.Height());
+    canvas.Refresh();
+}
+
+void DrawWindow::takeUndoCopy()
+{
+    // One to one into the existing copy: both have the window's size, so no picture is made.
+    if (kpicture.size() == jpicture.size() && kpicture.format() == jpicture.format())
+        std::memcpy(kpicture.bits(), jpicture.constBits(), size_t(jpicture.sizeInBytes()));
+    else
+        QPainter(&kpicture).drawImage(kpicture.rect(), jpicture, jpicture.rect());
+}
+
+bool DrawWindow::EditUndo_Action()
+{
+    // Undo over an identical copy changes nothing that a save would keep.
+    if (jpicture != kpicture)
+        markChanged();
+    QPainter(&jpicture).drawImage(QRect(0, 0, kpicture.width(), kpicture.height()), kpicture,
+                                  QRect(0, 0, jpicture.width(), jpicture.height()));
+    refreshWholeCanvas();
+    return false;
+}
+
+qint64 DrawWindow::clampToCanvas(qint64 value, qint64 side)
+{
+    if (value < 1)
+        return 0;
+    if (value >= side)
+        return side;
+    return value;
+}
+
+bool DrawWindow::RealCanvas_MouseDown(Canvas &canvas, qint64 x, qint64 y)
+{
+    // Only a press that can change the drawing takes the undo copy: not without a tool, and
+    // not the pen's lifting click, so Undo after a stroke takes the stroke away.
+    const bool drawsTool = drawtools >= 1 && drawtools <= 6;
+    const bool liftsPen = drawtools == 1 && MD;
+    if (drawsTool && !liftsPen)
+        takeUndoCopy();
+    MX1 = MX2 = clampToCanvas(x, canvas.Width());
+    MY1 = MY2 = clampToCanvas(y, canvas.Height());
+    MD = !MD;
+    return true;
+}
+
+void DrawWindow::RealCanvas_MouseDrag(Canvas &canvas, qint64 x, qint64 y)
+{
+    x = clampToCanvas(x, canvas.Width());
+    y = clampToCanvas(y, canvas.Height());
+    rubberBand(x, y);
+    MX2 = x;
+    MY2 = y;
+}
+
+void DrawWindow::rubberBand(qint64 x, qint64 y)
+{
+    if (drawtools < 2 || drawtools > 6)
+        return;
+    // The last band goes with the box it lay in; the new one is drawn on the canvas only.
+    refreshCanvas(MX1, MY1, MX2, MY2);
+    Canvas &canvas = RealCanvas();
+    {
+        QPainter g(&canvas.surface());
+        Pen pen(g, BandColour, DSize);
+        switch (drawtools) {
+        case 2:
+        case 5: pen.rectangle(MX1, MY1, x - MX1, y - MY1); break;
+        case 3: pen.line(MX1, MY1, x, y); break;
+        default: pen.oval(MX1, MY1, x - MX1, y - MY1); break;
+        }
+    }
+    canvas.RefreshRect(RefreshArea::between(MX1, MY1, x, y, DSize)
+                           .clippedTo(QSize(canvas.Width(), canvas.Height())));
+}
+
+void DrawWindow::RealCanvas_MouseUp(Canvas &canvas, qint64 x, qint64 y)
+{
+    bool drew = true;
+    {
+        QPainter g(&jpicture);
+        Pen pen(g, Dcolor, DSize);
+        switch (drawtools) {
+        case 1:
+            if (MD)
+                pen.line(MX1, MY1, MX2, MY2);
+            else
+                drew = false;
+            break;
+        case 2: pen.rectangle(MX1, MY1, x - MX1, y - MY1); break;
+        case 5: pen.fillRectangle(MX1, MY1, x - MX1, y - MY1); break;
+        case 3: pen.line(MX1, MY1, MX2, MY2); break;
+        case 4: pen.oval(MX1, MY1, x - MX1, y - MY1); break;
+        case 6: pen.fillOval(MX1, MY1, x - MX1, y - MY1); break;
+        default: drew = false; break;
+        }
+    }
+    if (drew)
+        markChanged();
+    refreshCanvas(0, 0, canvas.Width(), canvas.Height());
+}
+
+void DrawWindow::RealCanvas_MouseMove(Canvas &, qint64 x, qint64 y)
+{
+    QPointer<DrawWindow> self(this);
+    // Naming the palette brings a closed one back.
+    ToolWindow &palette = ToolWindow::instance();
+    if (!self)
+        return;
+    if (palette.ColorMENU().ListIndex() == PaletteTables::FreeColourRow)
+        Dcolor = PaletteTables::movingFreeColour(Random::source());
+    if (palette.SizeMenu().ListIndex() == PaletteTables::FreeSizeRow)
+        DSize = PaletteTables::movingFreeSize(Random::source());
+    if (drawtools != 1)
+        return;
+    if (!FstClick) {
+        if (MD)
+            takeUndoCopy();
+        MX1 = x;
+        MY1 = y;
+        FstClick = true;
+    } else {
+        MX1 = MX2;
+        MY1 = MY2;
+    }
+    MX2 = x;
+    MY2 = y;
+    if (!MD)
+        return;
+    {
+        QPainter g(&jpicture);
+        Pen(g, Dcolor, DSize).line(MX1, MY1, MX2, MY2);
+    }
+    markChanged();
+    refreshCanvas(MX1, MY1, MX2, MY2);
+}
+
+void DrawWindow::runPattern(void (*command)(PatternTarget &, std::int64_t, RandomSource &))
+{
+    // Made just before the run: it holds the pictures' pixel memory.
+    ImagePatternTarget target(QSize(Width(), Height()), drawingSurface(), jpicture, kpicture);
+    command(target, DSize, Random::source());
+    markChanged();
+    // The recipes write the pictures directly and ask for no repaint.
+    refreshWholeCanvas();
+}
+
+bool DrawWindow::saveJpeg()
+{
+    QString path = Services::dialogs().saveFile(QStringLiteral("image/jpeg"), QStringLiteral("untitled.jpg"));
+    if (path.isEmpty())
+        return false;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".jpg");
+    const PictureFile::WriteResult result = PictureFile::writeJpeg(path, jpicture);
+    if (result.status != PictureFile::WriteResult::Status::Ok) {
+        Services::dialogs().message(
+            QStringLiteral("「%1」を保存できませんでした。\n%2").arg(fileNameOf(path), result.errorText));
+        return false;
+    }
+    changed = false;
+    refreshWholeCanvas();
+    return true;
+}
+
+void DrawWindow::fill()
+{
+    takeUndoCopy();
+    QPainter(&jpicture).fillRect(QRect(0, 0, Width(), Height()), Dcolor);
+    markChanged();
+    refreshWholeCanvas();
+}
+
+bool DrawWindow::openPicture()
+{
+    const QString path = Services::dialogs().openFile(QStringLiteral("accept/all"));
+    if (path.isEmpty())
+        return false;
+    const QSize size(Width(), Height());
+    const PictureFile::ReadResult result = PictureFile::read(path, size);
+    if (result.status != PictureFile::ReadResult::Status::Ok) {
+        QString why = result.errorText;
+        if (result.status == PictureFile::ReadResult::Status::Missing)
+            why = QStringLiteral("ファイルがありません。");
+        else if (result.status == PictureFile::ReadResult::Status::NotRegularFile)
+            why = QStringLiteral("普通のファイルではありません。");
+        Services::dialogs().message(QStringLiteral("「%1」を絵として開けませんでした。\n%2").arg(fileNameOf(path), why));
+        return false;
+    }
+    takeUndoCopy();
+    {
+        QPainter g(&jpicture);
+        g.setRenderHint(QPainter::SmoothPixmapTransform);
+        g.drawImage(QRect(QPoint(0, 0), size), result.picture, result.picture.rect());
+    }
+    markChanged();
+    refreshWholeCanvas();
+    return true;
 }

@@ -222,14 +222,18 @@ bool TextWindow::SaveFile(const QString &defaultName, bool saveAs)
     return written;
 }
 
-bool TextWindow::Event_CancelClose(bool)
+bool TextWindow::Event_CancelClose(bool appQuitting)
 {
     // Should the check itself fail, a document with unsaved work stays open.
     bool keepOpen = document.modified();
     Dispatch::catchAll([&] {
         App &app = App::instance();
-        if (app.DrawWin)
-            DrawWindow::closeIfOpen();
+        // A drawing kept by its own close check keeps this document too.
+        if (DrawWindow *drawing = app.DrawWin ? DrawWindow::findOpen() : nullptr;
+            drawing && !drawing->tryClose(appQuitting)) {
+            keepOpen = true;
+            return;
+        }
         if (app.CalcWin)
             CalcWindow::closeIfOpen();
         if (app.C2Win)

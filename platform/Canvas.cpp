@@ -121,6 +121,12 @@ QImage &Canvas::surface()
     return drawing;
 }
 
+void Canvas::RefreshRect(const QRect &area)
+{
+    if (widget() && !area.isEmpty())
+        widget()->update(area);
+}
+
 SurfacePainter::SurfacePainter(Canvas &canvas) : QPainter(&canvas.surface()), shown(canvas.widget()) {}
 
 SurfacePainter::SurfacePainter(::Window &window)

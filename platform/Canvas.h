@@ -32,6 +32,8 @@ public:
     // pixels); transparent where nothing was drawn. Draw with SurfacePainter, which shows the
     // drawing when it ends.
     QImage &surface();
+    // Repaints only the given part of the canvas.
+    void RefreshRect(const QRect &area);
 
     std::function<void(Canvas &, QPainter &)> Paint;
     // True: the canvas delivers MouseDrag while the button is held and one MouseUp.

@@ -13,6 +13,7 @@
 #include "companions/PWindow.h"
 #include "companions/URLWindow.h"
 #include "drawing/DrawWindow.h"
+#include "drawing/SaveDrawing.h"
 #include "drawing/SizeWindow.h"
 #include "drawing/ToolWindow.h"
 #include "editor/FindWindow.h"
@@ -102,7 +103,8 @@ void TestDesigns::windowMatchesDesign_data()
     QTest::newRow("graph") << OpenWindow(&instanceOf<GraphWin>) << &GraphWinDesign << QStringList();
     QTest::newRow("calculator") << OpenWindow(&instanceOf<CalcWindow>) << &CalcWindowDesign << QStringList();
     QTest::newRow("drawing palette") << OpenWindow(&instanceOf<ToolWindow>) << &ToolWindowDesign << QStringList();
-    QTest::newRow("drawing") << OpenWindow(&instanceOf<DrawWindow>) << &DrawWindowDesign << QStringList();
+    QTest::newRow("drawing") << OpenWindow(&instanceOf<DrawWindow>) << &DrawWindowDesign << QStringList{"RealCanvas"};
+    QTest::newRow("drawing save prompt") << OpenWindow(&instanceOf<SaveDrawing>) << &SaveDrawingDesign << QStringList();
 }
 
 void TestDesigns::windowMatchesDesign()

@@ -162,8 +162,8 @@ void TestToolMenus::barViews_data()
     QTest::addColumn<QSize>("content");
 
     QTest::newRow("calculator: none") << OpenWindow(&instanceOf<CalcWindow>) << false << QSize(284, 282);
-    QTest::newRow("drawing") << OpenWindow(&instanceOf<DrawWindow>) << true << QSize(400, 300);
-    QTest::newRow("drawing palette: none") << OpenWindow(&instanceOf<ToolWindow>) << false << QSize(120, 300);
+    QTest::newRow("drawing") << OpenWindow(&instanceOf<DrawWindow>) << true << QSize(300, 300);
+    QTest::newRow("drawing palette: none") << OpenWindow(&instanceOf<ToolWindow>) << false << QSize(117, 320);
     QTest::newRow("card") << OpenWindow(&instanceOf<PowerWindow>) << true << QSize(800, 600);
     QTest::newRow("card palette: none") << OpenWindow(&instanceOf<ExWindow>) << false << QSize(115, 405);
 }

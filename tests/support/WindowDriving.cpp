@@ -2,6 +2,7 @@
 
 #include "app/Menu.h"
 #include "app/MenuRouter.h"
+#include "drawing/DrawWindow.h"
 #include "editor/TextWindow.h"
 #include "platform/Window.h"
 #include "support/Checks.h"
@@ -34,6 +35,8 @@ void closeAllWindows()
             // Nothing to save: no prompt stands in the way of closing.
             if (auto *document = qobject_cast<TextWindow *>(window))
                 document->binding().discardChanges();
+            if (auto *drawing = qobject_cast<DrawWindow *>(window))
+                drawing->discardChanges();
             window->tryClose(true);
         }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -1,0 +1,41 @@
+#include "drawing/SaveDrawing.h"
+
+#include "platform/Toolkit.h"
+#include "platform/paintBackdrop.h"
+
+#include <QPointer>
+
+SaveDrawing::Answer SaveDrawing::ask()
+{
+    QPointer<SaveDrawing> prompt = &SaveDrawing::instance();
+    prompt->answer = Answer::Cancel;
+    prompt->ShowModal();
+    if (!prompt)
+        return Answer::Cancel;
+    const Answer given = prompt->answer;
+    prompt->Close();
+    return given;
+}
+
+void SaveDrawing::Layout() { applyDesign(SaveDrawingDesign); }
+
+void SaveDrawing::CreateControls()
+{
+    auto &icon = createControl<Canvas>(SaveDrawingDesign.control(QStringLiteral("Canvas1")));
+    icon.Paint = [](Canvas &, QPainter &g) { g.drawPixmap(0, 0, Toolkit::warningIcon()); };
+    createControl<Label>(SaveDrawingDesign.control(QStringLiteral("StaticText1")));
+    auto &dontSave = createControl<PushButton>(SaveDrawingDesign.control(QStringLiteral("DontSaveButton")));
+    dontSave.Action = [this](PushButton &) { answerWith(Answer::DontSave); };
+    auto &cancel = createControl<PushButton>(SaveDrawingDesign.control(QStringLiteral("CancelButton")));
+    cancel.Action = [this](PushButton &) { answerWith(Answer::Cancel); };
+    auto &save = createControl<PushButton>(SaveDrawingDesign.control(QStringLiteral("SaveButton")));
+    save.Action = [this](PushButton &) { answerWith(Answer::Save); };
+}
+
+void SaveDrawing::Event_Paint(QPainter &g) { paintBackdrop(*this, g); }
+
+void SaveDrawing::answerWith(Answer given)
+{
+    answer = given;
+    Hide();
+}
