@@ -1,6 +1,8 @@
 #include "platform/Toolkit.h"
 
+#include "platform/HTMLViewer.h"
 #include "platform/Window.h"
+#include "platform/web/WebPane.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -9,8 +11,6 @@
 #include <QPlainTextEdit>
 #include <QStyle>
 #include <QTextEdit>
-#include <QWebEnginePage>
-#include <QWebEngineView>
 
 namespace Toolkit {
 
@@ -42,21 +42,10 @@ void editIn(Editor &editor, Edit edit)
     }
 }
 
-// A web pane's focus lies in a widget the engine puts inside its view.
-QWebEngineView *webViewAround(QWidget *focused)
-{
-    for (QWidget *w = focused; w; w = w->parentWidget())
-        if (auto *view = qobject_cast<QWebEngineView *>(w))
-            return view;
-    return nullptr;
-}
-
-void editIn(QWebEngineView &view, Edit edit)
-{
-    static constexpr QWebEnginePage::WebAction actions[] = {
-        QWebEnginePage::Cut, QWebEnginePage::Copy, QWebEnginePage::Paste, QWebEnginePage::SelectAll};
-    view.page()->triggerAction(actions[int(edit)]);
-}
+// A web pane takes the same four commands.
+static_assert(int(Edit::Cut) == int(WebPane::Edit::Cut) && int(Edit::Copy) == int(WebPane::Edit::Copy)
+              && int(Edit::Paste) == int(WebPane::Edit::Paste)
+              && int(Edit::SelectAll) == int(WebPane::Edit::SelectAll));
 
 } // namespace
 
@@ -72,8 +61,8 @@ void editFocused(Edit edit)
         editIn(*text, edit);
     else if (auto *plain = qobject_cast<QPlainTextEdit *>(focused))
         editIn(*plain, edit);
-    else if (QWebEngineView *web = webViewAround(focused))
-        editIn(*web, edit);
+    else if (WebPane *web = HTMLViewer::paneAround(focused))
+        web->triggerEdit(WebPane::Edit(int(edit)));
 }
 
 void putOnClipboard(const QString &text) { QGuiApplication::clipboard()->setText(text); }

@@ -73,6 +73,15 @@ public:
     QList<QUrl> requested;
 };
 
+// The engine's view in a viewer's pane.
+QWebEngineView &engineView(HTMLViewer &pane)
+{
+    auto *view = qobject_cast<QWebEngineView *>(pane.webWidget());
+    if (!view)
+        qFatal("the web viewer's module did not load");
+    return *view;
+}
+
 void press(PushButton &button) { QTest::mouseClick(button.button(), Qt::LeftButton); }
 
 bool loadAndWait(URLWindow &window, HTMLViewer &pane, const QString &address, bool left)
@@ -234,7 +243,7 @@ void TestWebViewer::addressesMadeAsABrowserDoes()
     URLWindow &window = URLWindow::instance();
     OffTheNetwork interceptor;
     QWebEngineProfile::defaultProfile()->setUrlRequestInterceptor(&interceptor);
-    QSignalSpy started(&window.HTMLViewer2().webView(), &QWebEngineView::loadStarted);
+    QSignalSpy started(&engineView(window.HTMLViewer2()), &QWebEngineView::loadStarted);
     window.FindText2().setText(typed);
     press(window.URLButton1());
     QCOMPARE(window.HTMLViewer2().URL(), typed);
@@ -242,7 +251,7 @@ void TestWebViewer::addressesMadeAsABrowserDoes()
         QTest::qWait(300);
         QCOMPARE(started.size(), 0);
     } else if (requested.startsWith(QLatin1String("file:"))) {
-        QTRY_COMPARE(window.HTMLViewer2().webView().url().toString(), requested);
+        QTRY_COMPARE(engineView(window.HTMLViewer2()).url().toString(), requested);
     } else {
         QTRY_VERIFY(!interceptor.requested.isEmpty());
         QCOMPARE(interceptor.requested.first().toString(), requested);
@@ -264,7 +273,7 @@ void TestWebViewer::closeAndReopenRestoresTheFields()
     URLWindow &again = URLWindow::instance();
     QCOMPARE(again.FindText().Text(), left);
     QCOMPARE(again.FindText2().Text(), right);
-    QCOMPARE(again.HTMLViewer1().webView().url(), QUrl());
+    QCOMPARE(engineView(again.HTMLViewer1()).url(), QUrl());
 }
 
 void TestWebViewer::pageShowsInItsPaneOnly()
@@ -291,10 +300,10 @@ void TestWebViewer::editCommandsReachAFocusedPane()
     QVERIFY(activate(&window));
     QVERIFY(loadAndWait(window, window.HTMLViewer1(), QUrl::fromLocalFile(redPage).toString(), true));
     QApplication::clipboard()->clear();
-    window.HTMLViewer1().webView().setFocus();
-    QTRY_VERIFY(window.HTMLViewer1().webView().hasFocus() || window.HTMLViewer1().webView().focusProxy()->hasFocus());
+    engineView(window.HTMLViewer1()).setFocus();
+    QTRY_VERIFY(engineView(window.HTMLViewer1()).hasFocus() || engineView(window.HTMLViewer1()).focusProxy()->hasFocus());
     QVERIFY(choose("EditSelectAll"));
-    QTRY_VERIFY_WITH_TIMEOUT(window.HTMLViewer1().webView().hasSelection(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(engineView(window.HTMLViewer1()).hasSelection(), 5000);
     QVERIFY(choose("EditCopy"));
     QTRY_COMPARE_WITH_TIMEOUT(QApplication::clipboard()->text().trimmed(), QStringLiteral("red page text"), 5000);
 }
