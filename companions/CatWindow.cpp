@@ -104,7 +104,7 @@ bool CatWindow::BlackEyeR_MouseDown(Oval &, int, int)
 bool CatWindow::Ring_MouseDown(Oval &, int, int)
 {
     // The entry is the command: running it is the bell's job. Its output is not wanted.
-    Services::shell().run(YourDialog().Text());
+    Services::shell().runDiscardingOutput(YourDialog().Text());
     return false;
 }
 

@@ -2,11 +2,27 @@
 
 ProcessShell::ProcessShell(int timeoutMs) : timeoutMs(timeoutMs) {}
 
-CommandResult ProcessShell::run(const QString &commandLine)
+namespace {
+
+BoundedProcess shellProcess(const QString &commandLine, int timeoutMs)
 {
     BoundedProcess process;
     process.program = QStringLiteral("/bin/sh");
     process.arguments = {QStringLiteral("-c"), commandLine};
     process.timeoutMs = timeoutMs;
-    return process.run();
+    return process;
+}
+
+} // namespace
+
+CommandResult ProcessShell::run(const QString &commandLine)
+{
+    return shellProcess(commandLine, timeoutMs).run();
+}
+
+void ProcessShell::runDiscardingOutput(const QString &commandLine)
+{
+    BoundedProcess process = shellProcess(commandLine, timeoutMs);
+    process.output = BoundedProcess::Output::Discard;
+    process.run();
 }

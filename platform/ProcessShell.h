@@ -10,6 +10,7 @@ class ProcessShell : public Shell
 public:
     explicit ProcessShell(int timeoutMs = BoundedProcess::defaultTimeoutMs);
     CommandResult run(const QString &commandLine) override;
+    void runDiscardingOutput(const QString &commandLine) override;
 
 private:
     int timeoutMs;

@@ -40,6 +40,9 @@ public:
     virtual ~Shell() = default;
     // Runs a command line through /bin/sh -c, standard input from /dev/null, bounded wait.
     virtual CommandResult run(const QString &commandLine) = 0;
+    // The same run for a command whose output nobody reads: it goes to /dev/null, so a
+    // command that prints without end costs no memory while the bounded wait runs.
+    virtual void runDiscardingOutput(const QString &commandLine) { run(commandLine); }
 };
 
 class ProcessRunner

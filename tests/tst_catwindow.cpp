@@ -7,6 +7,7 @@
 #include "companions/Clock1.h"
 #include "companions/URLWindow.h"
 #include "companions/model/CatDialogue.h"
+#include "drawing/SizeWindow.h"
 #include "platform/FontMap.h"
 #include "platform/ProcessShell.h"
 #include "platform/model/Random.h"
@@ -89,6 +90,8 @@ private slots:
     void faceShowsItsParts();
     void keyPassThroughTheWindow_data();
     void keyPassThroughTheWindow();
+    void everyLauncherPhraseOpensItsWindow_data();
+    void everyLauncherPhraseOpensItsWindow();
     void answersOneKeyLate();
     void archiveIsAppendedTo();
     void statisticsRowEndsThePassWithTheCat();
@@ -211,6 +214,44 @@ void TestCatWindow::keyPassThroughTheWindow()
     QCOMPARE(cat.TalkArchive().Text(), "\n" + entry + "\n" + answer);
 }
 
+void TestCatWindow::everyLauncherPhraseOpensItsWindow_data()
+{
+    QTest::addColumn<QString>("phrase");
+    QTest::addColumn<OpenInstance>("opened");
+    QTest::newRow("時計") << QStringLiteral("時計") << &openInstanceOf<Clock1>;
+    QTest::newRow("時間") << QStringLiteral("時間") << &openInstanceOf<Clock1>;
+    QTest::newRow("ブラウザ") << QStringLiteral("ブラウザ") << &openInstanceOf<URLWindow>;
+    QTest::newRow("ウェブ") << QStringLiteral("ウェブ") << &openInstanceOf<URLWindow>;
+    QTest::newRow("WEB") << QStringLiteral("WEB") << &openInstanceOf<URLWindow>;
+    QTest::newRow("ホームページ") << QStringLiteral("ホームページ") << &openInstanceOf<URLWindow>;
+    QTest::newRow("ブログ") << QStringLiteral("ブログ") << &openInstanceOf<URLWindow>;
+    QTest::newRow("関数電卓") << QStringLiteral("関数電卓") << &openInstanceOf<CalcWindow>;
+    QTest::newRow("電卓") << QStringLiteral("電卓") << &openInstanceOf<CalcWindow>;
+    QTest::newRow("お絵描き") << QStringLiteral("お絵描き") << &openInstanceOf<SizeWindow>;
+    QTest::newRow("ドロー") << QStringLiteral("ドロー") << &openInstanceOf<SizeWindow>;
+    QTest::newRow("回帰分析") << QStringLiteral("回帰分析") << &openInstanceOf<C2Window>;
+    QTest::newRow("RAVIR") << QStringLiteral("RAVIR") << &openInstanceOf<RAVIR>;
+    QTest::newRow("シンセサイザー") << QStringLiteral("シンセサイザー") << &openInstanceOf<RAVIR>;
+}
+
+void TestCatWindow::everyLauncherPhraseOpensItsWindow()
+{
+    QFETCH(QString, phrase);
+    QFETCH(OpenInstance, opened);
+
+    Clock1::closeIfOpen();
+    CatWindow &cat = CatWindow::instance();
+    enter(cat, phrase);
+    ScopedDraws random({0.1, 0.1});
+    QTest::keyClick(cat.YourDialog().editor(), Qt::Key_Return);
+
+    Window *window = opened();
+    QVERIFY(window);
+    QVERIFY(window->isVisible());
+    // The statistics window puts the cat away; every other launched window leaves it up.
+    QCOMPARE(CatWindow::findOpen() == &cat, !C2Window::findOpen());
+}
+
 void TestCatWindow::answersOneKeyLate()
 {
     Clock1::closeIfOpen();
@@ -296,6 +337,7 @@ void TestCatWindow::bellRunsTheEntry()
     CatWindow &cat = CatWindow::instance();
     press(cat.Ring());
     QCOMPARE(fakes->shell->commandLines, QStringList{QStringLiteral("Type here!")});
+    QCOMPARE(fakes->shell->discardedOutputOf, QStringList{QStringLiteral("Type here!")});
     QVERIFY(fakes->dialogs->messages.isEmpty());
     QCOMPARE(cat.MyDialog().Text(), QStringLiteral("How are you today?"));
 }

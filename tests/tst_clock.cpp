@@ -3,6 +3,7 @@
 
 #include "app/App.h"
 #include "app/Startup.h"
+#include "companions/CatWindow.h"
 #include "companions/Clock1.h"
 #include "companions/model/ClockFace.h"
 #include "platform/FontMap.h"
@@ -52,7 +53,7 @@ private slots:
     void handsEndWhereTheFaceSays();
     void handsAreNotSmoothed();
     void timerRepaintsFromTheClock();
-    void placedAtStartUpAndOnReopening();
+    void companionsPlacedAtStartUpAndOnReopening();
 
 private:
     std::unique_ptr<ScopedFakes> fakes;
@@ -144,7 +145,7 @@ void TestClock::timerRepaintsFromTheClock()
     QCOMPARE(pictureOf(clock).pixelColor(ClockFace::minuteHandEnd(15)), ClockFace::penColour);
 }
 
-void TestClock::placedAtStartUpAndOnReopening()
+void TestClock::companionsPlacedAtStartUpAndOnReopening()
 {
     auto &app = App::instance();
     Startup::LateStartup();
@@ -153,6 +154,11 @@ void TestClock::placedAtStartUpAndOnReopening()
     QCOMPARE(placeOf(*clock), QRect(660, 40, 171, 146));
     QCOMPARE(clock->Title(), QStringLiteral("Virid-Clock"));
     QVERIFY(app.ClkWin);
+    // The cat stands where its own open puts it.
+    CatWindow *cat = CatWindow::findOpen();
+    QVERIFY(cat);
+    QCOMPARE(placeOf(*cat), QRect(640, 245, 219, 286));
+    QVERIFY(cat->isVisible());
 
     Clock1::closeIfOpen();
     QVERIFY(!Clock1::findOpen());

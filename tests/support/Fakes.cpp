@@ -19,6 +19,12 @@ CommandResult FakeShell::run(const QString &commandLine)
     return defaultResult;
 }
 
+void FakeShell::runDiscardingOutput(const QString &commandLine)
+{
+    discardedOutputOf.append(commandLine);
+    run(commandLine);
+}
+
 CommandResult FakeProcesses::run(const QString &program, const QStringList &arguments)
 {
     calls.append({program, arguments});

@@ -38,8 +38,10 @@ class FakeShell : public Shell
 {
 public:
     CommandResult run(const QString &commandLine) override;
+    void runDiscardingOutput(const QString &commandLine) override;
 
     QStringList commandLines;          // every command line run, in order
+    QStringList discardedOutputOf;     // the command lines among them whose output was not read
     QQueue<CommandResult> results;     // scripted answers; when empty, `defaultResult`
     CommandResult defaultResult{QString(), true, false};
     // Optional: computes the answer from the command line (used when `results` is empty).
