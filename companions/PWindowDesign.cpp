@@ -1,6 +1,6 @@
 #include "companions/PWindow.h"
 
-// The python runner: a script typed into one-line fields, "COMPILE PYTHONFILE!" runs python on them.
+// The python runner: a script file typed into a one-line field, "COMPILE PYTHONFILE!" runs python on it.
 const WindowDesign PWindowDesign{
     {
         {"Width", 592},
