@@ -64,14 +64,14 @@ void GraphWin::Canvas1_Paint(QPainter &g)
     if (const auto line = GraphGeometry::regressionLine(app.KATAMUKI, app.SEPPEN, k))
         g.drawLine(*line);
 
-    g.setPen(Qt::NoPen);
-    g.setBrush(QColor(100, 58, 34));
     for (std::int64_t i = 0; i < n && i < 25; ++i) {
         const QPointF at = GraphGeometry::toPixel(app.px[i], app.py[i], k);
         GX[i] = at.x();
         GY[i] = at.y();
+        // Filled pixel by pixel: the toolkit's unsmoothed oval of so small a box drops a row.
         if (const auto box = GraphGeometry::discBox(QPointF(GX[i], GY[i])))
-            g.drawEllipse(*box);
+            for (const QRect &row : GraphGeometry::discRows(*box))
+                g.fillRect(row, QColor(100, 58, 34));
     }
 
     // The statistics window's texts; once it is closed the graph keeps what it shows (naming

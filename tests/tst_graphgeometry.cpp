@@ -95,6 +95,10 @@ void TestGraphGeometry::points()
 {
     QCOMPARE(toPixel(2, 3, 1), QPointF(200, 150));
     QCOMPARE(discBox(toPixel(2, 3, 1)), std::optional<QRect>(QRect(198, 148, 4, 4)));
+    // The disc fills its box's four rows and four columns, corners left out.
+    const std::vector<QRect> disc{{199, 148, 2, 1}, {198, 149, 4, 1}, {198, 150, 4, 1},
+                                  {199, 151, 2, 1}};
+    QCOMPARE(discRows(QRect(198, 148, 4, 4)), disc);
     // At "x10" the distances from the axes halve.
     QCOMPARE(toPixel(2, 3, 2), QPointF(150, 225));
     // Mapped x 1.5: 1.5 - 2 = -0.5 truncates to 0, not -1.

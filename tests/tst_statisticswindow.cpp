@@ -382,9 +382,15 @@ void TestStatisticsWindow::graphPixels()
     const QImage image = plot(*graph);
 
     for (const QPoint &disc : discs) {
-        // The 4 x 4 disc around the point.
-        QCOMPARE(image.pixelColor(disc), DiscColour);
-        QCOMPARE(image.pixelColor(disc - QPoint(1, 1)), DiscColour);
+        // The disc inscribed in the 4 x 4 box around the point: its full four rows and
+        // columns, without the box's corners.
+        for (int dy = -2; dy <= 1; ++dy)
+            for (int dx = -2; dx <= 1; ++dx) {
+                const bool corner = (dx == -2 || dx == 1) && (dy == -2 || dy == 1);
+                const QPoint p = disc + QPoint(dx, dy);
+                QVERIFY2((image.pixelColor(p) == DiscColour) != corner,
+                         qPrintable(QString("%1,%2").arg(p.x()).arg(p.y())));
+            }
         QVERIFY(image.pixelColor(disc + QPoint(4, 4)) != DiscColour);
     }
     QVERIFY2(colourNear(image, onLine, LineColour, 1), qPrintable(scale));

@@ -2,6 +2,7 @@
 
 #include "platform/model/Convert.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace GraphGeometry {
@@ -110,6 +111,23 @@ std::optional<QRect> discBox(QPointF pixel)
     if (!std::isfinite(x) || !std::isfinite(y) || std::abs(x) > farOut || std::abs(y) > farOut)
         return std::nullopt;
     return QRect(Convert::toInt32(x), Convert::toInt32(y), 4, 4);
+}
+
+std::vector<QRect> discRows(const QRect &box)
+{
+    std::vector<QRect> rows;
+    const double rx = box.width() / 2.0;
+    const double ry = box.height() / 2.0;
+    for (int row = 0; row < box.height(); ++row) {
+        const double dy = (row + 0.5 - ry) / ry;
+        const double reach = rx * std::sqrt(std::max(0.0, 1.0 - dy * dy));
+        // Columns whose centre c + 0.5 lies within reach of the middle.
+        const int first = int(std::ceil(rx - reach - 0.5));
+        const int last = int(std::floor(rx + reach - 0.5));
+        if (first <= last)
+            rows.emplace_back(box.left() + first, box.top() + row, last - first + 1, 1);
+    }
+    return rows;
 }
 
 std::optional<QLine> regressionLine(double m, double c, double k)

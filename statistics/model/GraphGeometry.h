@@ -50,6 +50,10 @@ QPointF toPixel(double x, double y, double k);
 // zero); none for a point that is not finite or lies so far out that it cannot show.
 std::optional<QRect> discBox(QPointF pixel);
 
+// The pixels of the disc inscribed in a box, one run per pixel row: those whose centres lie
+// inside the oval. For the 4 x 4 box that is 2, 4, 4 and 2 pixels, centred.
+std::vector<QRect> discRows(const QRect &box);
+
 // The regression line y = m*x + c, from X = -2k to X = 8k, in pixels. Where it stays within
 // LineMargin of the plot its ends are exactly (0, 100m + a) and (500, a - 400m) with
 // a = 300 - (50c)/k, truncated; otherwise it is clipped in doubles to the plot widened by
