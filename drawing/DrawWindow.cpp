@@ -117,13 +117,14 @@ void DrawWindow::Event_Resized()
     const QSize oldSize = jpicture.size();
     if (QSize(Width(), Height()) == oldSize)
         return;
-    if (!makePictures(QSize(Width(), Height()))) {
-        // The old drawing stays, at its old size.
+    const QSize asked(Width(), Height());
+    if (!makePictures(asked)) {
+        // The old drawing stays, at its old size; the message names the size that was asked.
         setWidth(oldSize.width());
         setHeight(oldSize.height());
         Services::dialogs().message(
             QStringLiteral("%1 × %2 の絵を作るメモリがないため、大きさを変えませんでした。")
-                .arg(Width()).arg(Height()));
+                .arg(asked.width()).arg(asked.height()));
         return;
     }
     refreshWholeCanvas();
@@ -323,8 +324,11 @@ void DrawWindow::runPattern(void (*command)(PatternTarget &, std::int64_t, Rando
 {
     // Made just before the run: it holds the pictures' pixel memory.
     ImagePatternTarget target(QSize(Width(), Height()), drawingSurface(), jpicture, kpicture);
-    command(target, DSize, Random::source());
-    markChanged();
+    const qint64 recipe = DSize;
+    command(target, recipe, Random::source());
+    // A pen size that picks no recipe draws nothing: there is nothing to save.
+    if (recipe >= 1 && recipe <= 10)
+        markChanged();
     // The recipes write the pictures directly and ask for no repaint.
     refreshWholeCanvas();
 }

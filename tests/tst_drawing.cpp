@@ -869,6 +869,7 @@ void TestDrawing::patternsAndUndo()
     choose(palette.ColorMENU(), 1);
     palette.Fill().Push();
     choose(palette.SizeMenu(), sizeRow);
+    drawing.discardChanges();   // as if just saved
     (generator ? palette.Generator() : palette.Auto()).Push();
     const QImage after = drawing.jpicture;
     QCOMPARE(drawing.DSize, qint64(sizeRow == 10 ? 0 : sizeRow + 1));
@@ -876,7 +877,8 @@ void TestDrawing::patternsAndUndo()
         QVERIFY(count(after, Red) < 120 * 90);
     else
         QCOMPARE(count(after, Red), 120 * 90);
-    QVERIFY(drawing.hasUnsavedChanges());
+    // A size that picks no recipe leaves nothing to save.
+    QCOMPARE(drawing.hasUnsavedChanges(), draws);
     // Shown at once, without a move.
     QImage shown = drawing.RealCanvas().widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(shown, after.convertToFormat(QImage::Format_RGB32));
