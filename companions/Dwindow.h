@@ -1,11 +1,10 @@
 #pragma once
 
-#include "platform/Controls.h"
-#include "platform/Window.h"
+#include "companions/TwoFieldRunner.h"
 
 // The diff runner: "DIFF!" runs diff on the two files typed into the fields and opens its
 // output as a new document; the window stays open with its fields as typed.
-class Dwindow : public WindowClass<Dwindow>
+class Dwindow : public TwoFieldRunner<Dwindow>
 {
     Q_OBJECT
 
@@ -13,12 +12,6 @@ public:
     void Layout() override;
     void CreateControls() override;
     void CreateControls0();
-
-    TextField &TextField1() const { return control<TextField>(QStringLiteral("TextField1")); }
-    Label &Label1() const { return control<Label>(QStringLiteral("Label1")); }
-    TextField &TextField2() const { return control<TextField>(QStringLiteral("TextField2")); }
-    Label &Label2() const { return control<Label>(QStringLiteral("Label2")); }
-    PushButton &PushButton1() const { return control<PushButton>(QStringLiteral("PushButton1")); }
 
     void PushButton1_Action(PushButton &button);
 };
