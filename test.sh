@@ -38,8 +38,9 @@ build_and_test build
 
 if $sanitize; then
   flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
-  # The toolkit's own caches live until exit and would be reported as leaks.
-  export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+  # The toolkit's own caches live until exit and would be reported as leaks; the web engine's
+  # prebuilt library frees some objects with a size other than the one it allocated.
+  export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:new_delete_type_mismatch=0
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   build_and_test build-asan -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" \
     -DCMAKE_SHARED_LINKER_FLAGS="$flags"

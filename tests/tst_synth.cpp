@@ -414,7 +414,8 @@ void TestSynth::recordingAlternates()
     window.Show();
     for (int press = 0; press < 4; ++press)
         QTest::mouseClick(window.PushButton2().widget(), Qt::LeftButton);
-    Services::setScripts(std::move(previous));
+    // Handing the previous runner back returns ours, which keeps what it watched alive.
+    const auto watched = Services::setScripts(std::move(previous));
     // The caption is set before the script runs; the flag after.
     QCOMPARE(scripts->runs, (QStringList{"OTOMATWO.scpt REC 0", "OTOMAONE.scpt STOP 0",
                                          "OTOMATWO.scpt REC 0", "OTOMAONE.scpt STOP 0"}));
