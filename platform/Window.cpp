@@ -467,7 +467,13 @@ void Window::setLeft(int left) { setGeometry(QRect(QPoint(left, geometry().y()),
 
 void Window::setTop(int top)
 {
-    setGeometry(QRect(QPoint(geometry().x(), top - barHeight()), size()));
+    int frameTop = top - barHeight();
+    // A window placed at the very top keeps its menu bar on the screen, where the mouse can
+    // reach it: the bar is the only road to its Format commands.
+    if (barHeight() > 0)
+        if (QScreen *screen = QGuiApplication::primaryScreen())
+            frameTop = std::max(frameTop, screen->availableGeometry().top());
+    setGeometry(QRect(QPoint(geometry().x(), frameTop), size()));
 }
 
 void Window::setWidth(int width)

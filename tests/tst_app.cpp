@@ -201,7 +201,7 @@ void TestApp::cardSwitchTwice()
     auto *card = PowerWindow::findOpen();
     QCOMPARE(QSize(card->Width(), card->Height()), QSize(800, 600));
     // At the screen's corner; a platform may keep the frame on screen.
-    QVERIFY(card->Left() <= 2 && card->Top() <= 2);
+    QVERIFY(card->Left() <= 2 && card->toolkitWindow().geometry().y() <= 2);
     QCOMPARE(ExWindow::findOpen()->Left(), 600);
     QCOMPARE(ExWindow::findOpen()->Top(), 45);
 

@@ -179,7 +179,10 @@ void TestCard::opensWithItsLayoutAndPalette()
     PowerWindow &card = openCard();
     QCOMPARE(card.Title(), QString("Virid-Card"));
     QCOMPARE(QSize(card.Width(), card.Height()), QSize(800, 600));
-    QVERIFY(card.Left() <= 2 && card.Top() <= 2);
+    // At the top left, with the menu bar above the content kept on the screen.
+    QVERIFY(card.Left() <= 2);
+    QCOMPARE(card.Top(), card.toolkitWindow().geometry().y() + card.menuBarView()->height());
+    QVERIFY(card.toolkitWindow().geometry().y() >= 0 && card.toolkitWindow().geometry().y() <= 2);
     QCOMPARE(placeOf(card.Canvas1()), QRect(0, 0, 400, 300));
     QCOMPARE(placeOf(card.Canvas2()), QRect(400, 0, 400, 300));
     QCOMPARE(placeOf(card.Canvas3()), QRect(0, 300, 400, 300));
