@@ -81,7 +81,7 @@ void measure(int side, int runs)
     Canvas &canvas = drawing.RealCanvas();
     std::printf("%d x %d\n", side, side);
 
-    drawing.drawtools = 2;
+    drawing.setTool(DrawingTool::Rectangle);
     std::printf("  press (undo copy)     %8.3f ms\n", median(runs, [&] { drawing.RealCanvas_MouseDown(canvas, 10, 10); }));
     std::printf("  full refresh, shown   %8.3f ms\n", median(runs, [&] {
                     drawing.refreshWholeCanvas();
@@ -97,16 +97,19 @@ void measure(int side, int runs)
                     drawing.RealCanvas_MouseUp(canvas, 300, 200);
                     show(drawing);
                 }, [&] { drawing.RealCanvas_MouseDown(canvas, 10, 10); }));
-    drawing.drawtools = 1;
-    drawing.MD = true;
-    drawing.FstClick = true;
+    // The pen down with a point: every move draws a segment.
+    drawing.setTool(DrawingTool::Pen);
+    GestureState penDown = drawing.gesture().state();
+    penDown.penDown = true;
+    penDown.penHasPoint = true;
+    drawing.resumeGesture(penDown);
     drawing.DSize = 3;
     std::printf("  pen segment, shown    %8.3f ms\n", median(runs, [&] {
                     ++step;
                     drawing.RealCanvas_MouseMove(canvas, 100 + step % 300, 100 + (step * 7) % 300);
                     show(drawing);
                 }));
-    drawing.MD = false;
+    drawing.setTool(DrawingTool::Pen);   // lifts the pen
     int grow = 0;
     std::printf("  resize keeping pixels %8.3f ms\n", median(runs, [&] {
                     grow = grow ? 0 : 16;

@@ -22,8 +22,6 @@
 
 namespace {
 
-const QColor BandColour(0, 0, 255);
-
 QString fileNameOf(const QString &path) { return QFileInfo(path).fileName(); }
 
 QImage blankPicture(QSize size)
@@ -62,8 +60,7 @@ void DrawWindow::AddMenuHandlers()
 void DrawWindow::Event_Open()
 {
     CatWindow::closeIfOpen();
-    MD = false;
-    FstClick = false;
+    gestureNow.liftPen();
     Canvas &canvas = RealCanvas();
     canvas.setLeft(0);
     canvas.setTop(0);
@@ -206,84 +203,21 @@ bool DrawWindow::EditUndo_Action()
     return false;
 }
 
-qint64 DrawWindow::clampToCanvas(qint64 value, qint64 side)
+QSize DrawWindow::canvasSize() const
 {
-    if (value < 1)
-        return 0;
-    if (value >= side)
-        return side;
-    return value;
+    const Canvas &canvas = RealCanvas();
+    return QSize(canvas.Width(), canvas.Height());
 }
 
-bool DrawWindow::RealCanvas_MouseDown(Canvas &canvas, qint64 x, qint64 y)
+bool DrawWindow::RealCanvas_MouseDown(Canvas &, qint64 x, qint64 y)
 {
-    // Only a press that can change the drawing takes the undo copy: not without a tool, and
-    // not the pen's lifting click, so Undo after a stroke takes the stroke away.
-    const bool drawsTool = drawtools >= 1 && drawtools <= 6;
-    const bool liftsPen = drawtools == 1 && MD;
-    if (drawsTool && !liftsPen)
-        takeUndoCopy();
-    MX1 = MX2 = clampToCanvas(x, canvas.Width());
-    MY1 = MY2 = clampToCanvas(y, canvas.Height());
-    MD = !MD;
+    carryOut(gestureNow.press(x, y, canvasSize()));
     return true;
 }
 
-void DrawWindow::RealCanvas_MouseDrag(Canvas &canvas, qint64 x, qint64 y)
-{
-    x = clampToCanvas(x, canvas.Width());
-    y = clampToCanvas(y, canvas.Height());
-    rubberBand(x, y);
-    MX2 = x;
-    MY2 = y;
-}
+void DrawWindow::RealCanvas_MouseDrag(Canvas &, qint64 x, qint64 y) { carryOut(gestureNow.drag(x, y, canvasSize())); }
 
-void DrawWindow::rubberBand(qint64 x, qint64 y)
-{
-    if (drawtools < 2 || drawtools > 6)
-        return;
-    // The last band goes with the box it lay in; the new one is drawn on the canvas only.
-    refreshCanvas(MX1, MY1, MX2, MY2);
-    Canvas &canvas = RealCanvas();
-    {
-        QPainter g(&canvas.surface());
-        Pen pen(g, BandColour, DSize);
-        switch (drawtools) {
-        case 2:
-        case 5: pen.rectangle(MX1, MY1, x - MX1, y - MY1); break;
-        case 3: pen.line(MX1, MY1, x, y); break;
-        default: pen.oval(MX1, MY1, x - MX1, y - MY1); break;
-        }
-    }
-    canvas.RefreshRect(RefreshArea::between(MX1, MY1, x, y, DSize)
-                           .clippedTo(QSize(canvas.Width(), canvas.Height())));
-}
-
-void DrawWindow::RealCanvas_MouseUp(Canvas &canvas, qint64 x, qint64 y)
-{
-    bool drew = true;
-    {
-        QPainter g(&jpicture);
-        Pen pen(g, Dcolor, DSize);
-        switch (drawtools) {
-        case 1:
-            if (MD)
-                pen.line(MX1, MY1, MX2, MY2);
-            else
-                drew = false;
-            break;
-        case 2: pen.rectangle(MX1, MY1, x - MX1, y - MY1); break;
-        case 5: pen.fillRectangle(MX1, MY1, x - MX1, y - MY1); break;
-        case 3: pen.line(MX1, MY1, MX2, MY2); break;
-        case 4: pen.oval(MX1, MY1, x - MX1, y - MY1); break;
-        case 6: pen.fillOval(MX1, MY1, x - MX1, y - MY1); break;
-        default: drew = false; break;
-        }
-    }
-    if (drew)
-        markChanged();
-    refreshCanvas(0, 0, canvas.Width(), canvas.Height());
-}
+void DrawWindow::RealCanvas_MouseUp(Canvas &, qint64 x, qint64 y) { carryOut(gestureNow.release(x, y, canvasSize())); }
 
 void DrawWindow::RealCanvas_MouseMove(Canvas &, qint64 x, qint64 y)
 {
@@ -296,28 +230,33 @@ void DrawWindow::RealCanvas_MouseMove(Canvas &, qint64 x, qint64 y)
         Dcolor = PaletteTables::movingFreeColour(Random::source());
     if (palette.SizeMenu().ListIndex() == PaletteTables::FreeSizeRow)
         DSize = PaletteTables::movingFreeSize(Random::source());
-    if (drawtools != 1)
-        return;
-    if (!FstClick) {
-        if (MD)
-            takeUndoCopy();
-        MX1 = x;
-        MY1 = y;
-        FstClick = true;
-    } else {
-        MX1 = MX2;
-        MY1 = MY2;
+    carryOut(gestureNow.move(x, y));
+}
+
+void DrawWindow::carryOut(const GestureStep &step)
+{
+    if (step.takeUndoCopy)
+        takeUndoCopy();
+    if (step.drawn) {
+        {
+            QPainter g(&jpicture);
+            Pen pen(g, Dcolor, DSize);
+            step.drawn.drawWith(pen);
+        }
+        markChanged();
     }
-    MX2 = x;
-    MY2 = y;
-    if (!MD)
-        return;
-    {
-        QPainter g(&jpicture);
-        Pen(g, Dcolor, DSize).line(MX1, MY1, MX2, MY2);
+    if (step.reshow)
+        refreshCanvas(step.reshow->x1, step.reshow->y1, step.reshow->x2, step.reshow->y2);
+    if (step.band) {
+        Canvas &canvas = RealCanvas();
+        {
+            QPainter g(&canvas.surface());
+            Pen pen(g, Gesture::BandColour, DSize);
+            step.band.drawWith(pen);
+        }
+        const auto &[x1, y1, x2, y2] = step.band.span;
+        canvas.RefreshRect(RefreshArea::between(x1, y1, x2, y2, DSize).clippedTo(canvasSize()));
     }
-    markChanged();
-    refreshCanvas(MX1, MY1, MX2, MY2);
 }
 
 void DrawWindow::runPattern(void (*command)(PatternTarget &, std::int64_t, RandomSource &))

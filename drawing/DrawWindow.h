@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Menu.h"
+#include "drawing/model/Gesture.h"
 #include "drawing/model/PatternTarget.h"
 #include "platform/Canvas.h"
 #include "platform/Controls.h"
@@ -43,6 +44,12 @@ public:
 
     bool EditUndo_Action();
 
+    // The palette's one way to the gestures.
+    void setTool(DrawingTool tool) { gestureNow.setTool(tool); }
+    const Gesture &gesture() const { return gestureNow; }
+    // Goes on from a state a run of mouse events could have left (tests, benchmark).
+    void resumeGesture(const GestureState &state) { gestureNow = Gesture(state); }
+
     // Shows the drawing again in the box spanned by the two points, widened by the pen size to
     // the right and downward; the rubber band there goes. Returns the part of the canvas shown.
     QRect refreshCanvas(qint64 x1, qint64 y1, qint64 x2, qint64 y2);
@@ -67,24 +74,18 @@ public:
     // Asks for a picture and draws it stretched over the whole drawing; true when one was read.
     bool openPicture();
 
-    qint64 MX1 = 0;
-    qint64 MX2 = 0;
-    qint64 MY1 = 0;
-    qint64 MY2 = 0;
-    bool MD = false;
     QImage jpicture;
     QColor Dcolor = Qt::black;
     qint64 DSize = 2;
-    qint64 drawtools = 0;
-    bool FstClick = false;
     QImage kpicture;
 
 private:
-    // Clamps a press or drag coordinate to 0 ... the canvas's side.
-    static qint64 clampToCanvas(qint64 value, qint64 side);
+    QSize canvasSize() const;
     bool makePictures(QSize size);
-    void rubberBand(qint64 x, qint64 y);
+    // Draws what a mouse event asked for.
+    void carryOut(const GestureStep &step);
 
+    Gesture gestureNow;
     bool changed = false;
 };
 

@@ -63,14 +63,8 @@ void ToolWindow::SizeMenu_Open(PopupMenu &menu) { menu.setListIndex(0); }
 
 void ToolWindow::ToolMenu_Change(PopupMenu &menu)
 {
-    const auto code = PaletteTables::toolCode(menu.ListIndex());
-    if (!code)
-        return;
-    DrawWindow::instance().drawtools = *code;
-    if (*code == 1) {
-        DrawWindow::instance().FstClick = false;
-        DrawWindow::instance().MD = false;
-    }
+    if (const auto tool = PaletteTables::tool(menu.ListIndex()))
+        DrawWindow::instance().setTool(*tool);
 }
 
 void ToolWindow::ColorMENU_Change(PopupMenu &menu)

@@ -463,7 +463,7 @@ void TestDrawing::paletteAppliesWhatItShows()
     QCOMPARE(palette.ToolMenu().Text(), QString("Pen"));
     QCOMPARE(palette.ColorMENU().Text(), QString("Black"));
     QCOMPARE(palette.SizeMenu().Text(), QString("1"));
-    QCOMPARE(drawing.drawtools, qint64(1));
+    QCOMPARE(qint64(drawing.gesture().tool()), qint64(1));
     QCOMPARE(drawing.Dcolor, QColor(0, 0, 0));
     QCOMPARE(drawing.DSize, qint64(1));
     QVERIFY(!palette.PushButton3().Visible() && !palette.PushButton3().Enabled());
@@ -490,18 +490,22 @@ void TestDrawing::toolMap()
     DrawWindow &drawing = openDrawing();
     ToolWindow &palette = ToolWindow::instance();
     choose(palette.ToolMenu(), 1);
-    drawing.MD = true;
-    drawing.FstClick = true;
+    GestureState held = drawing.gesture().state();
+    held.penDown = true;
+    held.penHasPoint = true;
+    drawing.resumeGesture(held);
     choose(palette.ToolMenu(), row);
-    QCOMPARE(drawing.drawtools, code == -1 ? qint64(2) : code);
+    QCOMPARE(qint64(drawing.gesture().tool()), code == -1 ? qint64(2) : code);
     // Only Pen lifts the pen and forgets its point.
-    QCOMPARE(drawing.MD, code != 1);
-    QCOMPARE(drawing.FstClick, code != 1);
+    QCOMPARE(drawing.gesture().penDown(), code != 1);
+    QCOMPARE(drawing.gesture().penHasPoint(), code != 1);
     // Pen chosen again still acts.
     if (code == 1) {
-        drawing.MD = true;
+        held = drawing.gesture().state();
+        held.penDown = true;
+        drawing.resumeGesture(held);
         choose(palette.ToolMenu(), 0);
-        QVERIFY(!drawing.MD);
+        QVERIFY(!drawing.gesture().penDown());
     }
 }
 
@@ -584,7 +588,7 @@ void TestDrawing::paletteComesBackOnAMove()
     QVERIFY(palette);
     QCOMPARE(QPoint(palette->Left(), palette->Top()), QPoint(400, 50));
     QCOMPARE(palette->ToolMenu().ListIndex(), qint64(0));
-    QCOMPARE(drawing.drawtools, qint64(1));
+    QCOMPARE(qint64(drawing.gesture().tool()), qint64(1));
 }
 
 // ---------------------------------------------------------------- drawing with the mouse
@@ -687,7 +691,7 @@ void TestDrawing::penStroke()
     choose(palette.SizeMenu(), 1);   // 2
     move(drawing, {10, 10});
     click(drawing, {10, 10});        // pen down: a dot
-    QVERIFY(drawing.MD);
+    QVERIFY(drawing.gesture().penDown());
     QCOMPARE(count(drawing.jpicture, Black), 4);
     move(drawing, {40, 10});
     move(drawing, {40, 30});
@@ -695,7 +699,7 @@ void TestDrawing::penStroke()
     QCOMPARE(at(drawing.jpicture, 41, 20), Black);
     QCOMPARE(count(drawing.jpicture, Black), 32 * 2 + 20 * 2);
     click(drawing, {40, 30});        // pen up: draws nothing
-    QVERIFY(!drawing.MD);
+    QVERIFY(!drawing.gesture().penDown());
     move(drawing, {80, 80});
     QCOMPARE(count(drawing.jpicture, Black), 32 * 2 + 20 * 2);
     // Undo takes the whole stroke away.
@@ -711,7 +715,7 @@ void TestDrawing::pressesWithoutChangeTakeNoUndoCopy()
     press(drawing, {10, 10});
     release(drawing, {30, 30});       // a black square; the undo copy is white
     // No tool: the press keeps the undo copy.
-    drawing.drawtools = 0;
+    drawing.setTool(DrawingTool::None);
     click(drawing, {100, 100});
     QVERIFY(choose("EditUndo"));
     QVERIFY(allWhite(drawing.jpicture));
@@ -749,7 +753,7 @@ void TestDrawing::fillAndUndo()
     QVERIFY(choose("EditUndo"));
     QCOMPARE(count(drawing.jpicture, Red), 300 * 300);
     // Fill left the tool and the pen alone.
-    QCOMPARE(drawing.drawtools, qint64(4));
+    QCOMPARE(qint64(drawing.gesture().tool()), qint64(4));
     QCOMPARE(drawing.DSize, qint64(6));
 }
 

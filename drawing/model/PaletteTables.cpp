@@ -8,12 +8,13 @@
 
 namespace PaletteTables {
 
-std::optional<std::int64_t> toolCode(std::int64_t row)
+std::optional<DrawingTool> tool(std::int64_t row)
 {
-    static const std::int64_t codes[] = {1, 2, 4, 3, 5, 6};
-    if (row < 0 || row >= std::int64_t(std::size(codes)))
+    using enum DrawingTool;
+    static const DrawingTool rows[] = {Pen, Rectangle, Circle, Line, FillRectangle, FillCircle};
+    if (row < 0 || row >= std::int64_t(std::size(rows)))
         return std::nullopt;
-    return codes[row];
+    return rows[row];
 }
 
 std::optional<QColor> fixedColour(std::int64_t row)

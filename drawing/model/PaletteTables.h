@@ -1,5 +1,7 @@
 #pragma once
 
+#include "drawing/model/Gesture.h"
+
 #include <QColor>
 #include <QSize>
 
@@ -11,8 +13,8 @@ class RandomSource;
 // The drawing palette's menus as tables, and the limits of a drawing's size.
 namespace PaletteTables {
 
-// The tool code of a tool menu row (its order differs from the codes); none for an empty row.
-std::optional<std::int64_t> toolCode(std::int64_t row);
+// The tool of a tool menu row (the rows' order differs from the tools' codes); none for an empty row.
+std::optional<DrawingTool> tool(std::int64_t row);
 
 // The colour of a fixed colour row (0 to 7), through the colour function: the full components
 // are written 256 and clamped. None for other rows.
