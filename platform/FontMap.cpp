@@ -4,6 +4,8 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 
+#include <algorithm>
+
 namespace FontMap {
 
 void installSubstitutions()
@@ -24,7 +26,9 @@ void installSubstitutions()
     QFont::insertSubstitution(QStringLiteral("System"), QFontInfo(QApplication::font()).family());
 }
 
-QFont designFont(const QString &family, double pointSize, bool bold, bool italic, bool underline)
+int screenPixels(double size) { return std::max(1, qRound(size)); }
+
+QFont designFont(const QString &family, double size, bool bold, bool italic, bool underline)
 {
     QFont font = QApplication::font();
     if (!family.isEmpty() && family.compare(QLatin1String("System"), Qt::CaseInsensitive) != 0) {
@@ -35,8 +39,8 @@ QFont designFont(const QString &family, double pointSize, bool bold, bool italic
         families.removeDuplicates();
         font.setFamilies(families);
     }
-    if (pointSize > 0)
-        font.setPointSizeF(pointSize);
+    if (size > 0)
+        font.setPixelSize(screenPixels(size));
     font.setBold(bold);
     font.setItalic(italic);
     font.setUnderline(underline);

@@ -9,9 +9,14 @@ namespace FontMap {
 // "Sand") to installed ones; run once at start, after the QApplication exists.
 void installSubstitutions();
 
-// The font a design names. "System" and an empty name give the desktop's default family;
-// a size of 0 keeps the family's default size.
-QFont designFont(const QString &family, double pointSize = 0, bool bold = false,
+// Text sizes: a size N, from a design or a Size menu, draws N logical pixels high on the
+// screen (the designs were laid out for a screen where pixels and points are the same) and N
+// points on paper. The pixels for a size.
+int screenPixels(double size);
+
+// The font a design names, sized for the screen. "System" and an empty name give the desktop's
+// default family; a size of 0 keeps the family's default size.
+QFont designFont(const QString &family, double size = 0, bool bold = false,
                  bool italic = false, bool underline = false);
 
 } // namespace FontMap
