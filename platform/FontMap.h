@@ -19,4 +19,10 @@ int screenPixels(double size);
 QFont designFont(const QString &family, double size = 0, bool bold = false,
                  bool italic = false, bool underline = false);
 
+// A face without a bold face of its own is emboldened as its glyphs are rendered into the glyph
+// cache; text of 64 pixels or more is filled from outlines and would show no
+// bold. The pixels of extra stroke such a bold font needs; 0 where the toolkit emboldens it or
+// the face has a bold face.
+int syntheticBoldWidth(const QFont &font);
+
 } // namespace FontMap

@@ -204,13 +204,26 @@ void TestFonts::boldShowsInEveryOfferedFace()
         families << installed.name(i);
     QStringList faint;
     for (const QString &family : families) {
-        const QString text = QStringLiteral("Bold 太字");
-        const qint64 regular = ink(FontMap::designFont(family, 16), text);
-        const qint64 bold = ink(FontMap::designFont(family, 16, true), text);
-        if (bold < regular * 1.15)
-            faint << QStringLiteral("%1 (%2 -> %3)").arg(family).arg(regular).arg(bold);
+        // Below 64 pixels the renderer emboldens; from there on a label overstrikes by the width
+        // syntheticBoldWidth gives (the card's test sees it in pixels).
+        for (int size : {16, 63}) {
+            const QString text = QStringLiteral("Bold 太字");
+            const QFont plain = FontMap::designFont(family, size);
+            const QFont bold = FontMap::designFont(family, size, true);
+            const qint64 plainInk = ink(plain, text);
+            const qint64 boldInk = ink(bold, text);
+            if (plainInk == 0 || boldInk < plainInk * 1.15)
+                faint << QStringLiteral("%1 at %2 (%3 -> %4)").arg(family).arg(size).arg(plainInk).arg(boldInk);
+            QCOMPARE(FontMap::syntheticBoldWidth(bold), 0);
+        }
     }
     QVERIFY2(faint.isEmpty(), qPrintable(faint.join(QStringLiteral(", "))));
+    // Larger: the faces without a bold face get a stroke a 24th of their size, the others none.
+    QCOMPARE(FontMap::syntheticBoldWidth(FontMap::designFont(QStringLiteral("平成明朝"), 64, true)), 3);
+    QCOMPARE(FontMap::syntheticBoldWidth(FontMap::designFont(QStringLiteral("平成明朝"), 72, true)), 3);
+    QCOMPARE(FontMap::syntheticBoldWidth(FontMap::designFont(QStringLiteral("平成明朝"), 128, true)), 5);
+    QCOMPARE(FontMap::syntheticBoldWidth(FontMap::designFont(QStringLiteral("平成明朝"), 128)), 0);
+    QCOMPARE(FontMap::syntheticBoldWidth(FontMap::designFont(QStringLiteral("Geneva"), 128, true)), 0);
 }
 
 void TestFonts::fakeList()
