@@ -18,6 +18,7 @@
 #include "drawing/SizeWindow.h"
 #include "drawing/ToolWindow.h"
 #include "editor/FindWindow.h"
+#include "editor/SaveChanges.h"
 #include "editor/TextWindow.h"
 #include "platform/Window.h"
 #include "statistics/C2Window.h"
@@ -193,6 +194,7 @@ void TestDesigns::windowMatchesDesign_data()
     QTest::newRow("calculator") << OpenWindow(&instanceOf<CalcWindow>) << &CalcWindowDesign << QStringList();
     QTest::newRow("drawing palette") << OpenWindow(&instanceOf<ToolWindow>) << &ToolWindowDesign << QStringList();
     QTest::newRow("drawing") << OpenWindow(&instanceOf<DrawWindow>) << &DrawWindowDesign << QStringList{"RealCanvas"};
+    QTest::newRow("document save prompt") << OpenWindow(&instanceOf<SaveChanges>) << &SaveChangesDesign << QStringList();
     QTest::newRow("drawing save prompt") << OpenWindow(&instanceOf<SaveDrawing>) << &SaveDrawingDesign << QStringList();
 }
 
