@@ -5,6 +5,7 @@
 #include "editor/model/PrintPage.h"
 #include "editor/model/SelectionStyle.h"
 #include "editor/model/StyledTextPrinter.h"
+#include "editor/model/TextSizes.h"
 #include "platform/Services.h"
 #include "platform/model/Colour.h"
 #include "platform/model/Convert.h"
@@ -97,12 +98,13 @@ bool TextWindow::Size_Action(int index)
 {
     for (int i = 0; i < FormatTables::TextSizeCount; ++i)
         Size(i)->setChecked(false);
-    const int points = FormatTables::textSize(index);
-    if (points <= 0)
+    const int size = FormatTables::textSize(index);
+    if (size <= 0)
         return false;
-    QTextCharFormat format;
-    format.setFontPointSize(points);
-    styleSelection(TextField(), format);
+    TextArea &area = TextField();
+    QTextCursor cursor = area.cursor();
+    TextSizes::setSize(cursor, size);
+    area.setCursor(cursor);
     SetSizeMenu(Convert::toInt32(Convert::toNumber(Size(index)->text())));
     return false;
 }

@@ -3,6 +3,10 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QRawFont>
+#include <QtEndian>
+
+#include <algorithm>
 
 namespace FontMap {
 
@@ -24,7 +28,9 @@ void installSubstitutions()
     QFont::insertSubstitution(QStringLiteral("System"), QFontInfo(QApplication::font()).family());
 }
 
-QFont designFont(const QString &family, double pointSize, bool bold, bool italic, bool underline)
+int screenPixels(double size) { return std::max(1, qRound(size)); }
+
+QFont designFont(const QString &family, double size, bool bold, bool italic, bool underline)
 {
     QFont font = QApplication::font();
     if (!family.isEmpty() && family.compare(QLatin1String("System"), Qt::CaseInsensitive) != 0) {
@@ -35,12 +41,34 @@ QFont designFont(const QString &family, double pointSize, bool bold, bool italic
         families.removeDuplicates();
         font.setFamilies(families);
     }
-    if (pointSize > 0)
-        font.setPointSizeF(pointSize);
+    if (size > 0)
+        font.setPixelSize(screenPixels(size));
     font.setBold(bold);
     font.setItalic(italic);
     font.setUnderline(underline);
     return font;
+}
+
+int syntheticBoldWidth(const QFont &font)
+{
+    if (font.weight() < QFont::Bold)
+        return 0;
+    const int pixels = QFontInfo(font).pixelSize();
+    if (pixels < 64)
+        return 0;
+    const QRawFont face = QRawFont::fromFont(font);
+    // The face's own weight class (OS/2 table, bytes 4-5), else its style name.
+    const QByteArray os2 = face.fontTable("OS/2");
+    bool ownBold = false;
+    if (os2.size() >= 6) {
+        ownBold = qFromBigEndian<quint16>(os2.constData() + 4) >= 600;
+    } else {
+        const QString style = face.styleName().toLower();
+        ownBold = style.contains(QLatin1String("bold")) || style.contains(QLatin1String("black"))
+                  || style.contains(QLatin1String("heavy"));
+    }
+    // As strong as the renderer's own emboldening: a 24th of the size.
+    return ownBold ? 0 : std::max(1, qRound(pixels / 24.0));
 }
 
 } // namespace FontMap

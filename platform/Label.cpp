@@ -1,12 +1,44 @@
 #include "platform/Label.h"
 
 #include "platform/ControlHelpers.h"
+#include "platform/FontMap.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QStyleFactory>
 
 using namespace ControlHelpers;
+
+namespace {
+
+// Bold in a face without a bold face, larger than the renderer emboldens: the text is drawn
+// again a pixel further right each time, as wide as the renderer's own emboldening would make it.
+class EmboldeningStyle : public QProxyStyle
+{
+public:
+    EmboldeningStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+
+    void drawItemText(QPainter *painter, const QRect &rect, int flags, const QPalette &palette,
+                      bool enabled, const QString &text, QPalette::ColorRole role) const override
+    {
+        const int extra = FontMap::syntheticBoldWidth(painter->font());
+        for (int dx = 0; dx <= extra; ++dx)
+            QProxyStyle::drawItemText(painter, rect.translated(dx, 0), flags, palette, enabled, text, role);
+    }
+};
+
+QStyle *labelStyle()
+{
+    // Kept for the program's life: labels may outlive any owner it could have.
+    static QStyle *const style = new EmboldeningStyle;
+    return style;
+}
+
+} // namespace
 
 class LabelView : public QLabel
 {
@@ -33,6 +65,7 @@ private:
 Label::Label(::Window &window) : Control(window, Kind)
 {
     auto *view = new LabelView(this);
+    view->setStyle(labelStyle());
     view->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setView(view);
     refresh();

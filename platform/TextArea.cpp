@@ -153,6 +153,10 @@ void TextArea::refresh()
     QTextCharFormat typed;
     typed.setForeground(textColour);
     typed.setFont(f);
+    // Text without a size of its own takes the default font's: pixels on the screen, the same
+    // number of points when printed.
+    typed.clearProperty(QTextFormat::FontPointSize);
+    typed.clearProperty(QTextFormat::FontPixelSize);
     view->mergeCurrentCharFormat(typed);
     view->setLineWrapMode(multiline ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
     view->setHorizontalScrollBarPolicy(scrollH ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);

@@ -13,11 +13,9 @@ struct FormRow
     const char *text;  // label text or button caption
 };
 
-// The form was laid out for text 12 pixels high (10 in the value rows), the sizes it names;
-// the desktop's points are 1/96 inch, so the same pixels take three quarters of those points.
-constexpr double PixelsToPoints = 0.75;
-constexpr double TextPoints = 12 * PixelsToPoints;
-constexpr double ValuePoints = 10 * PixelsToPoints;
+// Text 12 high, 10 in the value rows.
+constexpr double TextSize = 12;
+constexpr double ValueSize = 10;
 
 constexpr int XRowTop = 44;
 constexpr int YRowTop = 64;
@@ -114,7 +112,7 @@ ControlDesign designOf(const FormRow &row, qint64 position)
                               || QLatin1String(row.name) == QLatin1String("EditField2"));
     switch (row.kind) {
     case DesignKind::TextField:
-        add({{"TextSize", valueRow ? ValuePoints : TextPoints}, {"Bold", false}, {"Text", ""},
+        add({{"TextSize", valueRow ? ValueSize : TextSize}, {"Bold", false}, {"Text", ""},
              {"TextColor", Rgb(0x000000)}, {"BackColor", Rgb(0xFFFFFF)}, {"Border", true},
              {"UseFocusRing", true}, {"ReadOnly", false}, {"Password", false}, {"LimitText", 0},
              {"Mask", ""}, {"Format", ""}, {"CueText", ""}, {"AcceptTabs", false},
@@ -126,14 +124,14 @@ ControlDesign designOf(const FormRow &row, qint64 position)
         // so they let those fields show through rather than hide their first digit.
         const bool equationPart = QLatin1String(row.name) == QLatin1String("StaticText8")
                                   || QLatin1String(row.name) == QLatin1String("StaticText9");
-        add({{"TextSize", TextPoints}, {"Bold", equationPart}, {"Text", row.text},
+        add({{"TextSize", TextSize}, {"Bold", equationPart}, {"Text", row.text},
              {"TextColor", Rgb(0x000000)}, {"TextAlign", 0}, {"Multiline", false},
              {"Selectable", false}, {"Transparent", equationPart},
              {"DataSource", ""}, {"DataField", ""}});
         break;
     }
     case DesignKind::PushButton:
-        add({{"TextSize", TextPoints}, {"Bold", false}, {"Caption", row.text},
+        add({{"TextSize", TextSize}, {"Bold", false}, {"Caption", row.text},
              {"Default", QLatin1String(row.name) == QLatin1String("PushButton0")},
              {"Cancel", false}, {"ButtonStyle", 0}});
         break;

@@ -2,9 +2,8 @@
 
 namespace {
 
-// The texts are sized in pixels (12, the origin's 14); the desktop's points are 1/96 inch.
-constexpr double PixelsToPoints = 0.75;
-constexpr double TextPoints = 12 * PixelsToPoints;
+// Text 12 high, the origin's 14.
+constexpr double TextSize = 12;
 
 // The labels, fields and scale list lie on the canvas; their places are window coordinates.
 PropertyList onCanvas(const char *name, int left, int top, int width, int height, int tabIndex,
@@ -48,7 +47,7 @@ ControlDesign label(const char *name, int left, int top, int width, int height, 
 
 ControlDesign field(const char *name, int left, int top, int width, int tabIndex)
 {
-    PropertyList p = onCanvas(name, left, top, width, 21, tabIndex, TextPoints);
+    PropertyList p = onCanvas(name, left, top, width, 21, tabIndex, TextSize);
     p.insert(p.end(), {{"Bold", false}, {"Text", ""}, {"TextColor", Rgb(0x000000)},
                        {"BackColor", Rgb(0xFFFFFF)}, {"Border", true}, {"UseFocusRing", true},
                        {"ReadOnly", false}, {"Password", false}, {"LimitText", 0}, {"Mask", ""},
@@ -122,17 +121,17 @@ const WindowDesign GraphWinDesign{
              {"InitialParent", ""},
          }},
         // The origin's "0" is 14 pixels high: its label is as high as the text, not 10.
-        label("StaticText0", 83, 312, 17, 17, 0, 14 * PixelsToPoints, false, "0"),
-        label("StaticText7", 222, 341, 56, 21, 1, TextPoints, false, "回帰直線"),
-        label("StaticText8", 242, 371, 21, 12, 2, TextPoints, true, "Y="),
-        label("StaticText9", 343, 371, 21, 12, 3, TextPoints, true, "X+"),
-        label("StaticText10", 105, 335, 56, 16, 4, TextPoints, false, "相関係数"),
+        label("StaticText0", 83, 312, 17, 17, 0, 14, false, "0"),
+        label("StaticText7", 222, 341, 56, 21, 1, TextSize, false, "回帰直線"),
+        label("StaticText8", 242, 371, 21, 12, 2, TextSize, true, "Y="),
+        label("StaticText9", 343, 371, 21, 12, 3, TextSize, true, "X+"),
+        label("StaticText10", 105, 335, 56, 16, 4, TextSize, false, "相関係数"),
         field("EditField0", 105, 358, 46, 5),
         field("EditField1", 260, 366, 79, 6),
         field("EditField2", 359, 365, 83, 7),
         {DesignKind::ComboBox,
          [] {
-             PropertyList p = onCanvas("PopupMenu1", 417, 331, 83, 20, 8, TextPoints);
+             PropertyList p = onCanvas("PopupMenu1", 417, 331, 83, 20, 8, TextSize);
              p.insert(p.end(), {{"Bold", false}, {"TabStop", false}, {"UseFocusRing", true},
                                 {"InitialValue", "x5\rx10\rx100\rx1000\rx10000\rx100000"},
                                 {"ListIndex", 0}, {"AutoComplete", false}, {"DataSource", ""},

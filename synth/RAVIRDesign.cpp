@@ -88,7 +88,7 @@ std::vector<ControlDesign> controlDesigns()
                                      {"Border", true}, {"UseFocusRing", true},
                                      {"TextColor", Rgb(0x000000)}, {"BackColor", Rgb(0xFFFFFF)}})}});
     all.push_back({18, {DesignKind::PopupMenu,
-                        with(with(placed("MusicPopupMenu", 533, 53, 152, 34, 16), systemText(12, false)),
+                        with(with(placed("MusicPopupMenu", 533, 53, 204, 34, 16), systemText(12, false)),
                              {{"InitialValue", instrumentRows()}, {"ListIndex", 0}})}});
     all.push_back({43, {DesignKind::NotePlayer,
                         {{"Name", "NotePlayer1"}, {"Index", NoIndex}, {"Instrument", 1}, {"_mName", ""},

@@ -133,10 +133,16 @@ void TestAbout::paintsItsTextsOnBlack()
         for (int x = 28; x < 273; ++x)
             if (shot.pixelColor(x, y) == QColor(0xC1, 0xAB, 0x5E))
                 productColour = true;
-    for (int y = 98; y < 117; ++y)
-        for (int x = 117; x < 240; ++x)
-            if (shot.pixelColor(x, y) == QColor(0xFF, 0xE4, 0x76))
+    // The version line is 12 pixels high in a thin script face: its strokes are smoothed on the
+    // black, so its colour shows at three quarters of its brightness or more.
+    for (int y = 98; y < 117; ++y) {
+        for (int x = 117; x < 240; ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            if (c.red() >= 0xC0 && qAbs(c.green() - c.red() * 0xE4 / 0xFF) <= 12
+                && qAbs(c.blue() - c.red() * 0x76 / 0xFF) <= 12)
                 versionColour = true;
+        }
+    }
     QVERIFY(productColour);
     QVERIFY(versionColour);
 }

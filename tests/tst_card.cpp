@@ -685,8 +685,11 @@ void TestCard::sizeCommand()
     QVERIFY(choose("Size", 2));
     QVERIFY(choose("Size", 9));
     QCOMPARE(card.TXsize, 128);
-    for (Label *label : {&card.Textcredit(), &card.TextMain(), &card.TextTitle()})
+    // 128 pixels high on the screen.
+    for (Label *label : {&card.Textcredit(), &card.TextMain(), &card.TextTitle()}) {
         QCOMPARE(label->TextSize(), 128.0);
+        QCOMPARE(label->label()->font().pixelSize(), 128);
+    }
     for (TextField *field : ExWindow::findOpen()->fields())
         QCOMPARE(field->TextSize(), 12.0);
     QCOMPARE(sizeMarks(), QStringList{"128"});
@@ -731,9 +734,22 @@ void TestCard::styleCommands()
     };
     const QList<Label *> labels{&card.Textcredit(), &card.TextMain(), &card.TextTitle()};
 
-    // Each sets, none toggles.
+    // Each sets, none toggles. Bold shows in the mincho face, which has no bold face of its own.
+    const auto ink = [](const Label &label) {
+        // The label is transparent: its place as the card shows it.
+        QWidget *shown = label.label();
+        const QImage image = shown->parentWidget()->grab(shown->geometry()).toImage();
+        qint64 sum = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                sum += 255 - qGray(image.pixel(x, y));
+        return sum;
+    };
+    const qint64 plainInk = ink(card.TextMain());
     QVERIFY(run("StyleBold", Qt::Key_B));
     QVERIFY(run("StyleBold", Qt::Key_B));
+    QVERIFY2(ink(card.TextMain()) > plainInk * 1.15,
+             qPrintable(QStringLiteral("%1 -> %2").arg(plainInk).arg(ink(card.TextMain()))));
     QVERIFY(run("StyleItalic", Qt::Key_I));
     QVERIFY(run("StyleUnderline", Qt::Key_U));
     for (Label *label : labels) {

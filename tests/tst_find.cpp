@@ -262,7 +262,7 @@ void TestFind::opensWithItsDesign()
     for (Label *label : {&findLabel, &replaceLabel}) {
         const QFontInfo shown(label->label()->font());
         QVERIFY2(shown.family().startsWith("IPA"), qPrintable(shown.family()));
-        QCOMPARE(label->label()->font().pointSizeF(), 14.0);
+        QCOMPARE(label->label()->font().pixelSize(), 14);
     }
 
     // Dark navy behind yellow and orange labels.

@@ -7,6 +7,8 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGlyphRun>
+#include <QImage>
+#include <QPainter>
 #include <QRawFont>
 #include <QTextLayout>
 #include <QtTest>
@@ -53,6 +55,23 @@ Rendering render(const QString &text, const QFont &font)
     return rendering;
 }
 
+// How much ink the text leaves, drawn black on white in that font.
+qint64 ink(const QFont &font, const QString &text)
+{
+    QImage image(QFontMetrics(font).size(0, text) + QSize(8, 8), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(QPoint(4, 4 + QFontMetrics(font).ascent()), text);
+    painter.end();
+    qint64 sum = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            sum += 255 - qGray(image.pixel(x, y));
+    return sum;
+}
+
 } // namespace
 
 class TestFonts : public QObject
@@ -67,6 +86,7 @@ private slots:
     void designFamiliesRender_data();
     void designFamiliesRender();
     void designFontKeepsStyle();
+    void boldShowsInEveryOfferedFace();
     void fakeList();
 };
 
@@ -164,7 +184,7 @@ void TestFonts::designFamiliesRender()
 void TestFonts::designFontKeepsStyle()
 {
     const QFont font = FontMap::designFont(QStringLiteral("平成明朝"), 18, true, true, true);
-    QCOMPARE(font.pointSizeF(), 18.0);
+    QCOMPARE(font.pixelSize(), 18);   // a size N draws N pixels high
     QVERIFY(font.bold() && font.italic() && font.underline());
     // Japanese falls back to the gothic face after the design's own substitutes.
     QCOMPARE(font.families().first(), QStringLiteral("平成明朝"));
@@ -172,6 +192,38 @@ void TestFonts::designFontKeepsStyle()
     // "System" and no name: the desktop's own face and size.
     QCOMPARE(FontMap::designFont(QStringLiteral("System")).family(), QApplication::font().family());
     QCOMPARE(FontMap::designFont(QString()).pointSizeF(), QApplication::font().pointSizeF());
+}
+
+// A face without a bold face of its own (the mincho face is one) is emboldened: the Bold style
+// shows in every face the Font menu offers and in the design faces.
+void TestFonts::boldShowsInEveryOfferedFace()
+{
+    SystemFonts installed;
+    QStringList families{QStringLiteral("平成明朝"), QStringLiteral("Osaka"), QStringLiteral("System")};
+    for (int i = 0; i < installed.count(); ++i)
+        families << installed.name(i);
+    QStringList faint;
+    for (const QString &family : families) {
+        // Below 64 pixels the renderer emboldens; from there on a label overstrikes by the width
+        // syntheticBoldWidth gives (the card's test sees it in pixels).
+        for (int size : {16, 63}) {
+            const QString text = QStringLiteral("Bold 太字");
+            const QFont plain = FontMap::designFont(family, size);
+            const QFont bold = FontMap::designFont(family, size, true);
+            const qint64 plainInk = ink(plain, text);
+            const qint64 boldInk = ink(bold, text);
+            if (plainInk == 0 || boldInk < plainInk * 1.15)
+                faint << QStringLiteral("%1 at %2 (%3 -> %4)").arg(family).arg(size).arg(plainInk).arg(boldInk);
+            QCOMPARE(FontMap::syntheticBoldWidth(bold), 0);
+        }
+    }
+    QVERIFY2(faint.isEmpty(), qPrintable(faint.join(QStringLiteral(", "))));
+    // Larger: the faces without a bold face get a stroke a 24th of their size, the others none.
+    QCOMPARE(FontMap::syntheticBoldWidth(FontMap::designFont(QStringLiteral("平成明朝"), 64, true)), 3);
+    QCOMPARE(FontMap::syntheticBoldWidth(FontMap::designFont(QStringLiteral("平成明朝"), 72, true)), 3);
+    QCOMPARE(FontMap::syntheticBoldWidth(FontMap::designFont(QStringLiteral("平成明朝"), 128, true)), 5);
+    QCOMPARE(FontMap::syntheticBoldWidth(FontMap::designFont(QStringLiteral("平成明朝"), 128)), 0);
+    QCOMPARE(FontMap::syntheticBoldWidth(FontMap::designFont(QStringLiteral("Geneva"), 128, true)), 0);
 }
 
 void TestFonts::fakeList()

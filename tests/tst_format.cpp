@@ -143,7 +143,12 @@ Style TestFormat::styleAt(const TextArea &area, int position)
     style.bold = format.fontWeight() >= QFont::Bold;
     style.italic = format.fontItalic();
     style.underline = format.fontUnderline();
-    style.size = format.hasProperty(QTextFormat::FontPointSize) ? format.fontPointSize() : 0;
+    // The size shown: the characters' own, else the default font's. A size N draws N pixels
+    // high, so the text keeps pixel sizes; the fixtures' point sizes stand as they are.
+    const QFont font = format.hasProperty(QTextFormat::FontPixelSize) || format.hasProperty(QTextFormat::FontPointSize)
+                           ? format.font()
+                           : area.editor()->document()->defaultFont();
+    style.size = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF();
     if (format.hasProperty(QTextFormat::ForegroundBrush))
         style.colour = format.foreground().color();
     return style;

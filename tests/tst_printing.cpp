@@ -48,6 +48,7 @@ private slots:
     void blockLiesAtItsPlace_data();
     void blockLiesAtItsPlace();
     void stylesArePrinted();
+    void aSizeDrawsPixelsOnScreenAndPointsOnPaper();
     void styledLargeTextScrollsPrintsAndSaves();
     void cancelledPrintPrintsNothing_data();
     void cancelledPrintPrintsNothing();
@@ -362,6 +363,31 @@ void TestPrinting::stylesArePrinted()
     }
     QVERIFY(red > 50);
     QVERIFY(black > 20);
+}
+
+void TestPrinting::aSizeDrawsPixelsOnScreenAndPointsOnPaper()
+{
+    // The design's 14 for the text, the Size menu's 72 for its first line.
+    TextWindow &window = openWith(QStringLiteral("HH\nHH"));
+    TextArea &area = window.TextField();
+    area.setSelStart(0);
+    area.setSelLength(2);
+    QVERIFY(choose("Size", 8));
+    QCOMPARE(MenuItems::Size(8)->text(), QString("72"));
+
+    QTextCursor first(area.document());
+    first.setPosition(1);
+    QCOMPARE(first.charFormat().font().pixelSize(), 72);
+    QTextCursor second(area.document());
+    second.setPosition(4);
+    QCOMPARE(second.charFormat().font().pixelSize(), 14);
+
+    // On paper the same numbers are points: a capital stands some 0.7 of its size.
+    const QList<Word> printed = words(print(window), 1);
+    QCOMPARE(printed.size(), 2);
+    const qreal big = printed[0].box.height(), small = printed[1].box.height();
+    QVERIFY2(big > 60 && big < 100, qPrintable(QString::number(big)));
+    QVERIFY2(small > 11 && small < 20, qPrintable(QString::number(small)));
 }
 
 void TestPrinting::styledLargeTextScrollsPrintsAndSaves()

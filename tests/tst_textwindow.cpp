@@ -108,7 +108,7 @@ void TestTextWindow::opensWithItsDesign()
     // "Osaka" is missing here; the substitute face draws both scripts.
     const QFontInfo shown(area.editor()->document()->defaultFont());
     QVERIFY2(shown.family().startsWith("IPA"), qPrintable(shown.family()));
-    QCOMPARE(area.editor()->document()->defaultFont().pointSizeF(), 14.0);
+    QCOMPARE(area.editor()->document()->defaultFont().pixelSize(), 14);
     QCOMPARE(QRect(area.Left(), area.Top(), area.Width(), area.Height()), QRect(1, 0, 543, 519));
     QVERIFY(area.editor()->isVisible());
     QVERIFY(!area.ReadOnly());

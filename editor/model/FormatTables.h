@@ -8,7 +8,7 @@ namespace FormatTables {
 constexpr int TextSizeCount = 10;
 constexpr int TextColourCount = 6;
 
-// Points of Size element i (9 to 128); 0 outside the list.
+// Size of Size element i (9 to 128); 0 outside the list.
 int textSize(int index);
 
 // Colour of MyTextColor element i (Black, Red, Green, Blue, Purple, Pink) through the program's

@@ -1,6 +1,7 @@
 #include "editor/model/SelectionStyle.h"
 
 #include "editor/model/FormatRun.h"
+#include "editor/model/TextSizes.h"
 
 #include <QFont>
 #include <QTextCharFormat>
@@ -8,14 +9,6 @@
 #include <QTextDocument>
 
 namespace {
-
-double pointSize(const QTextCharFormat &format, const QTextDocument &document)
-{
-    // Characters without a size of their own show the document's default font.
-    if (format.hasProperty(QTextFormat::FontPointSize))
-        return format.fontPointSize();
-    return document.defaultFont().pointSizeF();
-}
 
 bool isBold(const QTextCharFormat &format) { return format.fontWeight() > QFont::Medium; }
 
@@ -33,7 +26,7 @@ SelectionStyle SelectionStyle::of(const QTextCursor &cursor)
         style.bold = isBold(format);
         style.italic = format.fontItalic();
         style.underline = format.fontUnderline();
-        style.size = pointSize(format, *document);
+        style.size = TextSizes::of(format, *document);
         return style;
     }
 
@@ -44,7 +37,7 @@ SelectionStyle SelectionStyle::of(const QTextCursor &cursor)
     FormatRun::forEach(*document, start, end, [&](const FormatRun &run) {
         const QTextCharFormat &format = run.format;
         if (first) {
-            style.size = pointSize(format, *document);
+            style.size = TextSizes::of(format, *document);
             first = false;
         }
         style.bold = style.bold && isBold(format);

@@ -8,7 +8,7 @@ struct SelectionStyle
     bool bold = false;
     bool italic = false;
     bool underline = false;
-    double size = 0;   // points
+    double size = 0;   // as the Size menu counts it
 
     // Bold, italic and underline count when every selected character has them; the size is
     // the first selected character's. With nothing selected, the style that typing at the

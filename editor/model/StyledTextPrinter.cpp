@@ -1,12 +1,26 @@
 #include "editor/model/StyledTextPrinter.h"
 
+#include "editor/model/TextSizes.h"
+
 #include <QPagedPaintDevice>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <algorithm>
 
+namespace {
+
+// A size N is N points on paper, whether the text sizes it in pixels for the screen or not.
+QFont paperFont(QFont font)
+{
+    if (font.pixelSize() > 0)
+        font.setPointSizeF(font.pixelSize());
+    return font;
+}
+
+} // namespace
+
 StyledTextPrinter::StyledTextPrinter(const QTextDocument &text, QPagedPaintDevice &device, int width)
-    : device(device), font(text.defaultFont(), &device), option(text.defaultTextOption()),
+    : device(device), font(paperFont(text.defaultFont()), &device), option(text.defaultTextOption()),
       width(std::max(1.0, width * (device.logicalDpiY() / 72.0))), scale(device.logicalDpiY() / 72.0)
 {
     if (text.isEmpty())
@@ -41,7 +55,10 @@ void StyledTextPrinter::moveOn()
     if (block.blockFormat().hasProperty(QTextFormat::BlockAlignment))
         own.setAlignment(block.blockFormat().alignment());
     paragraph->setTextOption(own);
-    paragraph->setFormats(block.textFormats());
+    QList<QTextLayout::FormatRange> formats = block.textFormats();
+    for (QTextLayout::FormatRange &range : formats)
+        range.format = TextSizes::forPaper(range.format);
+    paragraph->setFormats(formats);
     paragraph->beginLayout();
     qreal y = 0;
     for (QTextLine l = paragraph->createLine(); l.isValid(); l = paragraph->createLine()) {
