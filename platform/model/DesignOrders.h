@@ -1,7 +1,8 @@
 #pragma once
 
 // The orders in which designs lay down each kind's properties. The first of each kind is the
-// usual one, for a new design; the lettered ones are those of older designs (named above each).
+// usual one, for a new design; the lettered ones are those of older designs. Above each, the
+// designs that use it.
 
 #include "platform/model/DesignRecord.h"
 
