@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test headless through CTest. With --sanitize,
-# or when CI is set, the suite runs a second time in its own build under AddressSanitizer and
-# UndefinedBehaviorSanitizer (any finding fails it).
+# Installs what is missing, builds, and runs every test headless through CTest (the layer check
+# among them). With --sanitize, or when CI is set, the suite runs a second time in its own build
+# under AddressSanitizer and UndefinedBehaviorSanitizer (any finding fails it). When CI is set,
+# any compiler warning in our own code fails both builds.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 sanitize=false
-[ -n "${CI:-}" ] && sanitize=true
+strict=()
+if [ -n "${CI:-}" ]; then
+  sanitize=true
+  strict=(-DVEDE_WERROR=ON)
+fi
 for arg in "$@"; do
   case "$arg" in
     --sanitize) sanitize=true ;;
@@ -16,15 +21,16 @@ done
 
 ./scripts/install-deps.sh
 
-# Widget headers stay in platform/.
-./scripts/check-layers.sh
-
-# build_and_test <folder> [cmake options...]: configures once, builds quietly, runs the suite.
+# build_and_test <folder> [cmake options...]: configures once (in CI, sets the warning switch
+# every time), builds quietly, runs the suite.
 build_and_test() {
   local dir=$1
   shift
   if [ ! -f "$dir/build.ninja" ]; then
-    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -Wno-dev "$@" >/dev/null
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -Wno-dev "${strict[@]}" "$@" \
+      >/dev/null
+  elif [ ${#strict[@]} -gt 0 ]; then
+    cmake -S . -B "$dir" -Wno-dev "${strict[@]}" >/dev/null
   fi
   if ! cmake --build "$dir" -- -j"$(nproc)" > "$dir/build.log" 2>&1; then
     grep -E 'error|Error|FAILED' "$dir/build.log" | head -n 40 >&2

@@ -1,4 +1,5 @@
 #include "calculator/CalcWindow.h"
+#include "platform/model/DesignDefaults.h"
 
 namespace {
 
@@ -18,85 +19,20 @@ struct KeyRow
 
 ControlDesign key(const KeyRow &row, int tab)
 {
-    return {DesignKind::PushButton,
-            {
-                {"Name", row.name},
-                {"Index", row.index},
-                {"Left", row.left},
-                {"Top", row.top},
-                {"Width", row.width},
-                {"Height", row.height},
-                {"Caption", row.caption},
-                {"TextFont", row.font},
-                {"TextSize", row.size},
-                {"TextUnit", 0},
-                {"Bold", row.bold},
-                {"Italic", false},
-                {"Underline", false},
-                {"Default", row.isDefault},
-                {"Cancel", row.isCancel},
-                {"ButtonStyle", 0},
-                {"TabIndex", tab},
-                // The keys take no keyboard focus: typing always goes to the entry.
-                {"TabStop", false},
-                {"TabPanelIndex", 0},
-                {"Visible", true},
-                {"Enabled", true},
-                {"AutoDeactivate", true},
-                {"HelpTag", ""},
-                {"InitialParent", ""},
-                {"LockLeft", true},
-                {"LockTop", true},
-                {"LockRight", false},
-                {"LockBottom", false},
-            }};
+    // The keys take no keyboard focus: typing always goes to the entry.
+    return controlDesign(Order::pushButton,
+                         {{"Name", row.name}, {"Index", row.index}, {"Left", row.left},
+                          {"Top", row.top}, {"Width", row.width}, {"Height", row.height},
+                          {"Caption", row.caption}, {"TextFont", row.font}, {"TextSize", row.size},
+                          {"Bold", row.bold}, {"Default", row.isDefault}, {"Cancel", row.isCancel},
+                          {"TabIndex", tab}, {"TabStop", false}});
 }
 
 ControlDesign entry(int tab)
 {
-    return {DesignKind::TextField,
-            {
-                {"Name", "EditField1"},
-                {"Index", NoIndex},
-                {"Left", 18},
-                {"Top", 19},
-                {"Width", 252},
-                {"Height", 26},
-                {"TextFont", "System"},
-                {"TextSize", 12.0},
-                {"TextUnit", 0},
-                {"Bold", false},
-                {"Italic", false},
-                {"Underline", false},
-                {"TabIndex", tab},
-                {"TabStop", true},
-                {"TabPanelIndex", 0},
-                {"Visible", true},
-                {"Enabled", true},
-                {"AutoDeactivate", true},
-                {"HelpTag", ""},
-                {"InitialParent", ""},
-                {"LockLeft", true},
-                {"LockTop", true},
-                {"LockRight", false},
-                {"LockBottom", false},
-                {"Text", ""},
-                {"CueText", ""},
-                {"Mask", ""},
-                {"Format", ""},
-                {"Alignment", 0},
-                {"Border", true},
-                {"BackColor", Rgb(0xFFFFFF)},
-                {"TextColor", Rgb(0x000000)},
-                {"ReadOnly", false},
-                {"Password", false},
-                {"LimitText", 0},
-                {"AcceptTabs", false},
-                {"UseFocusRing", true},
-                {"AutomaticallyCheckSpelling", false},
-                {"DataField", ""},
-                {"DataSource", ""},
-            }};
+    return controlDesign(Order::textFieldE, {{"Name", "EditField1"}, {"Left", 18}, {"Top", 19},
+                                             {"Width", 252}, {"Height", 26}, {"TextSize", 12.0},
+                                             {"TabIndex", tab}});
 }
 
 // The controls in creation order, which is also their tab order.
@@ -143,29 +79,7 @@ std::vector<ControlDesign> controls()
 
 // The calculator: a small black floating window, the entry above a keypad of 27 keys.
 const WindowDesign CalcWindowDesign{
-    {
-        {"Width", 284},
-        {"Height", 282},
-        {"MinWidth", 64},
-        {"MinHeight", 64},
-        {"MaxWidth", 32000},
-        {"MaxHeight", 32000},
-        {"Frame", 3},
-        {"Title", "Virid-Calculator"},
-        {"CloseButton", true},
-        {"Resizeable", false},
-        {"MaximizeButton", false},
-        {"MinimizeButton", false},
-        {"FullScreenButton", false},
-        {"Composite", false},
-        {"MacProcID", 0},
-        {"Placement", 0},
-        {"Visible", true},
-        {"LiveResize", false},
-        {"FullScreen", false},
-        {"MenuBarVisible", false},
-        {"HasBackColor", true},
-        {"BackColor", Rgb(0x000000)},
-    },
+    windowProperties(Order::window, {{"Width", 284}, {"Height", 282}, {"Frame", 3},
+                                     {"Title", "Virid-Calculator"}, {"MenuBarVisible", false}}),
     controls(),
 };

@@ -1,4 +1,5 @@
 #include "card/ExWindow.h"
+#include "platform/model/DesignDefaults.h"
 
 namespace {
 
@@ -6,85 +7,19 @@ namespace {
 ControlDesign button(const char *name, const char *caption, int left, int top, int width, int height,
                      int tabIndex, bool isDefault)
 {
-    return {DesignKind::PushButton,
-            {
-                {"TextUnit", 0},
-                {"ButtonStyle", 0},
-                {"Name", name},
-                {"Index", NoIndex},
-                {"Left", left},
-                {"Top", top},
-                {"Width", width},
-                {"Height", height},
-                {"LockLeft", true},
-                {"LockTop", true},
-                {"LockRight", false},
-                {"LockBottom", false},
-                {"TabPanelIndex", 0},
-                {"TabIndex", tabIndex},
-                {"TabStop", true},
-                {"Caption", caption},
-                {"Default", isDefault},
-                {"Cancel", false},
-                {"Enabled", true},
-                {"Visible", true},
-                {"HelpTag", ""},
-                {"AutoDeactivate", true},
-                {"TextFont", "System"},
-                {"TextSize", 10.0},
-                {"Bold", true},
-                {"Italic", false},
-                {"Underline", false},
-                {"InitialParent", ""},
-            }};
+    return controlDesign(Order::pushButtonC,
+                         {{"Name", name}, {"Left", left}, {"Top", top}, {"Width", width},
+                          {"Height", height}, {"TabIndex", tabIndex}, {"Caption", caption},
+                          {"Default", isDefault}, {"TextSize", 10.0}, {"Bold", true}});
 }
 
 // The three text fields: plain Mincho 12, black on white.
 ControlDesign field(const char *name, const char *text, int top, int tabIndex)
 {
-    return {DesignKind::TextField,
-            {
-                {"AutomaticallyCheckSpelling", false},
-                {"TextUnit", 0},
-                {"Name", name},
-                {"Index", NoIndex},
-                {"Left", 0},
-                {"Top", top},
-                {"Width", 106},
-                {"Height", 22},
-                {"LockLeft", true},
-                {"LockTop", true},
-                {"LockRight", false},
-                {"LockBottom", false},
-                {"TabPanelIndex", 0},
-                {"TabIndex", tabIndex},
-                {"TabStop", true},
-                {"Border", true},
-                {"Password", false},
-                {"UseFocusRing", true},
-                {"TextColor", Rgb(0x000000)},
-                {"BackColor", Rgb(0xFFFFFF)},
-                {"Enabled", true},
-                {"Format", ""},
-                {"Visible", true},
-                {"HelpTag", ""},
-                {"AutoDeactivate", true},
-                {"TextFont", "平成明朝"},
-                {"TextSize", 12.0},
-                {"Bold", false},
-                {"Italic", false},
-                {"Underline", false},
-                {"CueText", ""},
-                {"Text", text},
-                {"Mask", ""},
-                {"ReadOnly", false},
-                {"LimitText", 0},
-                {"AcceptTabs", false},
-                {"Alignment", 0},
-                {"DataSource", ""},
-                {"DataField", ""},
-                {"InitialParent", ""},
-            }};
+    return controlDesign(Order::textFieldC,
+                         {{"Name", name}, {"Left", 0}, {"Top", top}, {"Width", 106}, {"Height", 22},
+                          {"TabIndex", tabIndex}, {"TextFont", "平成明朝"}, {"TextSize", 12.0},
+                          {"Text", text}});
 }
 
 } // namespace
@@ -93,30 +28,9 @@ ControlDesign field(const char *name, const char *text, int top, int tabIndex)
 // at 115 × 405; three buttons carry the default flag and the first of them, "BackDrop Picture",
 // answers Return.
 const WindowDesign ExWindowDesign{
-    {
-        {"Width", 115},
-        {"Height", 405},
-        {"MinWidth", 64},
-        {"MinHeight", 64},
-        {"MaxWidth", 32000},
-        {"MaxHeight", 32000},
-        {"Frame", 0},
-        {"Title", "ExTools"},
-        {"CloseButton", true},
-        {"Resizeable", false},
-        {"MaximizeButton", true},
-        {"MinimizeButton", true},
-        {"FullScreenButton", false},
-        {"Composite", false},
-        {"MacProcID", 0},
-        {"Placement", 0},
-        {"Visible", true},
-        {"LiveResize", false},
-        {"FullScreen", false},
-        {"MenuBarVisible", true},
-        {"HasBackColor", false},
-        {"BackColor", Rgb(0xA228FF)},
-    },
+    windowProperties(Order::window, {{"Width", 115}, {"Height", 405}, {"Title", "ExTools"},
+                                     {"MaximizeButton", true}, {"MinimizeButton", true},
+                                     {"HasBackColor", false}, {"BackColor", Rgb(0xA228FF)}}),
     {
         button("BDButton", "BackDrop Picture", 3, 55, 100, 20, 0, true),
         button("C1Button", "C1", 3, 8, 50, 23, 1, false),

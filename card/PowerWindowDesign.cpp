@@ -1,4 +1,5 @@
 #include "card/PowerWindow.h"
+#include "platform/model/DesignDefaults.h"
 
 namespace {
 
@@ -6,33 +7,10 @@ namespace {
 ControlDesign canvas(const char *name, int left, int top, int width, int height, bool locksFar,
                      int tabIndex)
 {
-    return {DesignKind::Canvas,
-            {
-                {"Name", name},
-                {"Index", NoIndex},
-                {"Left", left},
-                {"Top", top},
-                {"Width", width},
-                {"Height", height},
-                {"LockLeft", true},
-                {"LockTop", true},
-                {"LockRight", locksFar},
-                {"LockBottom", locksFar},
-                {"TabPanelIndex", 0},
-                {"TabIndex", tabIndex},
-                {"TabStop", true},
-                {"Transparent", true},
-                {"EraseBackground", true},
-                {"DoubleBuffer", false},
-                {"AcceptFocus", false},
-                {"AcceptTabs", false},
-                {"UseFocusRing", true},
-                {"Enabled", true},
-                {"Visible", true},
-                {"AutoDeactivate", true},
-                {"HelpTag", ""},
-                {"InitialParent", ""},
-            }};
+    return controlDesign(Order::canvas, {{"Name", name}, {"Left", left}, {"Top", top},
+                                         {"Width", width}, {"Height", height},
+                                         {"LockRight", locksFar}, {"LockBottom", locksFar},
+                                         {"TabIndex", tabIndex}});
 }
 
 // The three texts: large Mincho, black. They paint no background of their own, so the pictures
@@ -40,41 +18,12 @@ ControlDesign canvas(const char *name, int left, int top, int width, int height,
 ControlDesign text(const char *name, int left, int top, int width, int height, bool locksFar,
                    int tabIndex, double points, const char *words)
 {
-    return {DesignKind::Label,
-            {
-                {"Name", name},
-                {"Index", NoIndex},
-                {"Left", left},
-                {"Top", top},
-                {"Width", width},
-                {"Height", height},
-                {"LockLeft", true},
-                {"LockTop", true},
-                {"LockRight", locksFar},
-                {"LockBottom", locksFar},
-                {"TabPanelIndex", 0},
-                {"TabIndex", tabIndex},
-                {"TabStop", true},
-                {"Text", words},
-                {"TextAlign", 0},
-                {"TextColor", Rgb(0x000000)},
-                {"TextFont", "平成明朝"},
-                {"TextSize", points},
-                {"TextUnit", 0},
-                {"Bold", false},
-                {"Italic", false},
-                {"Underline", false},
-                {"Multiline", true},
-                {"Selectable", false},
-                {"Transparent", true},
-                {"Enabled", true},
-                {"Visible", true},
-                {"AutoDeactivate", true},
-                {"HelpTag", ""},
-                {"DataSource", ""},
-                {"DataField", ""},
-                {"InitialParent", ""},
-            }};
+    return controlDesign(Order::labelD, {{"Name", name}, {"Left", left}, {"Top", top},
+                                         {"Width", width}, {"Height", height},
+                                         {"LockRight", locksFar}, {"LockBottom", locksFar},
+                                         {"TabIndex", tabIndex}, {"Text", words},
+                                         {"TextFont", "平成明朝"}, {"TextSize", points},
+                                         {"Multiline", true}, {"Transparent", true}});
 }
 
 } // namespace
@@ -82,30 +31,10 @@ ControlDesign text(const char *name, int left, int top, int width, int height, b
 // The one-slide card: a background, four quadrant pictures, a centre picture above them and three
 // texts above all. Designed at 400 × 300; it opens at 800 × 600.
 const WindowDesign PowerWindowDesign{
-    {
-        {"Width", 400},
-        {"Height", 300},
-        {"MinWidth", 64},
-        {"MinHeight", 64},
-        {"MaxWidth", 32000},
-        {"MaxHeight", 32000},
-        {"Frame", 0},
-        {"Title", "Virid-Card"},
-        {"CloseButton", true},
-        {"Resizeable", true},
-        {"MaximizeButton", true},
-        {"MinimizeButton", true},
-        {"FullScreenButton", false},
-        {"Composite", false},
-        {"MacProcID", 0},
-        {"Placement", 0},
-        {"Visible", true},
-        {"LiveResize", true},
-        {"FullScreen", false},
-        {"MenuBarVisible", true},
-        {"HasBackColor", false},
-        {"BackColor", Rgb(0xFFFFFF)},
-    },
+    windowProperties(Order::window, {{"Width", 400}, {"Height", 300}, {"Title", "Virid-Card"},
+                                     {"Resizeable", true}, {"MaximizeButton", true},
+                                     {"MinimizeButton", true}, {"LiveResize", true},
+                                     {"HasBackColor", false}, {"BackColor", Rgb(0xFFFFFF)}}),
     {
         canvas("Canvas1", 0, 0, 200, 150, true, 0),
         canvas("Canvas2", 200, 0, 200, 150, true, 1),

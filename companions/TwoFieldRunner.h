@@ -27,3 +27,8 @@ protected:
         run.Action = [this](PushButton &button) { static_cast<W *>(this)->PushButton1_Action(button); };
     }
 };
+
+// The design both share (companions/TwoFieldRunnerDesign.cpp): the window's title, the labels
+// above the two fields and the button's caption.
+WindowDesign twoFieldRunnerDesign(const char *title, const char *firstLabel,
+                                  const char *secondLabel, const char *caption);

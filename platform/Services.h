@@ -30,8 +30,8 @@ struct CommandResult
     QString output;         // standard output and standard error, as read
     bool started = false;   // the program could be started
     bool timedOut = false;  // ended after the bounded wait; output is what was read by then
-    QByteArray bytes;       // the output's bytes as read, for callers that decode it themselves
-    QString cutNote;        // the line saying the output was cut (also ending `output`), or empty
+    QByteArray bytes = {};  // the output's bytes as read, for callers that decode it themselves
+    QString cutNote = {};   // the line saying the output was cut (also ending `output`), or empty
 };
 
 class Shell

@@ -1,4 +1,5 @@
 #include "statistics/C2Window.h"
+#include "platform/model/DesignDefaults.h"
 
 namespace {
 
@@ -83,91 +84,47 @@ std::vector<FormRow> formRows()
 
 ControlDesign designOf(const FormRow &row, qint64 position)
 {
-    PropertyList p{
-        {"Name", row.name},
-        {"Index", row.index},
-        {"Left", row.left},
-        {"Top", row.top},
-        {"Width", row.width},
-        {"Height", row.height},
-        {"TabIndex", position},
-        {"TabPanelIndex", 0},
-        {"Visible", true},
-        {"Enabled", true},
-        {"InitialParent", ""},
-    };
+    PropertyList p{{"Name", row.name},   {"Index", row.index},     {"Left", row.left},
+                   {"Top", row.top},     {"Width", row.width},     {"Height", row.height},
+                   {"TabIndex", position}};
     const auto add = [&p](std::initializer_list<DesignProperty> more) { p.insert(p.end(), more); };
-    if (row.kind == DesignKind::ScrollBar) {
-        // Keeps to the bottom edge and widens with the window.
-        add({{"LockLeft", true}, {"LockTop", false}, {"LockRight", true}, {"LockBottom", true},
-             {"Minimum", 0}, {"Maximum", 1006}, {"Value", 0}, {"LineStep", 10}, {"PageStep", 10},
-             {"LiveScroll", true}, {"AcceptFocus", true}});
-        return {row.kind, std::move(p)};
-    }
-    add({{"LockLeft", true}, {"LockTop", true}, {"LockRight", false}, {"LockBottom", false},
-         {"HelpTag", ""}, {"AutoDeactivate", true}, {"TextFont", "System"}, {"TextUnit", 0},
-         {"Italic", false}, {"Underline", false}});
-    const bool valueRow = row.index != NoIndex
-                          && (QLatin1String(row.name) == QLatin1String("EditField1")
-                              || QLatin1String(row.name) == QLatin1String("EditField2"));
     switch (row.kind) {
-    case DesignKind::TextField:
-        add({{"TextSize", valueRow ? ValueSize : TextSize}, {"Bold", false}, {"Text", ""},
-             {"TextColor", Rgb(0x000000)}, {"BackColor", Rgb(0xFFFFFF)}, {"Border", true},
-             {"UseFocusRing", true}, {"ReadOnly", false}, {"Password", false}, {"LimitText", 0},
-             {"Mask", ""}, {"Format", ""}, {"CueText", ""}, {"AcceptTabs", false},
-             {"Alignment", 0}, {"AutomaticallyCheckSpelling", false}, {"DataSource", ""},
-             {"DataField", ""}});
-        break;
+    case DesignKind::ScrollBar:
+        // Keeps to the bottom edge and widens with the window.
+        add({{"LockTop", false}, {"LockRight", true}, {"LockBottom", true}, {"Maximum", 1006},
+             {"LineStep", 10}, {"PageStep", 10}});
+        return controlDesign(Order::scrollBar, p);
+    case DesignKind::TextField: {
+        const bool valueRow = row.index != NoIndex
+                              && (QLatin1String(row.name) == QLatin1String("EditField1")
+                                  || QLatin1String(row.name) == QLatin1String("EditField2"));
+        add({{"TextSize", valueRow ? ValueSize : TextSize}});
+        return controlDesign(Order::textField, p);
+    }
     case DesignKind::Label: {
         // "Y=" and "X+" are bold. They are built after the fields they reach a few pixels into,
         // so they let those fields show through rather than hide their first digit.
         const bool equationPart = QLatin1String(row.name) == QLatin1String("StaticText8")
                                   || QLatin1String(row.name) == QLatin1String("StaticText9");
         add({{"TextSize", TextSize}, {"Bold", equationPart}, {"Text", row.text},
-             {"TextColor", Rgb(0x000000)}, {"TextAlign", 0}, {"Multiline", false},
-             {"Selectable", false}, {"Transparent", equationPart},
-             {"DataSource", ""}, {"DataField", ""}});
-        break;
+             {"Transparent", equationPart}});
+        return controlDesign(Order::labelB, p);
     }
-    case DesignKind::PushButton:
-        add({{"TextSize", TextSize}, {"Bold", false}, {"Caption", row.text},
-             {"Default", QLatin1String(row.name) == QLatin1String("PushButton0")},
-             {"Cancel", false}, {"ButtonStyle", 0}});
-        break;
     default:
-        break;
+        add({{"TextSize", TextSize}, {"Caption", row.text},
+             {"Default", QLatin1String(row.name) == QLatin1String("PushButton0")}});
+        return controlDesign(Order::pushButtonE, p);
     }
-    return {row.kind, std::move(p)};
 }
 
 WindowDesign makeDesign()
 {
     WindowDesign design{
-        {
-            {"Width", 1019},
-            {"Height", 290},
-            {"MinWidth", 64},
-            {"MinHeight", 64},
-            {"MaxWidth", 1020},
-            {"MaxHeight", 320},
-            {"Frame", 0},
-            {"Title", "Virid-Statistics"},
-            {"CloseButton", true},
-            {"Resizeable", true},
-            {"MaximizeButton", true},
-            {"MinimizeButton", true},
-            {"FullScreenButton", false},
-            {"Composite", false},
-            {"MacProcID", 0},
-            {"Placement", 4},
-            {"Visible", true},
-            {"LiveResize", false},
-            {"FullScreen", false},
-            {"MenuBarVisible", true},
-            {"HasBackColor", false},
-            {"BackColor", Rgb(0xFFFFFF)},
-        },
+        windowProperties(Order::window, {{"Width", 1019}, {"Height", 290}, {"MaxWidth", 1020},
+                                         {"MaxHeight", 320}, {"Title", "Virid-Statistics"},
+                                         {"Resizeable", true}, {"MaximizeButton", true},
+                                         {"MinimizeButton", true}, {"Placement", 4},
+                                         {"HasBackColor", false}, {"BackColor", Rgb(0xFFFFFF)}}),
         {},
     };
     const std::vector<FormRow> rows = formRows();

@@ -1,4 +1,5 @@
 #include "synth/RAVIR.h"
+#include "platform/model/DesignDefaults.h"
 
 #include "synth/model/Instruments.h"
 #include "synth/model/NoteControls.h"
@@ -11,26 +12,14 @@ namespace {
 // takes part in the focus order.
 PropertyList placed(const char *name, int left, int top, int width, int height, int tabIndex)
 {
-    return {
-        {"Name", name},          {"Index", NoIndex},       {"Left", left},
-        {"Top", top},            {"Width", width},         {"Height", height},
-        {"LockLeft", true},      {"LockTop", true},        {"LockRight", false},
-        {"LockBottom", false},   {"TabIndex", tabIndex},   {"TabStop", false},
-        {"TabPanelIndex", 0},    {"Visible", true},        {"Enabled", true},
-        {"AutoDeactivate", true}, {"HelpTag", ""},
-    };
+    return {{"Name", name},     {"Left", left},     {"Top", top},          {"Width", width},
+            {"Height", height}, {"TabIndex", tabIndex}, {"TabStop", false}};
 }
 
 PropertyList with(PropertyList list, PropertyList more)
 {
     list.insert(list.end(), more.begin(), more.end());
     return list;
-}
-
-PropertyList systemText(double size, bool bold)
-{
-    return {{"TextFont", "System"}, {"TextSize", size}, {"TextUnit", 0}, {"Bold", bold},
-            {"Italic", false},     {"Underline", false}};
 }
 
 // The design's tab places of the pads and keys, by creation place (they order nothing here).
@@ -47,19 +36,14 @@ int tabIndexOf(const NoteControl &note)
 
 ControlDesign noteDesign(const NoteControl &note)
 {
-    PropertyList list = placed(note.name, note.left, note.top, note.width, note.height, tabIndexOf(note));
+    const PropertyList list =
+        with(placed(note.name, note.left, note.top, note.width, note.height, tabIndexOf(note)),
+             {{"FillColor", Rgb(note.designColour().rgb() & 0xFFFFFF)}});
     if (note.isPad())
-        return {DesignKind::Oval,
-                with(list, {{"FillColor", Rgb(note.designColour().rgb() & 0xFFFFFF)},
-                            {"BorderColor", Rgb(0x000000)},
-                            {"BorderWidth", 1}})};
+        return controlDesign(Order::oval, list);
     if (QLatin1String(note.name) == QLatin1String("Rectangle20"))
-        list.push_back({"InitialParent", "Rectangle19"});
-    return {DesignKind::Rectangle,
-            with(list, {{"FillColor", Rgb(note.designColour().rgb() & 0xFFFFFF)},
-                        {"TopLeftColor", Rgb(0x000000)},
-                        {"BottomRightColor", Rgb(0x000000)},
-                        {"BorderWidth", 1}})};
+        return controlDesign(Order::rectangleB, with(list, {{"InitialParent", "Rectangle19"}}));
+    return controlDesign(Order::rectangle, list);
 }
 
 QString instrumentRows() { return instrumentItems().join(QLatin1Char('\r')); }
@@ -75,32 +59,23 @@ std::vector<ControlDesign> controlDesigns()
     for (const NoteControl &note : noteControls())
         all.push_back({note.creation, noteDesign(note)});
 
-    const PropertyList slider{{"Minimum", 1}, {"LineStep", 1}, {"LiveScroll", false}, {"TickStyle", 0}};
-    all.push_back({2, {DesignKind::Slider, with(with(placed("PitchSlider", 734, 343, 100, 16, 1), slider),
-                                                 {{"Maximum", 9}, {"Value", 5}, {"PageStep", 20}})}});
-    all.push_back({3, {DesignKind::Slider, with(with(placed("VelocitySlider", 15, 290, 16, 100, 2), slider),
-                                                 {{"Maximum", 20}, {"Value", 8}, {"PageStep", 10}})}});
-    PropertyList field = with(placed("textfield", 493, 19, 80, 22, 17), systemText(12, false));
-    std::erase_if(field, [](const DesignProperty &p) { return p.name == "Visible"; });
-    all.push_back({17, {DesignKind::TextField,
-                        with(field, {{"Visible", false}, {"Text", ""}, {"CueText", ""}, {"ReadOnly", false},
-                                     {"Password", false}, {"LimitText", 0}, {"Alignment", 0},
-                                     {"Border", true}, {"UseFocusRing", true},
-                                     {"TextColor", Rgb(0x000000)}, {"BackColor", Rgb(0xFFFFFF)}})}});
-    all.push_back({18, {DesignKind::PopupMenu,
-                        with(with(placed("MusicPopupMenu", 533, 53, 204, 34, 16), systemText(12, false)),
-                             {{"InitialValue", instrumentRows()}, {"ListIndex", 0}})}});
-    all.push_back({43, {DesignKind::NotePlayer,
-                        {{"Name", "NotePlayer1"}, {"Index", NoIndex}, {"Instrument", 1}, {"_mName", ""},
-                         {"_mInitialParent", ""}, {"_mIndex", 0}, {"_mPanelIndex", 0}, {"PanelIndex", 0},
-                         {"TabPanelIndex", 0}}}});
-    all.push_back({44, {DesignKind::PushButton,
-                        with(with(placed("PushButton1", 340, 53, 119, 33, 18), systemText(10, true)),
-                             {{"Caption", "Randam Hit"}, {"Default", false}, {"Cancel", false}, {"ButtonStyle", 0}})}});
-    all.push_back({45, {DesignKind::Timer, {{"Period", 1000}, {"Mode", 2}}, QStringLiteral("Mytimer")}});
-    all.push_back({78, {DesignKind::PushButton,
-                        with(with(placed("PushButton2", 181, 53, 97, 39, 80), systemText(0, false)),
-                             {{"Caption", "REC"}, {"Default", true}, {"Cancel", false}, {"ButtonStyle", 0}})}});
+    all.push_back({2, controlDesign(Order::slider, with(placed("PitchSlider", 734, 343, 100, 16, 1),
+                                                        {{"Minimum", 1}, {"Maximum", 9}, {"Value", 5}}))});
+    all.push_back({3, controlDesign(Order::slider,
+                                    with(placed("VelocitySlider", 15, 290, 16, 100, 2),
+                                         {{"Minimum", 1}, {"Maximum", 20}, {"Value", 8}, {"PageStep", 10}}))});
+    all.push_back({17, controlDesign(Order::textFieldF, with(placed("textfield", 493, 19, 80, 22, 17),
+                                                             {{"TextSize", 12.0}, {"Visible", false}}))});
+    all.push_back({18, controlDesign(Order::popupMenuB,
+                                     with(placed("MusicPopupMenu", 533, 53, 204, 34, 16),
+                                          {{"TextSize", 12.0}, {"InitialValue", instrumentRows()}}))});
+    all.push_back({43, controlDesign(Order::notePlayer, {{"Name", "NotePlayer1"}})});
+    all.push_back({44, controlDesign(Order::pushButtonF,
+                                     with(placed("PushButton1", 340, 53, 119, 33, 18),
+                                          {{"TextSize", 10.0}, {"Bold", true}, {"Caption", "Randam Hit"}}))});
+    all.push_back({45, controlDesign(Order::timerB, {}, QStringLiteral("Mytimer"))});
+    all.push_back({78, controlDesign(Order::pushButtonF, with(placed("PushButton2", 181, 53, 97, 39, 80),
+                                                              {{"Caption", "REC"}, {"Default", true}}))});
 
     std::sort(all.begin(), all.end(), [](const Placed &a, const Placed &b) { return a.creation < b.creation; });
     std::vector<ControlDesign> designs;
@@ -112,29 +87,7 @@ std::vector<ControlDesign> controlDesigns()
 } // namespace
 
 const WindowDesign RAVIRDesign{
-    {
-        {"Width", 866},
-        {"Height", 495},
-        {"MinWidth", 64},
-        {"MinHeight", 64},
-        {"MaxWidth", 32000},
-        {"MaxHeight", 32000},
-        {"Frame", 9},
-        {"Title", "RAVIR VOVUR"},
-        {"CloseButton", true},
-        {"Resizeable", false},
-        {"LiveResize", false},
-        {"MaximizeButton", false},
-        {"MinimizeButton", false},
-        {"FullScreenButton", false},
-        {"FullScreen", false},
-        {"Composite", false},
-        {"MacProcID", 0},
-        {"Placement", 0},
-        {"Visible", true},
-        {"MenuBarVisible", true},
-        {"HasBackColor", true},
-        {"BackColor", Rgb(0x000000)},
-    },
+    windowProperties(Order::windowD, {{"Width", 866}, {"Height", 495}, {"Frame", 9},
+                                      {"Title", "RAVIR VOVUR"}}),
     controlDesigns(),
 };

@@ -107,7 +107,7 @@ void TestCatDialogue::everyRow()
     QCOMPARE(CatDialogue::keywords()[row - 1].keyword.toString(), keyword);
 
     // Any key, and Return too: the row's reply wins over the echo.
-    for (const QString key : {QStringLiteral("x"), cr}) {
+    for (const QString &key : {QStringLiteral("x"), cr}) {
         ScriptedRandom random({low});
         const CatDialogue::Turn turn =
             CatDialogue::respond(keyword, key, QStringLiteral("How are you today?"), random);

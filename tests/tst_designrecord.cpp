@@ -1,3 +1,4 @@
+#include "platform/model/DesignDefaults.h"
 #include "platform/model/DesignRecord.h"
 
 #include <QtTest>
@@ -53,6 +54,8 @@ private slots:
     void refusesWrongDesigns_data();
     void refusesWrongDesigns();
     void findsControlDesignsByNameAndIndex();
+    void briefDesignsFillTheOrderFromUsualValues();
+    void briefDesignsRefuseWhatTheOrderLacks();
 };
 
 void TestDesignRecord::encodesEachTypeInItsWidth_data()
@@ -327,6 +330,33 @@ void TestDesignRecord::findsControlDesignsByNameAndIndex()
     const QByteArray *first = &design.control("Title").record();
     QCOMPARE(&design.control("Title").record(), first);
     QCOMPARE(design.record(), entry("Width", hex("6400000000000000")));
+}
+
+void TestDesignRecord::briefDesignsFillTheOrderFromUsualValues()
+{
+    static constexpr DesignOrder order{DesignKind::Timer, "Period Mode"};
+    const ControlDesign timer = controlDesign(order, {{"Mode", 1}}, "Tick");
+    QCOMPARE(timer.kind, DesignKind::Timer);
+    QCOMPARE(timer.controlName(), QStringLiteral("Tick"));
+    // The order's sequence: the usual period, then the mode given.
+    const QList<DesignEntry> entries = decodeRecord(DesignKind::Timer, timer.record());
+    QCOMPARE(entries.size(), 2);
+    QCOMPARE(entries[0].name, QStringLiteral("Period"));
+    QCOMPARE(entries[0].toInteger(), 1000);
+    QCOMPARE(entries[1].name, QStringLiteral("Mode"));
+    QCOMPARE(entries[1].toInteger(), 1);
+}
+
+void TestDesignRecord::briefDesignsRefuseWhatTheOrderLacks()
+{
+    // A misspelt change would otherwise vanish without a trace.
+    QVERIFY_THROWS_EXCEPTION(DesignRecordError,
+                             controlDesign(Order::pushButton, {{"Name", "OK"}, {"Left", 1}, {"Top", 1},
+                                                               {"Width", 9}, {"Height", 9},
+                                                               {"Captoin", "OK"}}));
+    // A place has no usual value: leaving it out is an error, not a control at 0, 0.
+    QVERIFY_THROWS_EXCEPTION(DesignRecordError,
+                             controlDesign(Order::pushButton, {{"Name", "OK"}, {"Caption", "OK"}}));
 }
 
 QTEST_GUILESS_MAIN(TestDesignRecord)

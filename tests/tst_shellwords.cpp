@@ -34,9 +34,9 @@ void TestShellWords::initTestCase()
     QDir root(dir.path());
     QVERIFY(root.mkpath(QStringLiteral("sub")));
     QVERIFY(root.mkpath(QStringLiteral("sub2")));
-    for (const QString &name : {"a.txt", "b.txt", "c.py", ".hidden.txt", "sub/d.txt", "sub/e.txt",
-                                "sub2/f.txt", "x[1].txt", "名前.txt"}) {
-        QFile file(root.filePath(name));
+    for (const char *name : {"a.txt", "b.txt", "c.py", ".hidden.txt", "sub/d.txt", "sub/e.txt",
+                             "sub2/f.txt", "x[1].txt", "名前.txt"}) {
+        QFile file(root.filePath(QString::fromUtf8(name)));
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
 }

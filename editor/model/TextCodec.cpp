@@ -486,7 +486,7 @@ struct Detection
 {
     Encoding encoding = Encoding::Latin1;
     qsizetype units = 0;  // for Shift_JIS and EUC-JP
-    QString text;         // for the encodings converted whole
+    QString text = {};    // for the encodings converted whole
 };
 
 Detection detect(QByteArrayView bytes)
