@@ -18,6 +18,12 @@
 
 Q_LOGGING_CATEGORY(lcWindow, "vede.platform.window")
 
+namespace {
+// A held key's release and press come with the same time; no hand lifts and strikes a key
+// again within this.
+constexpr quint64 repeatPairGapMs = 5;
+} // namespace
+
 // The widget the controls lie in; paints the background, the backdrop, Event_Paint and the
 // drawing surface, in that order.
 class ContentArea : public QWidget
@@ -274,7 +280,7 @@ void Window::ShowModal()
         setWindowModality(Qt::NonModal);
 }
 
-bool Window::tryClose(bool appQuitting)
+bool Window::mayClose(bool appQuitting)
 {
     if (!open)
         return true;
@@ -284,10 +290,23 @@ bool Window::tryClose(bool appQuitting)
     const bool cancel = Dispatch::guarded([&] { return Event_CancelClose(appQuitting); });
     if (!self || !open)
         return true;
-    if (cancel)
+    return !cancel;
+}
+
+bool Window::tryClose(bool appQuitting)
+{
+    QPointer<Window> self(this);
+    if (!mayClose(appQuitting))
         return false;
-    finishClose();
+    if (self && open && !closing)
+        finishClose();
     return true;
+}
+
+void Window::closeAsked()
+{
+    if (open && !closing)
+        finishClose();
 }
 
 void Window::finishClose()
@@ -352,9 +371,14 @@ void Window::keyPressEvent(QKeyEvent *event)
     const bool inText = focus && isAncestorOf(focus)
                         && (qobject_cast<QLineEdit *>(focus) || qobject_cast<QTextEdit *>(focus)
                             || qobject_cast<QPlainTextEdit *>(focus));
+    const bool pressedAgainAtOnce = lastRelease && lastRelease->key == event->key()
+                                    && lastRelease->scanCode == event->nativeScanCode()
+                                    && event->timestamp() != 0
+                                    && event->timestamp() - lastRelease->time <= repeatPairGapMs;
+    lastRelease.reset();
     if (!typed.isEmpty() && !inText) {
         QPointer<Window> self(this);
-        keyAutoRepeat = event->isAutoRepeat();
+        keyAutoRepeat = event->isAutoRepeat() || pressedAgainAtOnce;
         keyNativeScanCode = event->nativeScanCode();
         const bool taken = Dispatch::guarded([&] { return Event_KeyDown(typed); });
         if (!self)
@@ -372,6 +396,16 @@ void Window::keyPressEvent(QKeyEvent *event)
             return;
         }
     }
+    event->ignore();
+}
+
+void Window::keyReleaseEvent(QKeyEvent *event)
+{
+    // Events the program makes itself carry no time and are never paired.
+    if (!event->isAutoRepeat() && event->timestamp() != 0)
+        lastRelease = KeyRelease{event->key(), event->nativeScanCode(), event->timestamp()};
+    else
+        lastRelease.reset();
     event->ignore();
 }
 
@@ -463,17 +497,30 @@ int Window::Top() const { return geometry().y() + barHeight(); }
 int Window::Width() const { return content->width(); }
 int Window::Height() const { return content->height(); }
 
-void Window::setLeft(int left) { setGeometry(QRect(QPoint(left, geometry().y()), size())); }
+void Window::setLeft(int left)
+{
+    if (placedByFrame) {
+        // The frame's left edge goes where the content's would (the frame's width is known
+        // only once the desktop has framed the window).
+        move(QPoint(left - (geometry().x() - pos().x()), pos().y()));
+        return;
+    }
+    setGeometry(QRect(QPoint(left, geometry().y()), size()));
+}
 
 void Window::setTop(int top)
 {
-    int frameTop = top - barHeight();
-    // A window placed at the very top keeps its menu bar on the screen, where the mouse can
-    // reach it: the bar is the only road to its Format commands.
-    if (barHeight() > 0)
-        if (QScreen *screen = QGuiApplication::primaryScreen())
-            frameTop = std::max(frameTop, screen->availableGeometry().top());
-    setGeometry(QRect(QPoint(geometry().x(), frameTop), size()));
+    const int frameTop = top - barHeight();
+    // A window placed at the very top is placed by its frame, so its title bar, its close box
+    // and its menu bar stay on the screen, where the mouse can reach them. Placed before the
+    // toolkit makes its native window, the desktop is asked to put the frame there.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const int screenTop = screen ? screen->availableGeometry().top() : 0;
+    placedByFrame = frameTop <= screenTop;
+    if (placedByFrame)
+        move(QPoint(pos().x(), screenTop));
+    else
+        setGeometry(QRect(QPoint(geometry().x(), frameTop), size()));
 }
 
 void Window::setWidth(int width)

@@ -32,6 +32,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <typeinfo>
 
 class QEventLoop;
@@ -78,7 +79,9 @@ public:
         return false;
     }
     // The key Event_KeyDown is handling: whether a held key repeats it, and the key's native
-    // scan code (0 when the platform gives none).
+    // scan code (0 when the platform gives none). A release followed at once by a press of the
+    // same key counts as a repeat: some X servers send a held key's repeats that way, without
+    // the repeat flag.
     bool keyRepeats() const { return keyAutoRepeat; }
     quint32 keyScanCode() const { return keyNativeScanCode; }
     virtual void Event_MouseEnter() {}
@@ -117,6 +120,11 @@ public:
     // leaves the registry at once and is deleted later. Returns false when the check cancelled.
     bool tryClose(bool appQuitting = false);
     void Close() { tryClose(false); }
+    // The two halves of tryClose, for the quit, which asks every window before any goes: the
+    // close check alone (true: the window may go; it stays open either way), then the close
+    // without asking again.
+    bool mayClose(bool appQuitting);
+    void closeAsked();
     // Repaints the content area.
     void Refresh(bool eraseBackground = true);
     bool Visible() const { return isVisible(); }
@@ -235,6 +243,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
 
@@ -289,8 +298,18 @@ private:
     bool building = false;
     bool keyAutoRepeat = false;
     quint32 keyNativeScanCode = 0;
+    // The last key let go, while no other key came since.
+    struct KeyRelease
+    {
+        int key = 0;
+        quint32 scanCode = 0;
+        quint64 time = 0;
+    };
+    std::optional<KeyRelease> lastRelease;
     bool opening = false;
     bool wantVisible = true;
+    // The last setTop placed the frame rather than the content (at the screen's top).
+    bool placedByFrame = false;
     QEventLoop *modalLoop = nullptr;
     QSize reportedSize;
 
