@@ -99,6 +99,7 @@ void Window::build()
         Dispatch::guarded([this] { Event_Open(); });
     opening = false;
     if (open && wantVisible) {
+        attachToOwner();
         if (fullScreen)
             showFullScreen();
         else
@@ -232,8 +233,11 @@ void Window::Show()
         wantVisible = true;
         return;
     }
-    if (!isVisible())
+    if (!isVisible()) {
+        waitsForOwner = false;
+        attachToOwner();
         show();
+    }
     raise();
     activateWindow();
     toFront();
@@ -241,14 +245,55 @@ void Window::Show()
 
 void Window::keepAbove(Window &owner)
 {
+    keptAbove = &owner;
+    // A tool window of the owner's: X desktops keep such a window above the window it is
+    // transient for, and read that only when the window is mapped. The content stays where
+    // it was.
+    const bool shown = isVisible();
+    const QRect place = geometry();
+    if (shown)
+        hide();
+    applyFlags();
+    setGeometry(place);
+    if (!shown)
+        return;
+    // A desktop takes the owner as such only once it manages the owner's window: until the
+    // owner is shown, this window waits.
+    if (owner.isVisible()) {
+        attachToOwner();
+        show();
+    } else {
+        waitsForOwner = true;
+    }
+}
+
+void Window::setVisible(bool visible)
+{
+    QWidget::setVisible(visible);
+    if (!visible)
+        return;
+    // After this window's own showing, so the desktop sees the owner before what it keeps.
+    for (Window *kept : openWindows())
+        if (kept->keptAbove == this && kept->waitsForOwner) {
+            kept->waitsForOwner = false;
+            kept->attachToOwner();
+            kept->show();
+        }
+}
+
+void Window::attachToOwner()
+{
+    if (!keptAbove)
+        return;
     winId();
-    owner.winId();
-    if (windowHandle() && owner.windowHandle())
-        windowHandle()->setTransientParent(owner.windowHandle());
+    keptAbove->winId();
+    if (windowHandle() && keptAbove->windowHandle())
+        windowHandle()->setTransientParent(keptAbove->windowHandle());
 }
 
 void Window::Hide()
 {
+    waitsForOwner = false;
     if (building || opening)
         wantVisible = false;
     else
@@ -627,7 +672,7 @@ void Window::applyFlags()
     case 6:
     case 7: flags = Qt::Tool; break;
     case 4: flags = Qt::Window | Qt::FramelessWindowHint; break;
-    default: flags = Qt::Window; break;
+    default: flags = keptAbove ? Qt::Tool : Qt::Window; break;
     }
     if (frame != 4) {
         flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
@@ -640,8 +685,10 @@ void Window::applyFlags()
     }
     const bool shown = isVisible();
     setWindowFlags(flags);
-    if (shown)
+    if (shown) {
+        attachToOwner();
         show();
+    }
 }
 
 void Window::setFrame(qint64 kind)

@@ -112,8 +112,12 @@ public:
     // Showing and closing.
     void Show();        // shows the window and brings it to the front
     void Hide();        // hides it; it stays open and stays the implicit instance
-    // Keeps this window in front of owner, as a tool palette stays in front of its document.
+    // Keeps this window in front of owner, as a tool palette stays in front of its document:
+    // a titled window becomes the owner's tool window, transient for it.
     void keepAbove(Window &owner);
+    // The toolkit's showing and hiding; showing also shows the windows kept above this one
+    // that waited for it.
+    void setVisible(bool visible) override;
     // Shows the window modally and returns when it is hidden or closed.
     void ShowModal();
     // Runs the close check, then closes: Event_Close, the controls' Close events; the window
@@ -276,6 +280,7 @@ private:
     void paintContent(QPainter &painter);
     void finishClose();
     void toFront();
+    void attachToOwner();
     int barHeight() const;
     Control *answering(Control::WindowKey key) const;
     void dropHalfBuilt();
@@ -308,6 +313,10 @@ private:
     std::optional<KeyRelease> lastRelease;
     bool opening = false;
     bool wantVisible = true;
+    // The window this one is kept above, if any.
+    QPointer<Window> keptAbove;
+    // Shown once the window it is kept above is.
+    bool waitsForOwner = false;
     // The last setTop placed the frame rather than the content (at the screen's top).
     bool placedByFrame = false;
     QEventLoop *modalLoop = nullptr;
