@@ -13,8 +13,10 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTextEdit>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcWindow, "vede.platform.window")
 
@@ -22,7 +24,17 @@ namespace {
 // A held key's release and press come with the same time; no hand lifts and strikes a key
 // again within this.
 constexpr quint64 repeatPairGapMs = 5;
+
+// How many KeyboardStays live.
+int keyboardStays = 0;
+
+// A platform that activates every window it shows does so at once; no click comes this soon.
+constexpr int activationOnShowMs = 300;
 } // namespace
+
+Window::KeyboardStays::KeyboardStays() { ++keyboardStays; }
+
+Window::KeyboardStays::~KeyboardStays() { --keyboardStays; }
 
 // The widget the controls lie in; paints the background, the backdrop, Event_Paint and the
 // drawing surface, in that order.
@@ -66,9 +78,38 @@ QList<Window *> Window::openWindows() { return WindowRegistry::openWindows(); }
 
 bool Window::event(QEvent *event)
 {
+    if (event->type() == QEvent::WindowActivate && keyboardOwner) {
+        // Shown without the keyboard, yet activated by the platform: the keyboard goes back.
+        QPointer<QWidget> back = keyboardOwner;
+        keyboardOwner = nullptr;
+        if (back->isVisible()) {
+            back->activateWindow();
+            return QWidget::event(event);
+        }
+    }
     if (event->type() == QEvent::WindowActivate && open)
         toFront();
     return QWidget::event(event);
+}
+
+void Window::showKeepingKeyboard()
+{
+    QPointer<QWidget> active = QApplication::activeWindow();
+    const bool showing = !isVisible();
+    // The desktop is asked not to give the window the keyboard on mapping.
+    setAttribute(Qt::WA_ShowWithoutActivating, true);
+    attachToOwner();
+    if (showing && fullScreen)
+        showFullScreen();
+    else if (showing)
+        show();
+    raise();
+    setAttribute(Qt::WA_ShowWithoutActivating, false);
+    if (showing && active && active != this) {
+        keyboardOwner = active;
+        QTimer::singleShot(activationOnShowMs, this, [this] { keyboardOwner = nullptr; });
+    }
+    toFront();
 }
 
 void Window::toFront() { WindowRegistry::toFront(this); }
@@ -98,7 +139,9 @@ void Window::build()
     if (open)
         Dispatch::guarded([this] { Event_Open(); });
     opening = false;
-    if (open && wantVisible) {
+    if (open && wantVisible && keyboardStays > 0) {
+        showKeepingKeyboard();
+    } else if (open && wantVisible) {
         attachToOwner();
         if (fullScreen)
             showFullScreen();
@@ -233,6 +276,11 @@ void Window::Show()
         wantVisible = true;
         return;
     }
+    if (keyboardStays > 0) {
+        waitsForOwner = false;
+        showKeepingKeyboard();
+        return;
+    }
     if (!isVisible()) {
         waitsForOwner = false;
         attachToOwner();
@@ -310,7 +358,12 @@ void Window::ShowModal()
     if (isVisible())
         hide();
     setWindowModality(Qt::ApplicationModal);
-    Show();
+    {
+        // A modal window takes the keyboard, whoever shows it.
+        const int kept = std::exchange(keyboardStays, 0);
+        Show();
+        keyboardStays = kept;
+    }
     if (building || opening || !isVisible()) {
         setWindowModality(Qt::NonModal);
         return;

@@ -109,6 +109,18 @@ public:
     const char *classKey() const { return instanceKey; }
     bool isOpen() const { return open; }
 
+    // While one lives, the windows shown (built, or shown again) come to the front without
+    // taking the keyboard: the next keys go where they went. A click gives such a window the
+    // keyboard as usual.
+    class KeyboardStays
+    {
+    public:
+        KeyboardStays();
+        ~KeyboardStays();
+        KeyboardStays(const KeyboardStays &) = delete;
+        KeyboardStays &operator=(const KeyboardStays &) = delete;
+    };
+
     // Showing and closing.
     void Show();        // shows the window and brings it to the front
     void Hide();        // hides it; it stays open and stays the implicit instance
@@ -281,6 +293,7 @@ private:
     void finishClose();
     void toFront();
     void attachToOwner();
+    void showKeepingKeyboard();
     int barHeight() const;
     Control *answering(Control::WindowKey key) const;
     void dropHalfBuilt();
@@ -313,6 +326,9 @@ private:
     std::optional<KeyRelease> lastRelease;
     bool opening = false;
     bool wantVisible = true;
+    // Shown without the keyboard: the window that keeps it, should the platform activate this
+    // one all the same at once.
+    QPointer<QWidget> keyboardOwner;
     // The window this one is kept above, if any.
     QPointer<Window> keptAbove;
     // Shown once the window it is kept above is.
