@@ -25,7 +25,7 @@ constexpr QStringView enterKey = u"\x03";
 
 void showLaunched(CatLaunch window)
 {
-    // The entry keeps the keyboard: the user's next keys are still talk to the cat.
+    // The entry keeps the keyboard: the user's next keys still talk to the cat.
     const Window::KeyboardStays keys;
     switch (window) {
     case CatLaunch::None: break;
