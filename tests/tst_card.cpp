@@ -356,8 +356,8 @@ void TestCard::paletteIsTheCardsToolWindow()
         QList<QWidget *> *order;
         bool eventFilter(QObject *watched, QEvent *event) override
         {
-            if (event->type() == QEvent::Show)
-                order->append(static_cast<QWidget *>(watched));
+            if (auto *widget = qobject_cast<QWidget *>(watched); widget && event->type() == QEvent::Show)
+                order->append(widget);
             return false;
         }
     } watch;
