@@ -168,19 +168,19 @@ void App::Quit()
         return;
     quitting = true;
 
-    // Every window's close check runs before it goes; a "Cancel" keeps it and stops the quit.
-    // Guarded pointers from the start: a window closed by an earlier close check (the clock,
-    // the cat) may be deleted while a later prompt waits.
+    // Every window's close check runs before any window goes, so a "Cancel" stops the quit
+    // with every window as it was. Guarded pointers: a window may go while a prompt waits.
     QList<QPointer<Window>> windows;
     for (Window *window : Window::openWindows())
         windows.append(window);
     for (const QPointer<Window> &window : windows) {
-        if (!window || !window->isOpen())
-            continue;
-        if (!window->tryClose(true)) {
+        if (window && window->isOpen() && !window->mayClose(true)) {
             quitting = false;
             return;
         }
     }
+    for (const QPointer<Window> &window : windows)
+        if (window)
+            window->closeAsked();
     Dispatch::catchAll([this] { Event_Close(); });
 }

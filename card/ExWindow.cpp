@@ -89,7 +89,7 @@ void ExWindow::PictureCommand(CardPicture place)
     // closed card closed.
     const PictureFile::ReadResult read = PictureFile::read(path);
     if (read.status != PictureFile::ReadResult::Status::Ok) {
-        Services::dialogs().message(pictureFailure(path, read));
+        Services::dialogs().warning(pictureFailure(path, read));
         return;
     }
     PowerWindow::instance().setPicture(place, read.picture);

@@ -25,6 +25,8 @@ constexpr QStringView enterKey = u"\x03";
 
 void showLaunched(CatLaunch window)
 {
+    // The entry keeps the keyboard: the user's next keys still talk to the cat.
+    const Window::KeyboardStays keys;
     switch (window) {
     case CatLaunch::None: break;
     case CatLaunch::Clock1: Clock1::instance().Show(); break;

@@ -119,7 +119,7 @@ void DrawWindow::Event_Resized()
         // The old drawing stays, at its old size; the message names the size that was asked.
         setWidth(oldSize.width());
         setHeight(oldSize.height());
-        Services::dialogs().message(
+        Services::dialogs().warning(
             QStringLiteral("%1 × %2 の絵を作るメモリがないため、大きさを変えませんでした。")
                 .arg(asked.width()).arg(asked.height()));
         return;
@@ -281,7 +281,7 @@ bool DrawWindow::saveJpeg()
         path += QStringLiteral(".jpg");
     const PictureFile::WriteResult result = PictureFile::writeJpeg(path, jpicture);
     if (result.status != PictureFile::WriteResult::Status::Ok) {
-        Services::dialogs().message(
+        Services::dialogs().warning(
             QStringLiteral("「%1」を保存できませんでした。\n%2").arg(fileNameOf(path), result.errorText));
         return false;
     }
@@ -311,7 +311,7 @@ bool DrawWindow::openPicture()
             why = QStringLiteral("ファイルがありません。");
         else if (result.status == PictureFile::ReadResult::Status::NotRegularFile)
             why = QStringLiteral("普通のファイルではありません。");
-        Services::dialogs().message(QStringLiteral("「%1」を絵として開けませんでした。\n%2").arg(fileNameOf(path), why));
+        Services::dialogs().warning(QStringLiteral("「%1」を絵として開けませんでした。\n%2").arg(fileNameOf(path), why));
         return false;
     }
     takeUndoCopy();

@@ -69,6 +69,8 @@ void ToolWindow::ToolMenu_Change(PopupMenu &menu)
 
 void ToolWindow::ColorMENU_Change(PopupMenu &menu)
 {
+    if (showingColourRow)
+        return;
     const qint64 row = menu.ListIndex();
     if (const auto colour = PaletteTables::fixedColour(row)) {
         DrawWindow::instance().Dcolor = *colour;
@@ -79,9 +81,18 @@ void ToolWindow::ColorMENU_Change(PopupMenu &menu)
         // The picker starts at the colour that draws now; a cancel keeps it.
         const QColor current = DrawWindow::instance().Dcolor;
         const auto chosen = Services::dialogs().chooseColour(QStringLiteral("好きな色を選んでください"), current);
-        if (chosen)
-            DrawWindow::instance().Dcolor = *chosen;
+        if (!chosen) {
+            // The menu goes back to the colour that still draws, without choosing it again.
+            showingColourRow = true;
+            menu.setListIndex(colourRow);
+            showingColourRow = false;
+            return;
+        }
+        DrawWindow::instance().Dcolor = *chosen;
+    } else {
+        return;
     }
+    colourRow = row;
 }
 
 void ToolWindow::SizeMenu_Change(PopupMenu &menu)

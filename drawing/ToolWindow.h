@@ -40,6 +40,11 @@ public:
     void OpenPicture_Action(PushButton &button);
 
     bool EditUndo_Action() { return false; }
+
+private:
+    // The colour menu's row of the colour that draws, shown again after a cancelled picker.
+    qint64 colourRow = 0;
+    bool showingColourRow = false;
 };
 
 extern const WindowDesign ToolWindowDesign;

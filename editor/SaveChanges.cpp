@@ -1,5 +1,6 @@
 #include "editor/SaveChanges.h"
 
+#include "app/App.h"
 #include "companions/Companions.h"
 #include "platform/Toolkit.h"
 #include "platform/paintBackdrop.h"
@@ -50,7 +51,9 @@ void SaveChanges::Event_Paint(QPainter &g) { paintBackdrop(*this, g); }
 
 void SaveChanges::Event_Open()
 {
-    Companions::putAway();
+    // A quit asks before any window goes: a "Cancel" must find the clock and the cat still up.
+    if (!App::instance().isQuitting())
+        Companions::putAway();
 }
 
 void SaveChanges::closeEvent(QCloseEvent *event)

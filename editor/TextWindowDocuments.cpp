@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QPointer>
+#include <cerrno>
 #include <optional>
 
 namespace {
@@ -55,7 +56,7 @@ void refuse(const QString &path, const QString &message)
     QString line = message;
     line.replace(QLatin1Char('\n'), QLatin1Char(' '));
     qCWarning(lcDocuments).noquote() << QStringLiteral("cannot open %1: %2").arg(path, line);
-    Services::dialogs().message(message);
+    Services::dialogs().warning(message);
 }
 
 // The file's text, after asking about a file that is very large or not text; nothing when the
@@ -67,6 +68,7 @@ std::optional<DocumentFile::ReadResult> readForEditing(const QString &path)
     auto binaryFiles = DocumentFile::BinaryFiles::Refuse;
     Dialogs &dialogs = Services::dialogs();
     const QString name = fileNameOf(path);
+    const QString notAFile = QStringLiteral("「%1」はファイルではない（パイプや装置など）ため、開けませんでした。").arg(name);
     for (;;) {
         DocumentFile::ReadResult read = DocumentFile::read(path, limit, binaryFiles);
         switch (read.status) {
@@ -92,9 +94,15 @@ std::optional<DocumentFile::ReadResult> readForEditing(const QString &path)
             refuse(path, QStringLiteral("「%1」が見つかりません。").arg(name));
             return std::nullopt;
         case Status::NotAFile:
-            refuse(path, QStringLiteral("「%1」はファイルではない（パイプや装置など）ため、開けませんでした。").arg(name));
+            refuse(path, notAFile);
             return std::nullopt;
         case Status::Unreadable:
+            // A folder, or links that lead round in a circle, is no file either; the system's
+            // reason follows.
+            if (read.systemError == EISDIR || read.systemError == ELOOP) {
+                refuse(path, notAFile + QLatin1Char('\n') + read.errorText);
+                return std::nullopt;
+            }
             refuse(path, QStringLiteral("「%1」を開けませんでした。\n%2").arg(name, read.errorText));
             return std::nullopt;
         }
@@ -206,7 +214,7 @@ bool TextWindow::SaveFile(const QString &defaultName, bool saveAs)
             DocumentFile::write(target, TextField().Text(), document.encoding(), document.lineEnding());
         if (result.status != DocumentFile::WriteResult::Status::Ok) {
             // The old file, the title and the unsaved state stay as they were.
-            Services::dialogs().message(
+            Services::dialogs().warning(
                 QStringLiteral("「%1」を保存できませんでした。\n%2").arg(fileNameOf(target), result.errorText));
             return;
         }
@@ -228,16 +236,20 @@ bool TextWindow::Event_CancelClose(bool appQuitting)
     bool keepOpen = document.modified();
     Dispatch::catchAll([&] {
         App &app = App::instance();
-        // A drawing kept by its own close check keeps this document too.
-        if (DrawWindow *drawing = app.DrawWin ? DrawWindow::findOpen() : nullptr;
-            drawing && !drawing->tryClose(appQuitting)) {
-            keepOpen = true;
-            return;
+        // A quit asks every window, the drawing too, before any goes; only a close of this
+        // window alone takes its tools with it.
+        if (!appQuitting) {
+            // A drawing kept by its own close check keeps this document too.
+            if (DrawWindow *drawing = app.DrawWin ? DrawWindow::findOpen() : nullptr;
+                drawing && !drawing->tryClose(appQuitting)) {
+                keepOpen = true;
+                return;
+            }
+            if (app.CalcWin)
+                CalcWindow::closeIfOpen();
+            if (app.C2Win)
+                C2Window::closeIfOpen();
         }
-        if (app.CalcWin)
-            CalcWindow::closeIfOpen();
-        if (app.C2Win)
-            C2Window::closeIfOpen();
         if (!document.modified()) {
             keepOpen = false;
             return;

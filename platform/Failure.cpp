@@ -13,7 +13,7 @@ void unhandledFailure(const QString &what)
     qCCritical(lcFailure).noquote() << "unhandled failure:" << what;
     // Telling the user must not fail in its turn.
     try {
-        Services::dialogs().message(QStringLiteral("An error occurred: ") + what);
+        Services::dialogs().warning(QStringLiteral("An error occurred: ") + what);
     } catch (...) {
     }
 }

@@ -35,9 +35,13 @@ bool isLongMessage(const QString &text)
     return text.count(QLatin1Char('\n')) >= longMessageLines || text.size() > longMessageCharacters;
 }
 
+// Every box says which program speaks: left empty, the toolkit would show the executable's name.
+const QString boxTitle = QStringLiteral("Virid-TEXT VEDE");
+
 void showScrollingMessage(const QString &text)
 {
     QDialog dialog;
+    dialog.setWindowTitle(boxTitle);
     auto *layout = new QVBoxLayout(&dialog);
     auto *view = new QPlainTextEdit(text, &dialog);
     view->setReadOnly(true);
@@ -100,14 +104,24 @@ void QtDialogs::message(const QString &text)
     if (isLongMessage(text))
         showScrollingMessage(text);
     else
-        QMessageBox::information(nullptr, QString(), text);
+        QMessageBox::information(nullptr, boxTitle, text);
+}
+
+void QtDialogs::warning(const QString &text)
+{
+    if (!haveWidgets())
+        return;
+    if (isLongMessage(text))
+        showScrollingMessage(text);
+    else
+        QMessageBox::warning(nullptr, boxTitle, text);
 }
 
 bool QtDialogs::question(const QString &text)
 {
     if (!haveWidgets())
         return false;
-    return QMessageBox::question(nullptr, QString(), text, QMessageBox::Yes | QMessageBox::No,
+    return QMessageBox::question(nullptr, boxTitle, text, QMessageBox::Yes | QMessageBox::No,
                                  QMessageBox::Yes)
            == QMessageBox::Yes;
 }

@@ -12,6 +12,7 @@ public:
     std::optional<QColor> chooseColour(const QString &prompt, const QColor &start) override;
     // A long text scrolls in its box instead of growing it past the screen.
     void message(const QString &text) override;
+    void warning(const QString &text) override;
     bool question(const QString &text) override;
     void beep() override;
     bool pageSetup(QString &setupText) override;

@@ -81,6 +81,8 @@ public:
     // Returns the chosen colour, or nothing when cancelled.
     virtual std::optional<QColor> chooseColour(const QString &prompt, const QColor &start) = 0;
     virtual void message(const QString &text) = 0;
+    // Tells the user something failed (a file not read or not written): a warning, not a note.
+    virtual void warning(const QString &text) { message(text); }
     // Asks a yes/no question; true for yes.
     virtual bool question(const QString &text) = 0;
     virtual void beep() = 0;

@@ -13,10 +13,28 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTextEdit>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcWindow, "vede.platform.window")
+
+namespace {
+// A held key's release and press come with the same time; no hand lifts and strikes a key
+// again within this.
+constexpr quint64 repeatPairGapMs = 5;
+
+// How many KeyboardStays live.
+int keyboardStays = 0;
+
+// A platform that activates every window it shows does so at once; no click comes this soon.
+constexpr int activationOnShowMs = 300;
+} // namespace
+
+Window::KeyboardStays::KeyboardStays() { ++keyboardStays; }
+
+Window::KeyboardStays::~KeyboardStays() { --keyboardStays; }
 
 // The widget the controls lie in; paints the background, the backdrop, Event_Paint and the
 // drawing surface, in that order.
@@ -60,9 +78,38 @@ QList<Window *> Window::openWindows() { return WindowRegistry::openWindows(); }
 
 bool Window::event(QEvent *event)
 {
+    if (event->type() == QEvent::WindowActivate && keyboardOwner) {
+        // Shown without the keyboard, yet activated by the platform: the keyboard goes back.
+        QPointer<QWidget> back = keyboardOwner;
+        keyboardOwner = nullptr;
+        if (back->isVisible()) {
+            back->activateWindow();
+            return QWidget::event(event);
+        }
+    }
     if (event->type() == QEvent::WindowActivate && open)
         toFront();
     return QWidget::event(event);
+}
+
+void Window::showKeepingKeyboard()
+{
+    QPointer<QWidget> active = QApplication::activeWindow();
+    const bool showing = !isVisible();
+    // The desktop is asked not to give the window the keyboard on mapping.
+    setAttribute(Qt::WA_ShowWithoutActivating, true);
+    attachToOwner();
+    if (showing && fullScreen)
+        showFullScreen();
+    else if (showing)
+        show();
+    raise();
+    setAttribute(Qt::WA_ShowWithoutActivating, false);
+    if (showing && active && active != this) {
+        keyboardOwner = active;
+        QTimer::singleShot(activationOnShowMs, this, [this] { keyboardOwner = nullptr; });
+    }
+    toFront();
 }
 
 void Window::toFront() { WindowRegistry::toFront(this); }
@@ -92,7 +139,10 @@ void Window::build()
     if (open)
         Dispatch::guarded([this] { Event_Open(); });
     opening = false;
-    if (open && wantVisible) {
+    if (open && wantVisible && keyboardStays > 0) {
+        showKeepingKeyboard();
+    } else if (open && wantVisible) {
+        attachToOwner();
         if (fullScreen)
             showFullScreen();
         else
@@ -226,8 +276,16 @@ void Window::Show()
         wantVisible = true;
         return;
     }
-    if (!isVisible())
+    if (keyboardStays > 0) {
+        waitsForOwner = false;
+        showKeepingKeyboard();
+        return;
+    }
+    if (!isVisible()) {
+        waitsForOwner = false;
+        attachToOwner();
         show();
+    }
     raise();
     activateWindow();
     toFront();
@@ -235,14 +293,55 @@ void Window::Show()
 
 void Window::keepAbove(Window &owner)
 {
+    keptAbove = &owner;
+    // A tool window of the owner's: X desktops keep such a window above the window it is
+    // transient for, and read that only when the window is mapped. The content stays where
+    // it was.
+    const bool shown = isVisible();
+    const QRect place = geometry();
+    if (shown)
+        hide();
+    applyFlags();
+    setGeometry(place);
+    if (!shown)
+        return;
+    // A desktop takes the owner as such only once it manages the owner's window: until the
+    // owner is shown, this window waits.
+    if (owner.isVisible()) {
+        attachToOwner();
+        show();
+    } else {
+        waitsForOwner = true;
+    }
+}
+
+void Window::setVisible(bool visible)
+{
+    QWidget::setVisible(visible);
+    if (!visible)
+        return;
+    // After this window's own showing, so the desktop sees the owner before what it keeps.
+    for (Window *kept : openWindows())
+        if (kept->keptAbove == this && kept->waitsForOwner) {
+            kept->waitsForOwner = false;
+            kept->attachToOwner();
+            kept->show();
+        }
+}
+
+void Window::attachToOwner()
+{
+    if (!keptAbove)
+        return;
     winId();
-    owner.winId();
-    if (windowHandle() && owner.windowHandle())
-        windowHandle()->setTransientParent(owner.windowHandle());
+    keptAbove->winId();
+    if (windowHandle() && keptAbove->windowHandle())
+        windowHandle()->setTransientParent(keptAbove->windowHandle());
 }
 
 void Window::Hide()
 {
+    waitsForOwner = false;
     if (building || opening)
         wantVisible = false;
     else
@@ -259,7 +358,12 @@ void Window::ShowModal()
     if (isVisible())
         hide();
     setWindowModality(Qt::ApplicationModal);
-    Show();
+    {
+        // A modal window takes the keyboard, whoever shows it.
+        const int kept = std::exchange(keyboardStays, 0);
+        Show();
+        keyboardStays = kept;
+    }
     if (building || opening || !isVisible()) {
         setWindowModality(Qt::NonModal);
         return;
@@ -274,7 +378,7 @@ void Window::ShowModal()
         setWindowModality(Qt::NonModal);
 }
 
-bool Window::tryClose(bool appQuitting)
+bool Window::mayClose(bool appQuitting)
 {
     if (!open)
         return true;
@@ -284,10 +388,23 @@ bool Window::tryClose(bool appQuitting)
     const bool cancel = Dispatch::guarded([&] { return Event_CancelClose(appQuitting); });
     if (!self || !open)
         return true;
-    if (cancel)
+    return !cancel;
+}
+
+bool Window::tryClose(bool appQuitting)
+{
+    QPointer<Window> self(this);
+    if (!mayClose(appQuitting))
         return false;
-    finishClose();
+    if (self && open && !closing)
+        finishClose();
     return true;
+}
+
+void Window::closeAsked()
+{
+    if (open && !closing)
+        finishClose();
 }
 
 void Window::finishClose()
@@ -352,9 +469,14 @@ void Window::keyPressEvent(QKeyEvent *event)
     const bool inText = focus && isAncestorOf(focus)
                         && (qobject_cast<QLineEdit *>(focus) || qobject_cast<QTextEdit *>(focus)
                             || qobject_cast<QPlainTextEdit *>(focus));
+    const bool pressedAgainAtOnce = lastRelease && lastRelease->key == event->key()
+                                    && lastRelease->scanCode == event->nativeScanCode()
+                                    && event->timestamp() != 0
+                                    && event->timestamp() - lastRelease->time <= repeatPairGapMs;
+    lastRelease.reset();
     if (!typed.isEmpty() && !inText) {
         QPointer<Window> self(this);
-        keyAutoRepeat = event->isAutoRepeat();
+        keyAutoRepeat = event->isAutoRepeat() || pressedAgainAtOnce;
         keyNativeScanCode = event->nativeScanCode();
         const bool taken = Dispatch::guarded([&] { return Event_KeyDown(typed); });
         if (!self)
@@ -372,6 +494,16 @@ void Window::keyPressEvent(QKeyEvent *event)
             return;
         }
     }
+    event->ignore();
+}
+
+void Window::keyReleaseEvent(QKeyEvent *event)
+{
+    // Events the program makes itself carry no time and are never paired.
+    if (!event->isAutoRepeat() && event->timestamp() != 0)
+        lastRelease = KeyRelease{event->key(), event->nativeScanCode(), event->timestamp()};
+    else
+        lastRelease.reset();
     event->ignore();
 }
 
@@ -463,17 +595,30 @@ int Window::Top() const { return geometry().y() + barHeight(); }
 int Window::Width() const { return content->width(); }
 int Window::Height() const { return content->height(); }
 
-void Window::setLeft(int left) { setGeometry(QRect(QPoint(left, geometry().y()), size())); }
+void Window::setLeft(int left)
+{
+    if (placedByFrame) {
+        // The frame's left edge goes where the content's would (the frame's width is known
+        // only once the desktop has framed the window).
+        move(QPoint(left - (geometry().x() - pos().x()), pos().y()));
+        return;
+    }
+    setGeometry(QRect(QPoint(left, geometry().y()), size()));
+}
 
 void Window::setTop(int top)
 {
-    int frameTop = top - barHeight();
-    // A window placed at the very top keeps its menu bar on the screen, where the mouse can
-    // reach it: the bar is the only road to its Format commands.
-    if (barHeight() > 0)
-        if (QScreen *screen = QGuiApplication::primaryScreen())
-            frameTop = std::max(frameTop, screen->availableGeometry().top());
-    setGeometry(QRect(QPoint(geometry().x(), frameTop), size()));
+    const int frameTop = top - barHeight();
+    // A window placed at the very top is placed by its frame, so its title bar, its close box
+    // and its menu bar stay on the screen, where the mouse can reach them. Placed before the
+    // toolkit makes its native window, the desktop is asked to put the frame there.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const int screenTop = screen ? screen->availableGeometry().top() : 0;
+    placedByFrame = frameTop <= screenTop;
+    if (placedByFrame)
+        move(QPoint(pos().x(), screenTop));
+    else
+        setGeometry(QRect(QPoint(geometry().x(), frameTop), size()));
 }
 
 void Window::setWidth(int width)
@@ -580,7 +725,7 @@ void Window::applyFlags()
     case 6:
     case 7: flags = Qt::Tool; break;
     case 4: flags = Qt::Window | Qt::FramelessWindowHint; break;
-    default: flags = Qt::Window; break;
+    default: flags = keptAbove ? Qt::Tool : Qt::Window; break;
     }
     if (frame != 4) {
         flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
@@ -593,8 +738,10 @@ void Window::applyFlags()
     }
     const bool shown = isVisible();
     setWindowFlags(flags);
-    if (shown)
+    if (shown) {
+        attachToOwner();
         show();
+    }
 }
 
 void Window::setFrame(qint64 kind)

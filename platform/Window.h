@@ -32,6 +32,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <typeinfo>
 
 class QEventLoop;
@@ -78,7 +79,9 @@ public:
         return false;
     }
     // The key Event_KeyDown is handling: whether a held key repeats it, and the key's native
-    // scan code (0 when the platform gives none).
+    // scan code (0 when the platform gives none). A release followed at once by a press of the
+    // same key counts as a repeat: some X servers send a held key's repeats that way, without
+    // the repeat flag.
     bool keyRepeats() const { return keyAutoRepeat; }
     quint32 keyScanCode() const { return keyNativeScanCode; }
     virtual void Event_MouseEnter() {}
@@ -106,17 +109,38 @@ public:
     const char *classKey() const { return instanceKey; }
     bool isOpen() const { return open; }
 
+    // While one lives, the windows shown (built, or shown again) come to the front without
+    // taking the keyboard: the next keys go where they went. A click gives such a window the
+    // keyboard as usual.
+    class KeyboardStays
+    {
+    public:
+        KeyboardStays();
+        ~KeyboardStays();
+        KeyboardStays(const KeyboardStays &) = delete;
+        KeyboardStays &operator=(const KeyboardStays &) = delete;
+    };
+
     // Showing and closing.
     void Show();        // shows the window and brings it to the front
     void Hide();        // hides it; it stays open and stays the implicit instance
-    // Keeps this window in front of owner, as a tool palette stays in front of its document.
+    // Keeps this window in front of owner, as a tool palette stays in front of its document:
+    // a titled window becomes the owner's tool window, transient for it.
     void keepAbove(Window &owner);
+    // The toolkit's showing and hiding; showing also shows the windows kept above this one
+    // that waited for it.
+    void setVisible(bool visible) override;
     // Shows the window modally and returns when it is hidden or closed.
     void ShowModal();
     // Runs the close check, then closes: Event_Close, the controls' Close events; the window
     // leaves the registry at once and is deleted later. Returns false when the check cancelled.
     bool tryClose(bool appQuitting = false);
     void Close() { tryClose(false); }
+    // The two halves of tryClose, for the quit, which asks every window before any goes: the
+    // close check alone (true: the window may go; it stays open either way), then the close
+    // without asking again.
+    bool mayClose(bool appQuitting);
+    void closeAsked();
     // Repaints the content area.
     void Refresh(bool eraseBackground = true);
     bool Visible() const { return isVisible(); }
@@ -235,6 +259,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
 
@@ -267,6 +292,8 @@ private:
     void paintContent(QPainter &painter);
     void finishClose();
     void toFront();
+    void attachToOwner();
+    void showKeepingKeyboard();
     int barHeight() const;
     Control *answering(Control::WindowKey key) const;
     void dropHalfBuilt();
@@ -289,8 +316,25 @@ private:
     bool building = false;
     bool keyAutoRepeat = false;
     quint32 keyNativeScanCode = 0;
+    // The last key let go, while no other key came since.
+    struct KeyRelease
+    {
+        int key = 0;
+        quint32 scanCode = 0;
+        quint64 time = 0;
+    };
+    std::optional<KeyRelease> lastRelease;
     bool opening = false;
     bool wantVisible = true;
+    // Shown without the keyboard: the window that keeps it, should the platform activate this
+    // one all the same at once.
+    QPointer<QWidget> keyboardOwner;
+    // The window this one is kept above, if any.
+    QPointer<Window> keptAbove;
+    // Shown once the window it is kept above is.
+    bool waitsForOwner = false;
+    // The last setTop placed the frame rather than the content (at the screen's top).
+    bool placedByFrame = false;
     QEventLoop *modalLoop = nullptr;
     QSize reportedSize;
 

@@ -155,7 +155,10 @@ void TestCalcEngine::sequences_data()
     row("M- reads the operand after minus", 10, "2-4[M-]", "", "2", "-", 6);
     row("MRC", 7, "[MRC]", "7", "", "", 0);
     row("MRC twice", 7, "[MRC][MRC]", "0", "", "", 0);
-    row("m pending", 0, "5m", "m", "5", "m", 0);
+    // "m" shows the number it will store.
+    row("m pending", 0, "5m", "5", "5", "m", 0);
+    row("m shows a chain's result", 0, "2+3m", "5", "5", "m", 0);
+    row("m then typed digits", 0, "5m3+", "+", "3", "+", 5);
     row("m adds on Return", 0, "5m\r", "", "", "", 5);
     row("m after a chain", 1, "2+3m\r", "", "", "", 6);
     row("r shows the memory", 4, "r", "4", "", "r", 4);

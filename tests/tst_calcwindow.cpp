@@ -106,6 +106,7 @@ void TestCalcWindow::typingRightAfterOpening_data()
     QTest::newRow("a capital is typed, not a command") << "A" << "A";
     QTest::newRow("100 j") << "100j\r" << "2";
     QTest::newRow("memory in and recalled") << "5m\rr" << "5";
+    QTest::newRow("m shows the number it stores") << "2+3m" << "5";
 }
 
 void TestCalcWindow::typingRightAfterOpening()

@@ -94,6 +94,8 @@ private slots:
     void cleanup();
 
     void opensWithItsLayoutAndPalette();
+    void paletteIsTheCardsToolWindow();
+    void frameAtTheScreensCorner();
     void resizeRule_data();
     void resizeRule();
     void labelsComeBackAfterShrinking();
@@ -343,6 +345,47 @@ void TestCard::pictureWithTransparencyIsDrawnOnce()
 }
 
 // ---- the palette -----------------------------------------------------------------------------
+
+void TestCard::paletteIsTheCardsToolWindow()
+{
+    // A desktop keeps a tool window above the window it is transient for; the palette must be
+    // shown only after the card, or the desktop would not know the card yet.
+    QList<QWidget *> shownInOrder;
+    struct ShowWatch : QObject
+    {
+        QList<QWidget *> *order;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (auto *widget = qobject_cast<QWidget *>(watched); widget && event->type() == QEvent::Show)
+                order->append(widget);
+            return false;
+        }
+    } watch;
+    watch.order = &shownInOrder;
+    qApp->installEventFilter(&watch);
+    PowerWindow &card = openCard();
+    qApp->removeEventFilter(&watch);
+    ExWindow *palette = ExWindow::findOpen();
+    QVERIFY(palette && palette->Visible());
+    QVERIFY(shownInOrder.indexOf(&card) >= 0);
+    QVERIFY(shownInOrder.indexOf(&card) < shownInOrder.lastIndexOf(palette));
+    QCOMPARE(palette->toolkitWindow().windowType(), Qt::Tool);
+    QVERIFY(palette->toolkitWindow().windowHandle());
+    QCOMPARE(palette->toolkitWindow().windowHandle()->transientParent(), card.toolkitWindow().windowHandle());
+    // Its place and its close box stay as designed.
+    QCOMPARE(QPoint(palette->Left(), palette->Top()), QPoint(600, 45));
+    QVERIFY(palette->CloseButton());
+    QVERIFY(palette->toolkitWindow().windowFlags().testFlag(Qt::WindowCloseButtonHint));
+}
+
+void TestCard::frameAtTheScreensCorner()
+{
+    PowerWindow &card = openCard();
+    // The frame, title bar and close box included, starts at the screen's corner.
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QTRY_COMPARE(card.toolkitWindow().frameGeometry().topLeft(), area.topLeft());
+    QVERIFY(card.Top() > area.top());
+}
 
 void TestCard::paletteDesign()
 {

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEnterEvent>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QtTest>
 #include <memory>
@@ -93,6 +94,7 @@ private slots:
     void everyLauncherPhraseOpensItsWindow_data();
     void everyLauncherPhraseOpensItsWindow();
     void answersOneKeyLate();
+    void launchedWindowsLeaveTheKeyboardToTheCat();
     void archiveIsAppendedTo();
     void statisticsRowEndsThePassWithTheCat();
     void mouthSpeaksTheAnswerAsText();
@@ -266,6 +268,56 @@ void TestCatWindow::answersOneKeyLate()
     QVERIFY(URLWindow::findOpen());
     QCOMPARE(cat.MyDialog().Text(), QStringLiteral("ブラウザを起動しますmyam"));
     QCOMPARE(cat.YourDialog().Text(), QStringLiteral("WEB"));
+}
+
+// Lets the event loop run what the platform queued (a window it activates on showing, the
+// keyboard given back), as it does between two keys.
+static void settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+// Types each key into whatever has the keyboard at that moment, as the keyboard does.
+static void typeOn(const QString &keys)
+{
+    for (const QChar key : keys) {
+        QWidget *target = QApplication::focusWidget();
+        QVERIFY2(target, "nothing has the keyboard");
+        if (key == QLatin1Char('\r'))
+            QTest::keyClick(target, Qt::Key_Return);
+        else if (key == QLatin1Char('\b'))
+            QTest::keyClick(target, Qt::Key_Backspace);
+        else
+            QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(key), Qt::NoModifier);
+        settle();
+    }
+}
+
+void TestCatWindow::launchedWindowsLeaveTheKeyboardToTheCat()
+{
+    Clock1::closeIfOpen();
+    CatWindow &cat = CatWindow::instance();
+    enter(cat, QString());
+    cat.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&cat));
+    cat.YourDialog().editor()->setFocus();
+    ScopedDraws random({0.1});
+
+    // The phrase stays in the entry, so the next key (the first BackSpace) shows the
+    // calculator again.
+    typeOn(QStringLiteral("電卓\r\b\b時計\r"));
+    CalcWindow *calculator = CalcWindow::findOpen();
+    QVERIFY(calculator && calculator->isVisible());
+    QVERIFY(Clock1::findOpen() && Clock1::findOpen()->isVisible());
+    // No key went elsewhere.
+    QCOMPARE(cat.YourDialog().Text(), QStringLiteral("時計"));
+    QCOMPARE(QApplication::activeWindow(), &cat);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(cat.YourDialog().editor()));
+    // The calculator's entry takes the keys once the calculator gets the keyboard.
+    calculator->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(calculator));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(calculator->EditField1().lineEdit()));
 }
 
 void TestCatWindow::archiveIsAppendedTo()

@@ -12,6 +12,7 @@
 #include "support/Fakes.h"
 
 #include <QCloseEvent>
+#include <QLineEdit>
 #include <QDir>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -137,7 +138,8 @@ private slots:
     void saveAsksForAFileWhenThereIsNone();
     void saveThatDidNotWriteKeepsTheWindow_data();
     void saveThatDidNotWriteKeepsTheWindow();
-    void quitWithTwoChangedDocumentsAsksTwice();
+    void cancelledQuitLeavesEveryWindowAsItWas();
+    void quitWithTwoChangedDocumentsAsksTwice();   // last: the quit goes through
 
 private:
     TextWindow &changedDocument(const QString &path, const QString &typed);
@@ -447,6 +449,29 @@ void TestCloseCheck::quitWithTwoChangedDocumentsAsksTwice()
     QVERIFY(!withFile.isOpen() && !without.isOpen());
     QVERIFY(app->isQuitting());
     QVERIFY(Window::openWindows().isEmpty());
+}
+
+void TestCloseCheck::cancelledQuitLeavesEveryWindowAsItWas()
+{
+    TextWindow &document = changedDocument(QString(), "unsaved");
+    CalcWindow &calculator = CalcWindow::instance();
+    QTest::keyClicks(calculator.EditField1().lineEdit(), "42m\r");
+    QCOMPARE(calculator.engine().state().CalcMemory, 42.0);
+    QPointer<Clock1> clock = Clock1::findOpen();
+    QPointer<CatWindow> cat = CatWindow::findOpen();
+    QVERIFY(clock && cat);
+
+    PromptAnswerer answerer({Answer::ClickCancel});
+    quit(*app);
+
+    QCOMPARE(answerer.seen.size(), 1);
+    // The question came while everything stood as before.
+    QVERIFY(answerer.seen[0].clockOpen && answerer.seen[0].catOpen);
+    QVERIFY(!app->isQuitting());
+    QVERIFY(document.isOpen() && document.binding().modified());
+    QCOMPARE(CalcWindow::findOpen(), &calculator);
+    QCOMPARE(calculator.engine().state().CalcMemory, 42.0);
+    QVERIFY(clock && clock->isOpen() && cat && cat->isOpen());
 }
 
 QTEST_MAIN(TestCloseCheck)

@@ -59,6 +59,7 @@ private slots:
     void chooseColour();
     void chooseColourCancelled();
     void messageAndQuestion();
+    void boxesNameTheProgramAndWarnOfFailures();
     void longMessageScrolls();
     void pageSetupKeepsItsText();
     void pageSetupCancelled();
@@ -213,6 +214,30 @@ void TestDialogs::messageAndQuestion()
     whenShown<QMessageBox>([](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Escape); });
     QVERIFY(!dialogs.question(QStringLiteral("Save?")));
     dialogs.beep();
+}
+
+void TestDialogs::boxesNameTheProgramAndWarnOfFailures()
+{
+    struct Seen
+    {
+        QString title;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+    };
+    const auto look = [](Seen &seen) {
+        whenShown<QMessageBox>([&seen](QMessageBox *box) {
+            seen = {box->windowTitle(), box->icon()};
+            box->accept();
+        });
+    };
+    Seen failure, note;
+    look(failure);
+    dialogs.warning(QStringLiteral("「a.txt」を保存できませんでした。"));
+    look(note);
+    dialogs.message(QStringLiteral("テキスト「x」は見つかりませんでした"));
+    QCOMPARE(failure.title, QStringLiteral("Virid-TEXT VEDE"));
+    QCOMPARE(failure.icon, QMessageBox::Warning);
+    QCOMPARE(note.title, QStringLiteral("Virid-TEXT VEDE"));
+    QCOMPARE(note.icon, QMessageBox::Information);
 }
 
 void TestDialogs::pageSetupKeepsItsText()

@@ -20,8 +20,11 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <cerrno>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using TextCodec::Encoding;
 using TextCodec::LineEnding;
@@ -161,6 +164,8 @@ private slots:
     void chosenTextNeverTakesAWindowBoundElsewhere();
     void onlyRegularFilesAreRead_data();
     void onlyRegularFilesAreRead();
+    void whatIsNoFileGetsOneWarning_data();
+    void whatIsNoFileGetsOneWarning();
     void fileChangedOnDiskAsksBeforeSave_data();
     void fileChangedOnDiskAsksBeforeSave();
 
@@ -831,6 +836,40 @@ void TestDocuments::onlyRegularFilesAreRead()
     QVERIFY2(fakes->dialogs->messages[0].contains("「" + name + "」"), qPrintable(fakes->dialogs->messages[0]));
     // Only the dialog the user chose it in was shown; a handed path brings up no open dialog.
     QCOMPARE(fakes->dialogs->openFilters.size(), throughDialog ? 1 : 0);
+}
+
+void TestDocuments::whatIsNoFileGetsOneWarning_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("FIFO") << "pipe" << QString();
+    QTest::newRow("folder") << "folder" << QString::fromLocal8Bit(::strerror(EISDIR));
+    QTest::newRow("link loop") << "loop" << QString::fromLocal8Bit(::strerror(ELOOP));
+}
+
+void TestDocuments::whatIsNoFileGetsOneWarning()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+    QTemporaryDir here;
+    QVERIFY(here.isValid());
+    const QString path = here.filePath(name);
+    if (name == "pipe")
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (name == "folder")
+        QVERIFY(QDir(here.path()).mkdir(name));
+    else
+        QCOMPARE(::symlink("loop", QFile::encodeName(path).constData()), 0);
+
+    TextWindow::instance();
+    const auto before = documentWindows();
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot open .*" + QRegularExpression::escape(name)));
+    fakes->dialogs->openAnswers << path;
+    choose(TextWindow::instance(), "FileOpen");
+    QCOMPARE(documentWindows(), before);
+    const QString said = "「" + name + "」はファイルではない（パイプや装置など）ため、開けませんでした。";
+    QCOMPARE(fakes->dialogs->warnings, QStringList{reason.isEmpty() ? said : said + "\n" + reason});
+    QCOMPARE(fakes->dialogs->messages, fakes->dialogs->warnings);
 }
 
 void TestDocuments::fileChangedOnDiskAsksBeforeSave_data()

@@ -152,6 +152,8 @@ private slots:
     void colourMap();
     void sizeMap();
     void colourPicker();
+    void cancelledPickerShowsTheColourInUse_data();
+    void cancelledPickerShowsTheColourInUse();
     void escapePressesSaveJpeg();
     void paletteComesBackOnAMove();
 
@@ -565,6 +567,33 @@ void TestDrawing::colourPicker()
     QCOMPARE(drawing.Dcolor, QColor(192, 64, 192));
     choose(palette.ColorMENU(), 9);
     QCOMPARE(drawing.Dcolor, QColor(10, 20, 30));
+}
+
+void TestDrawing::cancelledPickerShowsTheColourInUse_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QColor>("colour");
+    QTest::newRow("Purple") << 5 << QColor(192, 64, 192);
+    QTest::newRow("Free, not rolled again") << 8 << QColor(127, 254, 0);
+}
+
+void TestDrawing::cancelledPickerShowsTheColourInUse()
+{
+    QFETCH(int, row);
+    QFETCH(QColor, colour);
+    auto scripted = std::make_unique<ScriptedRandom>(QList<double>{0.5, 0.999999, 0.0});
+    ScriptedRandom *script = scripted.get();
+    Random::setSource(std::move(scripted));
+    DrawWindow &drawing = openDrawing();
+    PopupMenu &menu = ToolWindow::instance().ColorMENU();
+    choose(menu, row);
+    const int draws = script->drawn();
+    choose(menu, 9);   // the picker, cancelled: the fake has no answer
+    QCOMPARE(fakes->dialogs->colourPrompts.size(), 1);
+    QCOMPARE(drawing.Dcolor, colour);
+    QCOMPARE(menu.ListIndex(), qint64(row));
+    QCOMPARE(menu.comboBox()->currentText(), menu.List(row));
+    QCOMPARE(script->drawn(), draws);
 }
 
 void TestDrawing::escapePressesSaveJpeg()

@@ -108,6 +108,7 @@ private slots:
     void noteKeys_data();
     void noteKeys();
     void heldKeys();
+    void repeatsSentAsReleaseAndPress();
     void arrowsMoveTheSliders();
     void japaneseSlashNeighbour();
     void playedSequenceIsHeard();
@@ -509,6 +510,43 @@ void TestSynth::heldKeys()
         QVERIFY(sendKey(window, Qt::Key_Right, QString(), i > 0));
     QCOMPARE(window.PitchSlider().Value(), 8);
     QCOMPARE(App::instance().MyPitch, 36);
+}
+
+// A key event as the X server sends it, with its time in milliseconds.
+void sendTimedKey(RAVIR &window, QEvent::Type type, int key, const QString &text, quint64 time)
+{
+    // The X key codes of x and c.
+    QKeyEvent event(type, key, Qt::NoModifier, key == Qt::Key_C ? 54 : 53, 0, 0, text);
+    event.setTimestamp(time);
+    QApplication::sendEvent(&window, &event);
+}
+
+void TestSynth::repeatsSentAsReleaseAndPress()
+{
+    RAVIR &window = open();
+    const auto noteOns = [this] {
+        return int(notesOnly(fakes->notePlayers.events()).filter(QRegularExpression("^on ")).size());
+    };
+    // Held for a second and a half: the server repeats it as release/press pairs at one time,
+    // without the repeat flag.
+    quint64 time = 10000;
+    sendTimedKey(window, QEvent::KeyPress, Qt::Key_X, "x", time);
+    for (int i = 0; i < 18; ++i) {
+        time += 80;
+        sendTimedKey(window, QEvent::KeyRelease, Qt::Key_X, "x", time);
+        sendTimedKey(window, QEvent::KeyPress, Qt::Key_X, "x", time);
+    }
+    sendTimedKey(window, QEvent::KeyRelease, Qt::Key_X, "x", time + 30);
+    QCOMPARE(noteOns(), 1);
+    // Struck again by hand: a new note.
+    sendTimedKey(window, QEvent::KeyPress, Qt::Key_X, "x", time + 150);
+    sendTimedKey(window, QEvent::KeyRelease, Qt::Key_X, "x", time + 250);
+    QCOMPARE(noteOns(), 2);
+    // Another key pressed at the moment of a release is a note of its own.
+    sendTimedKey(window, QEvent::KeyPress, Qt::Key_C, "c", time + 400);
+    sendTimedKey(window, QEvent::KeyRelease, Qt::Key_C, "c", time + 500);
+    sendTimedKey(window, QEvent::KeyPress, Qt::Key_X, "x", time + 500);
+    QCOMPARE(noteOns(), 4);
 }
 
 void TestSynth::arrowsMoveTheSliders()

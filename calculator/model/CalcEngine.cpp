@@ -89,7 +89,7 @@ CalcOutcome CalcEngine::operation(QChar letter)
     // A second operand was awaited and none typed: the new letter replaces the old one.
     // Unary letters await nothing, so an operation after them evaluates them.
     const bool nothingTypedSince =
-        letterWritten && text.size() == 1 && CalcKeys::isBinaryLetter(st.Fun.front());
+        !written.isEmpty() && text == written && CalcKeys::isBinaryLetter(st.Fun.front());
     if (!nothingTypedSince) {
         if (!st.Fun.isEmpty())
             Keisan();
@@ -98,8 +98,11 @@ CalcOutcome CalcEngine::operation(QChar letter)
     st.Fun = QString(letter);
     if (letter == u'r')
         setEntry(Convert::toText(st.CalcMemory));
+    else if (letter == u'm')
+        // The entry shows the number that goes to the memory; it is no operand of its own.
+        setEntry(st.Fin, st.Fin);
     else
-        setEntry(QString(letter), true);
+        setEntry(QString(letter), QString(letter));
     return changed(before);
 }
 
@@ -107,14 +110,14 @@ CalcOutcome CalcEngine::Number_Action(int index)
 {
     Q_ASSERT(index >= 0 && index <= 9);
     const QString before = text;
-    setEntry(text + QChar(u'0' + index), letterWritten);
+    setEntry(text + QChar(u'0' + index), written);
     return changed(before);
 }
 
 CalcOutcome CalcEngine::ButtonPoint_Action()
 {
     const QString before = text;
-    setEntry(text + u'.', letterWritten);
+    setEntry(text + u'.', written);
     return changed(before);
 }
 
@@ -210,7 +213,8 @@ CalcOutcome CalcEngine::keyDown(int qtKey, Qt::KeyboardModifiers modifiers, cons
 void CalcEngine::entryEdited(const QString &newText)
 {
     text = newText;
-    letterWritten = letterWritten && !st.Fun.isEmpty() && newText.startsWith(st.Fun);
+    if (st.Fun.isEmpty() || !newText.startsWith(written))
+        written.clear();
 }
 
 void CalcEngine::entryReplaced(const QString &newText) { setEntry(newText); }
@@ -222,12 +226,12 @@ QString CalcEngine::takeEntry()
     return taken;
 }
 
-QString CalcEngine::operandText() const { return letterWritten ? text.mid(1) : text; }
+QString CalcEngine::operandText() const { return text.mid(written.size()); }
 
-void CalcEngine::setEntry(const QString &newText, bool startsWithWrittenLetter)
+void CalcEngine::setEntry(const QString &newText, const QString &writtenStart)
 {
     text = newText;
-    letterWritten = startsWithWrittenLetter && !newText.isEmpty();
+    written = newText.startsWith(writtenStart) ? writtenStart : QString();
 }
 
 CalcOutcome CalcEngine::changed(const QString &before) const

@@ -74,12 +74,13 @@ public:
 private:
     // The entry as an operand: without the letter that an operation wrote at its start.
     QString operandText() const;
-    void setEntry(const QString &newText, bool startsWithWrittenLetter = false);
+    void setEntry(const QString &newText, const QString &writtenStart = QString());
     CalcOutcome changed(const QString &before) const;
 
     CalcState st;
     QString text;
-    // The entry's first character is the letter an operation wrote; only that one is dropped
-    // before reading the operand, so a negative value keeps its sign.
-    bool letterWritten = false;
+    // What an operation wrote at the entry's start (its letter, or for "m" the number going to
+    // the memory); only that is dropped before reading the operand, so a negative value keeps
+    // its sign.
+    QString written;
 };

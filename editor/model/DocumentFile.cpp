@@ -49,6 +49,7 @@ ReadResult read(const QString &path, qint64 sizeLimit, BinaryFiles binaryFiles)
             result.status = Status::Missing;
         } else {
             result.status = Status::Unreadable;
+            result.systemError = error;
             result.errorText = QString::fromLocal8Bit(::strerror(error));
         }
         return result;
@@ -58,6 +59,7 @@ ReadResult read(const QString &path, qint64 sizeLimit, BinaryFiles binaryFiles)
         ::close(fd);
         if (S_ISDIR(info.st_mode)) {
             result.status = Status::Unreadable;
+            result.systemError = EISDIR;
             result.errorText = QString::fromLocal8Bit(::strerror(EISDIR));
         } else {
             result.status = Status::NotAFile;

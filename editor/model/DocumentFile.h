@@ -44,6 +44,7 @@ struct ReadResult
     qint64 fileSize = 0;
     Stamp stamp;        // the file as it was read, with Ok
     QString errorText;  // the system's words, for Unreadable
+    int systemError = 0;  // the system's error number behind errorText, where there is one
 };
 
 // Only a regular file is read, and no more of it than its size. Binary and TooLarge leave the choice to the caller, which may ask the user and read again

@@ -71,6 +71,12 @@ void FakeDialogs::message(const QString &text)
     messages.append(text);
 }
 
+void FakeDialogs::warning(const QString &text)
+{
+    messages.append(text);
+    warnings.append(text);
+}
+
 bool FakeDialogs::question(const QString &text)
 {
     questions.append(text);

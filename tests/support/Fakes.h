@@ -95,6 +95,7 @@ public:
     QString saveFile(const QString &typeFilter, const QString &defaultName) override;
     std::optional<QColor> chooseColour(const QString &prompt, const QColor &start) override;
     void message(const QString &text) override;
+    void warning(const QString &text) override;
     bool question(const QString &text) override;
     void beep() override;
     bool pageSetup(QString &setupText) override;
@@ -116,7 +117,8 @@ public:
     QStringList saveDefaultNames;              // default name of each saveFile() call
     QStringList colourPrompts;
     QList<QColor> colourStarts;
-    QStringList messages;
+    QStringList messages;                      // every message, warnings included
+    QStringList warnings;                      // the messages shown as warnings
     QStringList questions;
     int beeps = 0;
     QStringList pageSetupTexts;                // the text each pageSetup() call was given

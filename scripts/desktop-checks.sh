@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# Drives the program on a real X desktop (Xvfb with the openbox window manager) with real clicks
+# and keys, and checks what only a window manager shows: the card's palette stays above the card
+# through clicks on the card and its menus, the card's close box is on the screen, and windows
+# the cat's keys bring up leave the keyboard in the cat's entry.
+# Usage: desktop-checks.sh <path of the vede executable>
+set -euo pipefail
+
+vede=$(realpath "$1")
+for tool in Xvfb openbox xdotool xprop; do
+  command -v "$tool" >/dev/null || { echo "desktop-checks: $tool is missing (scripts/install-deps.sh installs it)" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+mkdir -m700 "$work/tmp" "$work/run"
+pids=()
+finish() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap finish EXIT
+
+fail() { echo "desktop-checks: FAIL: $*" >&2; exit 1; }
+
+# until <what> <command...>: runs the command until it succeeds, for at most 30 s.
+until_ok() {
+  local what=$1
+  shift
+  for _ in $(seq 300); do
+    if "$@" >/dev/null 2>&1; then return 0; fi
+    sleep 0.1
+  done
+  fail "timed out waiting for $what"
+}
+
+# A display of our own, chosen by the server.
+exec 3<> "$work/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+until_ok "the X server" test -s "$work/display"
+export DISPLAY=":$(head -n1 "$work/display")"
+openbox >"$work/openbox.log" 2>&1 &
+pids+=($!)
+until_ok "the window manager" sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+
+TMPDIR="$work/tmp" XDG_RUNTIME_DIR="$work/run" QT_QPA_PLATFORM=xcb "$vede" >"$work/vede.log" 2>&1 &
+pids+=($!)
+
+# The managed window of that title (the toolkit may leave an unmapped one of the same name).
+window() {
+  local managed
+  managed=$(xprop -root _NET_CLIENT_LIST | sed 's/.*# //; s/,//g')
+  for w in $(xdotool search --name "^$1\$"); do
+    for m in $managed; do
+      if [ "$((m))" = "$w" ]; then echo "$w"; return; fi
+    done
+  done
+}
+has_window() { [ -n "$(window "$1")" ]; }
+lacks_window() { [ -z "$(window "$1")" ]; }
+# The client area's place and size on the screen: X, Y, WIDTH, HEIGHT.
+geometry() {
+  local info
+  info=$(xwininfo -id "$1")
+  X=$(awk '/Absolute upper-left X/ {print $NF}' <<<"$info")
+  Y=$(awk '/Absolute upper-left Y/ {print $NF}' <<<"$info")
+  WIDTH=$(awk '/^ *Width:/ {print $NF}' <<<"$info")
+  HEIGHT=$(awk '/^ *Height:/ {print $NF}' <<<"$info")
+}
+# The two windows' order, bottom first, as the window manager stacks them.
+stacked_last() {
+  local a=$1 b=$2 order
+  order=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,//g')
+  local last=""
+  for w in $order; do
+    w=$((w))
+    [ "$w" = "$a" ] && last=a
+    [ "$w" = "$b" ] && last=b
+  done
+  echo "$last"
+}
+active() { printf '%d' "$(xprop -root _NET_ACTIVE_WINDOW | awk '{print $NF}')"; }
+
+until_ok "the document window" has_window Untitled
+until_ok "the cat" has_window ' '
+
+# --- The card and its palette.
+xdotool key --window "$(window Untitled)" ctrl+r
+until_ok "the card" has_window Virid-Card
+until_ok "the palette" has_window ExTools
+card=$(window Virid-Card)
+palette=$(window ExTools)
+until_ok "the palette above the card at switch-on" test "$(stacked_last "$card" "$palette")" = b
+
+# The card's frame, title bar and close box, is on the screen.
+read -r left right top _ < <(xprop -id "$card" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+geometry "$card"
+[ $((X - left)) -ge 0 ] && [ $((Y - top)) -ge 0 ] || fail "the card's frame starts at $((X - left)),$((Y - top)), off the screen"
+[ "$top" -gt 0 ] || fail "the card has no title bar"
+
+# Ten clicks on the card and its menus; after each the palette is still above the card. The
+# manager raises a window for a click before it passes the click on, so once the program has
+# the click (it notes the click's time on the card) the raising is done.
+user_time() { xprop -id "$card" _NET_WM_USER_TIME | awk '{print $NF}'; }
+clicks=("300 500" "100 300" "70 28 menu" "22 28 menu" "400 40" "115 28 menu" "500 200" "178 28 menu" "200 550" "700 600")
+n=0
+for click in "${clicks[@]}"; do
+  read -r x y menu <<<"$click"
+  before=$(user_time)
+  xdotool mousemove "$x" "$y" click 1
+  until_ok "the card to take click $((n + 1))" test "$(user_time)" != "$before"
+  [ -z "${menu:-}" ] || xdotool key Escape
+  [ "$(stacked_last "$card" "$palette")" = b ] || fail "after click $((n + 1)) at $x,$y the card lies above its palette"
+  n=$((n + 1))
+done
+echo "desktop-checks: the palette stayed above the card through $n clicks; the card's close box is on the screen"
+
+# --- The cat keeps the keyboard.
+xdotool key ctrl+r
+until_ok "the card to go" lacks_window Virid-Card
+until_ok "the cat back" has_window ' '
+until_ok "the clock back" has_window Virid-Clock
+cat=$(window ' ')
+# The clock goes with its close box, at the right end of its title bar.
+clock=$(window Virid-Clock)
+read -r left right top _ < <(xprop -id "$clock" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+geometry "$clock"
+xdotool mousemove $((X + WIDTH + right - 12)) $((Y - top / 2)) click 1
+until_ok "the clock to go" lacks_window Virid-Clock
+geometry "$cat"
+# The entry lies near the bottom of the cat's window.
+xdotool mousemove $((X + 100)) $((Y + HEIGHT - 22)) click 1
+until_ok "the cat to take the keyboard" test "$(active)" = "$((cat))"
+xdotool key ctrl+a BackSpace
+xdotool type --delay 60 '電卓'
+xdotool key Return
+until_ok "the calculator" has_window Virid-Calculator
+xdotool key BackSpace BackSpace
+xdotool type --delay 60 '時計'
+xdotool key Return
+until_ok "the clock back" has_window Virid-Clock
+[ "$(active)" = "$((cat))" ] || fail "the keyboard left the cat for $(xdotool getactivewindow getwindowname)"
+echo "desktop-checks: the calculator and the clock came up; the keyboard stayed in the cat's entry"
