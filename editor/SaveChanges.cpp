@@ -1,6 +1,6 @@
 #include "editor/SaveChanges.h"
 
-#include "companions/Companions.h"
+#include "app/ToolWindows.h"
 #include "platform/Toolkit.h"
 #include "platform/paintBackdrop.h"
 
@@ -50,7 +50,7 @@ void SaveChanges::Event_Paint(QPainter &g) { paintBackdrop(*this, g); }
 
 void SaveChanges::Event_Open()
 {
-    Companions::putAway();
+    ToolWindows::settle(ToolWindows::Launcher::SavePrompt);
 }
 
 void SaveChanges::closeEvent(QCloseEvent *event)
