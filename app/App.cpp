@@ -2,13 +2,10 @@
 
 #include "app/BundleResources.h"
 #include "app/Menu.h"
-#include "app/frmApple.h"
-#include "card/ExWindow.h"
-#include "card/PowerWindow.h"
+#include "app/ToolWindows.h"
 #include "companions/CatWindow.h"
 #include "companions/Clock1.h"
 #include "companions/Companions.h"
-#include "companions/URLWindow.h"
 #include "editor/TextWindow.h"
 #include "platform/Failure.h"
 #include "platform/Services.h"
@@ -43,6 +40,11 @@ App &App::instance()
 
 bool App::exists() { return current != nullptr; }
 
+bool App::CalcWin() const { return ToolWindows::isUp(ToolWindows::Tool::Calculator); }
+bool App::ClkWin() const { return ToolWindows::isUp(ToolWindows::Tool::Clock); }
+bool App::C2Win() const { return ToolWindows::isUp(ToolWindows::Tool::Statistics); }
+bool App::DrawWin() const { return ToolWindows::isUp(ToolWindows::Tool::Drawing); }
+
 void App::Event_Activate() {}
 
 void App::Event_EnableMenuItems()
@@ -54,16 +56,14 @@ void App::Event_EnableMenuItems()
 void App::Event_Open()
 {
     auto &synth = RAVIR::instance();
-    synth.NotePlayer1().PlayNote(LastPitch, 0);
-    MyInstrument = synth.MusicPopupMenu().ListIndex() + 1;
+    synth.NotePlayer1().PlayNote(sound.LastPitch, 0);
+    sound.MyInstrument = synth.MusicPopupMenu().ListIndex() + 1;
     synth.Close();
 
     Menu::instance().growFontList();
 
     Clock1::instance().Show();
     CatWindow::instance().Show();
-    ClkWin = true;
-    DrawWin = false;
 
     auto &clock = Clock1::instance();
     clock.setTop(40);
@@ -87,7 +87,6 @@ void App::Event_Open()
 void App::Event_Close()
 {
     Companions::putAway();
-    ClkWin = false;
     QCoreApplication::exit(0);
 }
 
@@ -118,23 +117,14 @@ void App::Event_OpenDocument(const QString &file)
 
 bool App::DoURL_Action()
 {
-    URLWindow::instance().Show();
+    ToolWindows::open(ToolWindows::Launcher::App, ToolWindows::Tool::Browser);
     return false;
 }
 
 bool App::Expower_Action()
 {
-    if (!PowerWin) {
-        Companions::putAway();
-        PowerWindow::instance().Show();
-        ExWindow::instance().Show();
-        PowerWin = true;
-    } else {
-        Companions::bringBack();
-        PowerWindow::closeIfOpen();
-        ExWindow::closeIfOpen();
-        PowerWin = false;
-    }
+    // On or off by PowerWin: the switch's steps are the table's.
+    ToolWindows::open(ToolWindows::Launcher::CardSwitch, ToolWindows::Tool::Card);
     return false;
 }
 
@@ -152,7 +142,7 @@ bool App::mnuNEXT_Action()
 
 bool App::mnuApple_Action()
 {
-    frmApple::instance().Show();
+    ToolWindows::open(ToolWindows::Launcher::App, ToolWindows::Tool::About);
     return true;
 }
 

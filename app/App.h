@@ -2,9 +2,10 @@
 
 #include "app/Menu.h"
 #include "platform/MenuHandlerTable.h"
+#include "statistics/model/Statistics.h"
+#include "synth/model/SoundState.h"
 
 #include <QObject>
-#include <array>
 #include <cstdint>
 
 // The application object: one per run, holding the program's shared state.
@@ -40,23 +41,25 @@ public:
 
     MenuHandlerTable &menuHandlers() { return handlers; }
 
-    bool CalcWin = false;
-    bool ClkWin = false;
+    // Whether a tool's window is open: read from the open windows, never kept apart from them.
+    bool CalcWin() const;  // the calculator
+    bool ClkWin() const;   // the clock
+    bool C2Win() const;    // the statistics window
+    bool DrawWin() const;  // the drawing window
+
+    // Card mode: switched on by the card command, off by it or the palette's exit button.
+    // Closing the card window by its close box leaves it on, so it is a flag, not a window.
+    bool PowerWin = false;
+    // New document windows take the large layout. False until start-up's open event ends.
     bool Msize = false;
-    bool C2Win = false;
-    double KATAMUKI = 0;
-    double SEPPEN = 0;
-    std::array<double, 26> px{};
-    std::array<double, 26> py{};
-    std::int64_t JISU = 0;
-    bool DrawWin = false;
+
+    // The synthesizer's sound state, used in place by its window.
+    SoundState sound;
+    // The last statistics run, as the graph draws it.
+    Statistics::GraphHandOff regression;
+    // The drawing size the canvas size dialog last typed or opened.
     std::int64_t DrawWidth = 0;
     std::int64_t DrawHeight = 0;
-    bool PowerWin = false;
-    std::int64_t MyPitch = 0;
-    std::int64_t MyVelocity = 0;
-    std::int64_t LastPitch = 0;
-    std::int64_t MyInstrument = 0;
 
 private:
     MenuHandlerTable handlers;

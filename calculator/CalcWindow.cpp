@@ -119,13 +119,10 @@ void CalcWindow::Event_EnableMenuItems()
     EditCut()->setEnabled(true);
 }
 
-void CalcWindow::Event_Close() { App::instance().CalcWin = false; }
-
 void CalcWindow::Event_Paint(QPainter &g) { paintBackdrop(*this, g); }
 
 void CalcWindow::Event_Open()
 {
-    App::instance().CalcWin = true;
     // Typing works at once, without a click into the entry.
     EditField1().SetFocus();
 }

@@ -26,7 +26,6 @@ public:
 
     void AddMenuHandlers() override;
     void Event_EnableMenuItems() override;
-    void Event_Close() override;
     void Event_Paint(QPainter &g) override;
     void Event_Open() override;
 

@@ -2,16 +2,11 @@
 
 #include "app/App.h"
 #include "app/BundleResources.h"
-#include "calculator/CalcWindow.h"
-#include "companions/Clock1.h"
-#include "companions/URLWindow.h"
+#include "app/ToolWindows.h"
 #include "companions/model/CatDialogue.h"
 #include "companions/model/CatEyes.h"
-#include "drawing/SizeWindow.h"
 #include "platform/Services.h"
 #include "platform/model/Random.h"
-#include "statistics/C2Window.h"
-#include "synth/RAVIR.h"
 
 #include <QTextCursor>
 
@@ -25,16 +20,16 @@ constexpr QStringView enterKey = u"\x03";
 
 void showLaunched(CatLaunch window)
 {
-    // The entry keeps the keyboard: the user's next keys still talk to the cat.
-    const Window::KeyboardStays keys;
+    using ToolWindows::Tool;
+    const auto open = [](Tool tool) { ToolWindows::open(ToolWindows::Launcher::Cat, tool); };
     switch (window) {
     case CatLaunch::None: break;
-    case CatLaunch::Clock1: Clock1::instance().Show(); break;
-    case CatLaunch::URLWindow: URLWindow::instance().Show(); break;
-    case CatLaunch::CalcWindow: CalcWindow::instance().Show(); break;
-    case CatLaunch::SizeWindow: SizeWindow::instance().Show(); break;
-    case CatLaunch::C2Window: C2Window::instance().Show(); break;
-    case CatLaunch::RAVIR: RAVIR::instance().Show(); break;
+    case CatLaunch::Clock1: open(Tool::Clock); break;
+    case CatLaunch::URLWindow: open(Tool::Browser); break;
+    case CatLaunch::CalcWindow: open(Tool::Calculator); break;
+    case CatLaunch::SizeWindow: open(Tool::Drawing); break;
+    case CatLaunch::C2Window: open(Tool::Statistics); break;
+    case CatLaunch::RAVIR: open(Tool::Synthesizer); break;
     }
 }
 

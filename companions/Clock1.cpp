@@ -18,13 +18,10 @@ void Clock1::CreateControls0()
 
 void Clock1::Timer1_Action(Timer &) { Refresh(true); }
 
-void Clock1::Event_Close() { App::instance().ClkWin = false; }
-
 void Clock1::Event_Open()
 {
     setTop(40);
     setLeft(565);
-    App::instance().ClkWin = true;
 }
 
 void Clock1::Event_Paint(QPainter &g)

@@ -5,7 +5,7 @@
 
 // The analog clock: a dial with four numerals, a minute and an hour hand and the short date
 // and time below, drawn afresh from the clock service at every paint; its timer asks for a
-// paint once a second. Its open and close keep App.ClkWin true while it is up.
+// paint once a second. App.ClkWin() is whether it is open.
 class Clock1 : public WindowClass<Clock1>
 {
     Q_OBJECT
@@ -18,7 +18,6 @@ public:
     Timer &Timer1() const { return control<Timer>(QStringLiteral("Timer1")); }
 
     void Timer1_Action(Timer &timer);
-    void Event_Close() override;
     void Event_Open() override;
     void Event_Paint(QPainter &g) override;
 

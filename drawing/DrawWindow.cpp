@@ -1,6 +1,5 @@
 #include "drawing/DrawWindow.h"
 
-#include "app/App.h"
 #include "app/Menu.h"
 #include "companions/CatWindow.h"
 #include "companions/Companions.h"
@@ -70,7 +69,6 @@ void DrawWindow::Event_Open()
         throw Failure(QStringLiteral("no memory for a drawing of %1 × %2").arg(Width()).arg(Height()));
     DSize = 2;
     Dcolor = QColor(0, 0, 0);
-    App::instance().DrawWin = true;
     // Drops are taken and change nothing: the window has no drop handler.
     setAcceptDrops(true);
 }
@@ -79,7 +77,6 @@ void DrawWindow::Event_Close()
 {
     ToolWindow::closeIfOpen();
     CatWindow::showAgain();
-    App::instance().DrawWin = false;
 }
 
 bool DrawWindow::Event_CancelClose(bool)

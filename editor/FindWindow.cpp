@@ -1,12 +1,8 @@
 #include "editor/FindWindow.h"
 
-#include "app/App.h"
-#include "companions/CatWindow.h"
-#include "companions/Clock1.h"
-#include "drawing/DrawWindow.h"
+#include "app/ToolWindows.h"
 #include "editor/TextWindow.h"
 #include "platform/paintBackdrop.h"
-#include "statistics/C2Window.h"
 
 #include <QPointer>
 
@@ -40,20 +36,9 @@ void FindWindow::ReplaceText_TextChange(TextField &field)
 
 void FindWindow::CancelButton_Action(PushButton &) { Close(); }
 
-void FindWindow::settleOtherWindows()
-{
-    auto &app = App::instance();
-    if (app.DrawWin)
-        DrawWindow::closeIfOpen();
-    if (app.C2Win)
-        C2Window::closeIfOpen();
-}
-
 void FindWindow::FindButton_Action(PushButton &)
 {
-    if (!App::instance().ClkWin)
-        Clock1::instance().Show();
-    settleOtherWindows();
+    ToolWindows::settle(ToolWindows::Launcher::FindButton);
     QPointer<FindWindow> self(this);
     // Find only selects: the document is never edited by it.
     TextWindow::front().Find(FindText().Text(), std::nullopt);
@@ -63,10 +48,7 @@ void FindWindow::FindButton_Action(PushButton &)
 
 void FindWindow::ReplaceButton_Action(PushButton &)
 {
-    if (!App::instance().ClkWin)
-        Clock1::instance().Show();
-    CatWindow::instance().Show();
-    settleOtherWindows();
+    ToolWindows::settle(ToolWindows::Launcher::ReplaceButton);
     QPointer<FindWindow> self(this);
     TextWindow::front().Find(FindText().Text(), ReplaceText().Text());
     if (self)

@@ -30,10 +30,6 @@ public:
     void ReplaceButton_Action(PushButton &button);
     void Event_Paint(QPainter &g) override;
     void Event_Open() override;
-
-private:
-    // What both searching buttons do first: the clock back, the drawing and statistics away.
-    static void settleOtherWindows();
 };
 
 extern const WindowDesign FindWindowDesign;

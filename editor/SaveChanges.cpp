@@ -1,7 +1,7 @@
 #include "editor/SaveChanges.h"
 
 #include "app/App.h"
-#include "companions/Companions.h"
+#include "app/ToolWindows.h"
 #include "platform/Toolkit.h"
 #include "platform/paintBackdrop.h"
 
@@ -53,7 +53,7 @@ void SaveChanges::Event_Open()
 {
     // A quit asks before any window goes: a "Cancel" must find the clock and the cat still up.
     if (!App::instance().isQuitting())
-        Companions::putAway();
+        ToolWindows::settle(ToolWindows::Launcher::SavePrompt);
 }
 
 void SaveChanges::closeEvent(QCloseEvent *event)

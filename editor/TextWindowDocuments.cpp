@@ -1,15 +1,10 @@
 #include "editor/TextWindow.h"
 
-#include "companions/Companions.h"
-
 #include "app/App.h"
-#include "calculator/CalcWindow.h"
-#include "companions/Companions.h"
-#include "drawing/DrawWindow.h"
+#include "app/ToolWindows.h"
 #include "editor/SaveChanges.h"
 #include "editor/model/DocumentFile.h"
 #include "platform/Services.h"
-#include "statistics/C2Window.h"
 
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -235,20 +230,12 @@ bool TextWindow::Event_CancelClose(bool appQuitting)
     // Should the check itself fail, a document with unsaved work stays open.
     bool keepOpen = document.modified();
     Dispatch::catchAll([&] {
-        App &app = App::instance();
         // A quit asks every window, the drawing too, before any goes; only a close of this
-        // window alone takes its tools with it.
-        if (!appQuitting) {
-            // A drawing kept by its own close check keeps this document too.
-            if (DrawWindow *drawing = app.DrawWin ? DrawWindow::findOpen() : nullptr;
-                drawing && !drawing->tryClose(appQuitting)) {
-                keepOpen = true;
-                return;
-            }
-            if (app.CalcWin)
-                CalcWindow::closeIfOpen();
-            if (app.C2Win)
-                C2Window::closeIfOpen();
+        // window alone takes its tools with it. A drawing kept by its own close check keeps
+        // this document too.
+        if (!appQuitting && !ToolWindows::settle(ToolWindows::Launcher::CloseCheck)) {
+            keepOpen = true;
+            return;
         }
         if (!document.modified()) {
             keepOpen = false;
@@ -279,7 +266,7 @@ bool TextWindow::Event_CancelClose(bool appQuitting)
 
 void TextWindow::Event_Close()
 {
-    Dispatch::catchAll([] { Companions::putAway(); });
+    Dispatch::catchAll([] { ToolWindows::settle(ToolWindows::Launcher::DocumentClosed); });
 }
 
 TextWindow *TextWindow::openDocumentWindow(const QString &path)

@@ -10,55 +10,55 @@
 
 bool TextWindow::EditFind_Action()
 {
-    ToolWindows::open(ToolWindows::Tool::Find);
+    ToolWindows::open(ToolWindows::Launcher::Menu, ToolWindows::Tool::Find);
     return false;
 }
 
 bool TextWindow::mnuApple_Action()
 {
-    ToolWindows::open(ToolWindows::Tool::About);
+    ToolWindows::open(ToolWindows::Launcher::Menu, ToolWindows::Tool::About);
     return false;
 }
 
 bool TextWindow::Aclock_Action()
 {
-    ToolWindows::open(ToolWindows::Tool::Clock);
+    ToolWindows::open(ToolWindows::Launcher::Menu, ToolWindows::Tool::Clock);
     return false;
 }
 
 bool TextWindow::mnuC2_Action()
 {
-    ToolWindows::open(ToolWindows::Tool::Statistics);
+    ToolWindows::open(ToolWindows::Launcher::Menu, ToolWindows::Tool::Statistics);
     return false;
 }
 
 bool TextWindow::mnuDraw_Action()
 {
-    ToolWindows::open(ToolWindows::Tool::Drawing);
+    ToolWindows::open(ToolWindows::Launcher::Menu, ToolWindows::Tool::Drawing);
     return false;
 }
 
 bool TextWindow::mnuRAVIR_Action()
 {
-    ToolWindows::open(ToolWindows::Tool::Synthesizer);
+    ToolWindows::open(ToolWindows::Launcher::Menu, ToolWindows::Tool::Synthesizer);
     return false;
 }
 
 bool TextWindow::mnuBrowser_Action()
 {
-    ToolWindows::open(ToolWindows::Tool::Browser);
+    ToolWindows::open(ToolWindows::Launcher::Menu, ToolWindows::Tool::Browser);
     return false;
 }
 
 bool TextWindow::mnuCalc_Action()
 {
-    ToolWindows::open(ToolWindows::Tool::Calculator);
+    ToolWindows::open(ToolWindows::Launcher::Menu, ToolWindows::Tool::Calculator);
     return false;
 }
 
 bool TextWindow::mnuCat_Action()
 {
-    ToolWindows::open(ToolWindows::Tool::Cat);
+    ToolWindows::open(ToolWindows::Launcher::Menu, ToolWindows::Tool::Cat);
     return false;
 }
 
@@ -90,7 +90,7 @@ bool TextWindow::mnuMail_Action()
 
 bool TextWindow::mnuPYTHON_Action()
 {
-    ToolWindows::open(ToolWindows::Tool::Python);
+    ToolWindows::open(ToolWindows::Launcher::Menu, ToolWindows::Tool::Python);
     return false;
 }
 
@@ -114,13 +114,13 @@ bool TextWindow::exKeynote_Action()
 
 bool TextWindow::grep_Action()
 {
-    ToolWindows::open(ToolWindows::Tool::Grep);
+    ToolWindows::open(ToolWindows::Launcher::Menu, ToolWindows::Tool::Grep);
     return false;
 }
 
 bool TextWindow::DIFF_Action()
 {
-    ToolWindows::open(ToolWindows::Tool::Diff);
+    ToolWindows::open(ToolWindows::Launcher::Menu, ToolWindows::Tool::Diff);
     return false;
 }
 

@@ -40,12 +40,10 @@ void C2Window::Event_Open()
     Companions::putAway();
     setTop(45);
     setLeft(10);
-    App::instance().C2Win = true;
 }
 
 void C2Window::Event_Close()
 {
-    App::instance().C2Win = false;
     Companions::bringBack();
 }
 
@@ -108,14 +106,7 @@ void C2Window::RUN()
     print(EditField10(), printed.r);
 
     // The graph works with the line as printed; pairs beyond n keep an earlier run's values.
-    App &app = App::instance();
-    app.KATAMUKI = run.printedSlope;
-    app.SEPPEN = run.printedIntercept;
-    app.JISU = run.n;
-    for (std::size_t i = 0; i < run.x.size(); ++i) {
-        app.px[i] = run.x[i];
-        app.py[i] = run.y[i];
-    }
+    App::instance().regression.take(run);
 
     GraphWin &graph = GraphWin::instance();
     graph.Show();

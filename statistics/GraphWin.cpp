@@ -51,8 +51,8 @@ void copyText(TextField &to, const QString &text)
 
 void GraphWin::Canvas1_Paint(QPainter &g)
 {
-    const App &app = App::instance();
-    const std::int64_t n = app.JISU;
+    const Statistics::GraphHandOff &handOff = App::instance().regression;
+    const std::int64_t n = handOff.JISU;
 
     // Grid and labels with the context as it comes.
     for (const QLine &line : GraphGeometry::gridLines())
@@ -61,11 +61,11 @@ void GraphWin::Canvas1_Paint(QPainter &g)
         g.drawText(label.at, label.text);
 
     g.setPen(QPen(QColor(100, 46, 90), 2));
-    if (const auto line = GraphGeometry::regressionLine(app.KATAMUKI, app.SEPPEN, k))
+    if (const auto line = GraphGeometry::regressionLine(handOff.KATAMUKI, handOff.SEPPEN, k))
         g.drawLine(*line);
 
     for (std::int64_t i = 0; i < n && i < 25; ++i) {
-        const QPointF at = GraphGeometry::toPixel(app.px[i], app.py[i], k);
+        const QPointF at = GraphGeometry::toPixel(handOff.px[i], handOff.py[i], k);
         GX[i] = at.x();
         GY[i] = at.y();
         // Filled pixel by pixel: the toolkit's unsmoothed oval of so small a box drops a row.

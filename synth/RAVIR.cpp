@@ -23,19 +23,8 @@ private:
     const RAVIR &window;
 };
 
-// The sound state is App's; the rule works on a copy that is written back.
-SoundState soundState()
-{
-    const App &app = App::instance();
-    return {app.MyPitch, app.MyVelocity, app.LastPitch, app.MyInstrument};
-}
-
-void keepSoundState(const SoundState &state)
-{
-    App &app = App::instance();
-    app.MyPitch = state.MyPitch;
-    app.LastPitch = state.LastPitch;
-}
+// The sound state is App's and outlives the window.
+SoundState &sound() { return App::instance().sound; }
 
 } // namespace
 
@@ -94,46 +83,41 @@ bool RAVIR::Note_MouseDown(const NoteControl &pressed, int x, int y)
 
 void RAVIR::playNoteControl(const NoteControl &control)
 {
-    SoundState state = soundState();
     WindowNotes notes(*this);
-    soundNote(state, control.steps, notes);
-    keepSoundState(state);
+    soundNote(sound(), control.steps, notes);
 }
 
 void RAVIR::PitchSlider_ValueChanged(Slider &slider)
 {
-    App &app = App::instance();
-    app.MyPitch = pitchForSlider(slider.Value(), app.MyPitch);
+    sound().MyPitch = pitchForSlider(slider.Value(), sound().MyPitch);
 }
 
-void RAVIR::VelocitySlider_Open(Slider &) { App::instance().MyVelocity = openingVelocity; }
+void RAVIR::VelocitySlider_Open(Slider &) { sound().MyVelocity = openingVelocity; }
 
 void RAVIR::VelocitySlider_ValueChanged(Slider &slider)
 {
-    App::instance().MyVelocity = velocityForSlider(slider.Value());
+    sound().MyVelocity = velocityForSlider(slider.Value());
 }
 
 void RAVIR::MusicPopupMenu_Open(PopupMenu &menu)
 {
-    App &app = App::instance();
-    NotePlayer1().PlayNote(app.LastPitch, 0);
-    app.MyInstrument = menu.ListIndex() + 1;
+    NotePlayer1().PlayNote(sound().LastPitch, 0);
+    sound().MyInstrument = menu.ListIndex() + 1;
 }
 
 void RAVIR::MusicPopupMenu_Change(PopupMenu &)
 {
     // The player takes the new instrument with the next note that applies it.
-    App &app = App::instance();
-    NotePlayer1().PlayNote(app.LastPitch, 0);
-    app.MyInstrument = RAVIR::instance().MusicPopupMenu().ListIndex() + 1;
+    NotePlayer1().PlayNote(sound().LastPitch, 0);
+    sound().MyInstrument = RAVIR::instance().MusicPopupMenu().ListIndex() + 1;
 }
 
-void RAVIR::NotePlayer1_Open(NotePlayerControl &player) { player.setInstrument(App::instance().MyInstrument); }
+void RAVIR::NotePlayer1_Open(NotePlayerControl &player) { player.setInstrument(sound().MyInstrument); }
 
 void RAVIR::Event_Open()
 {
     NotePlayer1().setInstrument(RAVIR::instance().MusicPopupMenu().ListIndex() + 1);
-    App::instance().MyInstrument = MusicPopupMenu().ListIndex() + 1;
+    sound().MyInstrument = MusicPopupMenu().ListIndex() + 1;
 }
 
 void RAVIR::Event_Close()
@@ -148,10 +132,8 @@ void RAVIR::Event_Close()
 
 void RAVIR::PushButton1_Action(PushButton &)
 {
-    SoundState state = soundState();
     WindowNotes notes(*this);
-    const RandamHitResult hit = pressRandamHit(state, Random::source(), notes);
-    keepSoundState(state);
+    const RandamHitResult hit = pressRandamHit(sound(), Random::source(), notes);
     // The timer has no action: its period is kept, never run.
     for (int period : hit.periods)
         Mytimer().setPeriod(period);
@@ -185,9 +167,7 @@ bool RAVIR::Event_KeyDown(const QString &key)
         slider.setValue(slider.Value() + move.delta);
         return true;
     }
-    SoundState state = soundState();
     WindowNotes notes(*this);
-    pressKey(*entry, state, notes);
-    keepSoundState(state);
+    pressKey(*entry, sound(), notes);
     return true;
 }

@@ -97,13 +97,13 @@ void TestApp::initTestCase()
 void TestApp::beforeOpenEvent()
 {
     auto &app = App::instance();
-    QVERIFY(!app.Msize && !app.ClkWin && !app.PowerWin && !app.DrawWin);
-    QCOMPARE(app.MyVelocity, 0);
-    QCOMPARE(app.MyInstrument, 0);
-    QCOMPARE(app.px.size(), size_t(26));
-    QCOMPARE(app.py.size(), size_t(26));
-    QCOMPARE(app.px[25], 0.0);
-    QCOMPARE(app.py[25], 0.0);
+    QVERIFY(!app.Msize && !app.ClkWin() && !app.PowerWin && !app.DrawWin());
+    QCOMPARE(app.sound.MyVelocity, 0);
+    QCOMPARE(app.sound.MyInstrument, 0);
+    QCOMPARE(app.regression.px.size(), size_t(26));
+    QCOMPARE(app.regression.py.size(), size_t(26));
+    QCOMPARE(app.regression.px[25], 0.0);
+    QCOMPARE(app.regression.py[25], 0.0);
 
     Startup::LateStartup();
 }
@@ -118,12 +118,12 @@ void TestApp::stateAfterStart()
         if (event.startsWith(QLatin1String("on")) || event.startsWith(QLatin1String("off")))
             notes << event;
     QCOMPARE(notes, (QStringList{"off 0", "off 0"}));
-    QCOMPARE(app.MyPitch, 0);
-    QCOMPARE(app.LastPitch, 0);
-    QCOMPARE(app.MyInstrument, 1);
-    QCOMPARE(app.MyVelocity, 64);
-    QVERIFY(app.ClkWin && app.Msize);
-    QVERIFY(!app.DrawWin && !app.PowerWin);
+    QCOMPARE(app.sound.MyPitch, 0);
+    QCOMPARE(app.sound.LastPitch, 0);
+    QCOMPARE(app.sound.MyInstrument, 1);
+    QCOMPARE(app.sound.MyVelocity, 64);
+    QVERIFY(app.ClkWin() && app.Msize);
+    QVERIFY(!app.DrawWin() && !app.PowerWin);
 
     auto *clock = Clock1::findOpen();
     QVERIFY(clock);
@@ -197,7 +197,7 @@ void TestApp::cardSwitchTwice()
     QVERIFY(app.PowerWin);
     QVERIFY(PowerWindow::findOpen() && ExWindow::findOpen());
     QVERIFY(!Clock1::findOpen() && !CatWindow::findOpen());
-    QVERIFY(!app.ClkWin);
+    QVERIFY(!app.ClkWin());
     auto *card = PowerWindow::findOpen();
     QCOMPARE(QSize(card->Width(), card->Height()), QSize(800, 600));
     // At the screen's corner; a platform may keep the frame on screen.
@@ -211,7 +211,7 @@ void TestApp::cardSwitchTwice()
     QVERIFY(Clock1::findOpen() && CatWindow::findOpen());
     // A companion shown again stands where its own open event puts it.
     QCOMPARE(Clock1::findOpen()->Left(), 565);
-    QVERIFY(app.ClkWin);
+    QVERIFY(app.ClkWin());
 }
 
 void TestApp::cardAfterCloseBoxClose()
@@ -240,7 +240,7 @@ void TestApp::cardWhileClockAlreadyClosed()
     C2Window::instance(); // closes the clock and the cat
     QVERIFY(!Clock1::findOpen());
     app.Expower_Action();
-    QVERIFY(!Clock1::findOpen() && !app.ClkWin);
+    QVERIFY(!Clock1::findOpen() && !app.ClkWin());
     C2Window::findOpen()->Close(); // shows both again
     app.Expower_Action();
     QVERIFY(Clock1::findOpen());
@@ -257,7 +257,7 @@ void TestApp::cardOffByThePalettesExitButton()
     QVERIFY(!PowerWindow::findOpen() && !ExWindow::findOpen());
     QVERIFY(!app.PowerWin);
     QVERIFY(Clock1::findOpen() && CatWindow::findOpen());
-    QVERIFY(app.ClkWin);
+    QVERIFY(app.ClkWin());
     // So the next command switches the card on again.
     app.Expower_Action();
     QVERIFY(app.PowerWin && PowerWindow::findOpen());
@@ -387,7 +387,7 @@ void TestApp::quitRunsOnceAndShowsNoCompanion()
     // The statistics window went, and closing it did not bring the companions back.
     QVERIFY(!C2Window::findOpen());
     QVERIFY(!Clock1::findOpen() && !CatWindow::findOpen());
-    QVERIFY(!app.ClkWin);
+    QVERIFY(!app.ClkWin());
     QVERIFY(Window::openWindows().isEmpty());
     app.Quit(); // harmless
 }

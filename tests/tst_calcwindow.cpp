@@ -222,20 +222,20 @@ void TestCalcWindow::pasteOverTheWholeEntryIsReadWhole()
 void TestCalcWindow::oneCalculatorReusedWhileOpenFreshAfterClose()
 {
     CalcWindow &calculator = openCalculator();
-    QVERIFY(App::instance().CalcWin);
+    QVERIFY(App::instance().CalcWin());
     typeKeys("5m\r7+");
     // The editor's "Virid-Calculator" command shows the open one.
-    ToolWindows::open(ToolWindows::Tool::Calculator);
+    ToolWindows::open(ToolWindows::Launcher::Menu, ToolWindows::Tool::Calculator);
     QCOMPARE(&CalcWindow::instance(), &calculator);
     QCOMPARE(entry(calculator)->text(), QString("+"));
     QCOMPARE(calculator.engine().state().CalcMemory, 5.0);
 
     calculator.Close();
-    QVERIFY(!App::instance().CalcWin);
+    QVERIFY(!App::instance().CalcWin());
     QVERIFY(!CalcWindow::findOpen());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     CalcWindow &fresh = openCalculator();
-    QVERIFY(App::instance().CalcWin);
+    QVERIFY(App::instance().CalcWin());
     QCOMPARE(entry(fresh)->text(), QString());
     QVERIFY(fresh.engine().state().Fun.isEmpty());
     QCOMPARE(fresh.engine().state().CalcMemory, 0.0);

@@ -153,7 +153,7 @@ void TestClock::companionsPlacedAtStartUpAndOnReopening()
     QVERIFY(clock);
     QCOMPARE(placeOf(*clock), QRect(660, 40, 171, 146));
     QCOMPARE(clock->Title(), QStringLiteral("Virid-Clock"));
-    QVERIFY(app.ClkWin);
+    QVERIFY(app.ClkWin());
     // The cat stands where its own open puts it.
     CatWindow *cat = CatWindow::findOpen();
     QVERIFY(cat);
@@ -162,11 +162,11 @@ void TestClock::companionsPlacedAtStartUpAndOnReopening()
 
     Clock1::closeIfOpen();
     QVERIFY(!Clock1::findOpen());
-    QVERIFY(!app.ClkWin);
+    QVERIFY(!app.ClkWin());
 
     // Opened again, the clock stands where its own open puts it, at its designed size.
     QCOMPARE(placeOf(Clock1::instance()), QRect(565, 40, 167, 145));
-    QVERIFY(app.ClkWin);
+    QVERIFY(app.ClkWin());
 }
 
 QTEST_MAIN(TestClock)

@@ -201,16 +201,16 @@ TextWindow &TestCloseCheck::changedDocument(const QString &path, const QString &
 
 void TestCloseCheck::promptDesign()
 {
-    QVERIFY(!app->ClkWin || Clock1::findOpen());
+    QVERIFY(!app->ClkWin() || Clock1::findOpen());
     Clock1::closeIfOpen();
-    QVERIFY(!app->ClkWin);
+    QVERIFY(!app->ClkWin());
     QVERIFY(CatWindow::findOpen());
 
     SaveChanges &prompt = SaveChanges::instance();
     // Built, it closes the cat; no clock is built just to be closed again.
     QVERIFY(!CatWindow::findOpen());
     QVERIFY(!Clock1::findOpen());
-    QVERIFY(!app->ClkWin);
+    QVERIFY(!app->ClkWin());
 
     QVERIFY(prompt.ButtonPressed.isEmpty());
     QCOMPARE(prompt.Title(), QString());
@@ -285,19 +285,19 @@ void TestCloseCheck::unchangedDocumentClosesTheToolsAndAsksNothing()
     DrawWindow::instance();
     CalcWindow::instance();
     C2Window::instance();
-    QVERIFY(app->DrawWin && app->CalcWin && app->C2Win);
+    QVERIFY(app->DrawWin() && app->CalcWin() && app->C2Win());
 
     PromptAnswerer answerer({});
     closeBox(document);
 
     QVERIFY(!document.isOpen());
     QVERIFY(!DrawWindow::findOpen() && !CalcWindow::findOpen() && !C2Window::findOpen());
-    QVERIFY(!app->DrawWin && !app->CalcWin && !app->C2Win);
+    QVERIFY(!app->DrawWin() && !app->CalcWin() && !app->C2Win());
     QVERIFY(!SaveChanges::findOpen());
     QVERIFY(answerer.seen.isEmpty());
     // The document's going closed the companions that the tools had brought back.
     QVERIFY(!Clock1::findOpen() && !CatWindow::findOpen());
-    QVERIFY(!app->ClkWin);
+    QVERIFY(!app->ClkWin());
 }
 
 void TestCloseCheck::dontSaveClosesAndLeavesTheFile()
@@ -313,7 +313,7 @@ void TestCloseCheck::dontSaveClosesAndLeavesTheFile()
     QVERIFY(answerer.seen[0].modal);
     // The prompt, built for this close, had closed the clock and the cat before it asked.
     QVERIFY(!answerer.seen[0].clockOpen && !answerer.seen[0].catOpen);
-    QVERIFY(!app->ClkWin);
+    QVERIFY(!app->ClkWin());
     QVERIFY(!document.isOpen());
     QCOMPARE(readFile(path), QByteArray("on disk\n"));
     QVERIFY(fakes->dialogs->saveDefaultNames.isEmpty());
@@ -337,7 +337,7 @@ void TestCloseCheck::cancelKeepsTheWindowAndTheHiddenPrompt()
     QVERIFY(document.binding().modified());
     QCOMPARE(document.TextField().Text(), QString("on disk\ntyped"));
     // The tools went all the same.
-    QVERIFY(!app->DrawWin && !app->CalcWin && !app->C2Win);
+    QVERIFY(!app->DrawWin() && !app->CalcWin() && !app->C2Win());
     SaveChanges *prompt = SaveChanges::findOpen();
     QVERIFY(prompt && !prompt->isVisible());
     QCOMPARE(prompt->ButtonPressed, QString("Cancel"));

@@ -229,7 +229,7 @@ void TestDrawing::opensBlankWithTheCatAway()
     CatWindow::instance();
     DrawWindow &drawing = openDrawing();
     QVERIFY(!CatWindow::findOpen());
-    QVERIFY(App::instance().DrawWin);
+    QVERIFY(App::instance().DrawWin());
     QCOMPARE(drawing.Title(), QString("Virid-Draw"));
     QCOMPARE(drawing.jpicture.size(), QSize(300, 300));
     QCOMPARE(drawing.kpicture.size(), QSize(300, 300));
@@ -240,7 +240,7 @@ void TestDrawing::opensBlankWithTheCatAway()
     // A drop is taken and changes nothing: there is no drop handler.
     QVERIFY(drawing.acceptDrops());
     drawing.Close();
-    QVERIFY(!App::instance().DrawWin);
+    QVERIFY(!App::instance().DrawWin());
     QVERIFY(CatWindow::findOpen());
 }
 
@@ -368,7 +368,7 @@ void TestDrawing::closeCheck()
     QCOMPARE(answerer.asked, 1);
     const bool kept = Answer(answer) == Answer::Cancel;
     QCOMPARE(bool(alive) && alive->isOpen(), kept);
-    QCOMPARE(App::instance().DrawWin, kept);
+    QCOMPARE(App::instance().DrawWin(), kept);
     QCOMPARE(QFileInfo::exists(path), Answer(answer) == Answer::Save);
     if (road == "quit" || road == "document close") {
         // Cancel stops the quit or close that asked.

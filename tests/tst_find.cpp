@@ -549,11 +549,11 @@ void TestFind::buttonsBringTheClockBack()
     defaultDocument("one");
     for (const bool pressReplace : {false, true}) {
         Clock1::closeIfOpen();
-        QVERIFY(!App::instance().ClkWin);
+        QVERIFY(!App::instance().ClkWin());
         runFind("one", "one", pressReplace);
         Clock1 *clock = Clock1::findOpen();
         QVERIFY(clock);
-        QVERIFY(App::instance().ClkWin);
+        QVERIFY(App::instance().ClkWin());
         QCOMPARE(QPoint(clock->Left(), clock->Top()), QPoint(565, 40));
     }
     // With the clock open, the same clock stays.
@@ -585,19 +585,19 @@ void TestFind::buttonsCloseDrawingAndStatistics()
     for (const bool pressReplace : {false, true}) {
         ToolWindow::instance();
         DrawWindow::instance();
-        QVERIFY(App::instance().DrawWin);
+        QVERIFY(App::instance().DrawWin());
         runFind("one", "one", pressReplace);
         QVERIFY(!DrawWindow::findOpen() && !ToolWindow::findOpen());
-        QVERIFY(!App::instance().DrawWin);
+        QVERIFY(!App::instance().DrawWin());
         // Closing the drawing brought the cat back.
         QVERIFY(CatWindow::findOpen());
 
         C2Window::instance();
-        QVERIFY(App::instance().C2Win);
+        QVERIFY(App::instance().C2Win());
         QVERIFY(!Clock1::findOpen() && !CatWindow::findOpen());
         runFind("one", "one", pressReplace);
         QVERIFY(!C2Window::findOpen());
-        QVERIFY(!App::instance().C2Win);
+        QVERIFY(!App::instance().C2Win());
         QVERIFY(Clock1::findOpen() && CatWindow::findOpen());
     }
 }

@@ -161,20 +161,20 @@ void TestLaunchers::clockToggles()
 {
     TextWindow &document = defaultDocument(QString());
     Clock1::instance();
-    QVERIFY(App::instance().ClkWin);
+    QVERIFY(App::instance().ClkWin());
     QVERIFY(choose(document, u"Aclock"));
     QVERIFY(!Clock1::findOpen());
-    QVERIFY(!App::instance().ClkWin);
+    QVERIFY(!App::instance().ClkWin());
 
     // A new clock at the place its own opening sets.
     QVERIFY(choose(document, u"Aclock"));
     Clock1 *clock = Clock1::findOpen();
     QVERIFY(clock);
-    QVERIFY(App::instance().ClkWin);
+    QVERIFY(App::instance().ClkWin());
     QCOMPARE(QPoint(clock->Left(), clock->Top()), QPoint(565, 40));
 
     QVERIFY(choose(document, u"Aclock"));
-    QVERIFY(!Clock1::findOpen() && !App::instance().ClkWin);
+    QVERIFY(!Clock1::findOpen() && !App::instance().ClkWin());
 }
 
 void TestLaunchers::synthesizerClosesOnlyTheClock_data()
@@ -199,9 +199,9 @@ void TestLaunchers::synthesizerClosesOnlyTheClock()
     QVERIFY(choose(document, u"mnuRAVIR"));
     QVERIFY(RAVIR::findOpen());
     QVERIFY(!Clock1::findOpen());
-    QVERIFY(!App::instance().ClkWin);
+    QVERIFY(!App::instance().ClkWin());
     QCOMPARE(CatWindow::findOpen() != nullptr, catOpen);
-    QCOMPARE(App::instance().MyVelocity, 64);
+    QCOMPARE(App::instance().sound.MyVelocity, 64);
 }
 
 void TestLaunchers::browserClosesBothCompanions()
@@ -213,7 +213,7 @@ void TestLaunchers::browserClosesBothCompanions()
     URLWindow *viewer = URLWindow::findOpen();
     QVERIFY(viewer);
     QVERIFY(!Clock1::findOpen() && !CatWindow::findOpen());
-    QVERIFY(!App::instance().ClkWin);
+    QVERIFY(!App::instance().ClkWin());
 
     // Closing the viewer brings neither back.
     viewer->Close();
@@ -236,7 +236,7 @@ void TestLaunchers::statisticsHidesCompanionsUntilItCloses()
     QVERIFY(!Clock1::findOpen() && !CatWindow::findOpen());
     statistics->Close();
     QVERIFY(Clock1::findOpen() && CatWindow::findOpen());
-    QVERIFY(App::instance().ClkWin);
+    QVERIFY(App::instance().ClkWin());
 }
 
 void TestLaunchers::catCommandNeverClosesTheCat()

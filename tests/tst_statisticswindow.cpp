@@ -130,11 +130,7 @@ void TestStatisticsWindow::init() { fakes = std::make_unique<ScopedFakes>(); }
 void TestStatisticsWindow::cleanup()
 {
     closeAllWindows();
-    App &app = App::instance();
-    app.px.fill(0);
-    app.py.fill(0);
-    app.JISU = 0;
-    app.KATAMUKI = app.SEPPEN = 0;
+    App::instance().regression = {};
     fakes.reset();
 }
 
@@ -166,7 +162,7 @@ void TestStatisticsWindow::newFormIsEmptyAtItsPlaces()
     QCOMPARE(statistics.Height(), 290);
     QCOMPARE(statistics.Left(), 10);
     QCOMPARE(statistics.Top(), 45);
-    QVERIFY(App::instance().C2Win);
+    QVERIFY(App::instance().C2Win());
     QVERIFY(!GraphWin::findOpen());
 }
 
@@ -225,11 +221,11 @@ void TestStatisticsWindow::runPrintsAndHandsOff()
     QCOMPARE(printed, (QStringList{"10", "2.5", "1.25", "1.11803398874989", "15", "3.75", "1.1875",
                                    "1.08972473588517", "3.5", "0.7", "2", "0.718184846459608"}));
     const App &app = App::instance();
-    QCOMPARE(app.KATAMUKI, 0.7);
-    QCOMPARE(app.SEPPEN, 2.0);
-    QCOMPARE(app.JISU, std::int64_t(4));
-    QCOMPARE(app.px[3], 4.0);
-    QCOMPARE(app.py[1], 4.0);
+    QCOMPARE(app.regression.KATAMUKI, 0.7);
+    QCOMPARE(app.regression.SEPPEN, 2.0);
+    QCOMPARE(app.regression.JISU, std::int64_t(4));
+    QCOMPARE(app.regression.px[3], 4.0);
+    QCOMPARE(app.regression.py[1], 4.0);
     QCOMPARE(statistics.x[2], 3.0);
     QVERIFY(GraphWin::findOpen() && GraphWin::findOpen()->Visible());
 }
@@ -239,15 +235,15 @@ void TestStatisticsWindow::laterRunKeepsPairsBeyondItsDegree()
     C2Window &statistics = C2Window::instance();
     run(statistics, "5", {{"1", "10"}, {"2", "20"}, {"3", "30"}, {"4", "40"}, {"5", "50"}});
     run(statistics, "3", {{"7", "1"}, {"8", "3"}, {"9", "2"}});
-    const App &app = App::instance();
-    QCOMPARE(app.JISU, std::int64_t(3));
-    QCOMPARE((std::array{app.px[0], app.px[1], app.px[2], app.px[3], app.px[4]}),
+    const Statistics::GraphHandOff &handOff = App::instance().regression;
+    QCOMPARE(handOff.JISU, std::int64_t(3));
+    QCOMPARE((std::array{handOff.px[0], handOff.px[1], handOff.px[2], handOff.px[3], handOff.px[4]}),
              (std::array{7.0, 8.0, 9.0, 4.0, 5.0}));
-    QCOMPARE((std::array{app.py[0], app.py[1], app.py[2], app.py[3], app.py[4]}),
+    QCOMPARE((std::array{handOff.py[0], handOff.py[1], handOff.py[2], handOff.py[3], handOff.py[4]}),
              (std::array{1.0, 3.0, 2.0, 40.0, 50.0}));
     QCOMPARE(statistics.EditField3(0).Text(), QString("24"));
     QCOMPARE(statistics.EditField8().Text(), QString("0.5"));
-    QCOMPARE(app.SEPPEN, -2.0);
+    QCOMPARE(handOff.SEPPEN, -2.0);
 }
 
 void TestStatisticsWindow::tooLargeDegreeChangesNothing_data()
@@ -271,8 +267,8 @@ void TestStatisticsWindow::tooLargeDegreeChangesNothing()
     QCOMPARE(fakes->dialogs->messages, QStringList{"次数が大き過ぎます！"});
     QCOMPARE(statistics.EditField3(0).Text(), QString("3"));
     QCOMPARE(statistics.EditField0().Text(), degree);
-    QCOMPARE(App::instance().JISU, std::int64_t(2));
-    QCOMPARE(App::instance().px[0], 1.0);
+    QCOMPARE(App::instance().regression.JISU, std::int64_t(2));
+    QCOMPARE(App::instance().regression.px[0], 1.0);
     QVERIFY(!GraphWin::findOpen());
 }
 
@@ -309,8 +305,8 @@ void TestStatisticsWindow::acEmptiesUpToTheDegree()
                              &statistics.EditField9(), &statistics.EditField10()})
         QVERIFY(field->Text().isEmpty());
     // AC leaves App and the pairs read alone.
-    QCOMPARE(App::instance().JISU, std::int64_t(25));
-    QVERIFY(std::isnan(App::instance().KATAMUKI));  // all x equal
+    QCOMPARE(App::instance().regression.JISU, std::int64_t(25));
+    QVERIFY(std::isnan(App::instance().regression.KATAMUKI));  // all x equal
     QCOMPARE(statistics.x[24], 1.0);
 }
 
@@ -439,7 +435,7 @@ void TestStatisticsWindow::graphCopiesTextsOnlyWhileStatisticsIsOpen()
     const QImage image = plot(*graph);
     // Painting did not build a statistics window; the graph keeps the run's texts.
     QVERIFY(!C2Window::findOpen());
-    QVERIFY(!App::instance().C2Win);
+    QVERIFY(!App::instance().C2Win());
     QCOMPARE(graph->k, 2.0);
     QCOMPARE(graph->EditField1().Text(), QString("0.5"));
     QCOMPARE(graph->EditField2().Text(), QString("7"));

@@ -129,8 +129,8 @@ void TestSynth::init()
 {
     fakes = std::make_unique<ScopedFakes>();
     auto &app = App::instance();
-    app.MyPitch = 0;
-    app.LastPitch = 0;
+    app.sound.MyPitch = 0;
+    app.sound.LastPitch = 0;
 }
 
 void TestSynth::cleanup()
@@ -198,10 +198,10 @@ void TestSynth::everyNoteControl()
     const NoteControl &control = *noteControl(name.toLatin1().constData());
     RAVIR &window = open();
     auto &app = App::instance();
-    app.MyPitch = 12;
-    app.MyVelocity = 100;
-    app.LastPitch = 50;
-    app.MyInstrument = 7;
+    app.sound.MyPitch = 12;
+    app.sound.MyVelocity = 100;
+    app.sound.LastPitch = 50;
+    app.sound.MyInstrument = 7;
     // Every pad lit, to see which ones the press puts back.
     for (const NoteControl &pad : noteControls())
         if (pad.isPad())
@@ -217,7 +217,7 @@ void TestSynth::everyNoteControl()
         expected << "off 60";
     expected << "off 50" << QStringLiteral("on %1 100").arg(control.base + 12);
     QCOMPARE(fakes->notePlayers.events(), expected);
-    QCOMPARE(app.LastPitch, control.base + 12);
+    QCOMPARE(app.sound.LastPitch, control.base + 12);
 
     for (const NoteControl &pad : noteControls()) {
         if (!pad.isPad())
@@ -257,7 +257,7 @@ void TestSynth::pressesReachTheControlSeen()
     QFETCH(QString, reached);
     RAVIR &window = open();
     auto &app = App::instance();
-    app.MyVelocity = 90;
+    app.sound.MyVelocity = 90;
     QVERIFY(clickAt(window, point));
     const QStringList notes = notesOnly(fakes->notePlayers.events());
     if (reached.isEmpty()) {
@@ -291,7 +291,7 @@ void TestSynth::slidersSetTheSoundState()
 {
     RAVIR &window = open();
     auto &app = App::instance();
-    QCOMPARE(app.MyVelocity, 64);           // the open handler, while the slider shows 8
+    QCOMPARE(app.sound.MyVelocity, 64);           // the open handler, while the slider shows 8
     QCOMPARE(window.VelocitySlider().Value(), 8);
     const struct { int octave; int heard; } rows[] = {{1, 12}, {5, 60}, {9, 108}};
     for (const auto &row : rows) {
@@ -301,9 +301,9 @@ void TestSynth::slidersSetTheSoundState()
         QCOMPARE(notesOnly(fakes->notePlayers.events()).last(), QStringLiteral("on %1 64").arg(row.heard));
     }
     window.VelocitySlider().setValue(1);
-    QCOMPARE(app.MyVelocity, 154);
+    QCOMPARE(app.sound.MyVelocity, 154);
     window.VelocitySlider().setValue(20);
-    QCOMPARE(app.MyVelocity, 40);
+    QCOMPARE(app.sound.MyVelocity, 40);
 }
 
 void TestSynth::instrumentMenuEndsTheNote()
@@ -315,7 +315,7 @@ void TestSynth::instrumentMenuEndsTheNote()
     fakes->notePlayers.clear();
     box->setCurrentIndex(19);
     emit box->activated(19);
-    QCOMPARE(app.MyInstrument, 20);
+    QCOMPARE(app.sound.MyInstrument, 20);
     QCOMPARE(fakes->notePlayers.events(), QStringList{"off 67"});   // the player keeps its instrument
     // Choosing the same item again still ends the sounding note.
     QVERIFY(clickAt(window, aimAt(*noteControl("Oval6"))));
@@ -341,14 +341,14 @@ void TestSynth::reopeningKeepsPitchAndResetsTheRest()
     QVERIFY(clickAt(window, aimAt(*noteControl("Oval1"))));
     window.PushButton2().Push();
     window.Close();
-    QCOMPARE(app.MyPitch, 24);
+    QCOMPARE(app.sound.MyPitch, 24);
 
     fakes->notePlayers.clear();
     RAVIR &again = RAVIR::instance();
-    QCOMPARE(app.MyPitch, 24);
-    QCOMPARE(app.LastPitch, 84);
-    QCOMPARE(app.MyVelocity, 64);
-    QCOMPARE(app.MyInstrument, 1);
+    QCOMPARE(app.sound.MyPitch, 24);
+    QCOMPARE(app.sound.LastPitch, 84);
+    QCOMPARE(app.sound.MyVelocity, 64);
+    QCOMPARE(app.sound.MyInstrument, 1);
     QCOMPARE(again.PitchSlider().Value(), 5);
     QCOMPARE(again.VelocitySlider().Value(), 8);
     QCOMPARE(again.MusicPopupMenu().ListIndex(), 0);
@@ -374,8 +374,8 @@ void TestSynth::randamHitTriad()
     // Degrees 8 and 10 fall back to C of the same octave.
     QCOMPARE(fakes->notePlayers.events(),
              (QStringList{"instrument 5", "off 64", "on 72 64", "off 72", "on 72 64", "off 72", "on 83 64"}));
-    QCOMPARE(app.MyPitch, 12);
-    QCOMPARE(app.LastPitch, 83);
+    QCOMPARE(app.sound.MyPitch, 12);
+    QCOMPARE(app.sound.LastPitch, 83);
     QCOMPARE(window.Mytimer().Period(), 500);
     // No pad changes: the lit one stays lit.
     QCOMPARE(window.pad("Oval3").FillColor(), QColor(160, 32, 255));
@@ -392,7 +392,7 @@ void TestSynth::randamHitSingleNoteLeavesTheSlider()
     window.PushButton1().Push();
     Random::setSource(std::move(previous));
     QCOMPARE(notesOnly(fakes->notePlayers.events()), (QStringList{"off 0", "on 58 64"}));
-    QCOMPARE(app.MyPitch, -12);
+    QCOMPARE(app.sound.MyPitch, -12);
     QCOMPARE(window.PitchSlider().Value(), 9);
     QCOMPARE(window.Mytimer().Period(), 0);
 }
@@ -488,7 +488,7 @@ void TestSynth::noteKeys()
     QFETCH(QString, lit);
     QFETCH(QString, code);
     RAVIR &window = open();
-    App::instance().LastPitch = 50;
+    App::instance().sound.LastPitch = 50;
     QVERIFY(sendKey(window, 0, text));
     QCOMPARE(fakes->notePlayers.events(), events);
     QCOMPARE(window.textfield().Text(), code);
@@ -509,7 +509,7 @@ void TestSynth::heldKeys()
     for (int i = 0; i < 3; ++i)
         QVERIFY(sendKey(window, Qt::Key_Right, QString(), i > 0));
     QCOMPARE(window.PitchSlider().Value(), 8);
-    QCOMPARE(App::instance().MyPitch, 36);
+    QCOMPARE(App::instance().sound.MyPitch, 36);
 }
 
 // A key event as the X server sends it, with its time in milliseconds.
@@ -554,14 +554,14 @@ void TestSynth::arrowsMoveTheSliders()
     RAVIR &window = open();
     auto &app = App::instance();
     QVERIFY(sendKey(window, Qt::Key_Left, QString()));
-    QCOMPARE(app.MyPitch, -12);
+    QCOMPARE(app.sound.MyPitch, -12);
     QCOMPARE(window.textfield().Text(), QStringLiteral("28"));
     QVERIFY(sendKey(window, Qt::Key_Up, QString()));
     QCOMPARE(window.VelocitySlider().Value(), 7);
-    QCOMPARE(app.MyVelocity, 118);
+    QCOMPARE(app.sound.MyVelocity, 118);
     QVERIFY(sendKey(window, Qt::Key_Down, QString()));
     QVERIFY(sendKey(window, Qt::Key_Down, QString()));
-    QCOMPARE(app.MyVelocity, 106);
+    QCOMPARE(app.sound.MyVelocity, 106);
     QVERIFY(sendKey(window, Qt::Key_X, "x"));
     QCOMPARE(notesOnly(fakes->notePlayers.events()).last(), QStringLiteral("on 48 106"));
 }

@@ -103,4 +103,15 @@ Run run(QStringView degreeText, const QStringList &xTexts, const QStringList &yT
     return result;
 }
 
+void GraphHandOff::take(const Run &run)
+{
+    KATAMUKI = run.printedSlope;
+    SEPPEN = run.printedIntercept;
+    JISU = run.n;
+    for (std::size_t i = 0; i < run.x.size() && i < px.size(); ++i) {
+        px[i] = run.x[i];
+        py[i] = run.y[i];
+    }
+}
+
 } // namespace Statistics

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -67,5 +68,19 @@ struct Run
 };
 
 Run run(QStringView degreeText, const QStringList &xTexts, const QStringList &yTexts);
+
+// What a run hands the graph: the line as printed and the pairs read. It lives in App
+// (App::regression) and outlives the statistics window.
+struct GraphHandOff
+{
+    double KATAMUKI = 0;          // the regression line's slope, as printed
+    double SEPPEN = 0;            // its intercept, as printed
+    std::int64_t JISU = 0;        // how many pairs the run read
+    std::array<double, 26> px{};  // the pairs' x values; those past JISU are an earlier run's
+    std::array<double, 26> py{};  // and their y values
+
+    // Takes a run that was not refused.
+    void take(const Run &run);
+};
 
 } // namespace Statistics

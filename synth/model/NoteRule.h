@@ -1,19 +1,11 @@
 #pragma once
 
+#include "synth/model/SoundState.h"
+
 #include <QColor>
 
 #include <array>
 #include <cstdint>
-
-// The synthesizer's sound state. It lives in App (MyPitch, MyVelocity, LastPitch, MyInstrument)
-// and outlives the window; the rule below reads it and writes LastPitch.
-struct SoundState
-{
-    std::int64_t MyPitch = 0;       // semitones added to every base note
-    std::int64_t MyVelocity = 0;    // velocity of every note switched on
-    std::int64_t LastPitch = 0;     // the note last switched on, ended before the next
-    std::int64_t MyInstrument = 0;  // General MIDI program the rule gives the player
-};
 
 // Where the rule's steps land: the window's note player and its colour pads.
 class NoteTarget
