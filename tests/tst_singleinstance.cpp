@@ -1,4 +1,5 @@
 #include "app/SingleInstance.h"
+#include "support/EventLoop.h"
 
 #include <QLocalSocket>
 #include <QTemporaryDir>
@@ -196,7 +197,9 @@ void TestSingleInstance::brokenMessagesAreDropped()
     sendRaw(name, broken);
     sendRaw(name, "/tmp/whole.txt\n\n");
     QTRY_COMPARE(received.size(), 1);
-    QTest::qWait(50);
+    // Both connections are gone: nothing more can come of them.
+    QTRY_COMPARE(first.openConnections(), 0);
+    QVERIFY(settleEventLoop());
     QCOMPARE(received, (QList<QStringList>{{QStringLiteral("/tmp/whole.txt")}}));
 }
 
@@ -349,3 +352,4 @@ void TestSingleInstance::idleConnectionsAreDropped()
 
 QTEST_GUILESS_MAIN(TestSingleInstance)
 #include "tst_singleinstance.moc"
+#include "support/EventLoop.h"
