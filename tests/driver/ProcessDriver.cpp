@@ -158,6 +158,8 @@ void watch()
 
 void start()
 {
+    // The program's own children (scripts, tools) run without the driver.
+    qunsetenv("LD_PRELOAD");
     // From the loop: the application object is not whole yet while it calls this.
     QMetaObject::invokeMethod(QCoreApplication::instance(), [] {
         if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
