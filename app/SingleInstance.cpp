@@ -167,18 +167,41 @@ void SingleInstance::accept(QLocalSocket *socket)
         socket->deleteLater();
         return;
     }
+    if (connections >= maxConnections) {
+        socket->abort();
+        socket->deleteLater();
+        emit connectionDropped();
+        return;
+    }
+    ++connections;
     // The bytes of this connection only: a message cut off by its connection closing is
     // dropped with it.
     auto *buffer = new QByteArray;
-    connect(socket, &QObject::destroyed, this, [buffer] { delete buffer; });
-    connect(socket, &QLocalSocket::readyRead, this, [this, socket, buffer] {
+    auto *complete = new bool(false);
+    connect(socket, &QObject::destroyed, this, [this, buffer, complete] {
+        delete buffer;
+        delete complete;
+        --connections;
+    });
+    QTimer::singleShot(idleTimeoutMs, socket, [this, socket, complete] {
+        if (*complete)
+            return;
+        socket->abort();
+        socket->deleteLater();
+        emit connectionDropped();
+    });
+    connect(socket, &QLocalSocket::readyRead, this, [this, socket, buffer, complete] {
+        if (*complete)
+            return;
         *buffer += socket->read(maxMessageBytes + 1 - buffer->size());
         if (buffer->size() > maxMessageBytes) {
             socket->abort();
+            socket->deleteLater();
             return;
         }
         if (!buffer->endsWith("\n\n") && *buffer != "\n")
             return;
+        *complete = true;
         const QStringList files = filesOf(*buffer);
         buffer->clear();
         socket->disconnectFromServer();

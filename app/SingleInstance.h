@@ -17,6 +17,10 @@ class SingleInstance : public QObject
 public:
     // One message: the file names, one a line, ended by an empty line.
     static constexpr qsizetype maxMessageBytes = 64 * 1024;
+    // A connection that has not sent a complete message by then is dropped, and no more than
+    // this many are served at once: idle connections cannot pile up descriptors.
+    static constexpr int defaultIdleTimeoutMs = 5000;
+    static constexpr int maxConnections = 64;
 
     // serverName: a socket path, or a bare name the toolkit places itself.
     explicit SingleInstance(QString serverName, QObject *parent = nullptr);
@@ -41,6 +45,15 @@ public:
     // run modal dialogs). An empty list asks the running program to come to the front.
     bool listen(std::function<void(const QStringList &files)> receiver);
 
+    // For connections accepted from now on.
+    void setIdleTimeout(int ms) { idleTimeoutMs = ms; }
+    // Connections being served now.
+    int openConnections() const { return connections; }
+
+signals:
+    // A connection was closed by this end: idle past the timeout, or one too many.
+    void connectionDropped();
+
 private:
     bool send(const QByteArray &message) const;
     void accept(QLocalSocket *socket);
@@ -48,4 +61,6 @@ private:
     QString name;
     QLocalServer *server = nullptr;
     std::function<void(const QStringList &)> receive;
+    int idleTimeoutMs = defaultIdleTimeoutMs;
+    int connections = 0;
 };

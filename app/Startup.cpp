@@ -7,6 +7,7 @@
 #include "editor/TextWindow.h"
 #include "platform/Failure.h"
 #include "platform/FontMap.h"
+#include "platform/QuitRequests.h"
 #include "platform/Services.h"
 
 #include <QGuiApplication>
@@ -64,6 +65,18 @@ void prepareProcess()
     // Running as root, the web engine's sandbox cannot start.
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+}
+
+bool quitOnRequest()
+{
+    bool ending = true;
+    Dispatch::guarded([&] {
+        App &app = App::instance();
+        app.Quit();
+        // A sequence that went through, or one already asking, goes on quitting.
+        ending = app.isQuitting();
+    });
+    return ending;
 }
 
 void receiveHandedFiles(const QStringList &files)
@@ -129,6 +142,8 @@ int run(QCoreApplication &application, const Options &options)
     QObject::connect(qGuiApp, &QGuiApplication::lastWindowClosed, qGuiApp, [] {
         Dispatch::guarded([] { App::instance().Quit(); });
     });
+    // A signal or the session's logout quits as File > Quit does, questions and all.
+    QuitRequests::install(quitOnRequest);
     if (!options.files.isEmpty())
         QTimer::singleShot(0, [files = options.files] { receiveHandedFiles(files); });
     if (options.startupProbe)

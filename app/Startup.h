@@ -28,6 +28,10 @@ void prepareProcess();
 // Files handed over by a later start, or named on the command line.
 void receiveHandedFiles(const QStringList &files);
 
+// A quit asked from outside (a signal, the session's logout): the quit sequence as File > Quit
+// runs it. False when the user kept the program.
+bool quitOnRequest();
+
 // Full start-up and the event loop; returns the exit status.
 int run(QCoreApplication &application, const Options &options = {});
 

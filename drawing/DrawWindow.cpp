@@ -308,6 +308,9 @@ bool DrawWindow::openPicture()
             why = QStringLiteral("ファイルがありません。");
         else if (result.status == PictureFile::ReadResult::Status::NotRegularFile)
             why = QStringLiteral("普通のファイルではありません。");
+        else if (result.status == PictureFile::ReadResult::Status::TooLarge)
+            why = QStringLiteral("大きすぎる絵です（%1 × %2 ピクセル）。")
+                      .arg(result.declaredSize.width()).arg(result.declaredSize.height());
         Services::dialogs().warning(QStringLiteral("「%1」を絵として開けませんでした。\n%2").arg(fileNameOf(path), why));
         return false;
     }

@@ -26,6 +26,19 @@ void endGroup(QProcess &process, qint64 groupId)
     process.waitForFinished(5000);
 }
 
+// A command that returned may have left children behind in its group (a script that forked
+// and ended): they go with it, asked first, then told.
+void endLeftovers(qint64 groupId)
+{
+    if (groupId <= 0 || ::kill(-pid_t(groupId), 0) != 0)
+        return;
+    signalGroup(groupId, SIGTERM);
+    const QDeadlineTimer grace(500);
+    while (!grace.hasExpired() && ::kill(-pid_t(groupId), 0) == 0)
+        ::usleep(10'000);
+    signalGroup(groupId, SIGKILL);
+}
+
 } // namespace
 
 CommandResult BoundedProcess::run() const
@@ -94,6 +107,8 @@ CommandResult BoundedProcess::run() const
             break;
         }
     }
+    if (!result.timedOut && !cut)
+        endLeftovers(groupId);
     if (output == Output::Collect) {
         if (!cut)
             bytes += process.read(outputLimit - bytes.size() + 1);

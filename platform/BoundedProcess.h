@@ -8,7 +8,7 @@
 
 // One synchronous run of an outside program with an argument list, never through a shell
 // unless the program is the shell itself. The program gets its own process group, so that
-// ending it after the bounded wait also ends whatever it started in the foreground.
+// ending it after the bounded wait, or once it returns, also ends whatever it started there.
 class BoundedProcess
 {
 public:
@@ -29,6 +29,7 @@ public:
 
     // Reads the output as it comes and waits for the end or the bound; after the bound, or
     // once the output passes its limit, the process group is ended and the output read so far
-    // is kept (cut at the limit, with a line saying so).
+    // is kept (cut at the limit, with a line saying so). When the program returns, whatever it
+    // left running in its group is ended too.
     CommandResult run() const;
 };

@@ -64,6 +64,13 @@ ReadResult read(const QString &path, QSize targetSize)
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setAutoTransform(true);
+    // The header alone: a declared size past the bound is refused before any row is decoded.
+    const QSize declared = reader.size();
+    if (declared.isValid() && qint64(declared.width()) * declared.height() > maxPixels) {
+        result.status = Status::TooLarge;
+        result.declaredSize = declared;
+        return result;
+    }
     if (targetSize.isValid() && !targetSize.isEmpty()) {
         // The scaled size is that of the stored picture, before it is turned upright.
         QSize stored = targetSize;

@@ -16,11 +16,17 @@ struct ReadResult
         NotRegularFile,  // a folder, a pipe, a device
         Unreadable,      // could not be opened or read: see errorText
         NotPicture,      // read, but no picture came of it: see errorText
+        TooLarge,        // declares more pixels than maxPixels; nothing of it decoded
     };
     Status status = Status::Ok;
     QImage picture;     // only with Ok, its orientation applied
     QString errorText;  // the system's or the decoder's words
+    QSize declaredSize; // with TooLarge, the size the file claims
 };
+
+// A picture claiming more pixels than this is refused from its header alone: a small file can
+// declare a size whose rows take minutes to inflate. A 6000 x 4000 photo is 24 million.
+constexpr qint64 maxPixels = 200'000'000;
 
 // Reads the picture at path. With a valid target size the picture is decoded straight at that
 // size, its aspect ratio not kept, so a large photo read for a small target costs little.

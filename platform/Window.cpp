@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTextEdit>
@@ -70,6 +71,11 @@ Window::~Window()
     // Controls go before their widgets so that no widget reports to a dying window.
     for (const auto &slot : std::as_const(slots_))
         delete slot.control.data();
+    // The style keeps pictures of drawn buttons, frames and fields in the shared picture cache,
+    // keyed by the palette they were drawn with; each window's controls get palettes of their
+    // own, so a closed window's pictures are never drawn again, yet each open/close cycle
+    // would add its set until the cache's 10 MiB bound. The windows still open redraw theirs.
+    QPixmapCache::clear();
 }
 
 Window *Window::frontmost() { return WindowRegistry::frontmost(); }

@@ -7,6 +7,7 @@
 #include "calculator/CalcWindow.h"
 #include "editor/SaveChanges.h"
 #include "editor/TextWindow.h"
+#include "support/EventLoop.h"
 #include "support/Fakes.h"
 #include "support/WindowDriving.h"
 
@@ -128,7 +129,7 @@ void TestCalcWindow::aResultStaysAfterReturn()
     typeKeys("7x6\r");
     QCOMPARE(entry(calculator)->text(), QString("42"));
     // The default button "＝" must not have run a second, empty step meanwhile.
-    QTest::qWait(1000);
+    QVERIFY(settleEventLoop());
     QCOMPARE(entry(calculator)->text(), QString("42"));
     // A further Return with nothing pending keeps the result too.
     typeKeys("\r");
@@ -264,7 +265,9 @@ void TestCalcWindow::quitWithAChangedDocumentAsksOnce()
     });
     answerer.start(10);
     QTest::keyClick(entry(calculator), Qt::Key_Q, Qt::ControlModifier);
-    QTest::qWait(200);
+    QTRY_COMPARE(prompts, 1);
+    // Anything the quit left queued has run: no second prompt came of it.
+    QVERIFY(settleEventLoop());
     answerer.stop();
 
     QCOMPARE(prompts, 1);

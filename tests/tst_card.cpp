@@ -13,6 +13,7 @@
 #include "companions/Clock1.h"
 #include "editor/model/FormatTables.h"
 #include "platform/FontMap.h"
+#include "support/Documents.h"
 #include "support/Fakes.h"
 #include "support/WindowDriving.h"
 
@@ -529,6 +530,7 @@ void TestCard::cancelledOrUnreadablePictureChangesNothing_data()
     QTest::newRow("not a picture") << "notes.png" << true;
     QTest::newRow("missing") << "gone.png" << true;
     QTest::newRow("a folder") << "folder" << true;
+    QTest::newRow("declared too large") << "bomb.png" << true;
 }
 
 void TestCard::cancelledOrUnreadablePictureChangesNothing()
@@ -544,6 +546,8 @@ void TestCard::cancelledOrUnreadablePictureChangesNothing()
             notes.write("just words, no picture\n");
         } else if (answer == "folder") {
             QVERIFY(QDir(dir.path()).mkpath(answer));
+        } else if (answer == "bomb.png") {
+            QVERIFY(writeFile(path, pngDeclaring(60000, 60000)));
         }
     }
     QImage kept(10, 10, QImage::Format_RGB32);
@@ -558,6 +562,8 @@ void TestCard::cancelledOrUnreadablePictureChangesNothing()
     QCOMPARE(fakes->dialogs->messages.size(), told ? 1 : 0);
     if (told)
         QVERIFY(fakes->dialogs->messages[0].contains(answer));
+    if (answer == "bomb.png")
+        QVERIFY(fakes->dialogs->messages[0].contains("60000 × 60000"));
 
     // With the card closed by its close box, the palette's failed picture builds no card.
     card.Close();

@@ -3,6 +3,7 @@
 #include "companions/CatWindow.h"
 #include "companions/Clock1.h"
 #include "drawing/DrawWindow.h"
+#include "app/Startup.h"
 #include "editor/SaveChanges.h"
 #include "editor/TextWindow.h"
 #include "platform/FontMap.h"
@@ -134,6 +135,7 @@ private slots:
     void dontSaveClosesAndLeavesTheFile();
     void cancelKeepsTheWindowAndTheHiddenPrompt();
     void cancelStopsTheQuit();
+    void cancelStopsAQuitAskedFromOutside();
     void saveRewritesTheFile();
     void saveAsksForAFileWhenThereIsNone();
     void saveThatDidNotWriteKeepsTheWindow_data();
@@ -366,6 +368,21 @@ void TestCloseCheck::cancelStopsTheQuit()
     QVERIFY(first.isOpen() && second.isOpen());
     QVERIFY(first.binding().modified() && second.binding().modified());
     QVERIFY(fakes->dialogs->saveDefaultNames.isEmpty());
+}
+
+void TestCloseCheck::cancelStopsAQuitAskedFromOutside()
+{
+    // A signal or the session's logout: the same question, and the answer reaches the asker
+    // (a logout is cancelled).
+    TextWindow &document = changedDocument(QString(), "kept");
+    PromptAnswerer answerer({Answer::ClickCancel});
+    bool ending = true;
+    fromEventLoop([&] { ending = Startup::quitOnRequest(); });
+    QCOMPARE(answerer.seen.size(), 1);
+    QVERIFY(!ending);
+    QVERIFY(!app->isQuitting());
+    QVERIFY(document.isOpen());
+    QVERIFY(document.binding().modified());
 }
 
 void TestCloseCheck::saveRewritesTheFile()

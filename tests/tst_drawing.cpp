@@ -814,20 +814,24 @@ void TestDrawing::openPictureFailures()
 {
     const QString text = dir.filePath("note.txt");
     QVERIFY(writeFile(text, "not a picture"));
+    const QString bomb = dir.filePath("bomb.png");
+    QVERIFY(writeFile(bomb, pngDeclaring(60000, 60000)));
     DrawWindow &drawing = openDrawing();
     ToolWindow &palette = ToolWindow::instance();
     choose(palette.ColorMENU(), 1);
     palette.Fill().Push();   // undo copy white, drawing red
-    for (const QString &answer : {QString(), text, dir.filePath("missing.png"), dir.path()}) {
+    for (const QString &answer : {QString(), text, dir.filePath("missing.png"), dir.path(), bomb}) {
         fakes->dialogs->openAnswers << answer;
         palette.OpenPicture().Push();
         QCOMPARE(count(drawing.jpicture, Red), 300 * 300);
         QVERIFY(allWhite(drawing.kpicture));
     }
-    // Cancel says nothing; the three others name the file.
-    QCOMPARE(fakes->dialogs->messages.size(), 3);
+    // Cancel says nothing; the others name the file.
+    QCOMPARE(fakes->dialogs->messages.size(), 4);
     QVERIFY(fakes->dialogs->messages[0].contains("note.txt"));
     QVERIFY(fakes->dialogs->messages[1].contains("missing.png"));
+    QVERIFY(fakes->dialogs->messages[3].contains("bomb.png"));
+    QVERIFY(fakes->dialogs->messages[3].contains("60000 × 60000"));
 }
 
 void TestDrawing::saveJpeg()

@@ -11,7 +11,6 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QProcess>
@@ -83,16 +82,13 @@ void TestHandOver::secondStartHandsItsFileOver()
     // user does, once it shows and the second start has ended (its connection closed while
     // the dialog was up is what once deleted the socket under its own handler).
     bool pressedOpen = false;
-    QElapsedTimer dialogUp;
     QTimer driver;
     connect(&driver, &QTimer::timeout, this, [&] {
         auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
         if (!dialog || pressedOpen)
             return;
-        if (!dialogUp.isValid())
-            dialogUp.start();
-        // The user takes a moment to choose, long enough for the closed connection to be seen.
-        if (second.state() != QProcess::NotRunning || dialogUp.elapsed() < 300)
+        // The user chooses once the closed connection has been seen and its socket is gone.
+        if (second.state() != QProcess::NotRunning || first.openConnections() != 0)
             return;
         auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
         auto *buttons = dialog->findChild<QDialogButtonBox *>();

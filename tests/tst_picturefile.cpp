@@ -1,6 +1,8 @@
 #include "platform/PictureFile.h"
+#include "support/Documents.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImageWriter>
 #include <QTemporaryDir>
@@ -50,6 +52,7 @@ private slots:
     void readsStraightAtTargetSize();
     void readsWholeWithoutTarget();
     void orientationIsApplied();
+    void declaredHugePictureIsRefusedUnread();
     void writeFailsWhereNoFileCanBe_data();
     void writeFailsWhereNoFileCanBe();
     void writesOverAnExistingPicture();
@@ -149,6 +152,25 @@ void TestPictureFile::orientationIsApplied()
     QCOMPARE(sized.picture.size(), QSize(100, 300));
     QVERIFY(near(sized.picture.pixel(50, 40), qRgb(255, 0, 0)));
     QVERIFY(near(sized.picture.pixel(50, 260), qRgb(0, 0, 255)));
+}
+
+void TestPictureFile::declaredHugePictureIsRefusedUnread()
+{
+    QVERIFY(writeFile(path("bomb.png"), pngDeclaring(60000, 60000)));
+    QElapsedTimer clock;
+    clock.start();
+    for (const QSize target : {QSize(), QSize(300, 300)}) {
+        const PictureFile::ReadResult result = PictureFile::read(path("bomb.png"), target);
+        QCOMPARE(result.status, Status::TooLarge);
+        QCOMPARE(result.declaredSize, QSize(60000, 60000));
+        QVERIFY(result.picture.isNull());
+    }
+    // Only the header was looked at; inflating the rows takes tens of seconds.
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+
+    // Just within the bound the header passes, and the short data gives no picture.
+    QVERIFY(writeFile(path("within.png"), pngDeclaring(20000, 10000)));
+    QCOMPARE(PictureFile::read(path("within.png"), QSize(30, 30)).status, Status::NotPicture);
 }
 
 void TestPictureFile::writeFailsWhereNoFileCanBe_data()

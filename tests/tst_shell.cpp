@@ -45,6 +45,8 @@ private slots:
     void pythonResolution_data();
     void pythonResolution();
     void pythonRuns();
+    void returnedCommandLeavesNoChildren_data();
+    void returnedCommandLeavesNoChildren();
 };
 
 void TestShell::shellRunsCommandLine_data()
@@ -249,6 +251,50 @@ void TestShell::pythonRuns()
     const CommandResult result = ToolProcesses().run(QStringLiteral("python"), {script});
     QVERIFY(result.started);
     QCOMPARE(result.output, QStringLiteral("42\n"));
+}
+
+void TestShell::returnedCommandLeavesNoChildren_data()
+{
+    QTest::addColumn<bool>("throughShell");
+    QTest::newRow("python runner") << false;
+    QTest::newRow("shell") << true;
+}
+
+void TestShell::returnedCommandLeavesNoChildren()
+{
+    QFETCH(bool, throughShell);
+    if (ToolProcesses::resolve(QStringLiteral("python")).isEmpty())
+        QSKIP("no Python on this machine");
+    QTemporaryDir dir;
+    const QString pids = dir.filePath(QStringLiteral("pids"));
+    // Three children that sleep on with the output pipe closed, and a parent that returns.
+    const QString script = dir.filePath(QStringLiteral("forks.py"));
+    QVERIFY(writeFile(script, QStringLiteral("import os, sys, time\n"
+                                             "for _ in range(3):\n"
+                                             "    pid = os.fork()\n"
+                                             "    if pid == 0:\n"
+                                             "        os.close(1); os.close(2)\n"
+                                             "        time.sleep(500)\n"
+                                             "        os._exit(0)\n"
+                                             "    with open(%1, 'a') as f:\n"
+                                             "        f.write('%d\\n' % pid)\n"
+                                             "print('returned')\n")
+                                  .arg(QStringLiteral("'") + pids + QStringLiteral("'"))
+                                  .toUtf8()));
+    const QString python = ToolProcesses::resolve(QStringLiteral("python"));
+    const CommandResult result = throughShell
+        ? ProcessShell(60'000).run(QStringLiteral("'%1' '%2'").arg(python, script))
+        : ToolProcesses(60'000).run(QStringLiteral("python"), {script});
+    QVERIFY(result.started);
+    QVERIFY(!result.timedOut);
+    QCOMPARE(result.output, QStringLiteral("returned\n"));
+    const QList<QByteArray> lines = readAll(pids).trimmed().split('\n');
+    QCOMPARE(lines.size(), 3);
+    for (const QByteArray &line : lines) {
+        const qint64 pid = line.toLongLong();
+        QVERIFY(pid > 0);
+        QTRY_VERIFY2(processGone(pid), line.constData());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestShell)

@@ -134,16 +134,20 @@ void TestShellWords::largeExpansionStaysAsTyped()
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
     }
-    QElapsedTimer clock;
-    clock.start();
-    QCOMPARE(ShellWords::split(QStringLiteral("ls */* '*'"), tree.path()),
+    // The clocks: time stands still, or the second is over.
+    const ShellWords::Clock frozen = [] { return qint64(0); };
+    const ShellWords::Clock overdue = [] { return qint64(1001); };
+    // Past 10,000 names the pattern stays as typed, however fast the walk.
+    QCOMPARE(ShellWords::split(QStringLiteral("ls */* '*'"), tree.path(), frozen),
              (QStringList{"ls", "*/*", "*"}));
-    // The bound is one second; the margin is for a loaded machine.
-    QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
     // Below the bound the same tree still expands.
-    const QStringList some = ShellWords::split(QStringLiteral("d0[0-9]/f1*"), tree.path());
+    const QStringList some = ShellWords::split(QStringLiteral("d0[0-9]/f1*"), tree.path(), frozen);
     QCOMPARE(some.size(), 10 * 111);
     QCOMPARE(some.first(), QStringLiteral("d00/f1"));
+    // Past a second, the same few names stay as typed too.
+    QCOMPARE(ShellWords::split(QStringLiteral("ls d00/f1*"), tree.path(), overdue),
+             (QStringList{"ls", "d00/f1*"}));
+    QCOMPARE(ShellWords::split(QStringLiteral("ls d00/f1*"), tree.path(), frozen).size(), 1 + 111);
 }
 
 void TestShellWords::pageSetupRoundTrip_data()

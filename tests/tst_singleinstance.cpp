@@ -1,4 +1,5 @@
 #include "app/SingleInstance.h"
+#include "support/EventLoop.h"
 
 #include <QLocalSocket>
 #include <QTemporaryDir>
@@ -77,6 +78,7 @@ private slots:
     void socketIsPrivateAndPerDisplay();
     void foldersOthersCanReachAreNotUsed();
     void anotherUsersProgramIsNotHandedFiles();
+    void idleConnectionsAreDropped();
 };
 
 void TestSingleInstance::nothingRunningTakesNothing()
@@ -195,7 +197,9 @@ void TestSingleInstance::brokenMessagesAreDropped()
     sendRaw(name, broken);
     sendRaw(name, "/tmp/whole.txt\n\n");
     QTRY_COMPARE(received.size(), 1);
-    QTest::qWait(50);
+    // Both connections are gone: nothing more can come of them.
+    QTRY_COMPARE(first.openConnections(), 0);
+    QVERIFY(settleEventLoop());
     QCOMPARE(received, (QList<QStringList>{{QStringLiteral("/tmp/whole.txt")}}));
 }
 
@@ -301,5 +305,51 @@ void TestSingleInstance::anotherUsersProgramIsNotHandedFiles()
     QVERIFY(!SingleInstance(QFile::decodeName(path)).handOver({QStringLiteral("/tmp/secret.txt")}));
 }
 
+void TestSingleInstance::idleConnectionsAreDropped()
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("socket"));
+    SingleInstance first(name);
+    QList<QStringList> received;
+    QVERIFY(first.listen([&](const QStringList &files) { received << files; }));
+    QSignalSpy dropped(&first, &SingleInstance::connectionDropped);
+
+    // A hundred connections that never say anything: no more than 64 are kept.
+    std::vector<std::unique_ptr<QLocalSocket>> idle;
+    int closed = 0;
+    for (int i = 0; i < 100; ++i) {
+        auto socket = std::make_unique<QLocalSocket>();
+        connect(socket.get(), &QLocalSocket::disconnected, this, [&closed] { ++closed; });
+        socket->connectToServer(name);
+        idle.push_back(std::move(socket));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(dropped.size(), 100 - SingleInstance::maxConnections, 20'000);
+    QTRY_COMPARE_WITH_TIMEOUT(closed, 100 - SingleInstance::maxConnections, 20'000);
+    QCOMPARE(first.openConnections(), SingleInstance::maxConnections);
+
+    // Past the timeout the rest go too; a short one, so the wait is for the drops themselves.
+    idle.clear();
+    closed = 0;
+    QTRY_COMPARE_WITH_TIMEOUT(first.openConnections(), 0, 20'000);
+    dropped.clear();
+    first.setIdleTimeout(200);
+    for (int i = 0; i < 100; ++i) {
+        auto socket = std::make_unique<QLocalSocket>();
+        connect(socket.get(), &QLocalSocket::disconnected, this, [&closed] { ++closed; });
+        socket->connectToServer(name);
+        idle.push_back(std::move(socket));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(dropped.size(), 100, 20'000);
+    QTRY_COMPARE_WITH_TIMEOUT(closed, 100, 20'000);
+    QTRY_COMPARE_WITH_TIMEOUT(first.openConnections(), 0, 20'000);
+
+    // The channel still takes a whole message.
+    first.setIdleTimeout(SingleInstance::defaultIdleTimeoutMs);
+    sendRaw(name, "/tmp/after.txt\n\n");
+    QTRY_COMPARE(received, (QList<QStringList>{{QStringLiteral("/tmp/after.txt")}}));
+    QCOMPARE(first.openConnections(), 0);
+}
+
 QTEST_GUILESS_MAIN(TestSingleInstance)
 #include "tst_singleinstance.moc"
+#include "support/EventLoop.h"

@@ -6,6 +6,7 @@
 #include "app/Startup.h"
 #include "platform/FluidNotePlayer.h"
 #include "platform/model/Random.h"
+#include "support/EventLoop.h"
 #include "support/Fakes.h"
 #include "support/SoundAnalysis.h"
 #include "support/WindowDriving.h"
@@ -402,7 +403,7 @@ void TestSynth::timerPeriodZeroDoesNotRun()
     RAVIR &window = open();
     // Randam Hit writes period 0 two presses in three; a timer firing at 0 would spin.
     window.Mytimer().setPeriod(0);
-    QTest::qWait(20);
+    QVERIFY(settleEventLoop());
     QVERIFY(!window.Mytimer().isRunning());
 }
 

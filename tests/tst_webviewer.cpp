@@ -3,6 +3,7 @@
 #include "companions/model/PaneSplit.h"
 #include "platform/Toolkit.h"
 #include "support/Documents.h"
+#include "support/EventLoop.h"
 #include "support/Fakes.h"
 #include "support/WindowDriving.h"
 
@@ -248,8 +249,15 @@ void TestWebViewer::addressesMadeAsABrowserDoes()
     press(window.URLButton1());
     QCOMPARE(window.HTMLViewer2().URL(), typed);
     if (requested.isEmpty()) {
-        QTest::qWait(300);
-        QCOMPARE(started.size(), 0);
+        // Nothing was asked of the engine: the next address asked for is the only load it
+        // starts (a load asked earlier would have started first).
+        window.FindText2().setText(QStringLiteral("example.com"));
+        press(window.URLButton1());
+        QTRY_VERIFY(!interceptor.requested.isEmpty());
+        QTRY_VERIFY(!started.isEmpty());
+        QVERIFY(settleEventLoop());
+        QCOMPARE(started.size(), 1);
+        QCOMPARE(interceptor.requested.first().toString(), QStringLiteral("http://example.com/"));
     } else if (requested.startsWith(QLatin1String("file:"))) {
         QTRY_COMPARE(engineView(window.HTMLViewer2()).url().toString(), requested);
     } else {

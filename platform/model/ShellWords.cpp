@@ -178,11 +178,8 @@ constexpr qsizetype MaxNames = 10000;
 constexpr qint64 MaxMilliseconds = 1000;
 
 // The matches, or nothing when there are none or the walk went past the bounds.
-QStringList expand(const Word &word, const QString &baseDir)
+QStringList expand(const Word &word, const QString &baseDir, const ShellWords::Clock &elapsed)
 {
-    QElapsedTimer clock;
-    clock.start();
-
     const QList<Word> parts = components(word);
     // Each candidate: the path as written so far, and its real location.
     struct Candidate
@@ -217,7 +214,7 @@ QStringList expand(const Word &word, const QString &baseDir)
                                              | QDir::NoDotAndDotDot);
             while (entries.hasNext()) {
                 const QString name = entries.nextFileInfo().fileName();
-                if (clock.elapsed() > MaxMilliseconds)
+                if (elapsed() > MaxMilliseconds)
                     return {};
                 if (name.startsWith(QLatin1Char('.')) && !dotAllowed)
                     continue;
@@ -247,13 +244,18 @@ QStringList expand(const Word &word, const QString &baseDir)
 
 namespace ShellWords {
 
-QStringList split(const QString &field, const QString &baseDir)
+QStringList split(const QString &field, const QString &baseDir, Clock clock)
 {
+    if (!clock) {
+        QElapsedTimer started;
+        started.start();
+        clock = [started] { return started.elapsed(); };
+    }
     const QString base = baseDir.isEmpty() ? QDir::currentPath() : baseDir;
     QStringList result;
     for (const Word &word : tokenize(field)) {
         if (hasPattern(word)) {
-            const QStringList matches = expand(word, base);
+            const QStringList matches = expand(word, base, clock);
             if (!matches.isEmpty()) {
                 result << matches;
                 continue;

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // Splits a typed field into the words of a tool's argument list, the way a POSIX shell quotes
 // them, and interprets nothing else:
 // - blanks (space, tab, newline) separate words;
@@ -18,8 +20,11 @@
 // ;  |  &  >  <  $( )  ` ~ and $NAME are plain text: they reach the tool unchanged.
 namespace ShellWords {
 
+// Milliseconds since the split began; asked as a pattern's expansion walks the folders.
+using Clock = std::function<qint64()>;
+
 // baseDir: where relative patterns are matched (empty: the current folder). The expanded
-// names are written as the pattern was, relative or absolute.
-QStringList split(const QString &field, const QString &baseDir = QString());
+// names are written as the pattern was, relative or absolute. clock: empty for the real time.
+QStringList split(const QString &field, const QString &baseDir = QString(), Clock clock = {});
 
 } // namespace ShellWords

@@ -39,5 +39,18 @@ if command -v setsid >/dev/null 2>&1; then
 else
     nohup "$@" </dev/null >/dev/null 2>&1 &
 fi
-echo $! > "$pidfile"
+recorder=$!
+echo $recorder > "$pidfile"
+
+# The program ends this script's process group once the script returns: wait (briefly) until
+# the recorder has left it for its own session.
+group_of() {
+    read -r _ _ _ _ group _ < "/proc/$1/stat" 2>/dev/null && echo "$group"
+}
+own=$(group_of $$)
+tries=0
+while [ "$(group_of "$recorder")" = "$own" ] && [ $tries -lt 200 ]; do
+    sleep 0.01
+    tries=$((tries + 1))
+done
 exit 0

@@ -18,3 +18,7 @@ QByteArray readFile(const QString &path);
 TextWindow &defaultDocument(const QString &text);
 // A further document window holding text, unchanged, in front with the focus in its text.
 TextWindow &openWith(const QString &text);
+
+// A small PNG whose header declares width x height pixels and whose data holds a few zero
+// rows: decoding it whole would inflate rows for minutes.
+QByteArray pngDeclaring(quint32 width, quint32 height);

@@ -1,0 +1,17 @@
+#include "support/EventLoop.h"
+
+#include <QCoreApplication>
+#include <QtTest>
+
+bool settleEventLoop(int rounds)
+{
+    for (int round = 0; round < rounds; ++round) {
+        // Posted after all that is waiting, so it runs once that has been handled.
+        bool reached = false;
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [&reached] { reached = true; },
+                                  Qt::QueuedConnection);
+        if (!QTest::qWaitFor([&reached] { return reached; }, 60'000))
+            return false;
+    }
+    return true;
+}

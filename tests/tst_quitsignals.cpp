@@ -1,0 +1,180 @@
+#include "support/Programs.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <unistd.h>
+
+namespace {
+
+// The real program, started with a private runtime and temporary folder, headless, with the
+// test driver loaded into it (tests/driver/ProcessDriver.cpp) to type, click and report.
+class DrivenProgram
+{
+public:
+    DrivenProgram(const QString &runtime, const QString &temp, const QStringList &extraEnvironment = {})
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        environment.insert(QStringLiteral("TMPDIR"), temp);
+        environment.insert(QStringLiteral("LD_PRELOAD"),
+                           QCoreApplication::applicationDirPath() + QStringLiteral("/libvede_test_driver.so"));
+        // Under the sanitizers the driver is loaded ahead of their runtime.
+        QString asan = environment.value(QStringLiteral("ASAN_OPTIONS"));
+        environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                           asan + (asan.isEmpty() ? "" : ":") + QStringLiteral("verify_asan_link_order=0"));
+        for (const QString &entry : extraEnvironment)
+            environment.insert(entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1));
+        process.setProcessEnvironment(environment);
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QObject::connect(&process, &QProcess::readyReadStandardOutput, &process, [this] {
+            while (process.canReadLine()) {
+                const QString line = QString::fromUtf8(process.readLine()).chopped(1);
+                if (line.startsWith(QLatin1String("driver ")))
+                    lines << line.mid(7);
+            }
+        });
+        process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/vede"), {QStringLiteral("--no-speech")});
+    }
+    ~DrivenProgram()
+    {
+        if (QTest::currentTestFailed())
+            qInfo().noquote() << "the driver said:" << lines.join(QLatin1String(" / "));
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished();
+        }
+    }
+
+    void send(const QString &command) { process.write(command.toUtf8() + '\n'); }
+    void signal(int number) { ::kill(pid_t(process.processId()), number); }
+    // Index of the first line from `from` on that starts with prefix, -1 if none yet.
+    qsizetype find(const QString &prefix, qsizetype from = 0) const
+    {
+        for (qsizetype i = from; i < lines.size(); ++i)
+            if (lines[i].startsWith(prefix))
+                return i;
+        return -1;
+    }
+    bool running() const { return process.state() == QProcess::Running; }
+
+    QProcess process;
+    QStringList lines;
+};
+
+} // namespace
+
+class TestQuitSignals : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void signalAsksAndCancelKeepsTheText_data();
+    void signalAsksAndCancelKeepsTheText();
+    void signalDuringRecordingLeavesNoRecorder();
+
+private:
+    std::unique_ptr<QTemporaryDir> runtime;
+    std::unique_ptr<QTemporaryDir> temp;
+};
+
+void TestQuitSignals::init()
+{
+    runtime = std::make_unique<QTemporaryDir>();
+    temp = std::make_unique<QTemporaryDir>();
+    QVERIFY(runtime->isValid() && temp->isValid());
+    QVERIFY(QFile::setPermissions(runtime->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+}
+
+void TestQuitSignals::signalAsksAndCancelKeepsTheText_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGINT") << int(SIGINT);
+    QTest::newRow("SIGHUP") << int(SIGHUP);
+}
+
+void TestQuitSignals::signalAsksAndCancelKeepsTheText()
+{
+    QFETCH(int, number);
+    DrivenProgram program(runtime->path(), temp->path());
+    QTRY_VERIFY_WITH_TIMEOUT(program.find("ready") >= 0, 60'000);
+    program.send(QStringLiteral("type unsaved words"));
+    QTRY_VERIFY_WITH_TIMEOUT(program.find("typed") >= 0, 20'000);
+
+    // The signal asks about the changed document, as File > Quit does.
+    program.signal(number);
+    QTRY_VERIFY_WITH_TIMEOUT(program.find("modal ") >= 0, 20'000);
+    const QString question = program.lines[program.find("modal ")];
+    QVERIFY2(question.contains(QLatin1String("Cancel")), qPrintable(question));
+
+    // A second signal while the question is up neither ends the program nor asks again.
+    program.signal(number);
+    program.send(QStringLiteral("text"));
+    QTRY_VERIFY_WITH_TIMEOUT(program.find("text ") >= 0, 20'000);
+    QVERIFY(program.running());
+    QCOMPARE(program.find("modal ", program.find("modal ") + 1), -1);
+
+    program.send(QStringLiteral("click Cancel"));
+    QTRY_VERIFY_WITH_TIMEOUT(program.find("modal-gone") >= 0, 20'000);
+    const qsizetype asked = program.lines.size();
+    program.send(QStringLiteral("text"));
+    QTRY_VERIFY_WITH_TIMEOUT(program.find("text ", asked) >= 0, 20'000);
+    // Still running, the text as typed.
+    QVERIFY(program.running());
+    QCOMPARE(program.lines[program.find("text ", asked)], QStringLiteral("text unsaved words"));
+
+    // Asked again, "Don't" save lets it end as a quit does: normally, status 0.
+    const qsizetype before = program.lines.size();
+    program.signal(SIGTERM);
+    QTRY_VERIFY_WITH_TIMEOUT(program.find("modal ", before) >= 0, 20'000);
+    program.send(QStringLiteral("click Don't"));
+    QVERIFY(program.process.waitForFinished(30'000));
+    QCOMPARE(program.process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.process.exitCode(), 0);
+}
+
+void TestQuitSignals::signalDuringRecordingLeavesNoRecorder()
+{
+    // A recorder that runs until it is told to stop.
+    QTemporaryDir bin;
+    QTemporaryDir home;
+    QVERIFY(writeExecutable(bin.filePath(QStringLiteral("parecord")),
+                            "#!/bin/sh\n"
+                            "for last; do :; done\n"
+                            ": > \"$last\"\n"
+                            "trap 'exit 0' TERM INT\n"
+                            "while :; do sleep 0.1; done\n"));
+    DrivenProgram program(runtime->path(), temp->path(),
+                          {QStringLiteral("PATH=") + bin.path() + QLatin1Char(':') + qEnvironmentVariable("PATH"),
+                           QStringLiteral("HOME=") + home.path()});
+    QTRY_VERIFY_WITH_TIMEOUT(program.find("ready") >= 0, 60'000);
+    program.send(QStringLiteral("trigger RAVIR"));
+    QTRY_VERIFY_WITH_TIMEOUT(program.find("triggered") >= 0, 20'000);
+    program.send(QStringLiteral("click REC"));
+    QTRY_VERIFY_WITH_TIMEOUT(program.find("clicked") >= 0, 20'000);
+
+    const QString note = QDir(runtime->path()).filePath(QStringLiteral("vede-recording-%1.pid").arg(::getuid()));
+    QTRY_VERIFY_WITH_TIMEOUT(readAll(note).trimmed().toLongLong() > 0, 20'000);
+    const qint64 recorder = readAll(note).trimmed().toLongLong();
+    auto cleanup = qScopeGuard([recorder] {
+        if (!processGone(recorder))
+            ::kill(pid_t(recorder), SIGKILL);
+    });
+    QVERIFY(!processGone(recorder));
+
+    // Nothing unsaved: the program ends, and the recording with it.
+    program.signal(SIGTERM);
+    QVERIFY(program.process.waitForFinished(30'000));
+    QCOMPARE(program.process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.process.exitCode(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(processGone(recorder), 20'000);
+}
+
+QTEST_GUILESS_MAIN(TestQuitSignals)
+#include "tst_quitsignals.moc"
