@@ -118,6 +118,7 @@ void RAVIR::MusicPopupMenu_Open(PopupMenu &menu)
     App &app = App::instance();
     NotePlayer1().PlayNote(app.LastPitch, 0);
     app.MyInstrument = menu.ListIndex() + 1;
+    NotePlayer1().PreloadInstrument(app.MyInstrument);
 }
 
 void RAVIR::MusicPopupMenu_Change(PopupMenu &)
@@ -126,6 +127,8 @@ void RAVIR::MusicPopupMenu_Change(PopupMenu &)
     App &app = App::instance();
     NotePlayer1().PlayNote(app.LastPitch, 0);
     app.MyInstrument = RAVIR::instance().MusicPopupMenu().ListIndex() + 1;
+    // Its samples load now, behind the scenes, for the key that applies it.
+    NotePlayer1().PreloadInstrument(app.MyInstrument);
 }
 
 void RAVIR::NotePlayer1_Open(NotePlayerControl &player) { player.setInstrument(App::instance().MyInstrument); }
