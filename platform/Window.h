@@ -119,6 +119,8 @@ public:
     void Close() { tryClose(false); }
     // Repaints the content area.
     void Refresh(bool eraseBackground = true);
+    // Repaints only this part of the content area.
+    void RefreshRect(const QRect &area);
     bool Visible() const { return isVisible(); }
 
     // Content area place and size, in screen pixels.
