@@ -226,8 +226,11 @@ int main(int argc, char **argv)
                     label, c.median, c.max, s.median, b.median);
 
         {
-            // The audio thread renders while the GUI thread changes programs: how long can one
-            // period's rendering be held up? Above the buffer's 11.6 ms it would be heard.
+            // A thread renders while the GUI thread changes programs. Rendering to a buffer waits
+            // for the notes asked before it, so with samples loaded on demand this shows how long
+            // a new instrument's load keeps queued notes waiting; the audio device's own thread
+            // never waits for the queue. Whole soundfont: how long a render is held up (above
+            // the buffer's 11.6 ms it would be heard).
             std::atomic<bool> stop{false};
             std::vector<double> renders;
             std::thread audio([&] {
