@@ -58,6 +58,7 @@ void App::Event_Open()
     auto &synth = RAVIR::instance();
     synth.NotePlayer1().PlayNote(sound.LastPitch, 0);
     sound.MyInstrument = synth.MusicPopupMenu().ListIndex() + 1;
+    synth.NotePlayer1().PreloadInstrument(sound.MyInstrument);
     synth.Close();
 
     Menu::instance().growFontList();
@@ -79,9 +80,6 @@ void App::Event_Open()
 
     Msize = true;
     Services::speech().speak(QStringLiteral("Welcome to Virid-TEXT VEDE!"), Voice::Default);
-
-    // The start-up windows are up: the synthesizer's sound loads behind them.
-    Services::startNotePlayers();
 }
 
 void App::Event_Close()

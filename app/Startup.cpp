@@ -60,8 +60,6 @@ void LateStartup()
 
 void prepareProcess()
 {
-    // The web viewer's engine needs a shared GL context made before the QApplication.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     // Running as root, the web engine's sandbox cannot start.
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");

@@ -1,26 +1,23 @@
-// Opening a large document from the command line, side by side with another editor: each
-// program is launched with a generated UTF-8 file of 1, 3 and 20 MB, and timed from the launch
-// until it is idle. Peak memory is the child's maximum resident size. Runs of the programs
-// alternate, so that a change in the machine's load falls on all of them alike.
+// Start-up and opening a large document, side by side with another editor, as on a desktop:
+// run inside one session bus (the script uses dbus-run-session), one HOME for the whole bench
+// (each program is started once unmeasured first, so its first-run work is not counted), and a
+// private TMPDIR and XDG_RUNTIME_DIR per start.
 //
-//   bench_documents_side [--runs N] [--sizes 1,3,20] [--keep DIR] [--cancel TITLE]... NAME=COMMAND ...
+//   bench_documents_side [--runs N] [--sizes 1,3,20] [--rest SECONDS] [--leave TITLE]... NAME=COMMAND ...
 //
-// Size 0 is an empty file: the start-up alone.
-// COMMAND is a program and its arguments separated by spaces; the file's path is appended.
+// Each run starts every program in turn, the order rotated by one per run, and gives:
+//   - first window: launch (no file) until a top-level window of the process is viewable;
+//   - RSS 3 s after that start; then, with every program of the run started, its CPU time
+//     (utime + stime of all threads) over the next --rest seconds (default 30) at rest;
+//   - for each size: launch with a generated UTF-8 file until idle, and the peak resident size.
+// "Idle" is: a top-level window of the process whose title names the file is viewable, and then
+// every thread of the process stays asleep (state S, never R or D) for 300 ms. The time
+// reported is the start of that quiet stretch. A dialog whose title is given with --leave
+// (a file chooser shown after the named file is open) is left open, for every program alike;
+// any other dialog is answered with Return, its default button.
+// Figures are printed per run, with the ratio of the first program to each other one per run,
+// and the median, minimum and maximum of those ratios.
 // Must run on an X display with no window manager (the script starts Xvfb).
-//
-// "Idle" means, for any program and without its help:
-//   - one of its top-level windows (found by _NET_WM_PID) is viewable and none of its dialogs is;
-//   - then for 200 ms its threads together use under 4 ms of CPU and every thread is asleep
-//     (state S) at every 5 ms sample, so a process that is merely waiting for a CPU on a
-//     loaded machine (state R) or for the disk (state D) never counts as idle.
-// The time reported is that of the last busy sample before the quiet stretch, not its end.
-// A dialog the program shows (a question before opening a large file) is answered at once with
-// Return, its default button; one whose title is given with --cancel (a file chooser shown
-// after the named file is open) is cancelled with Escape. The answers are counted and printed.
-//
-// Each launch gets a fresh HOME, TMPDIR and XDG_RUNTIME_DIR, no XDG_* folders of the user and
-// no session bus, so no settings, recent files or running instance carry over between runs.
 
 #include "bench/BenchSupport.h"
 
@@ -30,6 +27,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <X11/Xatom.h>
@@ -42,6 +40,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -65,9 +64,7 @@ const char *const japanesePhrases[] = {
     "テキストエディタで開いて保存します。", "～〒※"};
 
 constexpr qint64 sampleNs = 5'000'000;
-constexpr qint64 quietNs = 200'000'000;
-constexpr qint64 quietCpuNs = 4'000'000;
-constexpr qint64 busySampleCpuNs = 1'000'000;
+constexpr qint64 quietNs = 300'000'000;
 constexpr qint64 timeoutNs = 120'000'000'000;
 
 qint64 nowNs()
@@ -110,6 +107,7 @@ bool allAsleep(pid_t pid)
 struct Windows
 {
     bool viewable = false;        // a top-level window of the process is viewable
+    QStringList titles;           // the titles of its viewable windows
     std::vector<Window> dialogs;  // its viewable dialogs
 };
 
@@ -147,6 +145,7 @@ public:
                 || attributes.map_state != IsViewable || cardinal(children[i], pidAtom) != pid)
                 continue;
             found.viewable = true;
+            found.titles << title(children[i]);
             if (hasAtom(children[i], typeAtom, dialogAtom))
                 found.dialogs.push_back(children[i]);
         }
@@ -231,41 +230,48 @@ struct Launch
     int answered = 0;
 };
 
-void setPrivateEnvironment(const QString &home)
+void setPrivateEnvironment(const QString &folder)
 {
-    for (const char *name : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME",
-                             "XDG_STATE_HOME", "DBUS_SESSION_BUS_ADDRESS", "SESSION_MANAGER"})
-        unsetenv(name);
-    const QByteArray h = QFile::encodeName(home);
-    setenv("HOME", h.constData(), 1);
-    setenv("TMPDIR", (h + "/tmp").constData(), 1);
-    setenv("XDG_RUNTIME_DIR", (h + "/runtime").constData(), 1);
+    const QByteArray f = QFile::encodeName(folder);
+    setenv("TMPDIR", (f + "/tmp").constData(), 1);
+    setenv("XDG_RUNTIME_DIR", (f + "/runtime").constData(), 1);
 }
 
-std::optional<Launch> launchOnce(XWindows &x, const QStringList &command, const QString &file,
-                                 const QStringList &cancelTitles)
+qint64 cpuTicks(pid_t pid)
 {
-    QTemporaryDir home;
-    if (!home.isValid() || !QDir(home.path()).mkpath(QStringLiteral("tmp"))
-        || !QDir(home.path()).mkpath(QStringLiteral("runtime")))
-        return std::nullopt;
-    chmod(QFile::encodeName(home.filePath(QStringLiteral("runtime"))).constData(), 0700);
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray stat = f.readAll();
+    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 12 ? fields[11].toLongLong() + fields[12].toLongLong() : -1;
+}
 
+long rssKiB(pid_t pid)
+{
+    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return 0;
+}
+
+pid_t spawn(const QStringList &command, const QString &file, const QString &folder)
+{
     std::vector<std::string> args;
     for (const QString &a : command)
         args.push_back(a.toStdString());
-    args.push_back(QFile::encodeName(file).toStdString());
+    if (!file.isEmpty())
+        args.push_back(QFile::encodeName(file).toStdString());
     std::vector<char *> argv;
     for (std::string &a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);
-
-    const qint64 start = nowNs();
     const pid_t pid = fork();
-    if (pid < 0)
-        return std::nullopt;
     if (pid == 0) {
-        setPrivateEnvironment(home.path());
+        setPrivateEnvironment(folder);
         const int devnull = ::open("/dev/null", O_WRONLY);
         if (devnull >= 0) {
             dup2(devnull, STDOUT_FILENO);
@@ -274,95 +280,198 @@ std::optional<Launch> launchOnce(XWindows &x, const QStringList &command, const 
         execvp(argv[0], argv.data());
         _exit(127);
     }
+    return pid;
+}
+
+bool makeFolder(QTemporaryDir &folder)
+{
+    if (!folder.isValid() || !QDir(folder.path()).mkpath(QStringLiteral("tmp"))
+        || !QDir(folder.path()).mkpath(QStringLiteral("runtime")))
+        return false;
+    chmod(QFile::encodeName(folder.filePath(QStringLiteral("runtime"))).constData(), 0700);
+    return true;
+}
+
+void reap(pid_t pid, rusage *usage = nullptr)
+{
+    kill(pid, SIGKILL);
+    int status = 0;
+    rusage ignored{};
+    while (wait4(pid, &status, 0, usage ? usage : &ignored) < 0 && errno == EINTR) {
+    }
+}
+
+// A start with no file: the first window, and the resident size 3 s after the start. The
+// process is left running for the measure at rest.
+struct Resting
+{
+    pid_t pid = 0;
+    qint64 windowMs = 0;
+    long rss3sKiB = 0;
+    std::unique_ptr<QTemporaryDir> folder;
+};
+
+std::optional<Resting> startResting(XWindows &x, const QStringList &command)
+{
+    Resting r;
+    r.folder = std::make_unique<QTemporaryDir>();
+    if (!makeFolder(*r.folder))
+        return std::nullopt;
+    const qint64 start = nowNs();
+    r.pid = spawn(command, QString(), r.folder->path());
+    if (r.pid < 0)
+        return std::nullopt;
+    for (;;) {
+        timespec pause{0, long(sampleNs)};
+        nanosleep(&pause, nullptr);
+        const qint64 t = nowNs();
+        if (!r.windowMs && x.of(r.pid).viewable)
+            r.windowMs = (t - start) / 1'000'000;
+        if (t - start >= 3'000'000'000LL) {
+            r.rss3sKiB = rssKiB(r.pid);
+            break;
+        }
+    }
+    if (!r.windowMs) {
+        std::fprintf(stderr, "%s showed no window within 3 s\n", qPrintable(command.first()));
+        reap(r.pid);
+        return std::nullopt;
+    }
+    return r;
+}
+
+std::optional<Launch> launchOnce(XWindows &x, const QStringList &command, const QString &file,
+                                 const QStringList &leaveTitles)
+{
+    QTemporaryDir folder;
+    if (!makeFolder(folder))
+        return std::nullopt;
+    const QString fileName = QFileInfo(file).fileName();
+    const qint64 start = nowNs();
+    const pid_t pid = spawn(command, file, folder.path());
+    if (pid < 0)
+        return std::nullopt;
 
     Launch result;
-    std::vector<Window> answeredDialogs;
-    qint64 lastCpu = 0, lastBusy = start, quietCpu = 0, quietSince = -1;
+    std::vector<Window> seenDialogs;
+    qint64 quietSince = -1;
     bool ok = false;
     for (;;) {
         timespec pause{0, long(sampleNs)};
         nanosleep(&pause, nullptr);
         int status = 0;
         if (waitpid(pid, &status, WNOHANG) == pid) {
-            std::fprintf(stderr, "%s ended before it was idle\n", argv[0]);
+            std::fprintf(stderr, "%s ended before it was idle\n", qPrintable(command.first()));
             return std::nullopt;
         }
         const qint64 t = nowNs();
-        const qint64 cpu = cpuNs(pid);
-        const bool asleep = allAsleep(pid);
         const Windows windows = x.of(pid);
         for (Window dialog : windows.dialogs) {
-            if (std::find(answeredDialogs.begin(), answeredDialogs.end(), dialog) != answeredDialogs.end())
+            if (std::find(seenDialogs.begin(), seenDialogs.end(), dialog) != seenDialogs.end())
                 continue;
-            x.press(dialog, cancelTitles.contains(x.title(dialog)) ? XK_Escape : XK_Return);
-            answeredDialogs.push_back(dialog);
+            seenDialogs.push_back(dialog);
+            if (leaveTitles.contains(x.title(dialog)))
+                continue;
+            x.press(dialog, XK_Return);
             ++result.answered;
         }
         if (windows.viewable && !result.mappedMs)
             result.mappedMs = (t - start) / 1'000'000;
-        const qint64 used = cpu - lastCpu;
-        lastCpu = cpu;
-        const bool settled = windows.viewable && windows.dialogs.empty();
-        if (!settled || used >= busySampleCpuNs || !asleep) {
-            lastBusy = t;
+        const bool titled = std::any_of(windows.titles.cbegin(), windows.titles.cend(),
+                                        [&](const QString &title) { return title.contains(fileName); });
+        if (!titled || !allAsleep(pid)) {
             quietSince = -1;
-            quietCpu = 0;
-        } else {
-            if (quietSince < 0)
-                quietSince = t;
-            quietCpu += used;
-            if (quietCpu >= quietCpuNs) {
-                lastBusy = t;
-                quietSince = -1;
-                quietCpu = 0;
-            } else if (t - quietSince >= quietNs) {
-                ok = true;
-                break;
-            }
+        } else if (quietSince < 0) {
+            quietSince = t;
+        } else if (t - quietSince >= quietNs) {
+            ok = true;
+            break;
         }
         if (t - start > timeoutNs)
             break;
     }
-    result.idleMs = (lastBusy - start) / 1'000'000;
-    kill(pid, SIGKILL);
-    int status = 0;
+    result.idleMs = (quietSince - start) / 1'000'000;
     rusage usage{};
-    while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
-    }
+    reap(pid, &usage);
     result.peakKiB = usage.ru_maxrss;
     if (!ok) {
-        std::fprintf(stderr, "%s was not idle within %lld s\n", argv[0], timeoutNs / 1'000'000'000);
+        std::fprintf(stderr, "%s was not idle within %lld s\n", qPrintable(command.first()), timeoutNs / 1'000'000'000);
         return std::nullopt;
     }
     return result;
 }
 
-template <class T>
-T median(std::vector<T> values)
+double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
-    return values.empty() ? T() : values[values.size() / 2];
+    if (values.empty())
+        return 0;
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 } // namespace
 
+struct Figure
+{
+    QString name;
+    QString unit;
+    QHash<QString, std::vector<double>> values;   // per program, one per run
+};
+
+void report(const Figure &figure, const QStringList &names)
+{
+    std::printf("\n%s (%s), per run:\n", qPrintable(figure.name), qPrintable(figure.unit));
+    const size_t runs = figure.values.value(names.first()).size();
+    for (size_t r = 0; r < runs; ++r) {
+        std::printf("  run %2zu:", r + 1);
+        for (const QString &name : names)
+            std::printf("  %s %9.2f", qPrintable(name), figure.values.value(name).at(r));
+        for (qsizetype i = 1; i < names.size(); ++i) {
+            const double other = figure.values.value(names[i]).at(r);
+            std::printf("   %s/%s %.2f", qPrintable(names[0]), qPrintable(names[i]),
+                        other > 0 ? figure.values.value(names[0]).at(r) / other : 0.0);
+        }
+        std::printf("\n");
+    }
+    for (const QString &name : names)
+        std::printf("  median %s %.2f\n", qPrintable(name), median(figure.values.value(name)));
+    for (qsizetype i = 1; i < names.size(); ++i) {
+        std::vector<double> ratios;
+        const auto &a = figure.values.value(names[0]), &b = figure.values.value(names[i]);
+        for (size_t r = 0; r < runs; ++r)
+            if (b[r] > 0)
+                ratios.push_back(a[r] / b[r]);
+        if (ratios.empty())
+            continue;
+        std::printf("  ratio %s/%s per run: median %.2f, min %.2f, max %.2f\n", qPrintable(names[0]),
+                    qPrintable(names[i]), median(ratios), *std::min_element(ratios.begin(), ratios.end()),
+                    *std::max_element(ratios.begin(), ratios.end()));
+    }
+    std::fflush(stdout);
+}
+
 int main(int argc, char *argv[])
 {
-    int runs = 7;
+    int runs = 9;
+    int restSeconds = 30;
     QList<int> sizes{1, 3, 20};
     QString keep;
-    QStringList cancelTitles;
+    QStringList leaveTitles;
     QList<std::pair<QString, QStringList>> programs;
     for (int i = 1; i < argc; ++i) {
         const QByteArray a = argv[i];
         if (a == "--runs" && i + 1 < argc)
             runs = std::max(1, atoi(argv[++i]));
+        else if (a == "--rest" && i + 1 < argc)
+            restSeconds = std::max(0, atoi(argv[++i]));
         else if (a == "--sizes" && i + 1 < argc) {
             sizes.clear();
             for (const QByteArray &s : QByteArray(argv[++i]).split(','))
-                sizes << std::max(0, s.toInt());
-        } else if (a == "--cancel" && i + 1 < argc)
-            cancelTitles << QString::fromLocal8Bit(argv[++i]);
+                if (s.toInt() > 0)
+                    sizes << s.toInt();
+        } else if (a == "--leave" && i + 1 < argc)
+            leaveTitles << QString::fromLocal8Bit(argv[++i]);
         else if (a == "--keep" && i + 1 < argc)
             keep = QString::fromLocal8Bit(argv[++i]);
         else if (a.contains('=')) {
@@ -372,7 +481,7 @@ int main(int argc, char *argv[])
         }
     }
     if (programs.isEmpty()) {
-        std::fprintf(stderr, "usage: %s [--runs N] [--sizes 1,3,20] NAME=COMMAND ...\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--runs N] [--sizes 1,3,20] [--rest S] [--leave TITLE] NAME=COMMAND ...\n", argv[0]);
         return 2;
     }
     XWindows x;
@@ -380,57 +489,87 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "no X display\n");
         return 2;
     }
+    QStringList names;
+    for (const auto &program : programs)
+        names << program.first;
 
     QTemporaryDir samples;
     const QString folder = keep.isEmpty() ? samples.path() : keep;
     QDir().mkpath(folder);
-    std::printf("launch until idle, %d runs, medians; memory is the peak resident size\n\n", runs);
-    std::printf("%-8s %-12s %10s %10s %10s %8s\n", "file", "program", "idle ms", "window ms",
-                "peak MB", "answers");
-    QHash<QString, QHash<int, std::pair<qint64, qint64>>> figures;
+    QHash<int, QString> files;
     for (const int mb : sizes) {
         const QString path = QStringLiteral("%1/utf8-%2mb.txt").arg(folder).arg(mb);
         if (!QFileInfo::exists(path)) {
-            const QString text = BenchSupport::generateText(qint64(mb) * 1024 * 1024, englishWords,
-                                                            japanesePhrases);
+            const QString text = BenchSupport::generateText(qint64(mb) * 1024 * 1024, englishWords, japanesePhrases);
             QFile f(path);
             if (!f.open(QIODevice::WriteOnly) || f.write(text.toUtf8()) < 0)
                 return 1;
         }
-        QHash<QString, std::vector<Launch>> launches;
-        for (int run = 0; run < runs; ++run) {
-            for (const auto &[name, command] : programs) {
-                const std::optional<Launch> l = launchOnce(x, command, path, cancelTitles);
+        files[mb] = path;
+    }
+
+    // First starts write settings and caches; they are not measured.
+    for (const auto &[name, command] : programs) {
+        if (auto warm = startResting(x, command))
+            reap(warm->pid);
+        if (!sizes.isEmpty())
+            launchOnce(x, command, files[sizes.first()], leaveTitles);
+    }
+
+    Figure window{QStringLiteral("first window"), QStringLiteral("ms"), {}};
+    Figure rss{QStringLiteral("RSS 3 s after start"), QStringLiteral("MiB"), {}};
+    Figure rest{QStringLiteral("CPU at rest over %1 s").arg(restSeconds), QStringLiteral("% of a core"), {}};
+    QHash<int, Figure> open, peak;
+    for (const int mb : sizes) {
+        open[mb] = {QStringLiteral("%1 MB open until idle").arg(mb), QStringLiteral("ms"), {}};
+        peak[mb] = {QStringLiteral("%1 MB peak RSS").arg(mb), QStringLiteral("MiB"), {}};
+    }
+    const long ticksPerSecond = sysconf(_SC_CLK_TCK);
+    for (int run = 0; run < runs; ++run) {
+        QList<std::pair<QString, QStringList>> order;
+        for (qsizetype i = 0; i < programs.size(); ++i)
+            order << programs[(i + run) % programs.size()];
+        std::vector<Resting> resting;
+        for (const auto &[name, command] : order) {
+            std::optional<Resting> r = startResting(x, command);
+            if (!r)
+                return 1;
+            window.values[name].push_back(double(r->windowMs));
+            rss.values[name].push_back(r->rss3sKiB / 1024.0);
+            resting.push_back(std::move(*r));
+        }
+        if (restSeconds > 0) {
+            std::vector<qint64> before;
+            for (const Resting &r : resting)
+                before.push_back(cpuTicks(r.pid));
+            sleep(unsigned(restSeconds));
+            for (size_t i = 0; i < resting.size(); ++i) {
+                const double seconds = double(cpuTicks(resting[i].pid) - before[i]) / ticksPerSecond;
+                rest.values[order[qsizetype(i)].first].push_back(100.0 * seconds / restSeconds);
+            }
+        }
+        for (Resting &r : resting)
+            reap(r.pid);
+        for (const int mb : sizes) {
+            for (const auto &[name, command] : order) {
+                const std::optional<Launch> l = launchOnce(x, command, files[mb], leaveTitles);
                 if (!l)
                     return 1;
-                launches[name].push_back(*l);
+                open[mb].values[name].push_back(double(l->idleMs));
+                peak[mb].values[name].push_back(l->peakKiB / 1024.0);
             }
         }
-        for (const auto &[name, command] : programs) {
-            std::vector<qint64> idle, mapped, peak;
-            int answered = 0;
-            for (const Launch &l : launches[name]) {
-                idle.push_back(l.idleMs);
-                mapped.push_back(l.mappedMs);
-                peak.push_back(l.peakKiB);
-                answered = std::max(answered, l.answered);
-            }
-            figures[name][mb] = {median(idle), median(peak)};
-            std::printf("%-8s %-12s %10lld %10lld %10.1f %8d\n",
-                        qPrintable(QStringLiteral("%1 MB").arg(mb)), qPrintable(name), median(idle),
-                        median(mapped), median(peak) / 1024.0, answered);
-        }
-        std::fflush(stdout);
+        std::fprintf(stderr, "run %d of %d done\n", run + 1, runs);
     }
-    if (programs.size() >= 2) {
-        const QString first = programs[0].first, second = programs[1].first;
-        std::printf("\nratios %s / %s:", qPrintable(first), qPrintable(second));
-        for (const int mb : sizes) {
-            const auto a = figures[first][mb], b = figures[second][mb];
-            std::printf("  %d MB time %.2f memory %.2f;", mb, b.first ? double(a.first) / b.first : 0.0,
-                        b.second ? double(a.second) / b.second : 0.0);
-        }
-        std::printf("\n");
+    std::printf("%d runs, program order rotated each run; ratios are %s over each other program\n", runs,
+                qPrintable(names.first()));
+    report(window, names);
+    report(rss, names);
+    if (restSeconds > 0)
+        report(rest, names);
+    for (const int mb : sizes) {
+        report(open[mb], names);
+        report(peak[mb], names);
     }
     return 0;
 }

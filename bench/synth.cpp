@@ -7,10 +7,12 @@
 #include "app/Startup.h"
 #include "platform/FluidNotePlayer.h"
 #include "synth/RAVIR.h"
+#include "synth/model/KeyPlay.h"
 #include "synth/model/NoteControls.h"
 #include "synth/model/NoteRule.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QKeyEvent>
 
@@ -19,6 +21,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -131,6 +134,42 @@ void keyToNoteOn(FluidEngine &engine)
     const Stats k = stats(presses);
     std::printf("key typed in the window to engine note-on: median %.3f ms, p99 %.3f ms, max %.3f ms (goal < 5 ms)\n",
                 k.median, k.p99, k.max);
+
+    // An instrument chosen in the menu (its samples start loading then), and after a pause a
+    // key that applies it: from the key until the note-on has reached FluidSynth (the engine
+    // has nothing left waiting). Each round takes an instrument not used before.
+    auto *menu = static_cast<QComboBox *>(window.MusicPopupMenu().widget());
+    const KeyEntry *applying = nullptr;
+    for (const KeyEntry &entry : keyTable())
+        if (entry.instrument && entry.effect == KeyEffect::Note) {
+            applying = &entry;
+            break;
+        }
+    int program = 2;
+    for (const int pauseMs : {150, 50, 0}) {
+        std::vector<double> chosen, call;
+        for (int round = 0; round < 24 && program <= 128; ++round, ++program) {
+            if (engine.instrumentLoaded(program))
+                continue;
+            menu->setCurrentIndex(program - 1);
+            emit menu->activated(program - 1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+            const QString text(QChar(applying->code));
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
+            const auto start = SteadyClock::now();
+            QApplication::sendEvent(&window, &press);
+            call.push_back(msSince(start));
+            engine.waitUntilIdle();
+            chosen.push_back(msSince(start));
+            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, text);
+            QApplication::sendEvent(&window, &release);
+            engine.render(256);
+        }
+        const Stats c = stats(chosen), g = stats(call);
+        std::printf("key %d ms after choosing a new instrument, to note-on in FluidSynth: median %.3f ms, "
+                    "p99 %.3f ms, max %.3f ms; the GUI thread's part: max %.3f ms\n",
+                    pauseMs, c.median, c.p99, c.max, g.max);
+    }
     window.Close();
     QCoreApplication::processEvents();
     Services::setNotePlayers(std::move(previous));
@@ -187,8 +226,11 @@ int main(int argc, char **argv)
                     label, c.median, c.max, s.median, b.median);
 
         {
-            // The audio thread renders while the GUI thread changes programs: how long can one
-            // period's rendering be held up? Above the buffer's 11.6 ms it would be heard.
+            // A thread renders while the GUI thread changes programs. Rendering to a buffer waits
+            // for the notes asked before it, so with samples loaded on demand this shows how long
+            // a new instrument's load keeps queued notes waiting; the audio device's own thread
+            // never waits for the queue. Whole soundfont: how long a render is held up (above
+            // the buffer's 11.6 ms it would be heard).
             std::atomic<bool> stop{false};
             std::vector<double> renders;
             std::thread audio([&] {

@@ -153,11 +153,16 @@ void CatWindow::MyDialog_Open(TextArea &answer) { answer.setText(CatDialogue::an
 
 void CatWindow::MyTimer_Action(Timer &)
 {
+    // A tick may widen an eye and narrow it back at once; only a width that ends up changed
+    // reaches the eye, so the rest of the minute repaints nothing.
     const int second = Services::clock().now().local.time().second();
-    for (const CatEyes::WidthChange &change : CatEyes::tick(second)) {
-        Oval &eye = change.eye == CatEyes::Eye::Right ? BlackEyeR() : BlackEyeL();
-        eye.setWidth(change.width);
-    }
+    int right = BlackEyeR().Width(), left = BlackEyeL().Width();
+    for (const CatEyes::WidthChange &change : CatEyes::tick(second))
+        (change.eye == CatEyes::Eye::Right ? right : left) = change.width;
+    if (BlackEyeR().Width() != right)
+        BlackEyeR().setWidth(right);
+    if (BlackEyeL().Width() != left)
+        BlackEyeL().setWidth(left);
 }
 
 void CatWindow::Event_Open()

@@ -34,6 +34,11 @@ struct FluidEngine::Fluid
     fluid_settings_t *settings = nullptr;
     fluid_synth_t *synth = nullptr;
     fluid_audio_driver_t *driver = nullptr;
+    // A silent second synthesizer on the same soundfont reads an instrument's samples into the
+    // library's process-wide sample cache; the sounding one then takes them from there. Reading
+    // through the sounding synthesizer would hold its lock, and every note, for the whole read.
+    fluid_settings_t *readerSettings = nullptr;
+    fluid_synth_t *reader = nullptr;
     QString soundfont;
     QString driverName;
 
@@ -45,8 +50,20 @@ struct FluidEngine::Fluid
             delete_fluid_synth(synth);
         if (settings)
             delete_fluid_settings(settings);
+        if (reader)
+            delete_fluid_synth(reader);
+        if (readerSettings)
+            delete_fluid_settings(readerSettings);
     }
 };
+
+namespace {
+
+// Program 1..128 sounds on channel program - 1.
+constexpr int channels = 128;
+int channelOf(int program) { return program - 1; }
+
+} // namespace
 
 FluidEngine::FluidEngine(Options options) : options(std::move(options)) {}
 
@@ -54,6 +71,11 @@ FluidEngine::FluidEngine() : FluidEngine(Options{}) {}
 
 FluidEngine::~FluidEngine()
 {
+    {
+        std::lock_guard guard(lock);
+        stopping = true;
+    }
+    wake.notify_all();
     if (worker.joinable())
         worker.join();
     if (fluid && fluid->synth)
@@ -92,25 +114,52 @@ bool FluidEngine::waitUntilSettled(int timeoutMs) const
     return ready();
 }
 
+bool FluidEngine::idle() const { return pending.empty() && wanted.empty() && !loadingProgram; }
+
+bool FluidEngine::waitUntilIdle(int timeoutMs)
+{
+    if (!waitUntilSettled(timeoutMs))
+        return false;
+    std::unique_lock guard(lock);
+    return settled.wait_for(guard, std::chrono::milliseconds(timeoutMs), [this] { return idle(); });
+}
+
+bool FluidEngine::instrumentLoaded(int program) const
+{
+    return program >= 1 && program <= 128 && loaded[program - 1].load();
+}
+
+namespace {
+
+fluid_settings_t *newSettings(bool dynamicSamples, int midiChannels)
+{
+    fluid_settings_t *settings = new_fluid_settings();
+    if (settings) {
+        fluid_settings_setint(settings, "synth.dynamic-sample-loading", dynamicSamples ? 1 : 0);
+        fluid_settings_setint(settings, "synth.midi-channels", midiChannels);
+    }
+    return settings;
+}
+
+} // namespace
+
 void FluidEngine::load()
 {
     silenceFluidLog();
     auto f = std::make_unique<Fluid>();
-    f->settings = new_fluid_settings();
-    if (!f->settings) {
-        qCWarning(lcPlatform) << "Sound: FluidSynth could not start; notes stay silent";
-        state = Status::Failed;
-        return;
+    f->settings = newSettings(options.dynamicSamples, channels);
+    if (f->settings) {
+        fluid_settings_setint(f->settings, "audio.period-size", options.periodSize);
+        fluid_settings_setint(f->settings, "audio.periods", options.periods);
+        f->synth = new_fluid_synth(f->settings);
     }
-    fluid_settings_setint(f->settings, "synth.dynamic-sample-loading", options.dynamicSamples ? 1 : 0);
-    fluid_settings_setint(f->settings, "audio.period-size", options.periodSize);
-    fluid_settings_setint(f->settings, "audio.periods", options.periods);
-    f->synth = new_fluid_synth(f->settings);
     if (!f->synth) {
         qCWarning(lcPlatform) << "Sound: FluidSynth could not start; notes stay silent";
         state = Status::Failed;
         return;
     }
+    // Channel 10 is the drum kit's by default; here it is one more instrument's.
+    fluid_synth_set_channel_type(f->synth, 9, CHANNEL_TYPE_MELODIC);
 
     const auto found = std::find_if(options.soundfonts.cbegin(), options.soundfonts.cend(),
                                     [](const QString &path) { return QFileInfo(path).isFile(); });
@@ -126,6 +175,20 @@ void FluidEngine::load()
         return;
     }
     f->soundfont = *found;
+
+    if (options.dynamicSamples) {
+        f->readerSettings = newSettings(true, 16);
+        if (f->readerSettings) {
+            fluid_settings_setint(f->readerSettings, "synth.polyphony", 16);
+            fluid_settings_setint(f->readerSettings, "synth.reverb.active", 0);
+            fluid_settings_setint(f->readerSettings, "synth.chorus.active", 0);
+            f->reader = new_fluid_synth(f->readerSettings);
+        }
+        if (f->reader && fluid_synth_sfload(f->reader, QFile::encodeName(*found).constData(), 1) == FLUID_FAILED) {
+            delete_fluid_synth(f->reader);
+            f->reader = nullptr;
+        }
+    }
 
     if (options.output == Output::Audio) {
         // Chosen one by one: the library's own default may try JACK, whose start can hang.
@@ -144,11 +207,104 @@ void FluidEngine::load()
         if (!f->driver)
             qCWarning(lcPlatform) << "Sound: no audio output (PulseAudio, PipeWire, ALSA) could be opened; notes stay silent";
     }
-
     fluid = std::move(f);
-    std::lock_guard lock(programLock);
-    fluid_synth_program_change(fluid->synth, channel, instrument.load() - 1);
+
+    // The instrument chosen so far is loaded before the first note is let through.
+    int first = 0;
+    {
+        std::lock_guard guard(lock);
+        first = instrument;
+    }
+    loadProgram(first);
+
+    std::unique_lock guard(lock);
+    if (!loaded[instrument - 1])
+        pending.push_back({Event::Program, instrument});
     state = Status::Ready;
+    serve(guard);
+}
+
+void FluidEngine::serve(std::unique_lock<std::mutex> &guard)
+{
+    while (!stopping) {
+        int program = 0;
+        if (!pending.empty()) {
+            const Event event = pending.front();
+            if (event.kind == Event::Program && !loaded[event.value - 1]) {
+                program = event.value;
+            } else {
+                apply(event);
+                pending.pop_front();
+                continue;
+            }
+        } else if (!wanted.empty()) {
+            program = wanted.front();
+            wanted.erase(wanted.begin());
+            if (loaded[program - 1])
+                continue;
+        } else {
+            settled.notify_all();
+            wake.wait(guard);
+            continue;
+        }
+        loadingProgram = true;
+        guard.unlock();
+        loadProgram(program);
+        guard.lock();
+        loadingProgram = false;
+    }
+}
+
+void FluidEngine::loadProgram(int program)
+{
+    if (loaded[program - 1])
+        return;
+    if (fluid->reader)
+        fluid_synth_program_change(fluid->reader, 0, program - 1);
+    // Taken from the cache now: the sounding synthesizer's lock is held only briefly.
+    fluid_synth_program_change(fluid->synth, channelOf(program), program - 1);
+    loaded[program - 1] = true;
+}
+
+void FluidEngine::apply(const Event &event)
+{
+    fluid_synth_t *synth = fluid->synth;
+    switch (event.kind) {
+    case Event::Program:
+        instrument = event.value;
+        break;
+    case Event::NoteOn: {
+        const int channel = channelOf(instrument);
+        int &started = noteChannel[event.value];
+        // One channel would end the key's earlier note itself; on another, it is ended here.
+        if (started && started - 1 != channel)
+            fluid_synth_noteoff(synth, started - 1, event.value);
+        fluid_synth_noteon(synth, channel, event.value, event.velocity);
+        started = channel + 1;
+        break;
+    }
+    case Event::NoteOff:
+        if (int &started = noteChannel[event.value]) {
+            fluid_synth_noteoff(synth, started - 1, event.value);
+            started = 0;
+        }
+        break;
+    case Event::AllOff:
+        fluid_synth_all_notes_off(synth, -1);
+        noteChannel.fill(0);
+        break;
+    }
+}
+
+void FluidEngine::post(const Event &event)
+{
+    const bool waits = !pending.empty() || (event.kind == Event::Program && !loaded[event.value - 1]);
+    if (!waits) {
+        apply(event);
+        return;
+    }
+    pending.push_back(event);
+    wake.notify_all();
 }
 
 QString FluidEngine::soundfont() const { return ready() ? fluid->soundfont : QString(); }
@@ -177,36 +333,55 @@ void FluidEngine::setInstrument(int program)
 {
     if (program < 1 || program > 128)
         return;
-    std::lock_guard lock(programLock);
-    // Nearly every note sets the instrument again; with samples loaded per preset a real
-    // change costs milliseconds, so only a new program reaches the synthesizer.
-    if (program == instrument.exchange(program) && ready())
+    std::lock_guard guard(lock);
+    if (!ready()) {
+        instrument = program;
         return;
-    if (ready())
-        fluid_synth_program_change(fluid->synth, channel, program - 1);
+    }
+    // Nearly every note sets the instrument again; only a change reaches the queue.
+    if (pending.empty() && program == instrument)
+        return;
+    post({Event::Program, program});
+}
+
+void FluidEngine::preloadInstrument(int program)
+{
+    if (program < 1 || program > 128 || loaded[program - 1])
+        return;
+    std::lock_guard guard(lock);
+    wanted.push_back(program);
+    wake.notify_all();
 }
 
 void FluidEngine::playNote(int note, int velocity)
 {
     if (!ready() || note < 0 || note > 127)
         return;
+    std::lock_guard guard(lock);
     if (velocity <= 0)
-        fluid_synth_noteoff(fluid->synth, channel, note);
+        post({Event::NoteOff, note});
     else
-        fluid_synth_noteon(fluid->synth, channel, note, std::min(velocity, 127));
+        post({Event::NoteOn, note, std::min(velocity, 127)});
 }
 
 void FluidEngine::allNotesOff()
 {
-    if (ready())
-        fluid_synth_all_notes_off(fluid->synth, channel);
+    if (!ready())
+        return;
+    std::lock_guard guard(lock);
+    post({Event::AllOff});
 }
 
 QList<float> FluidEngine::render(int frames)
 {
     QList<float> samples(2 * qsizetype(std::max(frames, 0)), 0.0f);
-    if (ready() && options.output == Output::Buffer && frames > 0)
+    if (ready() && options.output == Output::Buffer && frames > 0) {
+        {
+            std::unique_lock guard(lock);
+            settled.wait(guard, [this] { return pending.empty() || stopping; });
+        }
         fluid_synth_write_float(fluid->synth, frames, samples.data(), 0, 2, samples.data(), 1, 2);
+    }
     return samples;
 }
 
@@ -221,3 +396,7 @@ void FluidNotePlayer::setInstrument(int instrument) { engine.setInstrument(instr
 void FluidNotePlayer::playNote(int note, int velocity) { engine.playNote(note, velocity); }
 
 void FluidNotePlayer::allNotesOff() { engine.allNotesOff(); }
+
+void FluidNotePlayer::load() { engine.start(); }
+
+void FluidNotePlayer::preloadInstrument(int instrument) { engine.preloadInstrument(instrument); }

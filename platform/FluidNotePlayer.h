@@ -6,14 +6,20 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
-// One General MIDI synthesizer (FluidSynth, channel 0) shared by the whole program. The
-// soundfont loads on a worker thread once asked; until it is ready every note is dropped, and
-// no call from the GUI thread waits for the loader.
+// One General MIDI synthesizer (FluidSynth) shared by the whole program. The soundfont loads on
+// a worker thread once asked; until it is ready every note is dropped. An instrument's samples
+// load on that thread too, when it is chosen or first applied: each instrument keeps a channel
+// of its own, so switching is a number, and notes asked while their instrument still loads wait
+// in order behind it. No call from the GUI thread waits for a file.
 class FluidEngine
 {
 public:
@@ -54,22 +60,50 @@ public:
 
     // General MIDI program 1..128, kept for when the engine is ready; others are ignored.
     void setInstrument(int instrument);
+    // Loads program 1..128's samples on the worker (after the soundfont when asked before).
+    void preloadInstrument(int instrument);
+    // Whether the program's samples are loaded (tests and benchmarks).
+    bool instrumentLoaded(int instrument) const;
+    // Waits until nothing is loading or waiting (tests and benchmarks only).
+    bool waitUntilIdle(int timeoutMs = 30000);
     // Velocity above 127 plays at 127; 0 or less ends the note. Notes outside 0..127 are ignored.
     void playNote(int note, int velocity);
     void allNotesOff();
 
-    // Buffer output only: the next frames as interleaved stereo samples (silence before ready).
+    // Buffer output only: the next frames as interleaved stereo samples (silence before ready),
+    // after every note asked before has reached the synthesizer.
     QList<float> render(int frames);
 
 private:
+    struct Event
+    {
+        enum Kind { NoteOn, NoteOff, AllOff, Program } kind;
+        int value = 0;      // note or program
+        int velocity = 0;
+    };
+
     void load();
+    void serve(std::unique_lock<std::mutex> &lock);
+    void loadProgram(int program);           // worker, without the lock
+    void apply(const Event &event);          // with the lock
+    void post(const Event &event);           // with the lock: now, or behind a load
+    bool idle() const;                       // with the lock
 
     struct Fluid;
     Options options;
     std::unique_ptr<Fluid> fluid;
     std::atomic<Status> state{Status::Idle};
-    std::atomic<int> instrument{1};
-    std::mutex programLock;   // orders program changes between the loader and callers
+    std::array<std::atomic<bool>, 128> loaded{};
+
+    mutable std::mutex lock;   // guards everything below and every note sent to the synthesizer
+    std::condition_variable wake;
+    std::condition_variable settled;
+    int instrument = 1;        // the program notes sound with, once ready
+    std::deque<Event> pending; // events behind a sample load, in order
+    std::vector<int> wanted;   // programs to load ahead of use
+    bool loadingProgram = false;
+    bool stopping = false;
+    std::array<int, 128> noteChannel{};   // channel + 1 each sounding note was started on
     std::thread worker;
     std::once_flag started;
 };
@@ -84,6 +118,8 @@ public:
     void setInstrument(int instrument) override;
     void playNote(int note, int velocity) override;
     void allNotesOff() override;
+    void load() override;
+    void preloadInstrument(int instrument) override;
 
 private:
     FluidEngine &engine;

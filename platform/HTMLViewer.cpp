@@ -7,24 +7,34 @@
 #include <QCoreApplication>
 #include <QLibrary>
 #include <QList>
+#include <QOpenGLContext>
 #include <QWidget>
+
+// The toolkit's own hook for the context every GL context of the program shares with; it makes
+// one at start only when asked before the application object, which would load the GL driver
+// (and on a machine without a GPU its rendering threads) at every start.
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
 
 namespace {
 
-// The engine needs a GL context shared from before the application object is made, and it is
-// loaded only later, too late to ask for it itself: every program with viewers asks at load.
-void shareGLContexts() { QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); }
-Q_CONSTRUCTOR_FUNCTION(shareGLContexts)
+// The engine shares textures with the view through this context; made with the first viewer,
+// before the engine's libraries load, and kept until the end as the engine is.
+void shareGLContexts()
+{
+    if (QOpenGLContext::globalShareContext())
+        return;
+    auto *context = new QOpenGLContext(QCoreApplication::instance());
+    context->setFormat(QSurfaceFormat::defaultFormat());
+    if (!context->create())
+        qCInfo(lcPlatform, "web viewer: no GL context; the engine draws in software");
+    qt_gl_set_global_share_context(context);
+}
 
 // The module is loaded once and never unloaded: the engine it brings lives until the end.
 MakeWebPaneFunction paneMaker()
 {
     static const MakeWebPaneFunction make = []() -> MakeWebPaneFunction {
-        // Without the shared context the engine crashes at its first page.
-        if (!QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts)) {
-            qCWarning(lcPlatform, "web viewer unavailable: GL contexts are not shared");
-            return nullptr;
-        }
+        shareGLContexts();
         QLibrary module(QCoreApplication::applicationDirPath() + QStringLiteral("/" VEDE_WEB_MODULE));
         auto found = reinterpret_cast<MakeWebPaneFunction>(module.resolve(MakeWebPaneSymbol));
         if (!found)

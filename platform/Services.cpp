@@ -54,11 +54,4 @@ std::unique_ptr<NotePlayer> makeNotePlayer()
 
 NotePlayerFactory setNotePlayers(NotePlayerFactory factory) { return std::exchange(notePlayers, std::move(factory)); }
 
-void startNotePlayers()
-{
-    // With replacement players installed (tests) the engine is never used: nothing loads.
-    if (!notePlayers)
-        FluidEngine::shared().start();
-}
-
 } // namespace Services

@@ -108,6 +108,12 @@ public:
     virtual void setInstrument(int instrument) = 0;      // 1..128; others ignored
     virtual void playNote(int note, int velocity) = 0;   // velocity 0 ends the note
     virtual void allNotesOff() {}
+    // Reads the sound, off the GUI thread; until then notes are silent. Asked once the player's
+    // window is on screen, never by start-up.
+    virtual void load() {}
+    // Loads an instrument's samples (1..128) off the GUI thread, so the first note on it waits
+    // for nothing; kept for after load() when asked before.
+    virtual void preloadInstrument(int instrument) { (void)instrument; }
 };
 
 // One reading of the wall clock: the local date and time and the locale's short texts of it.
@@ -147,11 +153,8 @@ std::unique_ptr<Fonts> setFonts(std::unique_ptr<Fonts> service);
 std::unique_ptr<Clock> setClock(std::unique_ptr<Clock> service);
 
 // Makes a note player for one synthesizer window on the program's one engine; silent where no
-// sound can be had, and until startNotePlayers() has loaded the engine.
+// sound can be had, and until a player's load() has loaded the engine.
 std::unique_ptr<NotePlayer> makeNotePlayer();
-// Loads the engine on a worker thread; call once the start-up windows are shown. Does nothing
-// while replacement players are installed.
-void startNotePlayers();
 // Replaces what makeNotePlayer() makes (tests: recording fakes, an engine rendering to a buffer);
 // an empty function restores the real players. Returns the previous one.
 using NotePlayerFactory = std::function<std::unique_ptr<NotePlayer>()>;

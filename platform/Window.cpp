@@ -451,6 +451,8 @@ void Window::Refresh(bool eraseBackground)
     content->update();
 }
 
+void Window::RefreshRect(const QRect &area) { content->update(area); }
+
 // ---------------------------------------------------------------- keys and mouse
 
 Control *Window::answering(Control::WindowKey key) const

@@ -143,6 +143,8 @@ public:
     void closeAsked();
     // Repaints the content area.
     void Refresh(bool eraseBackground = true);
+    // Repaints only this part of the content area.
+    void RefreshRect(const QRect &area);
     bool Visible() const { return isVisible(); }
 
     // Content area place and size, in screen pixels.

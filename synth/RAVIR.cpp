@@ -103,6 +103,7 @@ void RAVIR::MusicPopupMenu_Open(PopupMenu &menu)
 {
     NotePlayer1().PlayNote(sound().LastPitch, 0);
     sound().MyInstrument = menu.ListIndex() + 1;
+    NotePlayer1().PreloadInstrument(sound().MyInstrument);
 }
 
 void RAVIR::MusicPopupMenu_Change(PopupMenu &)
@@ -110,6 +111,8 @@ void RAVIR::MusicPopupMenu_Change(PopupMenu &)
     // The player takes the new instrument with the next note that applies it.
     NotePlayer1().PlayNote(sound().LastPitch, 0);
     sound().MyInstrument = RAVIR::instance().MusicPopupMenu().ListIndex() + 1;
+    // Its samples load now, behind the scenes, for the key that applies it.
+    NotePlayer1().PreloadInstrument(sound().MyInstrument);
 }
 
 void RAVIR::NotePlayer1_Open(NotePlayerControl &player) { player.setInstrument(sound().MyInstrument); }

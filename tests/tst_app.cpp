@@ -118,6 +118,10 @@ void TestApp::stateAfterStart()
         if (event.startsWith(QLatin1String("on")) || event.startsWith(QLatin1String("off")))
             notes << event;
     QCOMPARE(notes, (QStringList{"off 0", "off 0"}));
+    // It reads no sound; the instrument it settles on loads once the sound does.
+    QCoreApplication::processEvents();
+    QVERIFY2(!fakes->notePlayers.loads->contains(QStringLiteral("load")), qPrintable(fakes->notePlayers.loads->join(", ")));
+    QVERIFY(fakes->notePlayers.loads->contains(QStringLiteral("preload 1")));
     QCOMPARE(app.sound.MyPitch, 0);
     QCOMPARE(app.sound.LastPitch, 0);
     QCOMPARE(app.sound.MyInstrument, 1);

@@ -457,6 +457,30 @@ void TestCatWindow::eyesFollowTheTimer()
     QCOMPARE(QRect(cat.BlackEyeL().Left(), cat.BlackEyeL().Top(), 0, cat.BlackEyeL().Height()),
              QRect(62, 81, 0, 20));
     QCOMPARE(cat.BlackEyeR().Left(), 139);
+
+    // A tick that leaves the eyes as they are repaints nothing of the cat.
+    QVERIFY(QTest::qWaitForWindowExposed(&cat.toolkitWindow()));
+    QCoreApplication::processEvents();
+    int paints = 0;
+    const auto counter = [&paints](QObject *, QEvent *event) { paints += event->type() == QEvent::Paint; };
+    struct Watch : QObject
+    {
+        std::function<void(QObject *, QEvent *)> seen;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            seen(watched, event);
+            return false;
+        }
+    } watch;
+    watch.seen = counter;
+    for (QWidget *widget : cat.contentArea()->findChildren<QWidget *>())
+        widget->installEventFilter(&watch);
+    cat.contentArea()->installEventFilter(&watch);
+    fakes->clock->time = QDateTime(QDate(2024, 4, 1), QTime(10, 10, 45));
+    cat.MyTimer_Action(cat.MyTimer());
+    QCoreApplication::processEvents();
+    QCOMPARE(paints, 0);
+    QCOMPARE(cat.BlackEyeR().Width(), 13);
 }
 
 QTEST_MAIN(TestCatWindow)

@@ -11,6 +11,7 @@
 #include "support/WindowDriving.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QtTest>
 #include <memory>
 
@@ -53,6 +54,7 @@ private slots:
     void handsEndWhereTheFaceSays();
     void handsAreNotSmoothed();
     void timerRepaintsFromTheClock();
+    void tickRepaintsOnlyWhatChanged();
     void companionsPlacedAtStartUpAndOnReopening();
 
 private:
@@ -143,6 +145,58 @@ void TestClock::timerRepaintsFromTheClock()
     const int readings = fakes->clock->readings;
     QTRY_VERIFY_WITH_TIMEOUT(fakes->clock->readings > readings, 3000);
     QCOMPARE(pictureOf(clock).pixelColor(ClockFace::minuteHandEnd(15)), ClockFace::penColour);
+}
+
+namespace {
+
+// The parts of a widget repainted, as the toolkit asks for them.
+class PaintWatch : public QObject
+{
+public:
+    explicit PaintWatch(QWidget *widget) { widget->installEventFilter(this); }
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
+};
+
+} // namespace
+
+void TestClock::tickRepaintsOnlyWhatChanged()
+{
+    fakes->clock->time = QDateTime(QDate(2024, 4, 1), QTime(10, 0, 5));
+    Clock1 &clock = Clock1::instance();
+    clock.Timer1().setMode(0);   // ticks come from the test alone
+    QVERIFY(QTest::qWaitForWindowExposed(&clock.toolkitWindow()));
+    QWidget *content = clock.contentArea();
+    QTRY_COMPARE(pictureOf(clock).pixelColor(ClockFace::minuteHandEnd(0)), ClockFace::penColour);
+
+    // A second later the face is the same: nothing is repainted.
+    PaintWatch watch(content);
+    fakes->clock->advance(1);
+    clock.Timer1_Action(clock.Timer1());
+    QCoreApplication::processEvents();
+    QVERIFY(watch.painted.isEmpty());
+
+    // The next minute repaints the hands and the caption, not the whole dial.
+    fakes->clock->advance(60);
+    clock.Timer1_Action(clock.Timer1());
+    QTRY_VERIFY(!watch.painted.isEmpty());
+    QVERIFY(watch.painted.contains(ClockFace::minuteHandEnd(1)));
+    QVERIFY(watch.painted.contains(ClockFace::captionPosition));
+    QVERIFY(!watch.painted.contains(QPoint(ClockFace::dial.left() + 2, ClockFace::dial.center().y())));
+    // What the window shows is what a full repaint draws.
+    const QImage partly = QGuiApplication::primaryScreen()->grabWindow(clock.toolkitWindow().winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!partly.isNull());
+    clock.Refresh();
+    QCoreApplication::processEvents();
+    QCOMPARE(QGuiApplication::primaryScreen()->grabWindow(clock.toolkitWindow().winId()).toImage().convertToFormat(QImage::Format_RGB32), partly);
+    QCOMPARE(pictureOf(clock).pixelColor(ClockFace::minuteHandEnd(1)), ClockFace::penColour);
 }
 
 void TestClock::companionsPlacedAtStartUpAndOnReopening()

@@ -25,6 +25,7 @@ private slots:
     void instrumentBeforeReadyIsKept();
     void missingSoundfontIsSilent();
     void playedKeysAreHeard();
+    void instrumentsLoadBehindTheNotes();
     void playersCanBeReplaced();
 
 private:
@@ -229,6 +230,48 @@ void TestNotePlayer::playedKeysAreHeard()
     QVERIFY(level(engine->render(rate / 2)) < 1e-4);
 }
 
+void TestNotePlayer::instrumentsLoadBehindTheNotes()
+{
+    auto engine = readyEngine();
+    QVERIFY(engine->instrumentLoaded(1));
+    QVERIFY(!engine->instrumentLoaded(74));
+    engine->preloadInstrument(74);
+    QVERIFY(engine->waitUntilIdle());
+    QVERIFY(engine->instrumentLoaded(74));
+
+    // A note on an instrument never loaded sounds as one loaded ahead does, only later.
+    auto reference = readyEngine();
+    reference->preloadInstrument(41);
+    QVERIFY(reference->waitUntilIdle());
+    reference->setInstrument(41);
+    reference->playNote(67, 100);
+    auto cold = readyEngine();
+    cold->setInstrument(41);
+    cold->playNote(67, 100);
+    QCOMPARE(cold->render(rate / 2), reference->render(rate / 2));
+
+    // A note ends on the instrument it began on, whatever was chosen since (organ: it holds).
+    auto organ = readyEngine();
+    organ->setInstrument(20);
+    organ->playNote(60, 100);
+    organ->setInstrument(1);
+    organ->playNote(64, 100);
+    organ->playNote(60, 0);
+    organ->playNote(64, 0);
+    organ->render(2 * rate);
+    QVERIFY(level(organ->render(rate / 2)) < 1e-4);
+
+    // The same key struck again on another instrument ends its first note.
+    auto twice = readyEngine();
+    twice->setInstrument(20);
+    twice->playNote(60, 100);
+    twice->setInstrument(1);
+    twice->playNote(60, 100);
+    twice->playNote(60, 0);
+    twice->render(2 * rate);
+    QVERIFY(level(twice->render(rate / 2)) < 1e-4);
+}
+
 void TestNotePlayer::playersCanBeReplaced()
 {
     {
@@ -241,7 +284,8 @@ void TestNotePlayer::playersCanBeReplaced()
         player.reset();
         QCOMPARE(fakes.events(), (QStringList{"instrument 20", "on 60 154", "off 60", "all off", "gone"}));
         // The real engine stays unloaded while fakes stand in for it.
-        Services::startNotePlayers();
+        Services::makeNotePlayer()->load();
+        QCOMPARE(*fakes.loads, QStringList{"load"});
         QCOMPARE(FluidEngine::shared().status(), FluidEngine::Status::Idle);
     }
     auto real = Services::makeNotePlayer();

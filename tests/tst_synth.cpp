@@ -98,6 +98,7 @@ private slots:
     void outerPadsStayLit();
     void slidersSetTheSoundState();
     void instrumentMenuEndsTheNote();
+    void soundLoadsWhenTheWindowOpens();
     void reopeningKeepsPitchAndResetsTheRest();
     void randamHitTriad();
     void randamHitSingleNoteLeavesTheSlider();
@@ -330,6 +331,23 @@ void TestSynth::instrumentMenuEndsTheNote()
     fakes->notePlayers.clear();
     QVERIFY(clickAt(window, aimAt(*noteControl("Oval2"))));
     QCOMPARE(fakes->notePlayers.events().first(), QStringLiteral("instrument 20"));
+}
+
+void TestSynth::soundLoadsWhenTheWindowOpens()
+{
+    // Built and closed at once, as start-up does: nothing is read.
+    RAVIR::instance().Close();
+    QCoreApplication::processEvents();
+    QVERIFY(!fakes->notePlayers.loads->contains(QStringLiteral("load")));
+
+    RAVIR &window = open();
+    QTRY_COMPARE(fakes->notePlayers.loads->count(QStringLiteral("load")), 1);
+    // Choosing an instrument loads its samples then, not at the key that applies it.
+    fakes->notePlayers.loads->clear();
+    auto *box = static_cast<QComboBox *>(window.MusicPopupMenu().widget());
+    box->setCurrentIndex(40);
+    emit box->activated(40);
+    QCOMPARE(*fakes->notePlayers.loads, QStringList{"preload 41"});
 }
 
 void TestSynth::reopeningKeepsPitchAndResetsTheRest()

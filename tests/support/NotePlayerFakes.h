@@ -20,6 +20,8 @@ public:
     // Shared with the players, which may outlive this scope inside a window.
     std::shared_ptr<QStringList> journal = std::make_shared<QStringList>();
     const QStringList &events() const { return *journal; }
+    // What the players were asked to read: "load", "preload 74".
+    std::shared_ptr<QStringList> loads = std::make_shared<QStringList>();
     void clear() { journal->clear(); }
 
 private:
