@@ -74,19 +74,6 @@ qint64 nowNs()
     return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
 }
 
-// CPU time of all the process's threads, in ns (scheduler statistics, not clock ticks).
-qint64 cpuNs(pid_t pid)
-{
-    qint64 total = 0;
-    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
-    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile f(tasks.filePath(task) + QStringLiteral("/schedstat"));
-        if (f.open(QIODevice::ReadOnly))
-            total += f.readAll().split(' ').value(0).toLongLong();
-    }
-    return total;
-}
-
 // Whether every thread is asleep (state S): none running or waiting for a CPU (R) or for the
 // disk (D). A program that loads in a thread of its own is caught by this too.
 bool allAsleep(pid_t pid)
