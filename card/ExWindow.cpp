@@ -21,7 +21,8 @@ QString pictureFailure(const QString &path, const PictureFile::ReadResult &resul
     case Status::Missing:
         return QStringLiteral("「%1」が見つかりません。").arg(name);
     case Status::NotRegularFile:
-        return QStringLiteral("「%1」はふつうのファイルではないので、絵として読めません。").arg(name);
+        return QStringLiteral("「%1」はふつうのファイルではないので、絵として読めません。").arg(name)
+               + (result.errorText.isEmpty() ? QString() : QLatin1Char('\n') + result.errorText);
     case Status::Unreadable:
         return QStringLiteral("「%1」を読めませんでした。\n%2").arg(name, result.errorText);
     case Status::NotPicture:

@@ -307,7 +307,8 @@ bool DrawWindow::openPicture()
         if (result.status == PictureFile::ReadResult::Status::Missing)
             why = QStringLiteral("ファイルがありません。");
         else if (result.status == PictureFile::ReadResult::Status::NotRegularFile)
-            why = QStringLiteral("普通のファイルではありません。");
+            why = QStringLiteral("普通のファイルではありません。")
+                  + (result.errorText.isEmpty() ? QString() : QLatin1Char('\n') + result.errorText);
         else if (result.status == PictureFile::ReadResult::Status::TooLarge)
             why = QStringLiteral("大きすぎる絵です（%1 × %2 ピクセル）。")
                       .arg(result.declaredSize.width()).arg(result.declaredSize.height());

@@ -9,6 +9,8 @@
 #include <QImageWriter>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <limits>
 
 #include <sys/stat.h>
@@ -30,14 +32,22 @@ ReadResult read(const QString &path, QSize targetSize)
 {
     ReadResult result;
     using Status = ReadResult::Status;
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        result.status = Status::Missing;
+    // Looked at before opening: opening a pipe would wait for a writer. A folder and a link
+    // that leads round in a circle are no file either; the system's words say which.
+    struct stat info;
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
+        const int error = errno;
+        result.status = error == ENOENT || error == ENOTDIR ? Status::Missing
+                        : error == ELOOP                    ? Status::NotRegularFile
+                                                            : Status::Unreadable;
+        if (result.status != Status::Missing)
+            result.errorText = QString::fromLocal8Bit(std::strerror(error));
         return result;
     }
-    // Opening a pipe would wait for a writer; only regular files are opened at all.
-    if (!info.isFile()) {
+    if (!S_ISREG(info.st_mode)) {
         result.status = Status::NotRegularFile;
+        if (S_ISDIR(info.st_mode))
+            result.errorText = QString::fromLocal8Bit(std::strerror(EISDIR));
         return result;
     }
 

@@ -13,7 +13,7 @@ struct ReadResult
     enum class Status {
         Ok,
         Missing,         // nothing at the path
-        NotRegularFile,  // a folder, a pipe, a device
+        NotRegularFile,  // a folder, a pipe, a device, a link loop: errorText where the system says
         Unreadable,      // could not be opened or read: see errorText
         NotPicture,      // read, but no picture came of it: see errorText
         TooLarge,        // declares more pixels than maxPixels; nothing of it decoded

@@ -66,20 +66,25 @@ void TestPictureFile::onlyRegularFilesAreRead_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("status");
-    QTest::newRow("folder") << "folder" << int(Status::NotRegularFile);
-    QTest::newRow("pipe") << "pipe" << int(Status::NotRegularFile);
-    QTest::newRow("missing") << "missing.png" << int(Status::Missing);
+    QTest::addColumn<bool>("systemSays");
+    QTest::newRow("folder") << "folder" << int(Status::NotRegularFile) << true;
+    QTest::newRow("pipe") << "pipe" << int(Status::NotRegularFile) << false;
+    QTest::newRow("link loop") << "loop" << int(Status::NotRegularFile) << true;
+    QTest::newRow("missing") << "missing.png" << int(Status::Missing) << false;
 }
 
 void TestPictureFile::onlyRegularFilesAreRead()
 {
     QFETCH(QString, name);
     QFETCH(int, status);
+    QFETCH(bool, systemSays);
     QDir(dir.path()).mkdir(QStringLiteral("folder"));
     ::mkfifo(QFile::encodeName(path("pipe")).constData(), 0600);
+    QFile::link(path("loop"), path("loop"));
     // A pipe with no writer would hold the reader forever if it were opened.
     const PictureFile::ReadResult result = PictureFile::read(dir.filePath(name), QSize(30, 30));
     QCOMPARE(int(result.status), status);
+    QCOMPARE(!result.errorText.isEmpty(), systemSays);
     QVERIFY(result.picture.isNull());
 }
 
