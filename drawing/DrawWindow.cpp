@@ -87,13 +87,13 @@ bool DrawWindow::Event_CancelClose(bool)
     bool keepOpen = true;
     Dispatch::catchAll([&] {
         QPointer<DrawWindow> self(this);
-        const SaveDrawing::Answer answer = SaveDrawing::ask();
+        const SaveAnswer answer = SaveDrawing::ask();
         if (!self)
             return;
         switch (answer) {
-        case SaveDrawing::Answer::Save: keepOpen = !saveJpeg(); break;
-        case SaveDrawing::Answer::DontSave: keepOpen = false; break;
-        case SaveDrawing::Answer::Cancel: keepOpen = true; break;
+        case SaveAnswer::Save: keepOpen = !saveJpeg(); break;
+        case SaveAnswer::DontSave: keepOpen = false; break;
+        case SaveAnswer::Cancel: keepOpen = true; break;
         }
     });
     return keepOpen;

@@ -47,6 +47,17 @@ void SaveChanges::PushButton3_Action(PushButton &)
     Hide();
 }
 
+std::optional<SaveAnswer> SaveChanges::answer() const
+{
+    if (ButtonPressed == QLatin1String("Save"))
+        return SaveAnswer::Save;
+    if (ButtonPressed == QLatin1String("Don't Save"))
+        return SaveAnswer::DontSave;
+    if (ButtonPressed == QLatin1String("Cancel"))
+        return SaveAnswer::Cancel;
+    return std::nullopt;
+}
+
 void SaveChanges::Event_Paint(QPainter &g) { paintBackdrop(*this, g); }
 
 void SaveChanges::Event_Open()

@@ -244,20 +244,23 @@ bool TextWindow::Event_CancelClose(bool appQuitting)
 
         QPointer<SaveChanges> prompt = &SaveChanges::instance();
         prompt->ShowModal();
-        const QString answer = prompt && prompt->isOpen() ? prompt->ButtonPressed : QString();
-        if (answer == QLatin1String("Cancel")) {
-            // The prompt stays hidden for the next close.
-            keepOpen = true;
-            return;
-        }
-        if (answer == QLatin1String("Don't Save")) {
-            keepOpen = false;
-        } else if (answer == QLatin1String("Save")) {
-            // A save that did not write (dialog cancelled, write failed) keeps the window.
-            keepOpen = !SaveFile(Title(), false);
-        } else {
+        const std::optional<SaveAnswer> answer =
+            prompt && prompt->isOpen() ? prompt->answer() : std::optional<SaveAnswer>();
+        if (!answer) {
             // The prompt went without an answer: staying open loses nothing.
             keepOpen = true;
+        } else {
+            switch (*answer) {
+            case SaveAnswer::Cancel:
+                // The prompt stays hidden for the next close.
+                keepOpen = true;
+                return;
+            case SaveAnswer::DontSave: keepOpen = false; break;
+            case SaveAnswer::Save:
+                // A save that did not write (dialog cancelled, write failed) keeps the window.
+                keepOpen = !SaveFile(Title(), false);
+                break;
+            }
         }
         SaveChanges::closeIfOpen();
     });
