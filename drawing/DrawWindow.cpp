@@ -1,7 +1,6 @@
 #include "drawing/DrawWindow.h"
 
 #include "app/Menu.h"
-#include "companions/CatWindow.h"
 #include "companions/Companions.h"
 #include "drawing/SaveDrawing.h"
 #include "drawing/ToolWindow.h"
@@ -58,7 +57,7 @@ void DrawWindow::AddMenuHandlers()
 
 void DrawWindow::Event_Open()
 {
-    CatWindow::closeIfOpen();
+    Companions::putCatAway();
     gestureNow.liftPen();
     Canvas &canvas = RealCanvas();
     canvas.setLeft(0);
@@ -76,7 +75,7 @@ void DrawWindow::Event_Open()
 void DrawWindow::Event_Close()
 {
     ToolWindow::closeIfOpen();
-    CatWindow::showAgain();
+    Companions::bringCatBack();
 }
 
 bool DrawWindow::Event_CancelClose(bool)
