@@ -1,7 +1,7 @@
 #include "editor/SaveChanges.h"
 
 #include "app/App.h"
-#include "app/ToolWindows.h"
+#include "app/Launch.h"
 #include "platform/Toolkit.h"
 #include "platform/paintBackdrop.h"
 
@@ -64,7 +64,7 @@ void SaveChanges::Event_Open()
 {
     // A quit asks before any window goes: a "Cancel" must find the clock and the cat still up.
     if (!App::instance().isQuitting())
-        ToolWindows::settle(ToolWindows::Launcher::SavePrompt);
+        Launch::settle(Launch::Launcher::SavePrompt);
 }
 
 void SaveChanges::closeEvent(QCloseEvent *event)

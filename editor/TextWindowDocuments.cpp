@@ -1,7 +1,7 @@
 #include "editor/TextWindow.h"
 
 #include "app/App.h"
-#include "app/ToolWindows.h"
+#include "app/Launch.h"
 #include "editor/SaveChanges.h"
 #include "editor/model/DocumentFile.h"
 #include "platform/Services.h"
@@ -233,7 +233,7 @@ bool TextWindow::Event_CancelClose(bool appQuitting)
         // A quit asks every window, the drawing too, before any goes; only a close of this
         // window alone takes its tools with it. A drawing kept by its own close check keeps
         // this document too.
-        if (!appQuitting && !ToolWindows::settle(ToolWindows::Launcher::CloseCheck)) {
+        if (!appQuitting && !Launch::settle(Launch::Launcher::CloseCheck)) {
             keepOpen = true;
             return;
         }
@@ -269,7 +269,7 @@ bool TextWindow::Event_CancelClose(bool appQuitting)
 
 void TextWindow::Event_Close()
 {
-    Dispatch::catchAll([] { ToolWindows::settle(ToolWindows::Launcher::DocumentClosed); });
+    Dispatch::catchAll([] { Launch::settle(Launch::Launcher::DocumentClosed); });
 }
 
 TextWindow *TextWindow::openDocumentWindow(const QString &path)
