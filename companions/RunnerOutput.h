@@ -4,8 +4,8 @@
 
 // The runners' one step: runs the tool (no shell, bounded, standard input /dev/null) and opens
 // its output, decoded as a document file would be, in a new document window.
-namespace ToolRun {
+namespace RunnerOutput {
 
 void intoNewDocument(const ToolCommand &command);
 
-} // namespace ToolRun
+} // namespace RunnerOutput

@@ -1,9 +1,9 @@
-#include "companions/ToolRun.h"
+#include "companions/RunnerOutput.h"
 
 #include "editor/TextWindow.h"
 #include "platform/Services.h"
 
-namespace ToolRun {
+namespace RunnerOutput {
 
 void intoNewDocument(const ToolCommand &command)
 {
@@ -14,4 +14,4 @@ void intoNewDocument(const ToolCommand &command)
     TextWindow::create().TextField().setText(text);
 }
 
-} // namespace ToolRun
+} // namespace RunnerOutput
