@@ -10,5 +10,5 @@ void Dwindow::CreateControls0() { createRunnerControls(DwindowDesign); }
 
 void Dwindow::PushButton1_Action(PushButton &)
 {
-    RunnerOutput::intoNewDocument(ToolCommands::diff(TextField1().Text(), TextField2().Text()));
+    RunnerOutput::intoNewDocument(CommandLines::diff(TextField1().Text(), TextField2().Text()));
 }

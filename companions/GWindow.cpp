@@ -10,5 +10,5 @@ void GWindow::CreateControls0() { createRunnerControls(GWindowDesign); }
 
 void GWindow::PushButton1_Action(PushButton &)
 {
-    RunnerOutput::intoNewDocument(ToolCommands::grep(TextField1().Text(), TextField2().Text()));
+    RunnerOutput::intoNewDocument(CommandLines::grep(TextField1().Text(), TextField2().Text()));
 }

@@ -21,5 +21,5 @@ bool PWindow::TextField1_KeyDown(TextField &, const QString &) { return false; }
 
 void PWindow::PushButton1_Action(PushButton &)
 {
-    RunnerOutput::intoNewDocument(ToolCommands::python(TextField1().Text()));
+    RunnerOutput::intoNewDocument(CommandLines::python(TextField1().Text()));
 }
