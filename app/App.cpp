@@ -2,7 +2,7 @@
 
 #include "app/BundleResources.h"
 #include "app/Menu.h"
-#include "app/ToolWindows.h"
+#include "app/Launch.h"
 #include "companions/CatWindow.h"
 #include "companions/Clock1.h"
 #include "companions/Companions.h"
@@ -40,10 +40,10 @@ App &App::instance()
 
 bool App::exists() { return current != nullptr; }
 
-bool App::CalcWin() const { return ToolWindows::isUp(ToolWindows::Tool::Calculator); }
-bool App::ClkWin() const { return ToolWindows::isUp(ToolWindows::Tool::Clock); }
-bool App::C2Win() const { return ToolWindows::isUp(ToolWindows::Tool::Statistics); }
-bool App::DrawWin() const { return ToolWindows::isUp(ToolWindows::Tool::Drawing); }
+bool App::CalcWin() const { return Launch::isUp(Launch::Tool::Calculator); }
+bool App::ClkWin() const { return Launch::isUp(Launch::Tool::Clock); }
+bool App::C2Win() const { return Launch::isUp(Launch::Tool::Statistics); }
+bool App::DrawWin() const { return Launch::isUp(Launch::Tool::Drawing); }
 
 void App::Event_Activate() {}
 
@@ -115,14 +115,14 @@ void App::Event_OpenDocument(const QString &file)
 
 bool App::DoURL_Action()
 {
-    ToolWindows::open(ToolWindows::Launcher::App, ToolWindows::Tool::Browser);
+    Launch::open(Launch::Launcher::App, Launch::Tool::Browser);
     return false;
 }
 
 bool App::Expower_Action()
 {
     // On or off by PowerWin: the switch's steps are the table's.
-    ToolWindows::open(ToolWindows::Launcher::CardSwitch, ToolWindows::Tool::Card);
+    Launch::open(Launch::Launcher::CardSwitch, Launch::Tool::Card);
     return false;
 }
 
@@ -140,7 +140,7 @@ bool App::mnuNEXT_Action()
 
 bool App::mnuApple_Action()
 {
-    ToolWindows::open(ToolWindows::Launcher::App, ToolWindows::Tool::About);
+    Launch::open(Launch::Launcher::App, Launch::Tool::About);
     return true;
 }
 

@@ -27,15 +27,15 @@ void enableItems() { enableItems(Menu::instance()); }
 
 namespace {
 
-// Runs the owner's entry for the item, if it has one; true when the command was handled.
-bool offer(const MenuHandlerTable &table, const MenuItem &item)
+// Runs the owner's entry for the item, if it has one; an owner without one lets the command go on.
+Routing offer(const MenuHandlerTable &table, const MenuItem &item)
 {
     const MenuHandler *entry = table.find(item.name());
     if (!entry)
-        return false;
+        return Routing::Continue;
     if (entry->indexed)
-        return entry->indexed(item.index());
-    return entry->plain && entry->plain();
+        return routingAfter(entry->indexed(item.index()));
+    return routingAfter(entry->plain && entry->plain());
 }
 
 } // namespace
@@ -64,9 +64,9 @@ void route(const MenuItem &item)
 {
     // A failure in a handler ends the command; the later handlers do not run.
     Dispatch::guarded([&item] {
-        if (Window *front = Window::frontmost(); front && offer(front->menuHandlers(), item))
+        if (Window *front = Window::frontmost(); front && offer(front->menuHandlers(), item) == Routing::Stop)
             return;
-        if (App::exists() && offer(App::instance().menuHandlers(), item))
+        if (App::exists() && offer(App::instance().menuHandlers(), item) == Routing::Stop)
             return;
         standardBehaviour(item);
     });

@@ -13,8 +13,8 @@ namespace MenuRouter {
 void enableItems(Menu &bar);
 void enableItems();
 
-// A chosen command: the frontmost window's handler for the item, then the application's; when
-// neither marks it handled, the item's standard behaviour.
+// A chosen command: the frontmost window's handler for the item, then the application's, then
+// the item's standard behaviour; a handler returning Routing::Stop (true) ends it there.
 void route(const MenuItem &item);
 
 // What an item does when no handler handled it: the focused text field's own cut, copy, paste

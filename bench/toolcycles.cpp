@@ -5,7 +5,7 @@
 
 #include "app/App.h"
 #include "app/Startup.h"
-#include "app/ToolWindows.h"
+#include "app/Launch.h"
 #include "calculator/CalcWindow.h"
 #include "companions/CatWindow.h"
 #include "companions/Clock1.h"
@@ -67,7 +67,7 @@ long settledRss()
 struct Tool
 {
     const char *name;
-    ToolWindows::Tool tool;
+    Launch::Tool tool;
     std::function<void()> close;
 };
 
@@ -88,17 +88,17 @@ int main(int argc, char *argv[])
     settle();
 
     const Tool tools[] = {
-        {"calculator", ToolWindows::Tool::Calculator, [] { CalcWindow::closeIfOpen(); }},
-        {"synthesizer", ToolWindows::Tool::Synthesizer, [] { RAVIR::closeIfOpen(); }},
-        {"statistics", ToolWindows::Tool::Statistics, [] { C2Window::closeIfOpen(); }},
-        {"find", ToolWindows::Tool::Find, [] { FindWindow::closeIfOpen(); }},
-        {"about", ToolWindows::Tool::About, [] { frmApple::closeIfOpen(); }},
-        {"drawing size", ToolWindows::Tool::Drawing, [] { SizeWindow::closeIfOpen(); }},
-        {"python", ToolWindows::Tool::Python, [] { PWindow::closeIfOpen(); }},
-        {"grep", ToolWindows::Tool::Grep, [] { GWindow::closeIfOpen(); }},
-        {"diff", ToolWindows::Tool::Diff, [] { Dwindow::closeIfOpen(); }},
-        {"cat", ToolWindows::Tool::Cat, [] { CatWindow::closeIfOpen(); }},
-        {"clock", ToolWindows::Tool::Clock, [] { Clock1::closeIfOpen(); }},
+        {"calculator", Launch::Tool::Calculator, [] { CalcWindow::closeIfOpen(); }},
+        {"synthesizer", Launch::Tool::Synthesizer, [] { RAVIR::closeIfOpen(); }},
+        {"statistics", Launch::Tool::Statistics, [] { C2Window::closeIfOpen(); }},
+        {"find", Launch::Tool::Find, [] { FindWindow::closeIfOpen(); }},
+        {"about", Launch::Tool::About, [] { frmApple::closeIfOpen(); }},
+        {"drawing size", Launch::Tool::Drawing, [] { SizeWindow::closeIfOpen(); }},
+        {"python", Launch::Tool::Python, [] { PWindow::closeIfOpen(); }},
+        {"grep", Launch::Tool::Grep, [] { GWindow::closeIfOpen(); }},
+        {"diff", Launch::Tool::Diff, [] { Dwindow::closeIfOpen(); }},
+        {"cat", Launch::Tool::Cat, [] { CatWindow::closeIfOpen(); }},
+        {"clock", Launch::Tool::Clock, [] { Clock1::closeIfOpen(); }},
     };
     std::printf("%-14s %10s %10s %12s\n", "tool", "before KiB", "after KiB", "growth KiB");
     bool allFlat = true;
@@ -107,7 +107,7 @@ int main(int argc, char *argv[])
         if (!only.isEmpty() && only != QLatin1String(tool.name))
             continue;
         auto cycle = [&] {
-            ToolWindows::open(ToolWindows::Launcher::Menu, tool.tool);
+            Launch::open(Launch::Launcher::Menu, tool.tool);
             settle();
             tool.close();
             settle();

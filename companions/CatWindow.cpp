@@ -2,7 +2,7 @@
 
 #include "app/App.h"
 #include "app/BundleResources.h"
-#include "app/ToolWindows.h"
+#include "app/Launch.h"
 #include "companions/model/CatDialogue.h"
 #include "companions/model/CatEyes.h"
 #include "platform/Services.h"
@@ -20,8 +20,8 @@ constexpr QStringView enterKey = u"\x03";
 
 void showLaunched(CatLaunch window)
 {
-    using ToolWindows::Tool;
-    const auto open = [](Tool tool) { ToolWindows::open(ToolWindows::Launcher::Cat, tool); };
+    using Launch::Tool;
+    const auto open = [](Tool tool) { Launch::open(Launch::Launcher::Cat, tool); };
     switch (window) {
     case CatLaunch::None: break;
     case CatLaunch::Clock1: open(Tool::Clock); break;

@@ -17,4 +17,8 @@ void bringBack()
     CatWindow::showAgain();
 }
 
+void putCatAway() { CatWindow::closeIfOpen(); }
+
+void bringCatBack() { CatWindow::showAgain(); }
+
 } // namespace Companions

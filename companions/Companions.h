@@ -9,4 +9,8 @@ void putAway();
 // Shows the clock and the cat again, unless the program is quitting.
 void bringBack();
 
+// The cat alone, for a window that sends only the cat away while it is up (the drawing).
+void putCatAway();
+void bringCatBack();
+
 } // namespace Companions

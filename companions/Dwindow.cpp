@@ -1,6 +1,6 @@
 #include "companions/Dwindow.h"
 
-#include "companions/ToolRun.h"
+#include "companions/RunnerOutput.h"
 
 void Dwindow::Layout() { applyDesign(DwindowDesign); }
 
@@ -10,5 +10,5 @@ void Dwindow::CreateControls0() { createRunnerControls(DwindowDesign); }
 
 void Dwindow::PushButton1_Action(PushButton &)
 {
-    ToolRun::intoNewDocument(ToolCommands::diff(TextField1().Text(), TextField2().Text()));
+    RunnerOutput::intoNewDocument(CommandLines::diff(TextField1().Text(), TextField2().Text()));
 }

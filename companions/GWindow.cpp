@@ -1,6 +1,6 @@
 #include "companions/GWindow.h"
 
-#include "companions/ToolRun.h"
+#include "companions/RunnerOutput.h"
 
 void GWindow::Layout() { applyDesign(GWindowDesign); }
 
@@ -10,5 +10,5 @@ void GWindow::CreateControls0() { createRunnerControls(GWindowDesign); }
 
 void GWindow::PushButton1_Action(PushButton &)
 {
-    ToolRun::intoNewDocument(ToolCommands::grep(TextField1().Text(), TextField2().Text()));
+    RunnerOutput::intoNewDocument(CommandLines::grep(TextField1().Text(), TextField2().Text()));
 }

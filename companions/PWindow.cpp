@@ -1,6 +1,6 @@
 #include "companions/PWindow.h"
 
-#include "companions/ToolRun.h"
+#include "companions/RunnerOutput.h"
 
 void PWindow::Layout() { applyDesign(PWindowDesign); }
 
@@ -21,5 +21,5 @@ bool PWindow::TextField1_KeyDown(TextField &, const QString &) { return false; }
 
 void PWindow::PushButton1_Action(PushButton &)
 {
-    ToolRun::intoNewDocument(ToolCommands::python(TextField1().Text()));
+    RunnerOutput::intoNewDocument(CommandLines::python(TextField1().Text()));
 }

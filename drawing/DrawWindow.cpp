@@ -1,7 +1,6 @@
 #include "drawing/DrawWindow.h"
 
 #include "app/Menu.h"
-#include "companions/CatWindow.h"
 #include "companions/Companions.h"
 #include "drawing/SaveDrawing.h"
 #include "drawing/ToolWindow.h"
@@ -58,7 +57,7 @@ void DrawWindow::AddMenuHandlers()
 
 void DrawWindow::Event_Open()
 {
-    CatWindow::closeIfOpen();
+    Companions::putCatAway();
     gestureNow.liftPen();
     Canvas &canvas = RealCanvas();
     canvas.setLeft(0);
@@ -76,7 +75,7 @@ void DrawWindow::Event_Open()
 void DrawWindow::Event_Close()
 {
     ToolWindow::closeIfOpen();
-    CatWindow::showAgain();
+    Companions::bringCatBack();
 }
 
 bool DrawWindow::Event_CancelClose(bool)
@@ -87,13 +86,13 @@ bool DrawWindow::Event_CancelClose(bool)
     bool keepOpen = true;
     Dispatch::catchAll([&] {
         QPointer<DrawWindow> self(this);
-        const SaveDrawing::Answer answer = SaveDrawing::ask();
+        const SaveAnswer answer = SaveDrawing::ask();
         if (!self)
             return;
         switch (answer) {
-        case SaveDrawing::Answer::Save: keepOpen = !saveJpeg(); break;
-        case SaveDrawing::Answer::DontSave: keepOpen = false; break;
-        case SaveDrawing::Answer::Cancel: keepOpen = true; break;
+        case SaveAnswer::Save: keepOpen = !saveJpeg(); break;
+        case SaveAnswer::DontSave: keepOpen = false; break;
+        case SaveAnswer::Cancel: keepOpen = true; break;
         }
     });
     return keepOpen;

@@ -5,14 +5,14 @@
 
 #include <QPointer>
 
-SaveDrawing::Answer SaveDrawing::ask()
+SaveAnswer SaveDrawing::ask()
 {
     QPointer<SaveDrawing> prompt = &SaveDrawing::instance();
-    prompt->answer = Answer::Cancel;
+    prompt->answer = SaveAnswer::Cancel;
     prompt->ShowModal();
     if (!prompt)
-        return Answer::Cancel;
-    const Answer given = prompt->answer;
+        return SaveAnswer::Cancel;
+    const SaveAnswer given = prompt->answer;
     prompt->Close();
     return given;
 }
@@ -25,16 +25,16 @@ void SaveDrawing::CreateControls()
     icon.Paint = [](Canvas &, QPainter &g) { g.drawPixmap(0, 0, Toolkit::warningIcon()); };
     createControl<Label>(SaveDrawingDesign.control(QStringLiteral("StaticText1")));
     auto &dontSave = createControl<PushButton>(SaveDrawingDesign.control(QStringLiteral("DontSaveButton")));
-    dontSave.Action = [this](PushButton &) { answerWith(Answer::DontSave); };
+    dontSave.Action = [this](PushButton &) { answerWith(SaveAnswer::DontSave); };
     auto &cancel = createControl<PushButton>(SaveDrawingDesign.control(QStringLiteral("CancelButton")));
-    cancel.Action = [this](PushButton &) { answerWith(Answer::Cancel); };
+    cancel.Action = [this](PushButton &) { answerWith(SaveAnswer::Cancel); };
     auto &save = createControl<PushButton>(SaveDrawingDesign.control(QStringLiteral("SaveButton")));
-    save.Action = [this](PushButton &) { answerWith(Answer::Save); };
+    save.Action = [this](PushButton &) { answerWith(SaveAnswer::Save); };
 }
 
 void SaveDrawing::Event_Paint(QPainter &g) { paintBackdrop(*this, g); }
 
-void SaveDrawing::answerWith(Answer given)
+void SaveDrawing::answerWith(SaveAnswer given)
 {
     answer = given;
     Hide();

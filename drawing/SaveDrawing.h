@@ -3,6 +3,7 @@
 #include "platform/Canvas.h"
 #include "platform/Controls.h"
 #include "platform/Window.h"
+#include "platform/model/SaveAnswer.h"
 
 // The prompt before a changed drawing closes: "Save JPEG", "保存しない" or "キャンセル".
 class SaveDrawing : public WindowClass<SaveDrawing>
@@ -10,10 +11,8 @@ class SaveDrawing : public WindowClass<SaveDrawing>
     Q_OBJECT
 
 public:
-    enum class Answer { Save, DontSave, Cancel };
-
     // Shows the prompt modally and closes it; a prompt closed without an answer is "Cancel".
-    static Answer ask();
+    static SaveAnswer ask();
 
     void Layout() override;
     void CreateControls() override;
@@ -25,9 +24,9 @@ public:
     PushButton &SaveButton() const { return control<PushButton>(QStringLiteral("SaveButton")); }
 
 private:
-    void answerWith(Answer given);
+    void answerWith(SaveAnswer given);
 
-    Answer answer = Answer::Cancel;
+    SaveAnswer answer = SaveAnswer::Cancel;
 };
 
 extern const WindowDesign SaveDrawingDesign;

@@ -78,8 +78,10 @@ void ToolWindow::ColorMENU_Change(PopupMenu &menu)
         DrawWindow &drawing = DrawWindow::instance();
         drawing.Dcolor = PaletteTables::freeColour(Random::source());
     } else if (row == PaletteTables::PickerColourRow) {
-        // The picker starts at the colour that draws now; a cancel keeps it.
-        const QColor current = DrawWindow::instance().Dcolor;
+        // The picker starts at the colour that draws now; a cancel keeps it. Only reading it
+        // builds no drawing window: the window is named once a colour is chosen.
+        const DrawWindow *open = DrawWindow::findOpen();
+        const QColor current = open ? open->Dcolor : QColor(0, 0, 0);
         const auto chosen = Services::dialogs().chooseColour(QStringLiteral("好きな色を選んでください"), current);
         if (!chosen) {
             // The menu goes back to the colour that still draws, without choosing it again.

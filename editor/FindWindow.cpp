@@ -1,6 +1,6 @@
 #include "editor/FindWindow.h"
 
-#include "app/ToolWindows.h"
+#include "app/Launch.h"
 #include "editor/TextWindow.h"
 #include "platform/paintBackdrop.h"
 
@@ -38,7 +38,7 @@ void FindWindow::CancelButton_Action(PushButton &) { Close(); }
 
 void FindWindow::FindButton_Action(PushButton &)
 {
-    ToolWindows::settle(ToolWindows::Launcher::FindButton);
+    Launch::settle(Launch::Launcher::FindButton);
     QPointer<FindWindow> self(this);
     // Find only selects: the document is never edited by it.
     TextWindow::front().Find(FindText().Text(), std::nullopt);
@@ -48,7 +48,7 @@ void FindWindow::FindButton_Action(PushButton &)
 
 void FindWindow::ReplaceButton_Action(PushButton &)
 {
-    ToolWindows::settle(ToolWindows::Launcher::ReplaceButton);
+    Launch::settle(Launch::Launcher::ReplaceButton);
     QPointer<FindWindow> self(this);
     TextWindow::front().Find(FindText().Text(), ReplaceText().Text());
     if (self)

@@ -1,7 +1,7 @@
 #include "editor/SaveChanges.h"
 
 #include "app/App.h"
-#include "app/ToolWindows.h"
+#include "app/Launch.h"
 #include "platform/Toolkit.h"
 #include "platform/paintBackdrop.h"
 
@@ -47,13 +47,24 @@ void SaveChanges::PushButton3_Action(PushButton &)
     Hide();
 }
 
+std::optional<SaveAnswer> SaveChanges::answer() const
+{
+    if (ButtonPressed == QLatin1String("Save"))
+        return SaveAnswer::Save;
+    if (ButtonPressed == QLatin1String("Don't Save"))
+        return SaveAnswer::DontSave;
+    if (ButtonPressed == QLatin1String("Cancel"))
+        return SaveAnswer::Cancel;
+    return std::nullopt;
+}
+
 void SaveChanges::Event_Paint(QPainter &g) { paintBackdrop(*this, g); }
 
 void SaveChanges::Event_Open()
 {
     // A quit asks before any window goes: a "Cancel" must find the clock and the cat still up.
     if (!App::instance().isQuitting())
-        ToolWindows::settle(ToolWindows::Launcher::SavePrompt);
+        Launch::settle(Launch::Launcher::SavePrompt);
 }
 
 void SaveChanges::closeEvent(QCloseEvent *event)

@@ -3,6 +3,9 @@
 #include "platform/Canvas.h"
 #include "platform/Controls.h"
 #include "platform/Window.h"
+#include "platform/model/SaveAnswer.h"
+
+#include <optional>
 
 // The save-changes prompt of the close check: a caution icon, "Save File" and three buttons.
 // A button records its answer and hides the prompt, which ends the modal showing; the close
@@ -31,6 +34,8 @@ public:
 
     // "Don't Save", "Cancel" or "Save": the button pressed last; empty until one is.
     QString ButtonPressed;
+    // ButtonPressed as the answer both save prompts give; none until a button is pressed.
+    std::optional<SaveAnswer> answer() const;
 
 protected:
     // The prompt has no close box; closing it from the desktop anyway means "Cancel".

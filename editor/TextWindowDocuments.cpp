@@ -1,7 +1,7 @@
 #include "editor/TextWindow.h"
 
 #include "app/App.h"
-#include "app/ToolWindows.h"
+#include "app/Launch.h"
 #include "editor/SaveChanges.h"
 #include "editor/model/DocumentFile.h"
 #include "platform/Services.h"
@@ -233,7 +233,7 @@ bool TextWindow::Event_CancelClose(bool appQuitting)
         // A quit asks every window, the drawing too, before any goes; only a close of this
         // window alone takes its tools with it. A drawing kept by its own close check keeps
         // this document too.
-        if (!appQuitting && !ToolWindows::settle(ToolWindows::Launcher::CloseCheck)) {
+        if (!appQuitting && !Launch::settle(Launch::Launcher::CloseCheck)) {
             keepOpen = true;
             return;
         }
@@ -244,20 +244,23 @@ bool TextWindow::Event_CancelClose(bool appQuitting)
 
         QPointer<SaveChanges> prompt = &SaveChanges::instance();
         prompt->ShowModal();
-        const QString answer = prompt && prompt->isOpen() ? prompt->ButtonPressed : QString();
-        if (answer == QLatin1String("Cancel")) {
-            // The prompt stays hidden for the next close.
-            keepOpen = true;
-            return;
-        }
-        if (answer == QLatin1String("Don't Save")) {
-            keepOpen = false;
-        } else if (answer == QLatin1String("Save")) {
-            // A save that did not write (dialog cancelled, write failed) keeps the window.
-            keepOpen = !SaveFile(Title(), false);
-        } else {
+        const std::optional<SaveAnswer> answer =
+            prompt && prompt->isOpen() ? prompt->answer() : std::optional<SaveAnswer>();
+        if (!answer) {
             // The prompt went without an answer: staying open loses nothing.
             keepOpen = true;
+        } else {
+            switch (*answer) {
+            case SaveAnswer::Cancel:
+                // The prompt stays hidden for the next close.
+                keepOpen = true;
+                return;
+            case SaveAnswer::DontSave: keepOpen = false; break;
+            case SaveAnswer::Save:
+                // A save that did not write (dialog cancelled, write failed) keeps the window.
+                keepOpen = !SaveFile(Title(), false);
+                break;
+            }
         }
         SaveChanges::closeIfOpen();
     });
@@ -266,7 +269,7 @@ bool TextWindow::Event_CancelClose(bool appQuitting)
 
 void TextWindow::Event_Close()
 {
-    Dispatch::catchAll([] { ToolWindows::settle(ToolWindows::Launcher::DocumentClosed); });
+    Dispatch::catchAll([] { Launch::settle(Launch::Launcher::DocumentClosed); });
 }
 
 TextWindow *TextWindow::openDocumentWindow(const QString &path)

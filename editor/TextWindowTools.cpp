@@ -1,6 +1,6 @@
 #include "editor/TextWindow.h"
 
-#include "app/ToolWindows.h"
+#include "app/Launch.h"
 #include "editor/model/TextSearch.h"
 #include "platform/Services.h"
 
@@ -10,55 +10,55 @@
 
 bool TextWindow::EditFind_Action()
 {
-    ToolWindows::open(ToolWindows::Launcher::Menu, ToolWindows::Tool::Find);
+    Launch::open(Launch::Launcher::Menu, Launch::Tool::Find);
     return false;
 }
 
 bool TextWindow::mnuApple_Action()
 {
-    ToolWindows::open(ToolWindows::Launcher::Menu, ToolWindows::Tool::About);
+    Launch::open(Launch::Launcher::Menu, Launch::Tool::About);
     return false;
 }
 
 bool TextWindow::Aclock_Action()
 {
-    ToolWindows::open(ToolWindows::Launcher::Menu, ToolWindows::Tool::Clock);
+    Launch::open(Launch::Launcher::Menu, Launch::Tool::Clock);
     return false;
 }
 
 bool TextWindow::mnuC2_Action()
 {
-    ToolWindows::open(ToolWindows::Launcher::Menu, ToolWindows::Tool::Statistics);
+    Launch::open(Launch::Launcher::Menu, Launch::Tool::Statistics);
     return false;
 }
 
 bool TextWindow::mnuDraw_Action()
 {
-    ToolWindows::open(ToolWindows::Launcher::Menu, ToolWindows::Tool::Drawing);
+    Launch::open(Launch::Launcher::Menu, Launch::Tool::Drawing);
     return false;
 }
 
 bool TextWindow::mnuRAVIR_Action()
 {
-    ToolWindows::open(ToolWindows::Launcher::Menu, ToolWindows::Tool::Synthesizer);
+    Launch::open(Launch::Launcher::Menu, Launch::Tool::Synthesizer);
     return false;
 }
 
 bool TextWindow::mnuBrowser_Action()
 {
-    ToolWindows::open(ToolWindows::Launcher::Menu, ToolWindows::Tool::Browser);
+    Launch::open(Launch::Launcher::Menu, Launch::Tool::Browser);
     return false;
 }
 
 bool TextWindow::mnuCalc_Action()
 {
-    ToolWindows::open(ToolWindows::Launcher::Menu, ToolWindows::Tool::Calculator);
+    Launch::open(Launch::Launcher::Menu, Launch::Tool::Calculator);
     return false;
 }
 
 bool TextWindow::mnuCat_Action()
 {
-    ToolWindows::open(ToolWindows::Launcher::Menu, ToolWindows::Tool::Cat);
+    Launch::open(Launch::Launcher::Menu, Launch::Tool::Cat);
     return false;
 }
 
@@ -90,7 +90,7 @@ bool TextWindow::mnuMail_Action()
 
 bool TextWindow::mnuPYTHON_Action()
 {
-    ToolWindows::open(ToolWindows::Launcher::Menu, ToolWindows::Tool::Python);
+    Launch::open(Launch::Launcher::Menu, Launch::Tool::Python);
     return false;
 }
 
@@ -114,13 +114,13 @@ bool TextWindow::exKeynote_Action()
 
 bool TextWindow::grep_Action()
 {
-    ToolWindows::open(ToolWindows::Launcher::Menu, ToolWindows::Tool::Grep);
+    Launch::open(Launch::Launcher::Menu, Launch::Tool::Grep);
     return false;
 }
 
 bool TextWindow::DIFF_Action()
 {
-    ToolWindows::open(ToolWindows::Launcher::Menu, ToolWindows::Tool::Diff);
+    Launch::open(Launch::Launcher::Menu, Launch::Tool::Diff);
     return false;
 }
 

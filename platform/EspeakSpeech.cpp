@@ -1,7 +1,7 @@
 #include "platform/EspeakSpeech.h"
 
 #include "platform/PlatformLog.h"
-#include "platform/ToolProcesses.h"
+#include "platform/RunnerProcesses.h"
 
 EspeakSpeech::EspeakSpeech(QString program, int timeoutMs)
     : program(std::move(program)), timeoutMs(timeoutMs)
@@ -22,7 +22,7 @@ QStringList EspeakSpeech::arguments(Voice voice) const
 
 void EspeakSpeech::speak(const QString &text, Voice voice)
 {
-    const QString path = ToolProcesses::resolve(program);
+    const QString path = RunnerProcesses::resolve(program);
     found = !path.isEmpty();
     if (!found) {
         if (!missingReported)

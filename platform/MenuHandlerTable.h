@@ -5,17 +5,25 @@
 #include <cstddef>
 #include <functional>
 
+// What a handler's result does to its command's routing. The result does not say whether the
+// handler did its work: a handler that did it and leaves the rest to the routing returns false
+// (Continue), as nearly all do; true (Stop) ends the command there, so neither the application's
+// handler nor the item's standard behaviour (the Edit items' editing, quitting) runs.
+enum class Routing { Continue, Stop };
+
+inline Routing routingAfter(bool stopsRouting) { return stopsRouting ? Routing::Stop : Routing::Continue; }
+
 // The item-name-to-handler list that the application and each window register. A handler
-// takes no argument or the element's index, and returns true when it handled the command.
+// takes no argument or the element's index, and returns whether the routing stops (above).
 struct MenuHandler
 {
     QString itemName;
-    std::function<bool()> plain;
-    std::function<bool(int)> indexed;
+    std::function<bool()> plain;       // true: stop routing
+    std::function<bool(int)> indexed;  // true: stop routing
 };
 
 // One row of a window's handler table: the item's name and the member function that handles
-// it, taking the element's index or not.
+// it, taking the element's index or not; the function returns true only to stop the routing.
 template <class W>
 struct MenuHandlerRow
 {

@@ -8,7 +8,7 @@
 #include "platform/QtDialogs.h"
 #include "platform/SystemClock.h"
 #include "platform/SystemFonts.h"
-#include "platform/ToolProcesses.h"
+#include "platform/RunnerProcesses.h"
 
 #include <utility>
 
@@ -27,7 +27,7 @@ namespace Services {
 
 Speech &speech() { return *slot<Speech, EspeakSpeech>(); }
 Shell &shell() { return *slot<Shell, ProcessShell>(); }
-ProcessRunner &processes() { return *slot<ProcessRunner, ToolProcesses>(); }
+ProcessRunner &processes() { return *slot<ProcessRunner, RunnerProcesses>(); }
 ScriptRunner &scripts() { return *slot<ScriptRunner, FileScripts>(); }
 AppLauncher &launcher() { return *slot<AppLauncher, DesktopLauncher>(); }
 Dialogs &dialogs() { return *slot<Dialogs, QtDialogs>(); }
@@ -36,7 +36,7 @@ Clock &clock() { return *slot<Clock, SystemClock>(); }
 
 std::unique_ptr<Speech> setSpeech(std::unique_ptr<Speech> s) { return std::exchange(slot<Speech, EspeakSpeech>(), std::move(s)); }
 std::unique_ptr<Shell> setShell(std::unique_ptr<Shell> s) { return std::exchange(slot<Shell, ProcessShell>(), std::move(s)); }
-std::unique_ptr<ProcessRunner> setProcesses(std::unique_ptr<ProcessRunner> s) { return std::exchange(slot<ProcessRunner, ToolProcesses>(), std::move(s)); }
+std::unique_ptr<ProcessRunner> setProcesses(std::unique_ptr<ProcessRunner> s) { return std::exchange(slot<ProcessRunner, RunnerProcesses>(), std::move(s)); }
 std::unique_ptr<ScriptRunner> setScripts(std::unique_ptr<ScriptRunner> s) { return std::exchange(slot<ScriptRunner, FileScripts>(), std::move(s)); }
 std::unique_ptr<AppLauncher> setLauncher(std::unique_ptr<AppLauncher> s) { return std::exchange(slot<AppLauncher, DesktopLauncher>(), std::move(s)); }
 std::unique_ptr<Dialogs> setDialogs(std::unique_ptr<Dialogs> s) { return std::exchange(slot<Dialogs, QtDialogs>(), std::move(s)); }

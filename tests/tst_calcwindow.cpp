@@ -3,7 +3,7 @@
 
 #include "app/App.h"
 #include "app/Startup.h"
-#include "app/ToolWindows.h"
+#include "app/Launch.h"
 #include "calculator/CalcWindow.h"
 #include "editor/SaveChanges.h"
 #include "editor/TextWindow.h"
@@ -226,7 +226,7 @@ void TestCalcWindow::oneCalculatorReusedWhileOpenFreshAfterClose()
     QVERIFY(App::instance().CalcWin());
     typeKeys("5m\r7+");
     // The editor's "Virid-Calculator" command shows the open one.
-    ToolWindows::open(ToolWindows::Launcher::Menu, ToolWindows::Tool::Calculator);
+    Launch::open(Launch::Launcher::Menu, Launch::Tool::Calculator);
     QCOMPARE(&CalcWindow::instance(), &calculator);
     QCOMPARE(entry(calculator)->text(), QString("+"));
     QCOMPARE(calculator.engine().state().CalcMemory, 5.0);

@@ -4,7 +4,7 @@
 #include "companions/PWindow.h"
 #include "editor/TextWindow.h"
 #include "editor/model/TextCodec.h"
-#include "platform/ToolProcesses.h"
+#include "platform/RunnerProcesses.h"
 #include "support/Documents.h"
 #include "support/Fakes.h"
 #include "support/WindowDriving.h"
@@ -90,7 +90,7 @@ void TestRunners::initTestCase()
 void TestRunners::init()
 {
     fakes = std::make_unique<ScopedFakes>();
-    Services::setProcesses(std::make_unique<ToolProcesses>(20'000));
+    Services::setProcesses(std::make_unique<RunnerProcesses>(20'000));
     folder = std::make_unique<QTemporaryDir>();
     QVERIFY(folder->isValid());
     // Relative names and wildcards are resolved against the program's working folder.

@@ -1,5 +1,5 @@
 #include "platform/ProcessShell.h"
-#include "platform/ToolProcesses.h"
+#include "platform/RunnerProcesses.h"
 #include "platform/model/ShellWords.h"
 #include "support/Programs.h"
 
@@ -131,7 +131,7 @@ void TestShell::endlessOutputIsCut()
     clock.start();
     const CommandResult result = throughShell
         ? ProcessShell(120'000).run(script)
-        : ToolProcesses(120'000).run(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script});
+        : RunnerProcesses(120'000).run(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script});
     QVERIFY(result.started);
     QVERIFY(!result.timedOut);
     QVERIFY(clock.elapsed() < 60'000);
@@ -164,7 +164,7 @@ void TestShell::toolArgumentsAreNeverInterpreted()
     QFETCH(QString, argument);
     QTemporaryDir dir;
     ScopedCurrentDir inDir(dir.path());
-    ToolProcesses tools;
+    RunnerProcesses tools;
     const CommandResult result = tools.run(QStringLiteral("printf"), {QStringLiteral("%s\\n"), argument});
     QVERIFY(result.started);
     QCOMPARE(result.output, argument + QLatin1Char('\n'));
@@ -182,7 +182,7 @@ void TestShell::splitFieldReachesToolAsText()
     // As a grep runner would: the typed field split into words, then the tool with that list.
     const QStringList words =
         ShellWords::split(QStringLiteral("'; touch a' $(touch b) `touch c` > d *.txt"));
-    ToolProcesses tools;
+    RunnerProcesses tools;
     const CommandResult result = tools.run(QStringLiteral("printf"), QStringList{"%s\\n"} + words);
     QCOMPARE(result.output, QStringLiteral("; touch a\n$(touch\nb)\n`touch\nc`\n>\nd\none.txt\n"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
@@ -192,7 +192,7 @@ void TestShell::splitFieldReachesToolAsText()
 void TestShell::missingToolIsReported()
 {
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no-such-tool-vede.*not found"));
-    ToolProcesses tools;
+    RunnerProcesses tools;
     const CommandResult result = tools.run(QStringLiteral("no-such-tool-vede"), {QStringLiteral("x")});
     QVERIFY(!result.started);
     QCOMPARE(result.output, QStringLiteral("no-such-tool-vede: command not found\n"));
@@ -200,7 +200,7 @@ void TestShell::missingToolIsReported()
 
 void TestShell::toolEndsAfterBound()
 {
-    ToolProcesses tools(300);
+    RunnerProcesses tools(300);
     const CommandResult result =
         tools.run(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("echo early; exec sleep 30")});
     QVERIFY(result.started);
@@ -208,7 +208,7 @@ void TestShell::toolEndsAfterBound()
     QCOMPARE(result.output, QStringLiteral("early\n"));
 
     // Standard input is /dev/null for tools too.
-    const CommandResult cat = ToolProcesses(20'000).run(QStringLiteral("cat"), {});
+    const CommandResult cat = RunnerProcesses(20'000).run(QStringLiteral("cat"), {});
     QVERIFY(!cat.timedOut);
     QCOMPARE(cat.output, QString());
 }
@@ -231,16 +231,16 @@ void TestShell::pythonResolution()
     for (const QString &name : installed)
         QVERIFY(writeExecutable(bin.filePath(name), "#!/bin/sh\nexit 0\n"));
     ScopedPath path(bin.path());
-    const QString resolved = ToolProcesses::resolve(QStringLiteral("python"));
+    const QString resolved = RunnerProcesses::resolve(QStringLiteral("python"));
     QCOMPARE(resolved, expected.isEmpty() ? QString() : bin.filePath(expected));
     // Other names are never swapped.
-    QCOMPARE(ToolProcesses::resolve(QStringLiteral("python3")),
+    QCOMPARE(RunnerProcesses::resolve(QStringLiteral("python3")),
              installed.contains("python3") ? bin.filePath("python3") : QString());
 }
 
 void TestShell::pythonRuns()
 {
-    if (ToolProcesses::resolve(QStringLiteral("python")).isEmpty())
+    if (RunnerProcesses::resolve(QStringLiteral("python")).isEmpty())
         QSKIP("no Python on this machine");
     QTemporaryDir dir;
     const QString script = dir.filePath(QStringLiteral("six times seven.py"));
@@ -248,7 +248,7 @@ void TestShell::pythonRuns()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("print(6 * 7)\n");
     file.close();
-    const CommandResult result = ToolProcesses().run(QStringLiteral("python"), {script});
+    const CommandResult result = RunnerProcesses().run(QStringLiteral("python"), {script});
     QVERIFY(result.started);
     QCOMPARE(result.output, QStringLiteral("42\n"));
 }
@@ -263,7 +263,7 @@ void TestShell::returnedCommandLeavesNoChildren_data()
 void TestShell::returnedCommandLeavesNoChildren()
 {
     QFETCH(bool, throughShell);
-    if (ToolProcesses::resolve(QStringLiteral("python")).isEmpty())
+    if (RunnerProcesses::resolve(QStringLiteral("python")).isEmpty())
         QSKIP("no Python on this machine");
     QTemporaryDir dir;
     const QString pids = dir.filePath(QStringLiteral("pids"));
@@ -281,10 +281,10 @@ void TestShell::returnedCommandLeavesNoChildren()
                                              "print('returned')\n")
                                   .arg(QStringLiteral("'") + pids + QStringLiteral("'"))
                                   .toUtf8()));
-    const QString python = ToolProcesses::resolve(QStringLiteral("python"));
+    const QString python = RunnerProcesses::resolve(QStringLiteral("python"));
     const CommandResult result = throughShell
         ? ProcessShell(60'000).run(QStringLiteral("'%1' '%2'").arg(python, script))
-        : ToolProcesses(60'000).run(QStringLiteral("python"), {script});
+        : RunnerProcesses(60'000).run(QStringLiteral("python"), {script});
     QVERIFY(result.started);
     QVERIFY(!result.timedOut);
     QCOMPARE(result.output, QStringLiteral("returned\n"));

@@ -1,5 +1,5 @@
 #include "platform/EspeakSpeech.h"
-#include "platform/ToolProcesses.h"
+#include "platform/RunnerProcesses.h"
 #include "support/Fakes.h"
 #include "support/Programs.h"
 
@@ -82,7 +82,7 @@ private:
 
 void TestSpeech::initTestCase()
 {
-    haveEngine = !ToolProcesses::resolve(QStringLiteral("espeak-ng")).isEmpty();
+    haveEngine = !RunnerProcesses::resolve(QStringLiteral("espeak-ng")).isEmpty();
     QVERIFY(dynamic_cast<EspeakSpeech *>(&Services::speech()));
 }
 

@@ -1,4 +1,4 @@
-#include "app/ToolWindows.h"
+#include "app/Launch.h"
 
 #include "app/App.h"
 #include "app/frmApple.h"
@@ -23,7 +23,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace ToolWindows {
+namespace Launch {
 
 namespace {
 
@@ -215,4 +215,4 @@ bool isUp(Tool tool)
     return classOf(tool).window() != nullptr;
 }
 
-} // namespace ToolWindows
+} // namespace Launch

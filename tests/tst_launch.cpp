@@ -1,5 +1,5 @@
 #include "app/Startup.h"
-#include "app/ToolWindows.h"
+#include "app/Launch.h"
 #include "companions/CatWindow.h"
 #include "companions/Clock1.h"
 #include "platform/Failure.h"
@@ -8,14 +8,14 @@
 
 #include <QtTest>
 
-using ToolWindows::Launcher;
-using ToolWindows::Tool;
+using Launch::Launcher;
+using Launch::Tool;
 
 Q_DECLARE_METATYPE(Launcher)
 Q_DECLARE_METATYPE(Tool)
 
 // The same tool opened by different launchers: each launcher's own clock-and-cat steps.
-class TestToolWindows : public QObject
+class TestLaunch : public QObject
 {
     Q_OBJECT
 
@@ -32,22 +32,22 @@ private:
     std::unique_ptr<ScopedFakes> fakes;
 };
 
-void TestToolWindows::initTestCase()
+void TestLaunch::initTestCase()
 {
     QApplication::setQuitOnLastWindowClosed(false);
     Startup::EarlyStartup();
 }
 
-void TestToolWindows::init() { fakes = std::make_unique<ScopedFakes>(); }
+void TestLaunch::init() { fakes = std::make_unique<ScopedFakes>(); }
 
-void TestToolWindows::cleanup()
+void TestLaunch::cleanup()
 {
     closeAllWindows();
     QVERIFY(Window::openWindows().isEmpty());
     fakes.reset();
 }
 
-void TestToolWindows::launchersTreatTheCompanionsTheirOwnWay_data()
+void TestLaunch::launchersTreatTheCompanionsTheirOwnWay_data()
 {
     QTest::addColumn<Launcher>("launcher");
     QTest::addColumn<Tool>("tool");
@@ -66,7 +66,7 @@ void TestToolWindows::launchersTreatTheCompanionsTheirOwnWay_data()
     QTest::newRow("menu calculator") << Launcher::Menu << Tool::Calculator << true << true << true;
 }
 
-void TestToolWindows::launchersTreatTheCompanionsTheirOwnWay()
+void TestLaunch::launchersTreatTheCompanionsTheirOwnWay()
 {
     QFETCH(Launcher, launcher);
     QFETCH(Tool, tool);
@@ -76,18 +76,18 @@ void TestToolWindows::launchersTreatTheCompanionsTheirOwnWay()
 
     Clock1::instance().Show();
     CatWindow::instance().Show();
-    QVERIFY(ToolWindows::open(launcher, tool));
-    QCOMPARE(ToolWindows::isUp(tool), toolUp);
+    QVERIFY(Launch::open(launcher, tool));
+    QCOMPARE(Launch::isUp(tool), toolUp);
     QCOMPARE(Clock1::findOpen() != nullptr, clockAfter);
     QCOMPARE(CatWindow::findOpen() != nullptr, catAfter);
 }
 
-void TestToolWindows::aLauncherWithoutTheToolOpensNothing()
+void TestLaunch::aLauncherWithoutTheToolOpensNothing()
 {
     // The cat has no phrase for the find window: asking for it is a fault, not a quiet no-op.
-    QVERIFY_THROWS_EXCEPTION(Failure, ToolWindows::open(Launcher::Cat, Tool::Find));
+    QVERIFY_THROWS_EXCEPTION(Failure, Launch::open(Launcher::Cat, Tool::Find));
     QVERIFY(Window::openWindows().isEmpty());
 }
 
-QTEST_MAIN(TestToolWindows)
-#include "tst_toolwindows.moc"
+QTEST_MAIN(TestLaunch)
+#include "tst_launch.moc"

@@ -1,17 +1,17 @@
-#include "companions/ToolRun.h"
+#include "companions/RunnerOutput.h"
 
 #include "editor/TextWindow.h"
 #include "platform/Services.h"
 
-namespace ToolRun {
+namespace RunnerOutput {
 
-void intoNewDocument(const ToolCommand &command)
+void intoNewDocument(const CommandLine &command)
 {
     const CommandResult result = Services::processes().run(command.program, command.arguments);
     // A tool that was never started has only our own message to show.
     const QString text =
-        result.bytes.isEmpty() ? result.output : ToolCommands::outputText(result.bytes, result.cutNote);
+        result.bytes.isEmpty() ? result.output : CommandLines::outputText(result.bytes, result.cutNote);
     TextWindow::create().TextField().setText(text);
 }
 
-} // namespace ToolRun
+} // namespace RunnerOutput

@@ -1,15 +1,15 @@
-#include "companions/model/ToolCommand.h"
+#include "companions/model/CommandLine.h"
 
 #include "editor/model/TextCodec.h"
 #include "platform/model/ShellWords.h"
 
-namespace ToolCommands {
+namespace CommandLines {
 
 namespace {
 
-ToolCommand command(const char *program, const QStringList &fields, const QString &baseDir)
+CommandLine command(const char *program, const QStringList &fields, const QString &baseDir)
 {
-    ToolCommand made{QString::fromLatin1(program), {}};
+    CommandLine made{QString::fromLatin1(program), {}};
     // Each field on its own: an unclosed quote in one cannot swallow the next.
     for (const QString &field : fields)
         made.arguments += ShellWords::split(field, baseDir);
@@ -18,17 +18,17 @@ ToolCommand command(const char *program, const QStringList &fields, const QStrin
 
 } // namespace
 
-ToolCommand grep(const QString &pattern, const QString &file, const QString &baseDir)
+CommandLine grep(const QString &pattern, const QString &file, const QString &baseDir)
 {
     return command("grep", {pattern, file}, baseDir);
 }
 
-ToolCommand diff(const QString &first, const QString &second, const QString &baseDir)
+CommandLine diff(const QString &first, const QString &second, const QString &baseDir)
 {
     return command("diff", {first, second}, baseDir);
 }
 
-ToolCommand python(const QString &script, const QString &baseDir) { return command("python", {script}, baseDir); }
+CommandLine python(const QString &script, const QString &baseDir) { return command("python", {script}, baseDir); }
 
 QString outputText(const QByteArray &bytes, const QString &cutNote)
 {
@@ -41,4 +41,4 @@ QString outputText(const QByteArray &bytes, const QString &cutNote)
     return text;
 }
 
-} // namespace ToolCommands
+} // namespace CommandLines

@@ -1,10 +1,10 @@
 #pragma once
 
 // The one place that opens and closes the tool windows. A launcher names a tool; the table in
-// ToolWindows.cpp gives, for each launcher and tool, the steps taken: the tool's own window and
+// Launch.cpp gives, for each launcher and tool, the steps taken: the tool's own window and
 // the clock and the cat around it. A window offering a launcher needs none of the tool windows'
 // classes, only this header.
-namespace ToolWindows {
+namespace Launch {
 
 // Who asks. Each launcher treats the clock and the cat its own way.
 enum class Launcher {
@@ -45,4 +45,4 @@ bool settle(Launcher launcher, bool appQuitting = false);
 // Whether the tool is up: its window is open (the card: card mode is on).
 bool isUp(Tool tool);
 
-} // namespace ToolWindows
+} // namespace Launch

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "companions/model/ToolCommand.h"
+#include "companions/model/CommandLine.h"
 
 // The runners' one step: runs the tool (no shell, bounded, standard input /dev/null) and opens
 // its output, decoded as a document file would be, in a new document window.
-namespace ToolRun {
+namespace RunnerOutput {
 
-void intoNewDocument(const ToolCommand &command);
+void intoNewDocument(const CommandLine &command);
 
-} // namespace ToolRun
+} // namespace RunnerOutput

@@ -1,13 +1,13 @@
-#include "platform/ToolProcesses.h"
+#include "platform/RunnerProcesses.h"
 
 #include "platform/PlatformLog.h"
 
 #include <QFileInfo>
 #include <QStandardPaths>
 
-ToolProcesses::ToolProcesses(int timeoutMs) : timeoutMs(timeoutMs) {}
+RunnerProcesses::RunnerProcesses(int timeoutMs) : timeoutMs(timeoutMs) {}
 
-QString ToolProcesses::resolve(const QString &program)
+QString RunnerProcesses::resolve(const QString &program)
 {
     if (program.isEmpty())
         return {};
@@ -27,7 +27,7 @@ QString ToolProcesses::resolve(const QString &program)
     return {};
 }
 
-CommandResult ToolProcesses::run(const QString &program, const QStringList &arguments)
+CommandResult RunnerProcesses::run(const QString &program, const QStringList &arguments)
 {
     const QString path = resolve(program);
     if (path.isEmpty()) {

@@ -4,10 +4,10 @@
 #include "platform/Services.h"
 
 // Runs a tool (grep, diff, python) with an argument list; no shell sees the arguments.
-class ToolProcesses : public ProcessRunner
+class RunnerProcesses : public ProcessRunner
 {
 public:
-    explicit ToolProcesses(int timeoutMs = BoundedProcess::defaultTimeoutMs);
+    explicit RunnerProcesses(int timeoutMs = BoundedProcess::defaultTimeoutMs);
 
     // A program not found gives started == false and "<program>: command not found" as its
     // output, as the user would have read it from a shell.
