@@ -103,8 +103,11 @@ bool TextWindow::Size_Action(int index)
         return false;
     TextArea &area = TextField();
     QTextCursor cursor = area.cursor();
+    cursor.beginEditBlock();
     TextSizes::setSize(cursor, size);
     area.setCursor(cursor);
+    area.keepBoldVisible();
+    cursor.endEditBlock();
     SetSizeMenu(Convert::toInt32(Convert::toNumber(Size(index)->text())));
     return false;
 }

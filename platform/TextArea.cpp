@@ -1,8 +1,12 @@
 #include "platform/TextArea.h"
 
 #include "platform/ControlHelpers.h"
+#include "platform/FontMap.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QPen>
+#include <QTextDocument>
+#include <algorithm>
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -165,7 +169,70 @@ void TextArea::refresh()
 
 void TextArea::raiseOpen() { fire(Open, *this); }
 
-void TextArea::mergeCharFormat(const QTextCharFormat &format) { editor()->mergeCurrentCharFormat(format); }
+namespace {
+
+// Bold in a face without a bold face: the renderer emboldens small text itself but draws large
+// text from outlines without it, so such text gets a stroke of its own colour round each glyph.
+// Nothing else changes: the weight stays bold, and the stroke goes when the text is no longer bold,
+// large or in such a face.
+bool outlineBold(QTextCharFormat &format, const QFont &base, const QColor &textColour)
+{
+    const int width = FontMap::syntheticBoldWidth(format.font().resolve(base));
+    if (width == 0) {
+        if (!format.hasProperty(QTextFormat::TextOutline))
+            return false;
+        format.clearProperty(QTextFormat::TextOutline);
+        return true;
+    }
+    const QColor colour = format.hasProperty(QTextFormat::ForegroundBrush) ? format.foreground().color() : textColour;
+    const QPen stroke(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    if (format.hasProperty(QTextFormat::TextOutline) && format.textOutline() == stroke)
+        return false;
+    format.setTextOutline(stroke);
+    return true;
+}
+
+} // namespace
+
+void TextArea::mergeCharFormat(const QTextCharFormat &format)
+{
+    // One undo step for the style and the strokes it calls for.
+    QTextCursor group(editor()->document());
+    group.beginEditBlock();
+    editor()->mergeCurrentCharFormat(format);
+    keepBoldVisible();
+    group.endEditBlock();
+}
+
+void TextArea::keepBoldVisible()
+{
+    QPlainTextEdit *view = editor();
+    QTextDocument *document = view->document();
+    const QFont base = document->defaultFont();
+    const QTextCursor selection = view->textCursor();
+    if (!selection.hasSelection()) {
+        QTextCharFormat typed = view->currentCharFormat();
+        if (outlineBold(typed, base, textColour))
+            view->setCurrentCharFormat(typed);
+        return;
+    }
+    const int start = selection.selectionStart(), end = selection.selectionEnd();
+    for (QTextBlock block = document->findBlock(start); block.isValid() && block.position() < end;
+         block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int from = std::max(start, fragment.position());
+            const int to = std::min(end, fragment.position() + fragment.length());
+            QTextCharFormat styled = fragment.charFormat();
+            if (from >= to || !outlineBold(styled, base, textColour))
+                continue;
+            QTextCursor run(document);
+            run.setPosition(from);
+            run.setPosition(to, QTextCursor::KeepAnchor);
+            run.setCharFormat(styled);
+        }
+    }
+}
 
 QTextCursor TextArea::cursor() const { return editor()->textCursor(); }
 

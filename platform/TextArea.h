@@ -57,6 +57,9 @@ public:
 
     // Styled-text work. Styles the selection, or with nothing selected the text typed next.
     void mergeCharFormat(const QTextCharFormat &format);
+    // After a style or size change of the selection (or of the text typed next): large bold text
+    // in a face without a bold face gets the stroke that keeps it bold on the screen.
+    void keepBoldVisible();
     // The insertion point and selection, to read styles from or to edit through.
     QTextCursor cursor() const;
     void setCursor(const QTextCursor &cursor);

@@ -53,6 +53,7 @@ private slots:
     void setSizeMenu_data();
     void setSizeMenu();
     void fontCommandSetsTheInstalledFont();
+    void largeBoldShowsInAFaceWithoutBold();
 
     void colourTable_data();
     void colourTable();
@@ -434,6 +435,46 @@ void TestFormat::fontCommandSetsTheInstalledFont()
 }
 
 // ---- Colour ----------------------------------------------------------------------------------
+
+// IPA Gothic has no bold face, and from 64 pixels on the renderer draws outlines without its own
+// emboldening: large bold text is stroked, and loses the stroke once it is small again.
+void TestFormat::largeBoldShowsInAFaceWithoutBold()
+{
+    TextWindow &window = openWith(QStringLiteral("太字の漢字"));
+    TextArea &area = window.TextField();
+    auto *view = qobject_cast<QPlainTextEdit *>(area.widget());
+    QVERIFY(view);
+    view->resize(700, 200);
+    const auto ink = [view] {
+        QImage image = view->viewport()->grab().toImage();
+        qint64 sum = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                sum += 255 - qGray(image.pixel(x, y));
+        return sum;
+    };
+    select(area, 0, 5);
+    QVERIFY(choose("FontFontname", 1));
+    QVERIFY(choose("Size", 8));  // 72
+    select(area, 5, 0);
+    const qint64 plain = ink();
+    select(area, 0, 5);
+    QVERIFY(choose("StyleBold"));
+    select(area, 5, 0);
+    const qint64 bold = ink();
+    QVERIFY2(bold > plain * 1.15, qPrintable(QStringLiteral("%1 -> %2").arg(plain).arg(bold)));
+    QVERIFY(charAt(area, 2).hasProperty(QTextFormat::TextOutline));
+
+    // Small again: the renderer's own emboldening serves, and the stroke goes.
+    select(area, 0, 5);
+    QVERIFY(choose("Size", 2));  // 12
+    QVERIFY(!charAt(area, 2).hasProperty(QTextFormat::TextOutline));
+    QVERIFY(styleAt(area, 2).bold);
+    // Typing after bold large text in that face types it stroked too.
+    select(area, 5, 0);
+    QVERIFY(choose("Size", 9));  // 128
+    QVERIFY(view->currentCharFormat().hasProperty(QTextFormat::TextOutline));
+}
 
 void TestFormat::colourTable_data()
 {
