@@ -111,6 +111,7 @@ void keyToNoteOn(FluidEngine &engine)
                 noteOnDone = SteadyClock::now();
         }
         void allNotesOff() override { player.allNotesOff(); }
+        void preloadInstrument(int instrument) override { player.preloadInstrument(instrument); }
         FluidNotePlayer player;
     };
     auto previous = Services::setNotePlayers([&engine] { return std::make_unique<Timed>(engine); });
