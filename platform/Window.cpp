@@ -308,6 +308,10 @@ void Window::keepAbove(Window &owner)
     if (shown)
         hide();
     applyFlags();
+    // A fresh native window: mapping again the one just unmapped can reach the desktop before
+    // it has dealt with the unmapping, and the desktop then never manages it.
+    if (shown && windowHandle())
+        windowHandle()->destroy();
     setGeometry(place);
     if (!shown)
         return;

@@ -7,7 +7,7 @@
 set -euo pipefail
 
 vede=$(realpath "$1")
-for tool in Xvfb openbox xdotool xprop; do
+for tool in Xvfb openbox xdotool xprop xmodmap; do
   command -v "$tool" >/dev/null || { echo "desktop-checks: $tool is missing (scripts/install-deps.sh installs it)" >&2; exit 1; }
 done
 
@@ -20,7 +20,16 @@ finish() {
 }
 trap finish EXIT
 
-fail() { echo "desktop-checks: FAIL: $*" >&2; exit 1; }
+fail() {
+  echo "desktop-checks: FAIL: $*" >&2
+  # What the desktop and the program had to say, for the one who reads the failure.
+  { echo "managed windows:"; for w in $(xprop -root _NET_CLIENT_LIST | sed 's/.*# //; s/,//g'); do
+      echo "  $w $(xdotool getwindowname "$((w))" 2>/dev/null)"; done
+    echo "top-level windows:"; xwininfo -root -children 2>/dev/null | grep -v '(has no name)' | sed 's/^/  /'
+    for w in $(xdotool search --name '^ExTools$' 2>/dev/null); do xwininfo -id "$w" | grep -E 'Map State|Override'; xprop -id "$w" WM_TRANSIENT_FOR _NET_WM_WINDOW_TYPE WM_STATE; done
+    echo "program's log:"; sed 's/^/  /' "$work/vede.log"; } >&2 2>/dev/null || true
+  exit 1
+}
 
 # until <what> <command...>: runs the command until it succeeds, for at most 30 s.
 until_ok() {
@@ -132,6 +141,13 @@ geometry "$cat"
 xdotool mousemove $((X + 100)) $((Y + HEIGHT - 22)) click 1
 until_ok "the cat to take the keyboard" test "$(active)" = "$((cat))"
 xdotool key ctrl+a BackSpace
+# The Japanese letters get keys of their own before any is typed: xdotool would otherwise remap
+# a key for each letter as it types it, and a program reading the keys late can see the key
+# mapped to the next letter.
+free=($(xmodmap -pke | awk 'NF == 3 {print $2}' | tail -n 4))
+[ ${#free[@]} -eq 4 ] || fail "no four free key codes for the Japanese letters"
+xmodmap -e "keycode ${free[0]} = U96FB" -e "keycode ${free[1]} = U5353" \
+  -e "keycode ${free[2]} = U6642" -e "keycode ${free[3]} = U8A08"
 xdotool type --delay 60 '電卓'
 xdotool key Return
 until_ok "the calculator" has_window Virid-Calculator

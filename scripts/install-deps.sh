@@ -9,7 +9,7 @@ packages=(
   libfluidsynth-dev fluid-soundfont-gm
   espeak-ng
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core fonts-urw-base35
-  playerctl xvfb xauth openbox xdotool x11-utils
+  playerctl xvfb xauth openbox xdotool x11-utils x11-xserver-utils
   poppler-utils
 )
 
