@@ -83,8 +83,6 @@ int main(int argc, char *argv[])
     Services::setSpeech(std::make_unique<QuietSpeech>());
     Startup::EarlyStartup();
     Startup::LateStartup();
-    // The soundfont loads behind start-up; its memory is not a tool's.
-    FluidEngine::shared().waitUntilSettled(120'000);
     settle();
 
     const Tool tools[] = {
@@ -114,6 +112,10 @@ int main(int argc, char *argv[])
         };
         for (int i = 0; i < warmUp; ++i)
             cycle();
+        // The soundfont and the instruments load on the engine's thread when the synthesizer
+        // first opens; that memory is the sound's, not a cycle's.
+        FluidEngine::shared().waitUntilSettled(120'000);
+        FluidEngine::shared().waitUntilIdle(120'000);
         const long before = settledRss();
         for (int i = 0; i < cycles; ++i)
             cycle();
