@@ -19,6 +19,8 @@
 #include "statistics/C2Window.h"
 #include "synth/RAVIR.h"
 
+#include <QPointer>
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -145,10 +147,18 @@ ToolClass classOf(Tool tool)
 // A window kept from the keyboard is kept from it on its first show too, while it is built.
 void showTool(Tool tool, Focus focus)
 {
-    std::optional<Window::KeyboardStays> keys;
-    if (focus == Focus::Keep)
-        keys.emplace();
-    classOf(tool).opener().Show();
+    QPointer<Window> shown;
+    {
+        std::optional<Window::KeyboardStays> keys;
+        if (focus == Focus::Keep)
+            keys.emplace();
+        shown = &classOf(tool).opener();
+        shown->Show();
+    }
+    // The keyboard stays with the cat only while the cat is there to take it: a tool that sent
+    // the cat away takes the keyboard, or it would fall to whatever window lies behind.
+    if (focus == Focus::Keep && !isUp(Tool::Cat) && shown)
+        shown->Show();
     if (tool == Tool::Card) {
         ExWindow::instance().Show();
         App::instance().PowerWin = true;

@@ -82,6 +82,10 @@ void ExWindow::Event_Open()
 {
     setLeft(600);
     setTop(45);
+    // Built again while the card is up (its Format menu, the colour picker): it belongs to the
+    // card as at switch-on, or one click on the card would cover it.
+    if (PowerWindow *card = PowerWindow::findOpen())
+        keepAbove(*card);
 }
 
 void ExWindow::PictureCommand(CardPicture place)

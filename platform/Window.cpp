@@ -2,6 +2,7 @@
 
 #include "platform/ControlFactory.h"
 #include "platform/DesignApply.h"
+#include "platform/DesktopGroup.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -287,6 +288,8 @@ void Window::Show()
         showKeepingKeyboard();
         return;
     }
+    // Asked for the keyboard now: an earlier show's hand-back no longer applies.
+    keyboardOwner = nullptr;
     if (!isVisible()) {
         waitsForOwner = false;
         attachToOwner();
@@ -341,8 +344,15 @@ void Window::setVisible(bool visible)
 
 void Window::attachToOwner()
 {
-    if (!keptAbove)
+    if (!keptAbove) {
+        // A floating window stays above the program's other windows, not above other programs'.
+        if (floats()) {
+            winId();
+            if (QWindow *group = DesktopGroup::wholeProgram(); group && windowHandle())
+                windowHandle()->setTransientParent(group);
+        }
         return;
+    }
     winId();
     keptAbove->winId();
     if (windowHandle() && keptAbove->windowHandle())
@@ -732,12 +742,8 @@ void Window::applyFlags()
     switch (frame) {
     case 1:
     case 2: flags = Qt::Dialog; break;
-    case 3:
-    case 5:
-    case 6:
-    case 7: flags = Qt::Tool; break;
     case 4: flags = Qt::Window | Qt::FramelessWindowHint; break;
-    default: flags = keptAbove ? Qt::Tool : Qt::Window; break;
+    default: flags = keptAbove || floats() ? Qt::Tool : Qt::Window; break;
     }
     if (frame != 4) {
         flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint;

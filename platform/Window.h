@@ -287,6 +287,8 @@ private:
     void resolveParents();
     void applyFocusOrder();
     void applyFlags();
+    // A floating window's kind (3, 5 to 7).
+    bool floats() const { return frame == 3 || (frame >= 5 && frame <= 7); }
     void applySizeLimits();
     void applyPlacement();
     void layoutChildren();

@@ -124,17 +124,66 @@ for click in "${clicks[@]}"; do
 done
 echo "desktop-checks: the palette stayed above the card through $n clicks; the card's close box is on the screen"
 
+# The palette closed with its close box, then built again from the card's Format menu: it
+# belongs to the card as at switch-on and stays above it through a click on the card.
+close_box() {
+  local w=$1 left right top
+  read -r left right top _ < <(xprop -id "$w" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+  geometry "$w"
+  xdotool mousemove $((X + WIDTH + right - 12)) $((Y - top / 2)) click 1
+}
+close_box "$palette"
+until_ok "the palette to go" lacks_window ExTools
+# Format (second in the bar) > Color > Red, by keys once the menu is open: Font, Style, Size,
+# Color; Black, Red.
+shown_windows() { xdotool search --onlyvisible --class vede 2>/dev/null | wc -l; }
+before=$(shown_windows)
+xdotool mousemove 70 28 click 1
+until_ok "the Format menu" test "$(shown_windows)" -gt "$before"
+before=$(shown_windows)
+xdotool key Down Down Down Down Right
+until_ok "the Color menu" test "$(shown_windows)" -gt "$before"
+xdotool key Down Return
+until_ok "the palette built again" has_window ExTools
+palette=$(window ExTools)
+until_ok "the rebuilt palette above the card" test "$(stacked_last "$card" "$palette")" = b
+before=$(user_time)
+xdotool mousemove 400 300 click 1
+until_ok "the card to take the click" test "$(user_time)" != "$before"
+[ "$(stacked_last "$card" "$palette")" = b ] || fail "after a click on the card the rebuilt palette lies under it"
+echo "desktop-checks: the palette built again from the Format menu stayed above the card"
+
 # --- The cat keeps the keyboard.
 xdotool key ctrl+r
 until_ok "the card to go" lacks_window Virid-Card
 until_ok "the cat back" has_window ' '
 until_ok "the clock back" has_window Virid-Clock
 cat=$(window ' ')
-# The clock goes with its close box, at the right end of its title bar.
 clock=$(window Virid-Clock)
-read -r left right top _ < <(xprop -id "$clock" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+document=$(window Untitled)
+
+# --- The clock floats above the program's documents, not above other programs' windows.
+geometry "$document"
+doc_x=$X doc_y=$Y
+document_time() { xprop -id "$document" _NET_WM_USER_TIME | awk '{print $NF}'; }
+before=$(document_time)
+xdotool mousemove $((doc_x + 20)) $((doc_y + 200)) click 1
+until_ok "the document to take the click" test "$(document_time)" != "$before"
+until_ok "the document to take the keyboard" test "$(active)" = "$((document))"
+[ "$(stacked_last "$document" "$clock")" = b ] || fail "after a click on the document the clock lies under it"
 geometry "$clock"
-xdotool mousemove $((X + WIDTH + right - 12)) $((Y - top / 2)) click 1
+xmessage -geometry 400x300+$((X - 50))+$((Y - 20)) -title other-program "another program" &
+pids+=($!)
+until_ok "another program's window" has_window other-program
+other=$(window other-program)
+xdotool windowactivate "$other"
+until_ok "another program's window on top" test "$(stacked_last "$clock" "$other")" = b
+kill "${pids[-1]}"
+until_ok "another program's window to go" lacks_window other-program
+echo "desktop-checks: the clock stayed above the document and went under another program's window"
+
+# The clock goes with its close box, at the right end of its title bar.
+close_box "$clock"
 until_ok "the clock to go" lacks_window Virid-Clock
 geometry "$cat"
 # The entry lies near the bottom of the cat's window.
@@ -144,10 +193,12 @@ xdotool key ctrl+a BackSpace
 # The Japanese letters get keys of their own before any is typed: xdotool would otherwise remap
 # a key for each letter as it types it, and a program reading the keys late can see the key
 # mapped to the next letter.
-free=($(xmodmap -pke | awk 'NF == 3 {print $2}' | tail -n 4))
-[ ${#free[@]} -eq 4 ] || fail "no four free key codes for the Japanese letters"
+free=($(xmodmap -pke | awk 'NF == 3 {print $2}' | tail -n 8))
+[ ${#free[@]} -eq 8 ] || fail "no eight free key codes for the Japanese letters"
 xmodmap -e "keycode ${free[0]} = U96FB" -e "keycode ${free[1]} = U5353" \
-  -e "keycode ${free[2]} = U6642" -e "keycode ${free[3]} = U8A08"
+  -e "keycode ${free[2]} = U6642" -e "keycode ${free[3]} = U8A08" \
+  -e "keycode ${free[4]} = U56DE" -e "keycode ${free[5]} = U5E30" \
+  -e "keycode ${free[6]} = U5206" -e "keycode ${free[7]} = U6790"
 xdotool type --delay 60 '電卓'
 xdotool key Return
 until_ok "the calculator" has_window Virid-Calculator
@@ -157,3 +208,12 @@ xdotool key Return
 until_ok "the clock back" has_window Virid-Clock
 [ "$(active)" = "$((cat))" ] || fail "the keyboard left the cat for $(xdotool getactivewindow getwindowname)"
 echo "desktop-checks: the calculator and the clock came up; the keyboard stayed in the cat's entry"
+
+# --- A phrase whose window sends the cat away: that window takes the keyboard.
+xdotool key ctrl+a BackSpace
+xdotool type --delay 60 '回帰分析'
+xdotool key Return
+until_ok "the statistics window" has_window Virid-Statistics
+until_ok "the cat to go" lacks_window ' '
+until_ok "the statistics window to take the keyboard" test "$(active)" = "$(($(window Virid-Statistics)))"
+echo "desktop-checks: the statistics window took the keyboard from the cat it sent away"

@@ -6,7 +6,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-webengine-dev-tools
   libqt6webenginewidgets6 libqt6printsupport6 qt6-image-formats-plugins qt6-qpa-plugins libgl-dev
-  libfluidsynth-dev fluid-soundfont-gm
+  libfluidsynth-dev fluid-soundfont-gm libxcb1-dev
   espeak-ng
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core fonts-urw-base35
   playerctl xvfb xauth openbox xdotool x11-utils x11-xserver-utils

@@ -1,0 +1,28 @@
+#include "platform/DesktopGroup.h"
+
+#include <QGuiApplication>
+#include <QPointer>
+#include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
+
+namespace DesktopGroup {
+
+QWindow *wholeProgram()
+{
+    // The root window: a window whose transient-for is the root belongs above its own group
+    // (the toolkit puts every window of the program in one).
+    static QPointer<QWindow> root = []() -> QWindow * {
+        auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+        if (!x11 || !x11->connection())
+            return nullptr;
+        const xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(x11->connection()));
+        if (!screens.rem)
+            return nullptr;
+        return QWindow::fromWinId(screens.data->root);
+    }();
+    return root;
+}
+
+} // namespace DesktopGroup
