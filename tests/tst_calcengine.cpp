@@ -159,6 +159,17 @@ void TestCalcEngine::sequences_data()
     row("m pending", 0, "5m", "5", "5", "m", 0);
     row("m shows a chain's result", 0, "2+3m", "5", "5", "m", 0);
     row("m then typed digits", 0, "5m3+", "+", "3", "+", 5);
+    // What "m" shows is a result: a digit starts a new number, an operation or M+ reads it.
+    row("m then a digit", 0, "7m3", "3", "7", "m", 0);
+    row("m then a keypad digit", 0, "7m[3]", "3", "7", "m", 0);
+    row("m then a point", 0, "7m[.]5", ".5", "7", "m", 0);
+    row("m then a typed letter", 0, "7me3", "e3", "7", "m", 0);
+    row("m then a new number added", 0, "7m3+1\r", "4", "", "", 7);
+    row("m then the shown number added", 0, "7m+1\r", "8", "", "", 7);
+    row("m then a chain on a new number", 0, "2+3m4x2\r", "8", "", "", 5);
+    row("M+ reads what m shows", 0, "7m[M+]", "", "7", "m", 7);
+    row("M+ reads the new number", 0, "7m3[M+]", "", "7", "m", 3);
+    row("M+ then Return adds the m too", 0, "7m3[M+]\r", "", "", "", 10);
     row("m adds on Return", 0, "5m\r", "", "", "", 5);
     row("m after a chain", 1, "2+3m\r", "", "", "", 6);
     row("r shows the memory", 4, "r", "4", "", "r", 4);
@@ -280,6 +291,7 @@ void TestCalcEngine::heldReturnRunsOnce()
 
 void TestCalcEngine::keyEvents_data()
 {
+    QTest::addColumn<QString>("before");  // pressed before the key arrives
     QTest::addColumn<int>("qtKey");
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<QString>("eventText");
@@ -287,29 +299,35 @@ void TestCalcEngine::keyEvents_data()
     QTest::addColumn<QString>("insert");
     QTest::addColumn<QString>("entry");
 
-    // The calculator holds "7x6" when the key arrives.
-    QTest::newRow("Return") << int(Qt::Key_Return) << 0 << "\r" << true << "" << "42";
-    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "\r" << true
-                                  << "" << "42";
+    QTest::newRow("Return") << "7x6" << int(Qt::Key_Return) << 0 << "\r" << true << "" << "42";
+    QTest::newRow("keypad Enter") << "7x6" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "\r"
+                                  << true << "" << "42";
     QTest::newRow("keypad comma types a point")
-        << int(Qt::Key_Comma) << int(Qt::KeypadModifier) << "," << true << "." << "x6";
-    QTest::newRow("keypad point") << int(Qt::Key_Period) << int(Qt::KeypadModifier) << "." << false
-                                  << "" << "x6";
-    QTest::newRow("comma is typed as it is") << int(Qt::Key_Comma) << 0 << "," << false << "" << "x6";
-    QTest::newRow("keypad plus") << int(Qt::Key_Plus) << int(Qt::KeypadModifier) << "+" << true
-                                 << "" << "+";
-    QTest::newRow("shifted letter") << int(Qt::Key_A) << int(Qt::ShiftModifier) << "A" << false
-                                    << "" << "x6";
-    QTest::newRow("arrow") << int(Qt::Key_Left) << 0 << "" << false << "" << "x6";
+        << "7x6" << int(Qt::Key_Comma) << int(Qt::KeypadModifier) << "," << true << "." << "x6";
+    QTest::newRow("keypad point") << "7x6" << int(Qt::Key_Period) << int(Qt::KeypadModifier) << "."
+                                  << false << "" << "x6";
+    QTest::newRow("comma is typed as it is")
+        << "7x6" << int(Qt::Key_Comma) << 0 << "," << false << "" << "x6";
+    QTest::newRow("keypad plus") << "7x6" << int(Qt::Key_Plus) << int(Qt::KeypadModifier) << "+"
+                                 << true << "" << "+";
+    QTest::newRow("shifted letter") << "7x6" << int(Qt::Key_A) << int(Qt::ShiftModifier) << "A"
+                                    << false << "" << "x6";
+    QTest::newRow("arrow") << "7x6" << int(Qt::Key_Left) << 0 << "" << false << "" << "x6";
+    // The 6 that "m" shows is a result: a typed character takes its place, an arrow keeps it.
+    QTest::newRow("digit after m") << "6m" << int(Qt::Key_3) << 0 << "3" << true << "" << "3";
+    QTest::newRow("keypad comma after m")
+        << "6m" << int(Qt::Key_Comma) << int(Qt::KeypadModifier) << "," << true << "" << ".";
+    QTest::newRow("arrow after m") << "6m" << int(Qt::Key_Left) << 0 << "" << false << "" << "6";
 }
 
 void TestCalcEngine::keyEvents()
 {
+    QFETCH(QString, before);
     QFETCH(int, qtKey);
     QFETCH(int, modifiers);
     QFETCH(QString, eventText);
     CalcEngine engine;
-    press(engine, "7x6");
+    press(engine, before);
     const CalcOutcome outcome =
         engine.keyDown(qtKey, Qt::KeyboardModifiers(modifiers), eventText, false);
     QTEST(outcome.consumed, "consumed");
@@ -338,6 +356,13 @@ void TestCalcEngine::fieldEditsKeepTheOperandsSign()
     engine.entryEdited("-2");
     engine.ButtonRUN_Action();
     QCOMPARE(engine.entry(), QStringLiteral("6"));
+
+    // The number "m" shows, edited in place (a digit deleted), is read as it now stands.
+    press(engine, "[AC]75m");
+    engine.entryEdited("7");
+    press(engine, "3+1\r");
+    QCOMPARE(engine.entry(), QStringLiteral("74"));
+    QCOMPARE(engine.state().CalcMemory, 75.0);
 }
 
 void TestCalcEngine::cutTakesTheWholeEntry()

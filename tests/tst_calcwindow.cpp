@@ -55,6 +55,8 @@ private slots:
     void typingRightAfterOpening_data();
     void typingRightAfterOpening();
     void aResultStaysAfterReturn();
+    void whatMShowsIsWhatTheNextKeyUses_data();
+    void whatMShowsIsWhatTheNextKeyUses();
     void keypadClicksKeepTheFocusInTheEntry();
     void escapePressesAC();
     void keypadDecimalKeyTypesAPoint();
@@ -134,6 +136,39 @@ void TestCalcWindow::aResultStaysAfterReturn()
     // A further Return with nothing pending keeps the result too.
     typeKeys("\r");
     QCOMPARE(entry(calculator)->text(), QString("42"));
+}
+
+void TestCalcWindow::whatMShowsIsWhatTheNextKeyUses_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("shown");   // the entry after the keys
+    QTest::addColumn<QString>("then");    // typed keys, or "M+" clicked
+    QTest::addColumn<QString>("entry");   // the entry at the end
+    QTest::addColumn<double>("memory");
+
+    QTest::newRow("a new number, then plus") << "7m3" << "3" << "+1\r" << "4" << 7.0;
+    QTest::newRow("the shown number, then plus") << "7m" << "7" << "+1\r" << "8" << 7.0;
+    QTest::newRow("a new number, then M+") << "7m3" << "3" << "M+" << "" << 3.0;
+    QTest::newRow("the shown number, then M+") << "7m" << "7" << "M+" << "" << 7.0;
+    QTest::newRow("a chain's result, then a new number") << "2+3m4" << "4" << "x2\r" << "8" << 5.0;
+}
+
+void TestCalcWindow::whatMShowsIsWhatTheNextKeyUses()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, then);
+
+    CalcWindow &calculator = openCalculator();
+    typeKeys(keys);
+    // "m" shows the number it stores; a digit typed next starts a new number in its place.
+    QTEST(entry(calculator)->text(), "shown");
+    QTEST(calculator.engine().entry(), "shown");
+    if (then == QLatin1String("M+"))
+        click(calculator, "ButtonMpl");
+    else
+        typeKeys(then);
+    QTEST(entry(calculator)->text(), "entry");
+    QTEST(calculator.engine().state().CalcMemory, "memory");
 }
 
 void TestCalcWindow::keypadClicksKeepTheFocusInTheEntry()

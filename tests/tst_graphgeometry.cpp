@@ -1,6 +1,7 @@
 #include "statistics/model/GraphGeometry.h"
 
 #include <QtTest>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -21,6 +22,8 @@ private slots:
     void lineWithinPlotKeepsWrittenEnds();
     void lineBeyondPlotIsClipped_data();
     void lineBeyondPlotIsClipped();
+    void everyCrossingLineIsDrawnAcross_data();
+    void everyCrossingLineIsDrawnAcross();
     void noLine_data();
     void noLine();
 };
@@ -118,6 +121,8 @@ void TestGraphGeometry::lineWithinPlotKeepsWrittenEnds_data()
     QTest::addColumn<QLine>("expected");
     QTest::newRow("half slope") << 0.5 << 1.0 << 1.0 << QLine(0, 300, 500, 50);
     QTest::newRow("flat at x10") << 0.0 << 2.0 << 2.0 << QLine(0, 250, 500, 250);
+    QTest::newRow("flat in the margin") << 0.0 << 6.3 << 1.0 << QLine(0, -15, 500, -15);
+    QTest::newRow("falling") << -0.2 << 2.0 << 1.0 << QLine(0, 180, 500, 280);
     // a = 300 - 50*3/200 = 299.25, ends truncated toward zero.
     QTest::newRow("x1000") << 0.2 << 3.0 << 200.0 << QLine(0, 319, 500, 219);
 }
@@ -135,24 +140,85 @@ void TestGraphGeometry::lineBeyondPlotIsClipped_data()
 {
     QTest::addColumn<double>("m");
     QTest::addColumn<double>("c");
-    QTest::addColumn<QLine>("expected");
+    QTest::addColumn<double>("k");
+    QTest::addColumn<QLine>("expected");  // the left end first
     // Slope 1 runs from (0, 400) to (500, -100) as written; the part beyond the margin goes.
-    QTest::newRow("slope 1") << 1.0 << 0.0
+    QTest::newRow("slope 1") << 1.0 << 0.0 << 1.0
                              << QLine(0, 400, 400 + int(LineMargin), -int(LineMargin));
-    // Near-vertical lines through the data origin stay a vertical line at x 100 instead of
-    // saturating and vanishing.
-    QTest::newRow("steep") << 1e12 << 0.0 << QLine(99, 416, 100, -16);
-    QTest::newRow("ends overflow") << 1e307 << 0.0 << QLine(100, -16, 100, 416);
+    QTest::newRow("slope -1") << -1.0 << 0.0 << 1.0 << QLine(0, 200, 216, 416);
+    // y = 1100 - 4x through (200, 300): cut at the margins above and below.
+    QTest::newRow("steep rising") << 4.0 << -8.0 << 1.0 << QLine(171, 416, 279, -16);
+    // y = 250 - 2x: it enters at the left edge and leaves through the top margin.
+    QTest::newRow("steep from the left edge") << 2.0 << 5.0 << 1.0 << QLine(0, 250, 133, -16);
+    // Near-vertical lines become vertical segments across the plot, never a point.
+    QTest::newRow("near-vertical rising") << 1e12 << 0.0 << 1.0 << QLine(99, 416, 100, -16);
+    QTest::newRow("near-vertical falling") << -1e12 << 0.0 << 1.0 << QLine(99, -16, 100, 416);
+    QTest::newRow("slope 1e307") << 1e307 << 0.0 << 1.0 << QLine(100, 416, 100, -16);
+    // Two points a hundred-million-millionth apart at x 1: the line stands at x 150.
+    QTest::newRow("two points almost one above the other")
+        << 9.99305633013034e16 << -9.99305633013034e16 << 1.0 << QLine(150, 416, 150, -16);
+    QTest::newRow("huge falling slope at x100")
+        << -2.17391304347826e165 << 9.00182417171439e150 << 20.0 << QLine(100, -16, 100, 416);
+    // 50c overflows, yet c/m is -1.5: x 175.
+    QTest::newRow("intercept beyond 50c") << 1e308 << -1.5e308 << 1.0 << QLine(175, 416, 175, -16);
 }
 
 void TestGraphGeometry::lineBeyondPlotIsClipped()
 {
     QFETCH(double, m);
     QFETCH(double, c);
+    QFETCH(double, k);
     QFETCH(QLine, expected);
-    const std::optional<QLine> line = regressionLine(m, c, 1);
+    const std::optional<QLine> line = regressionLine(m, c, k);
     QVERIFY(line);
     QCOMPARE(*line, expected);
+}
+
+void TestGraphGeometry::everyCrossingLineIsDrawnAcross_data()
+{
+    QTest::addColumn<double>("x");  // a data point inside the plot that the line goes through
+    QTest::addColumn<double>("y");
+    QTest::addColumn<double>("k");
+    QTest::newRow("(1, 1) at x5") << 1.0 << 1.0 << 1.0;
+    QTest::newRow("(0.3, 4.2) at x5") << 0.3 << 4.2 << 1.0;
+    QTest::newRow("(-1.9, -1.9) at x5") << -1.9 << -1.9 << 1.0;
+    QTest::newRow("(100, -20) at x100") << 100.0 << -20.0 << 20.0;
+    QTest::newRow("(150000, 110000) at x100000") << 150000.0 << 110000.0 << 20000.0;
+}
+
+// Slopes of every size through one point: the line is drawn, passes through the point's pixel
+// and has both ends on the edge of the plot (x 0 or 500, or y within the margin).
+void TestGraphGeometry::everyCrossingLineIsDrawnAcross()
+{
+    QFETCH(double, x);
+    QFETCH(double, y);
+    QFETCH(double, k);
+    const QPointF through = toPixel(x, y, k);
+    auto onEdge = [](QPoint end) {
+        return std::abs(end.x()) <= 1 || std::abs(end.x() - PlotWidth) <= 1 ||
+               std::abs(end.y() + LineMargin) <= 1 ||
+               std::abs(end.y() - PlotHeight - LineMargin) <= 1;
+    };
+    std::vector<double> slopes{0, 0.3, 0.5, 0.999999, 1, 1.000001, 2, 3};
+    for (int e = -12; e <= 300; e += 4)
+        slopes.push_back(std::pow(10.0, e));
+    for (double magnitude : slopes) {
+        for (double m : {magnitude, -magnitude}) {
+            const double c = y - m * x;
+            const QString what = QStringLiteral("m %1 c %2").arg(m).arg(c);
+            const std::optional<QLine> line = regressionLine(m, c, k);
+            QVERIFY2(line, qPrintable(what));
+            QVERIFY2(onEdge(line->p1()) && onEdge(line->p2()), qPrintable(what));
+            // Distance from the point's pixel to the segment: the truncated ends are within a
+            // pixel of the true line.
+            const QPointF a = line->p1();
+            const QPointF d = QPointF(line->p2()) - a;
+            const double t =
+                std::clamp(QPointF::dotProduct(through - a, d) / QPointF::dotProduct(d, d), 0.0, 1.0);
+            const QPointF nearest = a + t * d;
+            QVERIFY2(QLineF(nearest, through).length() <= 1.5, qPrintable(what));
+        }
+    }
 }
 
 void TestGraphGeometry::noLine_data()
@@ -160,20 +226,29 @@ void TestGraphGeometry::noLine_data()
     const double inf = std::numeric_limits<double>::infinity();
     QTest::addColumn<double>("m");
     QTest::addColumn<double>("c");
-    QTest::newRow("slope nan") << std::nan("") << 1.0;
-    QTest::newRow("intercept nan") << 1.0 << std::nan("");
-    QTest::newRow("slope infinite") << inf << 0.0;
-    QTest::newRow("intercept infinite") << 0.0 << -inf;
-    QTest::newRow("far above") << 0.0 << -1000.0;
-    QTest::newRow("far below") << 0.0 << 1000.0;
-    QTest::newRow("intercept overflows a") << 0.0 << 1e308;
+    QTest::addColumn<double>("k");
+    QTest::newRow("slope nan") << std::nan("") << 1.0 << 1.0;
+    QTest::newRow("intercept nan") << 1.0 << std::nan("") << 1.0;
+    QTest::newRow("slope infinite") << inf << 0.0 << 1.0;
+    QTest::newRow("intercept infinite") << 0.0 << -inf << 1.0;
+    QTest::newRow("no scale yet") << 1.0 << 1.0 << 0.0;
+    QTest::newRow("far above") << 0.0 << -1000.0 << 1.0;
+    QTest::newRow("far below") << 0.0 << 1000.0 << 1.0;
+    QTest::newRow("intercept overflows a") << 0.0 << 1e308 << 1.0;
+    // y = x + 420 passes just below the lower left corner of the margin.
+    QTest::newRow("below the corner") << -1.0 << -4.4 << 1.0;
+    // Steep lines beside the plot: x 600 and x -50.
+    QTest::newRow("steep right of the plot") << 1e12 << -1e13 << 1.0;
+    QTest::newRow("steep left of the plot") << -1e12 << -3e12 << 1.0;
+    QTest::newRow("steep, intercept out of reach") << 2.0 << 1e308 << 1.0;
 }
 
 void TestGraphGeometry::noLine()
 {
     QFETCH(double, m);
     QFETCH(double, c);
-    QVERIFY(!regressionLine(m, c, 1));
+    QFETCH(double, k);
+    QVERIFY(!regressionLine(m, c, k));
 }
 
 QTEST_GUILESS_MAIN(TestGraphGeometry)

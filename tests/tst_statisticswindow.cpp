@@ -111,6 +111,7 @@ private slots:
     void graphPixels_data();
     void graphPixels();
     void emptyDegreeDrawsNoLine();
+    void nearlyVerticalLineIsDrawnAcross();
     void graphCopiesTextsOnlyWhileStatisticsIsOpen();
     void scaleIsTakenFromTheText();
     void freshGraphStartsAtFive();
@@ -415,6 +416,26 @@ void TestStatisticsWindow::emptyDegreeDrawsNoLine()
     QCOMPARE(countColour(image, DiscColour), 0);
     // The grid is there all the same.
     QCOMPARE(image.pixelColor(250, 20), QColor(Qt::black));
+}
+
+// Two points a hundred-million-millionth apart in x: the slope is about 1e17 and the line
+// stands at x 150 through the point (1, 1), the other point far above the plot.
+void TestStatisticsWindow::nearlyVerticalLineIsDrawnAcross()
+{
+    C2Window &statistics = C2Window::instance();
+    run(statistics, "2", {{"1", "1"}, {"1.00000000000001", "1000"}});
+    QVERIFY(App::instance().regression.KATAMUKI > 1e16);
+    GraphWin *graph = GraphWin::findOpen();
+    QVERIFY(graph);
+    const QImage image = plot(*graph);
+    QCOMPARE(image.pixelColor(150, 250), DiscColour);
+    // The line runs from the top of the plot down to the labels under the x axis; the disc
+    // and the axis cross it.
+    for (int y = 0; y <= 330; ++y) {
+        if (std::abs(y - 250) <= 3 || std::abs(y - 300) <= 2)
+            continue;
+        QVERIFY2(colourNear(image, QPoint(150, y), LineColour, 1), qPrintable(QString::number(y)));
+    }
 }
 
 void TestStatisticsWindow::graphCopiesTextsOnlyWhileStatisticsIsOpen()

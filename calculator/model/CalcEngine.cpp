@@ -86,6 +86,9 @@ CalcOutcome CalcEngine::operation(QChar letter)
 {
     Q_ASSERT(CalcKeys::isOperationLetter(letter));
     const QString before = text;
+    // "m" again on the number it shows would store that number twice; a held key repeats it.
+    if (resultShown && letter == u'm')
+        return changed(before);
     // A second operand was awaited and none typed: the new letter replaces the old one.
     // Unary letters await nothing, so an operation after them evaluates them.
     const bool nothingTypedSince =
@@ -96,13 +99,16 @@ CalcOutcome CalcEngine::operation(QChar letter)
         st.Fin = st.Nin.isEmpty() ? operandText() : st.Nin;
     }
     st.Fun = QString(letter);
-    if (letter == u'r')
+    if (letter == u'r') {
         setEntry(Convert::toText(st.CalcMemory));
-    else if (letter == u'm')
-        // The entry shows the number that goes to the memory; it is no operand of its own.
-        setEntry(st.Fin, st.Fin);
-    else
+    } else if (letter == u'm') {
+        // The entry shows the number that goes to the memory, as a result: what the next key
+        // reads is what the entry shows.
+        setEntry(st.Fin);
+        resultShown = true;
+    } else {
         setEntry(QString(letter), QString(letter));
+    }
     return changed(before);
 }
 
@@ -110,14 +116,21 @@ CalcOutcome CalcEngine::Number_Action(int index)
 {
     Q_ASSERT(index >= 0 && index <= 9);
     const QString before = text;
-    setEntry(text + QChar(u'0' + index), written);
+    const QChar digit(u'0' + index);
+    if (resultShown)
+        setEntry(QString(digit));
+    else
+        setEntry(text + digit, written);
     return changed(before);
 }
 
 CalcOutcome CalcEngine::ButtonPoint_Action()
 {
     const QString before = text;
-    setEntry(text + u'.', written);
+    if (resultShown)
+        setEntry(QStringLiteral("."));
+    else
+        setEntry(text + u'.', written);
     return changed(before);
 }
 
@@ -176,9 +189,17 @@ CalcOutcome CalcEngine::E_Action()
 CalcOutcome CalcEngine::EditField1_KeyDown(QChar key, bool autoRepeat)
 {
     const CalcKeyCommand *command = CalcKeys::find(key);
-    if (!command)
-        return {};
     CalcOutcome outcome;
+    if (!command) {
+        // The shown result is not typed on: the character starts a new number.
+        if (resultShown && key.isPrint()) {
+            const QString before = text;
+            setEntry(QString(key));
+            outcome = changed(before);
+            outcome.consumed = true;
+        }
+        return outcome;
+    }
     if (!autoRepeat || command->actsOnRepeat) {
         switch (command->action) {
         case CalcKeyAction::Equals:
@@ -200,8 +221,11 @@ CalcOutcome CalcEngine::keyDown(int qtKey, Qt::KeyboardModifiers modifiers, cons
                                 bool autoRepeat)
 {
     const QString key = CalcKeys::keyText(qtKey, modifiers, eventText);
-    if (key.size() == 1 && CalcKeys::find(key.front()))
-        return EditField1_KeyDown(key.front(), autoRepeat);
+    if (key.size() == 1) {
+        const CalcOutcome outcome = EditField1_KeyDown(key.front(), autoRepeat);
+        if (outcome.consumed || CalcKeys::find(key.front()))
+            return outcome;
+    }
     CalcOutcome outcome;
     if (key != eventText) {
         outcome.consumed = true;
@@ -213,6 +237,7 @@ CalcOutcome CalcEngine::keyDown(int qtKey, Qt::KeyboardModifiers modifiers, cons
 void CalcEngine::entryEdited(const QString &newText)
 {
     text = newText;
+    resultShown = false;
     if (st.Fun.isEmpty() || !newText.startsWith(written))
         written.clear();
 }
@@ -232,6 +257,7 @@ void CalcEngine::setEntry(const QString &newText, const QString &writtenStart)
 {
     text = newText;
     written = newText.startsWith(writtenStart) ? writtenStart : QString();
+    resultShown = false;
 }
 
 CalcOutcome CalcEngine::changed(const QString &before) const

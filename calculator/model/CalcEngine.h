@@ -58,7 +58,8 @@ public:
     CalcOutcome PAI_Action();
     CalcOutcome E_Action();
 
-    // The entry's key handler, the key as one character (Return 13, Enter 3).
+    // The entry's key handler, the key as one character (Return 13, Enter 3). A character
+    // typed while the entry shows the number "m" stores starts a new number in its place.
     CalcOutcome EditField1_KeyDown(QChar key, bool autoRepeat = false);
     // The same from a key event's parts; also turns the keypad's decimal key into ".".
     CalcOutcome keyDown(int qtKey, Qt::KeyboardModifiers modifiers, const QString &eventText,
@@ -79,8 +80,10 @@ private:
 
     CalcState st;
     QString text;
-    // What an operation wrote at the entry's start (its letter, or for "m" the number going to
-    // the memory); only that is dropped before reading the operand, so a negative value keeps
-    // its sign.
+    // The letter an operation wrote at the entry's start; only that is dropped before reading
+    // the operand, so a negative value keeps its sign.
     QString written;
+    // The entry shows the number "m" stores, a result: an operation or M+ reads it, and a
+    // digit typed next starts a new number in its place. Any change to the entry ends it.
+    bool resultShown = false;
 };

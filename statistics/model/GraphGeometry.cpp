@@ -12,15 +12,8 @@ namespace {
 // Beyond this a disc cannot show, and the box's far corner would not fit an int.
 constexpr double farOut = 1.0e6;
 
-constexpr double left = -LineMargin;
 constexpr double top = -LineMargin;
-constexpr double right = PlotWidth + LineMargin;
 constexpr double bottom = PlotHeight + LineMargin;
-
-bool inside(double x, double y)
-{
-    return x >= left && x <= right && y >= top && y <= bottom;
-}
 
 QLine toPixels(double x1, double y1, double x2, double y2)
 {
@@ -28,35 +21,31 @@ QLine toPixels(double x1, double y1, double x2, double y2)
                  Convert::toInt32(y2));
 }
 
-// Liang-Barsky: the part of the segment inside the widened plot, or none.
-std::optional<QLine> clipSegment(double x1, double y1, double x2, double y2)
+// A segment from (s0, w0) to (s1, w1), s the coordinate it is followed along, w the other.
+struct Segment
 {
-    const double dx = x2 - x1;
-    const double dy = y2 - y1;
-    double t0 = 0.0;
-    double t1 = 1.0;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {x1 - left, right - x1, y1 - top, bottom - y1};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0.0) {
-            if (q[i] < 0.0)
-                return std::nullopt;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0.0) {
-            if (t > t1)
-                return std::nullopt;
-            if (t > t0)
-                t0 = t;
-        } else {
-            if (t < t0)
-                return std::nullopt;
-            if (t < t1)
-                t1 = t;
-        }
-    }
-    return toPixels(x1 + t0 * dx, y1 + t0 * dy, x1 + t1 * dx, y1 + t1 * dy);
+    double s0, w0, s1, w1;
+};
+
+// The part of the segment whose w lies within [lo, hi], or none. The segment is followed
+// along the coordinate that changes faster, so w changes no faster than s, and an end moved to
+// the band's edge is interpolated between the two ends, never taken from a large product that
+// cancels.
+std::optional<Segment> keepWithin(const Segment &line, double lo, double hi)
+{
+    if (std::isnan(line.w0) || std::isnan(line.w1) || std::max(line.w0, line.w1) < lo ||
+        std::min(line.w0, line.w1) > hi)
+        return std::nullopt;
+    // An end outside the band means w changes along the segment: w1 - w0 is not 0 here.
+    auto along = [&line](double w) {
+        return line.s0 + (w - line.w0) / (line.w1 - line.w0) * (line.s1 - line.s0);
+    };
+    Segment part = line;
+    if (const double edge = std::clamp(line.w0, lo, hi); edge != line.w0)
+        part = {along(edge), edge, part.s1, part.w1};
+    if (const double edge = std::clamp(line.w1, lo, hi); edge != line.w1)
+        part = {part.s0, part.w0, along(edge), edge};
+    return part;
 }
 
 } // namespace
@@ -132,20 +121,30 @@ std::vector<QRect> discRows(const QRect &box)
 
 std::optional<QLine> regressionLine(double m, double c, double k)
 {
-    if (!std::isfinite(m) || !std::isfinite(c))
+    if (!std::isfinite(m) || !std::isfinite(c) || !std::isfinite(k) || k == 0)
         return std::nullopt;
-    const double a = 300 - (50 * c) / k;
-    if (!std::isfinite(a))
-        return std::nullopt;
-    const double yLeft = 100 * m + a;
-    const double yRight = a - 400 * m;
-    if (std::isfinite(yLeft) && std::isfinite(yRight) && std::isfinite(yRight - yLeft)) {
-        if (inside(0, yLeft) && inside(PlotWidth, yRight))
-            return toPixels(0, yLeft, PlotWidth, yRight);
-        return clipSegment(0, yLeft, PlotWidth, yRight);
+    // Pixels run at the same scale on both axes, so the line's pixel slope is -m.
+    if (std::abs(m) <= 1) {
+        // Followed along x: the written ends, y kept within the margin.
+        const double a = 300 - (50 * c) / k;
+        if (!std::isfinite(a))
+            return std::nullopt;
+        const auto part = keepWithin({0, 100 * m + a, PlotWidth, a - 400 * m}, top, bottom);
+        if (!part)
+            return std::nullopt;
+        return toPixels(part->s0, part->w0, part->s1, part->w1);
     }
-    // So steep that its ends overflow: take x from y instead, x = 100 + (a - y)/m.
-    return clipSegment(100 + (a - top) / m, top, 100 + (a - bottom) / m, bottom);
+    // Followed along y, x = 100 + (300 - y)/m - 50(c/m)/k: dividing by m first keeps every
+    // term small or, for a line too far off to show, infinite on both ends alike. A line so
+    // steep that x barely changes comes out as a vertical segment across the plot.
+    auto xAt = [&](double y) { return 100 + (300 - y) / m - (50 * (c / m)) / k; };
+    // From the left end, as the written line runs: a rising line starts at the bottom.
+    const double yFirst = m > 0 ? bottom : top;
+    const double yLast = m > 0 ? top : bottom;
+    const auto part = keepWithin({yFirst, xAt(yFirst), yLast, xAt(yLast)}, 0, PlotWidth);
+    if (!part)
+        return std::nullopt;
+    return toPixels(part->w0, part->s0, part->w1, part->s1);
 }
 
 } // namespace GraphGeometry

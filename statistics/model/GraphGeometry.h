@@ -56,8 +56,10 @@ std::vector<QRect> discRows(const QRect &box);
 
 // The regression line y = m*x + c, from X = -2k to X = 8k, in pixels. Where it stays within
 // LineMargin of the plot its ends are exactly (0, 100m + a) and (500, a - 400m) with
-// a = 300 - (50c)/k, truncated; otherwise it is clipped in doubles to the plot widened by
-// LineMargin first. None when m or c is not finite, or the line passes outside that area.
+// a = 300 - (50c)/k, truncated; otherwise it is cut to x 0 to 500 and y within LineMargin of
+// the plot, in doubles, before any end is truncated; a line too steep for x to change shows as
+// a vertical segment. The left end comes first. None when m, c or k is not finite or k is 0,
+// or when the line passes outside that area.
 std::optional<QLine> regressionLine(double m, double c, double k);
 
 } // namespace GraphGeometry
