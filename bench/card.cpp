@@ -83,8 +83,9 @@ int main(int argc, char **argv)
     const CardPicture places[] = {CardPicture::BackDrop, CardPicture::Canvas1, CardPicture::Canvas2,
                                   CardPicture::Canvas3, CardPicture::Canvas4, CardPicture::CenterCanvas};
     clock.restart();
+    // As the palette reads them, here for a full-HD screen.
     for (int i = 0; i < 6; ++i)
-        card.setPicture(places[i], PictureFile::read(paths[i]).picture);
+        card.setPicture(places[i], PictureFile::readWithin(paths[i], QSize(1920, 1080)).picture);
     const double reading = clock.nsecsElapsed() / 1e6;
 
     card.setWidth(1920);
@@ -108,7 +109,7 @@ int main(int argc, char **argv)
     }
 
     std::printf("card switched on (card, palette, first paint): %8.1f ms\n", switchOn);
-    std::printf("six 4000 x 3000 JPEGs read and set:             %8.1f ms\n", reading);
+    std::printf("six 4000 x 3000 JPEGs read for the card and set: %7.1f ms\n", reading);
     std::printf("first paint at 1920 x 1080:                     %8.1f ms\n", firstPaint);
     std::printf("live-resize step at ~1920 x 1080 (median of %d): %6.1f ms\n", steps, median(stepTimes));
     std::printf("repaint at an unchanged size (median):          %8.1f ms\n", median(repaintTimes));

@@ -5,6 +5,7 @@
 #include "companions/Companions.h"
 #include "platform/PictureFile.h"
 #include "platform/Services.h"
+#include "platform/Toolkit.h"
 
 #include <QFileInfo>
 
@@ -94,8 +95,10 @@ void ExWindow::PictureCommand(CardPicture place)
     if (path.isEmpty())
         return;
     // Read before the card is named: a file that is no picture leaves the card as it was, and a
-    // closed card closed.
-    const PictureFile::ReadResult read = PictureFile::read(path);
+    // closed card closed. The card only ever shows a picture stretched to a place no larger than
+    // the screen, so a larger one is brought down as it is read: a camera's photo then costs a
+    // screenful of memory, and still draws sharp at any size the card is given later.
+    const PictureFile::ReadResult read = PictureFile::readWithin(path, Toolkit::largestScreenArea());
     if (read.status != PictureFile::ReadResult::Status::Ok) {
         Services::dialogs().warning(pictureFailure(path, read));
         return;

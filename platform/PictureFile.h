@@ -16,7 +16,8 @@ struct ReadResult
         NotRegularFile,  // a folder, a pipe, a device, a link loop: errorText where the system says
         Unreadable,      // could not be opened or read: see errorText
         NotPicture,      // read, but no picture came of it: see errorText
-        TooLarge,        // declares more pixels than maxPixels; nothing of it decoded
+        TooLarge,        // declares more pixels than maxPixels (nothing of it decoded) or more
+                         // than the format's decoder takes: see declaredSize
     };
     Status status = Status::Ok;
     QImage picture;     // only with Ok, its orientation applied
@@ -32,6 +33,11 @@ constexpr qint64 maxPixels = 200'000'000;
 // size, its aspect ratio not kept, so a large photo read for a small target costs little.
 // Only a regular file is read, and never past the size it had when opened.
 ReadResult read(const QString &path, QSize targetSize = QSize());
+
+// Reads the picture at path no larger than bound: a larger one is brought down while it is
+// decoded to the largest size inside bound with its proportions kept, a smaller one is read
+// whole. For a picture that is only ever shown stretched to a place no larger than bound.
+ReadResult readWithin(const QString &path, QSize bound);
 
 struct WriteResult
 {

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QStyle>
 #include <QTextEdit>
 
@@ -72,6 +73,14 @@ QPixmap warningIcon()
     QStyle *style = QApplication::style();
     const int size = style->pixelMetric(QStyle::PM_MessageBoxIconSize);
     return style->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(size, size);
+}
+
+QSize largestScreenArea()
+{
+    QSize largest;
+    for (const QScreen *screen : QGuiApplication::screens())
+        largest = largest.expandedTo(screen->availableSize() * screen->devicePixelRatio());
+    return largest;
 }
 
 } // namespace Toolkit

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QPixmap>
+#include <QSize>
 #include <memory>
 
 class Window;
@@ -27,5 +28,9 @@ void putOnClipboard(const QString &text);
 
 // The desktop style's warning picture at its message-box size.
 QPixmap warningIcon();
+
+// The most a window can cover on any of the screens, in device pixels, each direction on its
+// own; invalid with no screen.
+QSize largestScreenArea();
 
 } // namespace Toolkit

@@ -17,9 +17,11 @@
 #include "support/Fakes.h"
 #include "support/WindowDriving.h"
 
+#include <QImageWriter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -109,6 +111,7 @@ private slots:
     void pictureButtonAndReset();
     void cancelledOrUnreadablePictureChangesNothing_data();
     void cancelledOrUnreadablePictureChangesNothing();
+    void cameraPhotoShowsOnTheCard();
 
     void fieldsCopyTheirWholeText();
     void fieldsTakeTheCardsColour();
@@ -134,6 +137,11 @@ private:
 
     std::unique_ptr<ScopedFakes> fakes;
     QTemporaryDir dir;
+    // A camera's photo of 8256 x 5504 pixels (45 million): its left third in one colour, the
+    // rest in another.
+    QString cameraPhoto;
+    const QColor cameraLeft{200, 60, 40};
+    const QColor cameraRight{40, 90, 200};
 };
 
 void TestCard::initTestCase()
@@ -144,6 +152,14 @@ void TestCard::initTestCase()
     ShortcutFilter::install();
     Menu::instance().growFontList(FakeFonts(fontNames));
     QVERIFY(dir.isValid());
+
+    QImage photo(8256, 5504, QImage::Format_RGB32);
+    photo.fill(cameraRight);
+    QPainter(&photo).fillRect(0, 0, 8256 / 3, 5504, cameraLeft);
+    cameraPhoto = dir.filePath("camera.jpg");
+    QImageWriter writer(cameraPhoto, "jpeg");
+    writer.setQuality(20);
+    QVERIFY(writer.write(photo));
 }
 
 void TestCard::init()
@@ -526,17 +542,23 @@ void TestCard::cancelledOrUnreadablePictureChangesNothing_data()
 {
     QTest::addColumn<QString>("answer");   // "" cancels; a name is made in the folder
     QTest::addColumn<bool>("told");
-    QTest::newRow("cancelled") << "" << false;
-    QTest::newRow("not a picture") << "notes.png" << true;
-    QTest::newRow("missing") << "gone.png" << true;
-    QTest::newRow("a folder") << "folder" << true;
-    QTest::newRow("declared too large") << "bomb.png" << true;
+    QTest::addColumn<QSize>("declared");   // for a picture whose header claims too much
+    QTest::newRow("cancelled") << "" << false << QSize();
+    QTest::newRow("not a picture") << "notes.png" << true << QSize();
+    QTest::newRow("missing") << "gone.png" << true << QSize();
+    QTest::newRow("a folder") << "folder" << true << QSize();
+    // Every format is refused in the program's words, not in the decoder's.
+    for (const char *format : {"bmp", "ppm", "xpm", "png", "jpeg"})
+        QTest::addRow("declared too large: %s", format) << QStringLiteral("bomb.%1").arg(format) << true
+                                                        << QSize(60000, 60000);
+    QTest::newRow("declared too large: tga") << "bomb.tga" << true << QSize(65535, 65535);
 }
 
 void TestCard::cancelledOrUnreadablePictureChangesNothing()
 {
     QFETCH(QString, answer);
     QFETCH(bool, told);
+    QFETCH(QSize, declared);
     QString path;
     if (!answer.isEmpty()) {
         path = dir.filePath(answer);
@@ -546,8 +568,9 @@ void TestCard::cancelledOrUnreadablePictureChangesNothing()
             notes.write("just words, no picture\n");
         } else if (answer == "folder") {
             QVERIFY(QDir(dir.path()).mkpath(answer));
-        } else if (answer == "bomb.png") {
-            QVERIFY(writeFile(path, pngDeclaring(60000, 60000)));
+        } else if (declared.isValid()) {
+            const QByteArray format = QFileInfo(answer).suffix().toLatin1();
+            QVERIFY(writeFile(path, pictureDeclaring(format, declared.width(), declared.height())));
         }
     }
     QImage kept(10, 10, QImage::Format_RGB32);
@@ -562,8 +585,13 @@ void TestCard::cancelledOrUnreadablePictureChangesNothing()
     QCOMPARE(fakes->dialogs->messages.size(), told ? 1 : 0);
     if (told)
         QVERIFY(fakes->dialogs->messages[0].contains(answer));
-    if (answer == "bomb.png")
-        QVERIFY(fakes->dialogs->messages[0].contains("60000 × 60000"));
+    if (declared.isValid()) {
+        const QString message = fakes->dialogs->messages[0];
+        QVERIFY2(message.contains(QStringLiteral("は大きすぎるので読みません（%1 × %2 ピクセル）。")
+                                      .arg(declared.width()).arg(declared.height())),
+                 qPrintable(message));
+        QVERIFY2(!message.contains("Unable") && !message.contains("image"), qPrintable(message));
+    }
 
     // With the card closed by its close box, the palette's failed picture builds no card.
     card.Close();
@@ -571,6 +599,33 @@ void TestCard::cancelledOrUnreadablePictureChangesNothing()
     QTest::mouseClick(palette.CenterButton().button(), Qt::LeftButton);
     QVERIFY(!PowerWindow::findOpen());
     QCOMPARE(fakes->dialogs->messages.size(), told ? 2 : 0);
+}
+
+void TestCard::cameraPhotoShowsOnTheCard()
+{
+    PowerWindow &card = openCard();
+    ExWindow &palette = *ExWindow::findOpen();
+    for (Label *label : {&card.TextMain(), &card.TextTitle(), &card.Textcredit()})
+        label->setText(QString());
+    fakes->dialogs->openAnswers << cameraPhoto;
+    QTest::mouseClick(palette.C1Button().button(), Qt::LeftButton);
+    QCOMPARE(fakes->dialogs->messages, QStringList());
+
+    // Read no larger than the screen, its proportions kept.
+    const QImage picture = card.picture(CardPicture::Canvas1);
+    QVERIFY(!picture.isNull());
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QSize area = (screen->availableSize() * screen->devicePixelRatio());
+    QVERIFY2(picture.width() <= area.width() && picture.height() <= area.height(),
+             qPrintable(QStringLiteral("%1 x %2").arg(picture.width()).arg(picture.height())));
+    QVERIFY(picture.width() == area.width() || picture.height() == area.height());
+    QVERIFY(qAbs(picture.width() * 5504.0 / 8256.0 - picture.height()) <= 1.0);
+
+    // Shown stretched over its quadrant: the photo's left third on the left, the rest beside it.
+    const QImage seen = shot(card);
+    QVERIFY(near(seen.pixelColor(40, 150), cameraLeft, 24));
+    QVERIFY(near(seen.pixelColor(360, 150), cameraRight, 24));
+    QVERIFY(!near(seen.pixelColor(440, 150), cameraRight, 60));
 }
 
 void TestCard::fieldsCopyTheirWholeText()

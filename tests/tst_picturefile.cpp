@@ -2,8 +2,8 @@
 #include "support/Documents.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -52,7 +52,11 @@ private slots:
     void readsStraightAtTargetSize();
     void readsWholeWithoutTarget();
     void orientationIsApplied();
+    void readsWithinBound();
+    void readsPastQtsAllocationLimit();
+    void declaredHugePictureIsRefusedUnread_data();
     void declaredHugePictureIsRefusedUnread();
+    void withinTheBoundIsDecoded();
     void writeFailsWhereNoFileCanBe_data();
     void writeFailsWhereNoFileCanBe();
     void writesOverAnExistingPicture();
@@ -159,23 +163,100 @@ void TestPictureFile::orientationIsApplied()
     QVERIFY(near(sized.picture.pixel(50, 260), qRgb(0, 0, 255)));
 }
 
+void TestPictureFile::readsWithinBound()
+{
+    // Larger than the bound: brought down to fit, its proportions kept, by a decoder that scales
+    // while it reads (PNG, JPEG) and by one that does not (BMP).
+    for (const char *name : {"wide.png", "wide.jpg", "wide.bmp"}) {
+        QVERIFY(twoHalves(1200, 600).save(path(name), nullptr, 95));
+        const PictureFile::ReadResult result = PictureFile::readWithin(path(name), QSize(300, 300));
+        QCOMPARE(result.status, Status::Ok);
+        QCOMPARE(result.picture.size(), QSize(300, 150));
+        QVERIFY(near(result.picture.pixel(20, 75), qRgb(255, 0, 0)));
+        QVERIFY(near(result.picture.pixel(280, 75), qRgb(0, 0, 255)));
+    }
+    // Smaller in both directions: whole, never enlarged.
+    QVERIFY(twoHalves(60, 15).save(path("small.png")));
+    QCOMPARE(PictureFile::readWithin(path("small.png"), QSize(300, 300)).picture.size(), QSize(60, 15));
+    // Larger one way only: brought down that way, the other following.
+    QCOMPARE(PictureFile::readWithin(path("small.png"), QSize(30, 300)).picture.size(), QSize(30, 7));
+
+    // The bound holds for the upright picture: stored 600 x 150 and turned, it is 150 x 600.
+    QImageWriter writer(path("turned.jpg"), "jpeg");
+    if (!writer.supportsOption(QImageIOHandler::ImageTransformation))
+        QSKIP("the JPEG writer cannot record an orientation here");
+    writer.setTransformation(QImageIOHandler::TransformationRotate90);
+    QVERIFY(writer.write(twoHalves(600, 150)));
+    const PictureFile::ReadResult turned = PictureFile::readWithin(path("turned.jpg"), QSize(100, 100));
+    QCOMPARE(turned.picture.size(), QSize(25, 100));
+    QVERIFY(near(turned.picture.pixel(12, 15), qRgb(255, 0, 0)));
+    QVERIFY(near(turned.picture.pixel(12, 85), qRgb(0, 0, 255)));
+}
+
+void TestPictureFile::readsPastQtsAllocationLimit()
+{
+    // Qt refuses to allocate more than its limit for a picture (128 MB unless set, some 33
+    // million pixels); a picture within the program's own bound is read all the same, and the
+    // limit is back as it was afterwards. Lowered here, so that small pictures show it.
+    const auto restore = qScopeGuard([before = QImageReader::allocationLimit()] {
+        QImageReader::setAllocationLimit(before);
+    });
+    QImageReader::setAllocationLimit(1);
+    for (const char *name : {"over.bmp", "over.ppm", "over.png"}) {
+        QVERIFY(twoHalves(1000, 600).save(path(name)));
+        QCOMPARE(PictureFile::read(path(name)).picture.size(), QSize(1000, 600));
+        QCOMPARE(PictureFile::read(path(name), QSize(900, 500)).picture.size(), QSize(900, 500));
+        const PictureFile::ReadResult within = PictureFile::readWithin(path(name), QSize(500, 500));
+        QCOMPARE(within.status, Status::Ok);
+        QCOMPARE(within.picture.size(), QSize(500, 300));
+        QVERIFY(near(within.picture.pixel(480, 150), qRgb(0, 0, 255)));
+        QCOMPARE(QImageReader::allocationLimit(), 1);
+    }
+}
+
+void TestPictureFile::declaredHugePictureIsRefusedUnread_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QSize>("declared");
+    // Qt's own readers give the size of some of these and turn the others away unread.
+    for (const char *format : {"bmp", "ppm", "xpm", "png", "jpeg"})
+        QTest::newRow(format) << QStringLiteral("bomb.%1").arg(format) << pictureDeclaring(format, 60000, 60000)
+                              << QSize(60000, 60000);
+    const QByteArray tga = pictureDeclaring("tga", 65535, 65535);
+    QTest::newRow("tga") << "bomb.tga" << tga << QSize(65535, 65535);
+    // Without the footer a TGA is known by its name alone.
+    QTest::newRow("tga of the first version") << "bomb.tga" << tga.chopped(26) << QSize(65535, 65535);
+    QTest::newRow("tga under another name") << "bomb.tga.part" << tga << QSize(65535, 65535);
+    // Within the program's bound but past the sides Qt's PPM reader takes.
+    QTest::newRow("ppm past the reader's sides") << "long.ppm" << pictureDeclaring("ppm", 40000, 100)
+                                                 << QSize(40000, 100);
+}
+
 void TestPictureFile::declaredHugePictureIsRefusedUnread()
 {
-    QVERIFY(writeFile(path("bomb.png"), pngDeclaring(60000, 60000)));
-    QElapsedTimer clock;
-    clock.start();
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QSize, declared);
+    QVERIFY(!bytes.isEmpty());
+    QVERIFY(writeFile(dir.filePath(name), bytes));
     for (const QSize target : {QSize(), QSize(300, 300)}) {
-        const PictureFile::ReadResult result = PictureFile::read(path("bomb.png"), target);
-        QCOMPARE(result.status, Status::TooLarge);
-        QCOMPARE(result.declaredSize, QSize(60000, 60000));
-        QVERIFY(result.picture.isNull());
+        for (const bool within : {false, true}) {
+            const PictureFile::ReadResult result = within ? PictureFile::readWithin(dir.filePath(name), target)
+                                                          : PictureFile::read(dir.filePath(name), target);
+            QCOMPARE(result.status, Status::TooLarge);
+            QCOMPARE(result.declaredSize, declared);
+            QVERIFY(result.picture.isNull());
+        }
     }
-    // Only the header was looked at; inflating the rows takes tens of seconds.
-    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+}
 
+void TestPictureFile::withinTheBoundIsDecoded()
+{
     // Just within the bound the header passes, and the short data gives no picture.
     QVERIFY(writeFile(path("within.png"), pngDeclaring(20000, 10000)));
     QCOMPARE(PictureFile::read(path("within.png"), QSize(30, 30)).status, Status::NotPicture);
+    QCOMPARE(PictureFile::readWithin(path("within.png"), QSize(30, 30)).status, Status::NotPicture);
 }
 
 void TestPictureFile::writeFailsWhereNoFileCanBe_data()

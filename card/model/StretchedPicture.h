@@ -4,14 +4,14 @@
 #include <QSize>
 
 // A picture shown stretched to whatever place it is given, each direction on its own. The
-// stretched copy is kept for its size, so repaints at an unchanged size cost a plain copy, and a
-// very large picture is first brought down once to a working size so that each step of a live
-// resize scales from something screen-sized.
+// stretched copy is kept for its size, so repaints at an unchanged size cost a plain copy. The
+// card reads its pictures no larger than the screen, so each step of a live resize scales from
+// something screen-sized.
 class StretchedPicture
 {
 public:
     StretchedPicture() = default;
-    explicit StretchedPicture(const QImage &picture);
+    explicit StretchedPicture(const QImage &picture) : whole(picture) {}
 
     bool isNull() const { return whole.isNull(); }
     // The picture as it was given, whole and unchanged.
@@ -19,11 +19,7 @@ public:
     // The picture stretched to size; a null picture for an empty size or no picture.
     const QImage &at(QSize size);
 
-    // Larger pictures are worked from a copy that fits inside this.
-    static constexpr QSize WorkingSize{2560, 2560};
-
 private:
     QImage whole;
-    QImage working;
     QImage stretched;
 };

@@ -3,7 +3,10 @@
 #include "editor/TextWindow.h"
 #include "support/WindowDriving.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImage>
+#include <QImageWriter>
 #include <QPlainTextEdit>
 
 QByteArray readFile(const QString &path)
@@ -61,6 +64,12 @@ void appendBigEndian(QByteArray &bytes, quint32 value)
         bytes.append(char((value >> shift) & 0xff));
 }
 
+void appendLittleEndian(QByteArray &bytes, quint32 value, int count)
+{
+    for (int i = 0; i < count; ++i)
+        bytes.append(char((value >> (8 * i)) & 0xff));
+}
+
 void appendChunk(QByteArray &png, const char *type, const QByteArray &data)
 {
     appendBigEndian(png, quint32(data.size()));
@@ -83,4 +92,69 @@ QByteArray pngDeclaring(quint32 width, quint32 height)
     appendChunk(png, "IDAT", qCompress(QByteArray(1 << 20, '\0')).mid(4));
     appendChunk(png, "IEND", {});
     return png;
+}
+
+QByteArray pictureDeclaring(const QByteArray &format, quint32 width, quint32 height)
+{
+    const QByteArray someData(64, '\0');
+    if (format == "png")
+        return pngDeclaring(width, height);
+    if (format == "bmp") {
+        QByteArray bmp("BM");
+        appendLittleEndian(bmp, 54 + someData.size(), 4);   // file size
+        appendLittleEndian(bmp, 0, 4);
+        appendLittleEndian(bmp, 54, 4);   // where the rows start
+        appendLittleEndian(bmp, 40, 4);   // the Windows info header
+        appendLittleEndian(bmp, width, 4);
+        appendLittleEndian(bmp, height, 4);
+        appendLittleEndian(bmp, 1, 2);    // planes
+        appendLittleEndian(bmp, 24, 2);   // bits a pixel
+        for (int field = 0; field < 6; ++field)   // no compression, sizes and colours left out
+            appendLittleEndian(bmp, 0, 4);
+        return bmp + someData;
+    }
+    if (format == "ppm")
+        return "P6\n" + QByteArray::number(width) + ' ' + QByteArray::number(height) + "\n255\n" + someData;
+    if (format == "xpm")
+        return "/* XPM */\nstatic const char *const bomb[] = {\n\"" + QByteArray::number(width) + ' '
+               + QByteArray::number(height) + " 1 1\",\n\"a c #000000\",\n\"aaaa\"\n};\n";
+    if (format == "tga") {
+        QByteArray tga;
+        tga.append(char(0));                // no image id
+        tga.append(char(0));                // no colour map
+        tga.append(char(2));                // true colour, uncoded
+        tga.append(QByteArray(9, '\0'));    // colour map and origin
+        appendLittleEndian(tga, width, 2);
+        appendLittleEndian(tga, height, 2);
+        tga.append(char(24));               // bits a pixel
+        tga.append(char(0x20));             // top row first
+        tga += someData;
+        tga.append(QByteArray(8, '\0'));    // no extension, no developer area
+        tga.append("TRUEVISION-XFILE.", 17);
+        tga.append(char(0));
+        return tga;
+    }
+    if (format == "jpeg") {
+        // A real small JPEG whose frame header is made to claim the size.
+        QImage picture(16, 16, QImage::Format_RGB32);
+        picture.fill(Qt::gray);
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        if (!QImageWriter(&buffer, "jpeg").write(picture))
+            return QByteArray();
+        for (qsizetype at = 2; at + 9 <= jpeg.size() && quint8(jpeg[at]) == 0xff;) {
+            const quint8 marker = quint8(jpeg[at + 1]);
+            if (marker >= 0xc0 && marker <= 0xc2) {
+                jpeg[at + 5] = char(height >> 8);
+                jpeg[at + 6] = char(height);
+                jpeg[at + 7] = char(width >> 8);
+                jpeg[at + 8] = char(width);
+                return jpeg;
+            }
+            at += 2 + (quint8(jpeg[at + 2]) << 8 | quint8(jpeg[at + 3]));
+        }
+        return QByteArray();
+    }
+    return QByteArray();
 }

@@ -22,3 +22,8 @@ TextWindow &openWith(const QString &text);
 // A small PNG whose header declares width x height pixels and whose data holds a few zero
 // rows: decoding it whole would inflate rows for minutes.
 QByteArray pngDeclaring(quint32 width, quint32 height);
+
+// A small picture of the format ("bmp", "ppm", "tga", "xpm", "png" or "jpeg") whose header
+// declares width x height pixels, followed by little or no data. The TGA carries the footer
+// that lets a reader know it by its bytes. Empty for another format.
+QByteArray pictureDeclaring(const QByteArray &format, quint32 width, quint32 height);

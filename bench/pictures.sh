@@ -1,0 +1,14 @@
+#!/bin/sh
+# Reading large pictures for the card and whole (time, peak memory), and the refusal of pictures
+# whose headers declare too much against its goal of under a second.
+# Usage: bench/pictures.sh [build-dir] [runs]
+set -eu
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$here/build}
+runs=${2:-5}
+cmake --build "$build" --target bench_pictures >/dev/null
+private=$(mktemp -d)
+trap 'rm -rf "$private"' EXIT
+mkdir -m 700 "$private/tmp" "$private/runtime"
+export QT_QPA_PLATFORM=offscreen TMPDIR="$private/tmp" XDG_RUNTIME_DIR="$private/runtime"
+"$build/bin/bench_pictures" --runs "$runs"
