@@ -242,8 +242,11 @@ bool TextWindow::Event_CancelClose(bool appQuitting)
             return;
         }
 
+        // The prompt names no document: with several changed, the one it asks about comes to
+        // the front first and the prompt stands over it.
+        Show();
         QPointer<SaveChanges> prompt = &SaveChanges::instance();
-        prompt->ShowModal();
+        prompt->ShowModal(this);
         const std::optional<SaveAnswer> answer =
             prompt && prompt->isOpen() ? prompt->answer() : std::optional<SaveAnswer>();
         if (!answer) {

@@ -283,6 +283,8 @@ void Window::Show()
         wantVisible = true;
         return;
     }
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
     if (keyboardStays > 0) {
         waitsForOwner = false;
         showKeepingKeyboard();
@@ -370,13 +372,18 @@ void Window::Hide()
         modalLoop->exit();
 }
 
-void Window::ShowModal()
+void Window::ShowModal(Window *over)
 {
     if (!open)
         return;
     QPointer<Window> self(this);
     if (isVisible())
         hide();
+    // Hidden, so the desktop reads the new owner when the window is mapped again.
+    if (over && over != this && over != keptAbove) {
+        keptAbove = over;
+        applyFlags();
+    }
     setWindowModality(Qt::ApplicationModal);
     {
         // A modal window takes the keyboard, whoever shows it.

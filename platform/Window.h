@@ -122,7 +122,8 @@ public:
     };
 
     // Showing and closing.
-    void Show();        // shows the window and brings it to the front
+    // Shows the window and brings it to the front; a minimised window comes back first.
+    void Show();
     void Hide();        // hides it; it stays open and stays the implicit instance
     // Keeps this window in front of owner, as a tool palette stays in front of its document:
     // a titled window becomes the owner's tool window, transient for it.
@@ -130,8 +131,10 @@ public:
     // The toolkit's showing and hiding; showing also shows the windows kept above this one
     // that waited for it.
     void setVisible(bool visible) override;
-    // Shows the window modally and returns when it is hidden or closed.
-    void ShowModal();
+    // Shows the window modally and returns when it is hidden or closed. A question about
+    // another window names it as `over`: the window is then transient for it, so the desktop
+    // places it over that window and keeps it in front.
+    void ShowModal(Window *over = nullptr);
     // Runs the close check, then closes: Event_Close, the controls' Close events; the window
     // leaves the registry at once and is deleted later. Returns false when the check cancelled.
     bool tryClose(bool appQuitting = false);

@@ -4,11 +4,14 @@
 
 Timer::Timer(::Window &window) : Control(window, Kind), ownerWindow(&window)
 {
-    connect(&ticker, &QTimer::timeout, this, [this] {
-        if (mode == 1)
-            ticker.stop();
-        fire(Action, *this);
-    });
+    connect(&ticker, &QTimer::timeout, this, &Timer::periodEnded);
+}
+
+void Timer::periodEnded()
+{
+    if (mode == 1)
+        ticker.stop();
+    fire(Action, *this);
 }
 
 void Timer::raiseOpen()
@@ -50,3 +53,13 @@ void Timer::setEnabled(bool on)
 }
 
 void Timer::Reset() { update(); }
+
+void Timer::Tick()
+{
+    if (!ticker.isActive())
+        return;
+    // The next period counts from now, as it would after a period that ran out.
+    if (mode == 2)
+        ticker.start();
+    periodEnded();
+}

@@ -26,6 +26,10 @@ public:
     void setEnabled(bool on) override;
     // Starts the period afresh.
     void Reset();
+    // Ends the running period now, as its running out would: a Mode 2 timer starts the next
+    // period, a Mode 1 timer stops, and the Action runs. A timer that is not running does
+    // nothing.
+    void Tick();
 
     // The window the timer belongs to, or nullptr when it has none or that window is gone.
     ::Window *Window() const { return ownerWindow.data(); }
@@ -46,6 +50,7 @@ protected:
 
 private:
     void update();
+    void periodEnded();
     QTimer ticker;
     QPointer<::Window> ownerWindow;
     bool opened = false;

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Drives the program on a real X desktop (Xvfb with the openbox window manager) with real clicks
 # and keys, and checks what only a window manager shows: the card's palette stays above the card
-# through clicks on the card and its menus, the card's close box is on the screen, and windows
-# the cat's keys bring up leave the keyboard in the cat's entry.
+# through clicks on the card and its menus, also once built again from the card's Format menu;
+# the card's close box is on the screen; the clock floats above the document but not above
+# another program's window; windows the cat's keys bring up leave the keyboard in the cat's
+# entry, unless they send the cat away; and the quit's save prompts each come over the document
+# they ask about.
 # Usage: desktop-checks.sh <path of the vede executable>
 set -euo pipefail
 
@@ -217,3 +220,46 @@ until_ok "the statistics window" has_window Virid-Statistics
 until_ok "the cat to go" lacks_window ' '
 until_ok "the statistics window to take the keyboard" test "$(active)" = "$(($(window Virid-Statistics)))"
 echo "desktop-checks: the statistics window took the keyboard from the cat it sent away"
+
+# --- A save prompt stands over the document it asks about, which comes to the front first.
+# The managed window transient for the given one, if any.
+transient_of() {
+  local owner
+  owner=$(printf '0x%x' "$1")
+  for w in $(xprop -root _NET_CLIENT_LIST | sed 's/.*# //; s/,//g'); do
+    [ "$(xprop -id "$w" WM_TRANSIENT_FOR 2>/dev/null | sed 's/.*# //')" = "$owner" ] && { echo "$((w))"; return; }
+  done
+}
+# A prompt transient for the window, active, stacked above it, and the window not minimised.
+prompt_over() {
+  local prompt
+  prompt=$(transient_of "$1")
+  [ -n "$prompt" ] && [ "$(active)" = "$prompt" ] && [ "$(stacked_last "$1" "$prompt")" = b ] \
+    && ! xprop -id "$1" WM_STATE | grep -q Iconic
+}
+no_prompt_over() { [ -z "$(transient_of "$1")" ]; }
+other_document() {
+  for w in $(xprop -root _NET_CLIENT_LIST | sed 's/.*# //; s/,//g'); do
+    [ "$((w))" != "$first" ] && [ "$(xdotool getwindowname "$((w))")" = Untitled ] && { echo "$((w))"; return; }
+  done
+  return 1
+}
+first=$(window Untitled)
+xdotool windowactivate --sync "$first"
+xdotool type --delay 60 'one'
+xdotool key ctrl+n
+until_ok "a second document" other_document
+second=$(other_document)
+xdotool windowactivate --sync "$second"
+xdotool type --delay 60 'two'
+xdotool windowminimize --sync "$first"
+xdotool key ctrl+q
+# The quit asks the document in front first, then the one minimised behind it.
+until_ok "the prompt over the second document" prompt_over "$second"
+geometry "$(transient_of "$second")"
+xdotool mousemove $((X + 52)) $((Y + 103)) click 1    # Don't
+until_ok "the first document un-minimised, with the prompt over it" prompt_over "$first"
+geometry "$(transient_of "$first")"
+xdotool mousemove $((X + 166)) $((Y + 103)) click 1   # Cancel: the quit stops
+until_ok "the prompt to go" no_prompt_over "$first"
+echo "desktop-checks: each question of the quit came over its own document, brought to the front"

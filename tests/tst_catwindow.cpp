@@ -12,6 +12,7 @@
 #include "platform/ProcessShell.h"
 #include "platform/model/Random.h"
 #include "statistics/C2Window.h"
+#include "support/EventLoop.h"
 #include "support/Fakes.h"
 #include "support/OpenWindows.h"
 #include "support/WindowDriving.h"
@@ -449,17 +450,24 @@ void TestCatWindow::eyesFollowTheTimer()
     QCOMPARE(cat.BlackEyeR().Width(), 14);
 
     // Wide in the first half of the minute, narrow from second 30; heights and left edges stay.
-    QTRY_COMPARE_WITH_TIMEOUT(cat.BlackEyeR().Width(), 16, 3000);
+    // The window's own timer ticks: it runs and reaches the eyes.
+    QVERIFY(cat.MyTimer().isRunning());
+    cat.MyTimer().Tick();
+    QCOMPARE(cat.BlackEyeR().Width(), 16);
     QCOMPARE(cat.BlackEyeL().Width(), 16);
     fakes->clock->time = QDateTime(QDate(2024, 4, 1), QTime(10, 10, 30));
-    QTRY_COMPARE_WITH_TIMEOUT(cat.BlackEyeR().Width(), 13, 3000);
+    cat.MyTimer().Tick();
+    QCOMPARE(cat.BlackEyeR().Width(), 13);
     QCOMPARE(cat.BlackEyeL().Width(), 13);
     QCOMPARE(QRect(cat.BlackEyeL().Left(), cat.BlackEyeL().Top(), 0, cat.BlackEyeL().Height()),
              QRect(62, 81, 0, 20));
     QCOMPARE(cat.BlackEyeR().Left(), 139);
 
-    // A tick that leaves the eyes as they are repaints nothing of the cat.
+    // A tick that leaves the eyes as they are repaints nothing of the cat. What the window's
+    // opening and the ticks above left to lay out and repaint is done first.
     QVERIFY(QTest::qWaitForWindowExposed(&cat.toolkitWindow()));
+    QVERIFY(settleEventLoop());
+    cat.toolkitWindow().repaint();
     QCoreApplication::processEvents();
     int paints = 0;
     const auto counter = [&paints](QObject *, QEvent *event) { paints += event->type() == QEvent::Paint; };

@@ -140,10 +140,12 @@ void TestClock::timerRepaintsFromTheClock()
     QVERIFY(QTest::qWaitForWindowExposed(&clock.toolkitWindow()));
     QCOMPARE(pictureOf(clock).pixelColor(ClockFace::minuteHandEnd(15)), background);
 
-    // A quarter of an hour later the next tick paints the minute hand at 15, unasked.
+    // A quarter of an hour later the window's next tick paints the minute hand at 15, unasked.
     fakes->clock->advance(15 * 60);
     const int readings = fakes->clock->readings;
-    QTRY_VERIFY_WITH_TIMEOUT(fakes->clock->readings > readings, 3000);
+    QVERIFY(clock.Timer1().isRunning());
+    clock.Timer1().Tick();
+    QVERIFY(fakes->clock->readings > readings);
     QCOMPARE(pictureOf(clock).pixelColor(ClockFace::minuteHandEnd(15)), ClockFace::penColour);
 }
 

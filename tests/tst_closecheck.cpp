@@ -47,6 +47,10 @@ public:
         bool modal = false;
         bool clockOpen = false;
         bool catOpen = false;
+        // The open windows, the front one first, and the window the prompt is transient for.
+        QList<QPointer<Window>> front;
+        QPointer<QWindow> over;
+        bool behindMinimised = false;
     };
     QList<Seen> seen;
 
@@ -62,8 +66,13 @@ private:
                 arm();
             return;
         }
+        QList<QPointer<Window>> front;
+        for (Window *window : Window::openWindows())
+            front.append(window);
         seen.append({prompt, prompt->windowModality() == Qt::ApplicationModal, Clock1::findOpen() != nullptr,
-                     CatWindow::findOpen() != nullptr});
+                     CatWindow::findOpen() != nullptr, front,
+                     prompt->windowHandle() ? prompt->windowHandle()->transientParent() : nullptr,
+                     front.size() > 1 && front[1] && front[1]->isMinimized()});
         press(*prompt, answers.takeFirst());
         if (!answers.isEmpty()) {
             polls = 0;
@@ -135,6 +144,7 @@ private slots:
     void dontSaveClosesAndLeavesTheFile();
     void cancelKeepsTheWindowAndTheHiddenPrompt();
     void cancelStopsTheQuit();
+    void promptStandsOverTheDocumentItAsksAbout();
     void cancelStopsAQuitAskedFromOutside();
     void saveRewritesTheFile();
     void saveAsksForAFileWhenThereIsNone();
@@ -368,6 +378,38 @@ void TestCloseCheck::cancelStopsTheQuit()
     QVERIFY(first.isOpen() && second.isOpen());
     QVERIFY(first.binding().modified() && second.binding().modified());
     QVERIFY(fakes->dialogs->saveDefaultNames.isEmpty());
+}
+
+void TestCloseCheck::promptStandsOverTheDocumentItAsksAbout()
+{
+    TextWindow &first = changedDocument(QString(), "one");
+    TextWindow &second = changedDocument(QString(), "two");
+    first.toolkitWindow().showMinimized();
+    // The clock in front: the quit asks the documents from behind it, the second one first.
+    Clock1::instance().Show();
+    QCOMPARE(Window::frontmost(), Clock1::findOpen());
+    QVERIFY(Window::openWindows().indexOf(&first) > Window::openWindows().indexOf(&second));
+
+    PromptAnswerer answerer({Answer::ClickDont, Answer::ClickCancel});
+    quit(*app);
+
+    // Each question came with its document brought to the front, just behind the prompt, which
+    // is transient for it; the minimised one came back first.
+    QCOMPARE(answerer.seen.size(), 2);
+    for (const auto &[index, asked] : {std::pair{0, &second}, std::pair{1, &first}}) {
+        const PromptAnswerer::Seen &at = answerer.seen[index];
+        QVERIFY(at.front.size() > 2);
+        QCOMPARE(at.front[0].data(), at.prompt.data());
+        QCOMPARE(at.front[1].data(), asked);
+        QVERIFY(!at.behindMinimised);
+        QVERIFY(at.over);
+        QCOMPARE(at.over.data(), asked->windowHandle());
+    }
+    QVERIFY(!first.isMinimized());
+    // "Cancel" at the second question kept both, unsaved.
+    QVERIFY(!app->isQuitting());
+    QVERIFY(first.isOpen() && second.isOpen());
+    QVERIFY(first.binding().modified() && second.binding().modified());
 }
 
 void TestCloseCheck::cancelStopsAQuitAskedFromOutside()

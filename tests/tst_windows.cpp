@@ -831,6 +831,20 @@ void TestWindows::timerBinding()
     // The handler receives the very timer the accessor returns.
     QCOMPARE(sample.fired.first(), &ticker);
 
+    // A tick ends the period at once: Mode 2 goes on, Mode 1 stops, a stopped timer stays still.
+    ticker.setPeriod(60'000);
+    sample.fired.clear();
+    ticker.Tick();
+    QCOMPARE(sample.fired, QList<Timer *>{&ticker});
+    QVERIFY(ticker.isRunning());
+    ticker.setMode(1);
+    ticker.Tick();
+    QCOMPARE(sample.fired.size(), 2);
+    QVERIFY(!ticker.isRunning());
+    ticker.Tick();
+    idle.Tick();
+    QCOMPARE(sample.fired.size(), 2);
+
     // The timer knows its window only weakly.
     auto *other = new Prompt;
     ticker.SetWindow(other);
