@@ -86,7 +86,7 @@ bool DrawWindow::Event_CancelClose(bool)
     bool keepOpen = true;
     Dispatch::catchAll([&] {
         QPointer<DrawWindow> self(this);
-        const SaveAnswer answer = SaveDrawing::ask();
+        const SaveAnswer answer = SaveDrawing::ask(*this);
         if (!self)
             return;
         switch (answer) {

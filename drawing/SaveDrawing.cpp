@@ -5,11 +5,12 @@
 
 #include <QPointer>
 
-SaveAnswer SaveDrawing::ask()
+SaveAnswer SaveDrawing::ask(Window &drawing)
 {
+    drawing.Show();
     QPointer<SaveDrawing> prompt = &SaveDrawing::instance();
     prompt->answer = SaveAnswer::Cancel;
-    prompt->ShowModal();
+    prompt->ShowModal(&drawing);
     if (!prompt)
         return SaveAnswer::Cancel;
     const SaveAnswer given = prompt->answer;

@@ -12,7 +12,8 @@ class SaveDrawing : public WindowClass<SaveDrawing>
 
 public:
     // Shows the prompt modally and closes it; a prompt closed without an answer is "Cancel".
-    static SaveAnswer ask();
+    // Asks over the drawing it is about, brought to the front first.
+    static SaveAnswer ask(Window &drawing);
 
     void Layout() override;
     void CreateControls() override;

@@ -82,6 +82,10 @@ class PromptAnswerer : public QObject
 public:
     explicit PromptAnswerer(Answer answer) : answer(answer) { arm(); }
     int asked = 0;
+    // At the last question: the window just behind the prompt, and the one it is transient for
+    // (addresses only: the drawing may be gone by the time they are compared).
+    const Window *behind = nullptr;
+    const QWindow *over = nullptr;
 
 private:
     void arm() { QTimer::singleShot(0, this, [this] { poll(); }); }
@@ -95,6 +99,9 @@ private:
         }
         ++asked;
         polls = 0;
+        const QList<Window *> front = Window::openWindows();
+        behind = front.size() > 1 && front[0] == prompt ? front[1] : nullptr;
+        over = prompt->windowHandle() ? prompt->windowHandle()->transientParent() : nullptr;
         switch (answer) {
         case Answer::Save: prompt->SaveButton().Push(); break;
         case Answer::DontSave: prompt->DontSaveButton().Push(); break;
@@ -345,6 +352,7 @@ void TestDrawing::closeCheck()
     TextWindow &document = defaultDocument("one");
     DrawWindow &drawing = openDrawing();
     QPointer<DrawWindow> alive(&drawing);
+    const QWindow *drawingWindow = drawing.windowHandle();
     ToolWindow::instance().Fill().Push();
     QVERIFY(drawing.hasUnsavedChanges());
     const QString path = dir.filePath(QString("close-%1.jpg").arg(QTest::currentDataTag()).replace(':', '_'));
@@ -366,6 +374,11 @@ void TestDrawing::closeCheck()
         quitOrCloseWent = !document.isOpen();
     }
     QCOMPARE(answerer.asked, 1);
+    // Whichever road asked, the drawing came to the front just behind its prompt, which stands
+    // over it.
+    QCOMPARE(answerer.behind, static_cast<const Window *>(&drawing));
+    QVERIFY(drawingWindow);
+    QCOMPARE(answerer.over, drawingWindow);
     const bool kept = Answer(answer) == Answer::Cancel;
     QCOMPARE(bool(alive) && alive->isOpen(), kept);
     QCOMPARE(App::instance().DrawWin(), kept);
