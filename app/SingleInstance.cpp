@@ -1,11 +1,16 @@
 #include "app/SingleInstance.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QRegularExpression>
+#include <QThread>
 #include <QTimer>
+
+#include <algorithm>
+#include <limits>
 
 #include <cerrno>
 #include <sys/socket.h>
@@ -13,8 +18,6 @@
 #include <unistd.h>
 
 namespace {
-
-constexpr int handOverTimeoutMs = 2000;
 
 // A folder that is this user's and closed to everyone else (not a link to one).
 bool isPrivateFolder(const QString &path)
@@ -86,77 +89,190 @@ bool SingleInstance::peerIsThisUser(const QLocalSocket &socket)
     return peer.uid == ::getuid();
 }
 
-bool SingleInstance::handOver(const QStringList &files) const
+SingleInstance::HandOverResult SingleInstance::handOver(const QStringList &files) const
 {
     if (name.isEmpty())
-        return false;
+        return {Outcome::NobodyListening, {}};
     // Names that do not fit one message go in several, one connection each.
-    QList<QByteArray> messages{QByteArray()};
+    struct Message
+    {
+        QByteArray bytes;
+        QStringList files;
+    };
+    QList<Message> messages{Message()};
+    QStringList tooLong;
     for (const QString &file : files) {
-        const QByteArray line = QFileInfo(file).absoluteFilePath().toUtf8() + '\n';
+        const QString path = QFileInfo(file).absoluteFilePath();
+        const QByteArray line = path.toUtf8() + '\n';
         if (line.size() + 1 > maxMessageBytes) {
-            qWarning("vede: a file name too long to hand over: %s", qPrintable(file));
+            tooLong.append(path);
             continue;
         }
-        if (messages.last().size() + line.size() + 1 > maxMessageBytes)
-            messages.append(QByteArray());
-        messages.last() += line;
+        if (messages.last().bytes.size() + line.size() + 1 > maxMessageBytes)
+            messages.append(Message());
+        messages.last().bytes += line;
+        messages.last().files.append(path);
     }
-    for (QByteArray &message : messages) {
-        message += '\n'; // an empty line ends the list
-        if (!send(message))
-            return false;
+    for (qsizetype i = 0; i < messages.size(); ++i) {
+        const Outcome sent = send(messages[i].bytes + '\n'); // an empty line ends the list
+        if (sent == Outcome::Taken)
+            continue;
+        // Nobody there before anything was taken: this start may run as the program itself.
+        if (sent == Outcome::NobodyListening && i == 0)
+            return {Outcome::NobodyListening, {}};
+        HandOverResult failed{Outcome::Failed, {}};
+        for (qsizetype j = i; j < messages.size(); ++j)
+            failed.notHandedOver += messages[j].files;
+        failed.notHandedOver += tooLong;
+        return failed;
     }
-    return true;
+    return {Outcome::Taken, tooLong};
 }
 
-bool SingleInstance::send(const QByteArray &message) const
+namespace {
+
+enum class Attempt { Taken, Nobody, Foreign, Busy };
+
+int msLeft(const QDeadlineTimer &deadline)
 {
+    return int(std::clamp<qint64>(deadline.remainingTime(), 0, std::numeric_limits<int>::max()));
+}
+
+// Only a missing socket, or one nobody listens at, means no program: a connection not yet
+// taken (a full queue) or turned away is a program that is busy.
+bool nobodyThere(const QLocalSocket &socket)
+{
+    return socket.state() == QLocalSocket::UnconnectedState
+           && (socket.error() == QLocalSocket::ServerNotFoundError
+               || socket.error() == QLocalSocket::ConnectionRefusedError);
+}
+
+Attempt sendOnce(const QString &name, const QByteArray &message, const QDeadlineTimer &deadline)
+{
+    // A local connection is made or refused at once; one still pending means the program's
+    // queue is full. Waiting on it would spin: the pause between tries waits instead.
     QLocalSocket socket;
     socket.connectToServer(name);
-    if (!socket.waitForConnected(handOverTimeoutMs))
-        return false;
-    if (!peerIsThisUser(socket)) {
+    if (nobodyThere(socket))
+        return Attempt::Nobody;
+    if (socket.state() != QLocalSocket::ConnectedState)
+        return Attempt::Busy;
+    if (!SingleInstance::peerIsThisUser(socket)) {
         qWarning("vede: the program listening at %s is another user's; not handing files to it",
                  qPrintable(name));
-        return false;
+        return Attempt::Foreign;
     }
     socket.write(message);
-    if (!socket.waitForBytesWritten(handOverTimeoutMs))
-        return false;
-    socket.disconnectFromServer();
-    if (socket.state() != QLocalSocket::UnconnectedState)
-        socket.waitForDisconnected(handOverTimeoutMs);
-    return true;
+    if (!socket.waitForBytesWritten(msLeft(deadline)))
+        return Attempt::Busy;
+    // Turned away (one connection too many) shows as the connection closing unanswered.
+    const QByteArray expected(SingleInstance::takenAnswer);
+    QByteArray answer;
+    while (answer.size() < expected.size()) {
+        if (socket.bytesAvailable() > 0) {
+            answer += socket.read(expected.size() - answer.size());
+            continue;
+        }
+        if (socket.state() != QLocalSocket::ConnectedState || deadline.hasExpired()
+            || !socket.waitForReadyRead(msLeft(deadline)))
+            break;
+    }
+    return answer == expected ? Attempt::Taken : Attempt::Busy;
+}
+
+} // namespace
+
+SingleInstance::Outcome SingleInstance::send(const QByteArray &message) const
+{
+    const QDeadlineTimer deadline(std::max(0, handOverBoundMs));
+    int pauseMs = 20;
+    for (;;) {
+        switch (sendOnce(name, message, deadline)) {
+        case Attempt::Taken:
+            return Outcome::Taken;
+        case Attempt::Nobody:
+            return Outcome::NobodyListening;
+        case Attempt::Foreign:
+            return Outcome::Failed;
+        case Attempt::Busy:
+            break;
+        }
+        if (deadline.hasExpired())
+            return Outcome::Failed;
+        QThread::msleep(std::min(pauseMs, msLeft(deadline)));
+        pauseMs = std::min(pauseMs * 2, 500);
+    }
+}
+
+SingleInstance::Start SingleInstance::start(const QStringList &files,
+                                            std::function<void(const QStringList &)> receiver)
+{
+    if (name.isEmpty())
+        return {};
+    HandOverResult handed = handOver(files);
+    if (handed.outcome == Outcome::NobodyListening) {
+        if (listen(receiver))
+            return {};
+        // Another start took the channel in between, or a program answers there after all.
+        handed = handOver(files);
+        // Still nobody, and the channel cannot be had: run on its own.
+        if (handed.outcome == Outcome::NobodyListening)
+            return {};
+    }
+    if (handed.outcome == Outcome::Taken && handed.notHandedOver.isEmpty())
+        return {Start::Handed, {}};
+    QString failure;
+    if (handed.outcome == Outcome::Taken)
+        failure = QStringLiteral("vede: names too long to hand to the running program; not opened:");
+    else if (!handed.notHandedOver.isEmpty())
+        failure = QStringLiteral("vede: the running program did not take these files; not opened:");
+    else
+        failure = QStringLiteral("vede: the running program did not answer.");
+    for (const QString &file : std::as_const(handed.notHandedOver))
+        failure += QStringLiteral("\n  ") + file;
+    return {Start::Failed, failure};
 }
 
 bool SingleInstance::listen(std::function<void(const QStringList &)> receiver)
 {
     if (name.isEmpty())
         return false;
+    // A program still there keeps its place, however busy: listening with access options puts
+    // a new socket over the old name. Only a name nobody listens at is free.
+    {
+        QLocalSocket probe;
+        probe.connectToServer(name);
+        if (!nobodyThere(probe))
+            return false;
+    }
     receive = std::move(receiver);
     server = new QLocalServer(this);
     // Only this user may hand files over.
     server->setSocketOptions(QLocalServer::UserAccessOption);
-    // A program still answering there keeps its place: listening with access options puts a
-    // new socket over the old name.
-    {
-        QLocalSocket probe;
-        probe.connectToServer(name);
-        if (probe.waitForConnected(handOverTimeoutMs))
-            return false;
-    }
     if (!server->listen(name)) {
         // A server left behind by a program that crashed: take its place.
         QLocalServer::removeServer(name);
-        if (!server->listen(name))
+        if (!server->listen(name)) {
+            delete server;
+            server = nullptr;
             return false;
+        }
     }
     connect(server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket *socket = server->nextPendingConnection())
             accept(socket);
     });
     return true;
+}
+
+void SingleInstance::setIdleTimeout(int ms)
+{
+    idleTimeoutMs = ms;
+    if (!server)
+        return;
+    for (auto *socket : server->findChildren<QLocalSocket *>(Qt::FindDirectChildrenOnly))
+        if (auto *idle = socket->findChild<QTimer *>(QStringLiteral("idle")); idle && idle->isActive())
+            idle->start(ms);
 }
 
 void SingleInstance::accept(QLocalSocket *socket)
@@ -183,14 +299,16 @@ void SingleInstance::accept(QLocalSocket *socket)
         delete complete;
         --connections;
     });
-    QTimer::singleShot(idleTimeoutMs, socket, [this, socket, complete] {
-        if (*complete)
-            return;
+    auto *idle = new QTimer(socket);
+    idle->setObjectName(QStringLiteral("idle"));
+    idle->setSingleShot(true);
+    connect(idle, &QTimer::timeout, this, [this, socket] {
         socket->abort();
         socket->deleteLater();
         emit connectionDropped();
     });
-    connect(socket, &QLocalSocket::readyRead, this, [this, socket, buffer, complete] {
+    idle->start(idleTimeoutMs);
+    connect(socket, &QLocalSocket::readyRead, this, [this, socket, buffer, complete, idle] {
         if (*complete)
             return;
         *buffer += socket->read(maxMessageBytes + 1 - buffer->size());
@@ -202,8 +320,11 @@ void SingleInstance::accept(QLocalSocket *socket)
         if (!buffer->endsWith("\n\n") && *buffer != "\n")
             return;
         *complete = true;
+        idle->stop();
         const QStringList files = filesOf(*buffer);
         buffer->clear();
+        // The message is this end's from here on: the sender may end.
+        socket->write(takenAnswer);
         socket->disconnectFromServer();
         // The receiver may run a dialog with its own event loop, in which this socket would
         // be deleted under its handler: it runs once the handler has returned.

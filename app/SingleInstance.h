@@ -21,6 +21,12 @@ public:
     // this many are served at once: idle connections cannot pile up descriptors.
     static constexpr int defaultIdleTimeoutMs = 5000;
     static constexpr int maxConnections = 64;
+    // The running program's answer once it has taken a whole message; the sender counts a
+    // message handed over only then.
+    static constexpr char takenAnswer[] = "taken\n";
+    // How long a start keeps trying one message before it gives up: past the idle timeout, so
+    // connections held open on a busy channel are dropped and a place frees in time.
+    static constexpr int defaultHandOverBoundMs = defaultIdleTimeoutMs + 5000;
 
     // serverName: a socket path, or a bare name the toolkit places itself.
     explicit SingleInstance(QString serverName, QObject *parent = nullptr);
@@ -36,17 +42,45 @@ public:
     // Whether the process at the other end of a connected local socket runs as this user.
     static bool peerIsThisUser(const QLocalSocket &socket);
 
-    // Hands the files to a running program, in as many messages as they need; true when one
-    // took them.
-    bool handOver(const QStringList &files) const;
+    enum class Outcome {
+        Taken,           // the running program answered for every message
+        NobodyListening, // no socket, or one nobody listens at; nothing was handed over
+        Failed,          // a program holds the channel but did not take everything
+    };
+    struct HandOverResult
+    {
+        Outcome outcome = Outcome::Failed;
+        // Absolute names the running program did not take (Failed, or names too long to send).
+        QStringList notHandedOver;
+    };
+    // Hands the files to a running program, in as many messages as they need. A message turned
+    // away or left unanswered is sent again, with pauses growing, until the hand-over bound.
+    HandOverResult handOver(const QStringList &files) const;
+
+    struct Start
+    {
+        enum Role {
+            Run,    // this start is the running program (listening when the channel can be had)
+            Handed, // the running program took the files: this start ends
+            Failed, // it did not: this start ends and says so
+        } role = Run;
+        QString failure; // Failed: what to tell the user, naming the files not handed over
+    };
+    // What a start does: hands its files to the running program, or becomes it when nobody
+    // listens at the socket, a socket left by a program that is gone included. It never
+    // takes the channel from a program that holds it, however busy.
+    Start start(const QStringList &files, std::function<void(const QStringList &files)> receiver);
 
     // Starts listening; the files of each complete message reach the receiver on the GUI
     // thread, from the event loop once the socket's handler has returned (the receiver may
     // run modal dialogs). An empty list asks the running program to come to the front.
+    // False when a program answers at the name already, or it cannot be listened at.
     bool listen(std::function<void(const QStringList &files)> receiver);
 
-    // For connections accepted from now on.
-    void setIdleTimeout(int ms) { idleTimeoutMs = ms; }
+    // For connections accepted from now on, and those waiting for their message now, counted
+    // from now.
+    void setIdleTimeout(int ms);
+    void setHandOverBound(int ms) { handOverBoundMs = ms; }
     // Connections being served now.
     int openConnections() const { return connections; }
 
@@ -55,12 +89,13 @@ signals:
     void connectionDropped();
 
 private:
-    bool send(const QByteArray &message) const;
+    Outcome send(const QByteArray &message) const;
     void accept(QLocalSocket *socket);
 
     QString name;
     QLocalServer *server = nullptr;
     std::function<void(const QStringList &)> receive;
     int idleTimeoutMs = defaultIdleTimeoutMs;
+    int handOverBoundMs = defaultHandOverBoundMs;
     int connections = 0;
 };

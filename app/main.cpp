@@ -6,6 +6,8 @@
 
 #include <QCommandLineParser>
 
+#include <cstdio>
+
 int main(int argc, char *argv[])
 {
     Startup::prepareProcess();
@@ -32,9 +34,13 @@ int main(int argc, char *argv[])
 
     SingleInstance single(SingleInstance::defaultServerName());
     if (!options.startupProbe) {
-        if (single.handOver(options.files))
+        const SingleInstance::Start started = single.start(options.files, Startup::receiveHandedFiles);
+        if (started.role == SingleInstance::Start::Handed)
             return 0;
-        single.listen(Startup::receiveHandedFiles);
+        if (started.role == SingleInstance::Start::Failed) {
+            std::fprintf(stderr, "%s\n", qPrintable(started.failure));
+            return 1;
+        }
     }
     return Startup::run(*application, options);
 }

@@ -13,6 +13,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -30,6 +31,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void secondStartHandsItsFileOver();
+    void busyChannelStillTakesTheFile();
 
 private:
     QTemporaryDir runtime;
@@ -130,6 +132,56 @@ void TestHandOver::secondStartHandsItsFileOver()
                  {QStringLiteral("--no-speech")});
     QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 20'000);
     QCOMPARE(second.exitCode(), 0);
+}
+
+void TestHandOver::busyChannelStillTakesTheFile()
+{
+    const QString busy = work.filePath(QStringLiteral("busy.txt"));
+    QVERIFY(writeFile(busy, "busy text\n"));
+    // The open dialog that follows the handed file is cancelled.
+    auto realDialogs = Services::setDialogs(std::make_unique<FakeDialogs>());
+    auto restore = qScopeGuard([&] { Services::setDialogs(std::move(realDialogs)); });
+
+    SingleInstance first(SingleInstance::defaultServerName());
+    QVERIFY(first.listen(Startup::receiveHandedFiles));
+    QSignalSpy dropped(&first, &SingleInstance::connectionDropped);
+    // Every place on the channel held by a connection that says nothing, for longer than the
+    // test lasts.
+    first.setIdleTimeout(10 * 60 * 1000);
+    std::vector<std::unique_ptr<QLocalSocket>> idle;
+    for (int i = 0; i < SingleInstance::maxConnections; ++i) {
+        idle.push_back(std::make_unique<QLocalSocket>());
+        idle.back()->connectToServer(SingleInstance::defaultServerName());
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(first.openConnections(), SingleInstance::maxConnections, 20'000);
+
+    QProcess second;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    second.setProcessEnvironment(environment);
+    second.setStandardInputFile(QProcess::nullDevice());
+    second.start(QCoreApplication::applicationDirPath() + QStringLiteral("/vede"),
+                 {QStringLiteral("--no-speech"), busy});
+    const auto windowFor = [](const QString &file) -> TextWindow * {
+        for (Window *window : Window::openWindows())
+            if (auto *document = qobject_cast<TextWindow *>(window); document && document->binding().file() == file)
+                return document;
+        return nullptr;
+    };
+    // Turned away while the channel is full, the second start keeps trying: it neither ends
+    // nor runs as a program of its own.
+    QTRY_VERIFY_WITH_TIMEOUT(!dropped.isEmpty(), 20'000);
+    QCOMPARE(second.state(), QProcess::Running);
+    QVERIFY(!windowFor(busy));
+
+    // The idle connections are dropped; the next try gets through.
+    first.setIdleTimeout(100);
+    QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 20'000);
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 0);
+    QCOMPARE(second.readAllStandardError(), QByteArray());
+    QTRY_VERIFY(windowFor(busy));
+    QCOMPARE(windowFor(busy)->TextField().Text(), QStringLiteral("busy text\n"));
 }
 
 QTEST_MAIN(TestHandOver)

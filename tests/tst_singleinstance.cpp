@@ -5,12 +5,14 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
 #include <csignal>
 #include <cstring>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -62,6 +64,80 @@ void sendRaw(const QString &name, const QByteArray &bytes)
     delete sender;
 }
 
+sockaddr_un addressOf(const QString &path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, QFile::encodeName(path).constData(), sizeof address.sun_path - 1);
+    return address;
+}
+
+// A program that holds the channel and never takes a message: it keeps every connection
+// without a word, turns each away at once, or takes none (its queue full).
+class SilentProgram
+{
+public:
+    enum Kind { Holds, TurnsAway, FullQueue };
+
+    SilentProgram(const QString &path, Kind kind) : address(addressOf(path))
+    {
+        fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        ok = ::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0
+             && ::listen(fd, kind == FullQueue ? 0 : 16) == 0;
+        if (!ok)
+            return;
+        if (kind == FullQueue) {
+            // One waiting connection fills a queue of none; later ones are not even queued.
+            held.push_back(::socket(AF_UNIX, SOCK_STREAM, 0));
+            ok = ::connect(held.back(), reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+            return;
+        }
+        acceptor = std::thread([this, kind] {
+            for (;;) {
+                const int connection = ::accept(fd, nullptr, nullptr);
+                if (stopping || connection < 0) {
+                    if (connection >= 0)
+                        ::close(connection);
+                    return;
+                }
+                if (kind == TurnsAway)
+                    ::close(connection);
+                else
+                    held.push_back(connection);
+            }
+        });
+    }
+    ~SilentProgram()
+    {
+        if (acceptor.joinable()) {
+            // Wakes the accepting thread with one last connection.
+            stopping = true;
+            const int wake = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            (void)!::connect(wake, reinterpret_cast<const sockaddr *>(&address), sizeof address);
+            acceptor.join();
+            ::close(wake);
+        }
+        for (int connection : held)
+            ::close(connection);
+        ::close(fd);
+    }
+
+    bool ok = false;
+
+private:
+    sockaddr_un address;
+    int fd = -1;
+    std::atomic<bool> stopping = false;
+    std::vector<int> held;
+    std::thread acceptor;
+};
+
+ino_t inodeOf(const QString &path)
+{
+    struct stat info;
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+}
+
 } // namespace
 
 class TestSingleInstance : public QObject
@@ -79,12 +155,16 @@ private slots:
     void foldersOthersCanReachAreNotUsed();
     void anotherUsersProgramIsNotHandedFiles();
     void idleConnectionsAreDropped();
+    void busyChannelTakesTheFileOnceAPlaceFrees();
+    void startEndsWithAMessageWhenNotTaken_data();
+    void startEndsWithAMessageWhenNotTaken();
+    void startRunsWhenNobodyListens();
 };
 
 void TestSingleInstance::nothingRunningTakesNothing()
 {
     SingleInstance second(QStringLiteral("vede-test-none-%1").arg(QCoreApplication::applicationPid()));
-    QVERIFY(!second.handOver({"a.txt"}));
+    QCOMPARE(second.handOver({"a.txt"}).outcome, SingleInstance::Outcome::NobodyListening);
 }
 
 void TestSingleInstance::filesReachTheRunningProgram()
@@ -98,16 +178,17 @@ void TestSingleInstance::filesReachTheRunningProgram()
     // send from a second thread.
     const QString relative = QStringLiteral("relative name.txt");
     const QString japanese = QStringLiteral("/tmp/日本語 メモ.txt");
-    bool handed = false;
+    SingleInstance::Outcome handed = SingleInstance::Outcome::Failed;
     QThread *sender = QThread::create([&] {
         SingleInstance second(name);
-        handed = second.handOver({relative, japanese});
+        handed = second.handOver({relative, japanese}).outcome;
     });
     sender->start();
     QTRY_COMPARE(received.size(), 1);
     sender->wait();
     delete sender;
-    QVERIFY(handed);
+    // Taken means the running program answered for the message.
+    QCOMPARE(handed, SingleInstance::Outcome::Taken);
     // Names arrive absolute, so the running program finds them whatever its own folder.
     QCOMPARE(received[0], (QStringList{QDir::current().absoluteFilePath(relative), japanese}));
 
@@ -135,13 +216,14 @@ void TestSingleInstance::manyFilesGoInSeveralMessages()
     QStringList files;
     for (int i = 0; i < 2000; ++i)
         files << QStringLiteral("/tmp/%1/file %2.txt").arg(QString(80, QLatin1Char('d'))).arg(i);
-    bool handed = false;
+    SingleInstance::HandOverResult handed;
     QThread *sender = QThread::create([&] { handed = SingleInstance(name).handOver(files); });
     sender->start();
     QTRY_COMPARE(received.size(), files.size());
     sender->wait();
     delete sender;
-    QVERIFY(handed);
+    QCOMPARE(handed.outcome, SingleInstance::Outcome::Taken);
+    QVERIFY(handed.notHandedOver.isEmpty());
     QCOMPARE(received, files);
     QVERIFY(messages > 1);
 }
@@ -252,7 +334,8 @@ void TestSingleInstance::foldersOthersCanReachAreNotUsed()
     QVERIFY(::chmod(QFile::encodeName(own).constData(), 0755) == 0);
     QCOMPARE(SingleInstance::runtimeFolder(), QString());
     QCOMPARE(SingleInstance::defaultServerName(), QString());
-    QVERIFY(!SingleInstance(SingleInstance::defaultServerName()).handOver({"a.txt"}));
+    QCOMPARE(SingleInstance(SingleInstance::defaultServerName()).handOver({"a.txt"}).outcome,
+             SingleInstance::Outcome::NobodyListening);
     QVERIFY(QDir(own).removeRecursively());
     QVERIFY(QFile::link(open.path(), own));
     QCOMPARE(SingleInstance::runtimeFolder(), QString());
@@ -302,7 +385,9 @@ void TestSingleInstance::anotherUsersProgramIsNotHandedFiles()
     ::close(ready[1]);
 
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("another user's")));
-    QVERIFY(!SingleInstance(QFile::decodeName(path)).handOver({QStringLiteral("/tmp/secret.txt")}));
+    const auto handed = SingleInstance(QFile::decodeName(path)).handOver({QStringLiteral("/tmp/secret.txt")});
+    QCOMPARE(handed.outcome, SingleInstance::Outcome::Failed);
+    QCOMPARE(handed.notHandedOver, QStringList{QStringLiteral("/tmp/secret.txt")});
 }
 
 void TestSingleInstance::idleConnectionsAreDropped()
@@ -313,32 +398,38 @@ void TestSingleInstance::idleConnectionsAreDropped()
     QList<QStringList> received;
     QVERIFY(first.listen([&](const QStringList &files) { received << files; }));
     QSignalSpy dropped(&first, &SingleInstance::connectionDropped);
+    // No connection outlasts this one here: the only drops are the ones too many.
+    first.setIdleTimeout(10 * 60 * 1000);
 
     // A hundred connections that never say anything: no more than 64 are kept.
     std::vector<std::unique_ptr<QLocalSocket>> idle;
     int closed = 0;
-    for (int i = 0; i < 100; ++i) {
-        auto socket = std::make_unique<QLocalSocket>();
-        connect(socket.get(), &QLocalSocket::disconnected, this, [&closed] { ++closed; });
-        socket->connectToServer(name);
-        idle.push_back(std::move(socket));
-    }
-    QTRY_COMPARE_WITH_TIMEOUT(dropped.size(), 100 - SingleInstance::maxConnections, 20'000);
+    const auto connectSilently = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            auto socket = std::make_unique<QLocalSocket>();
+            connect(socket.get(), &QLocalSocket::disconnected, this, [&closed] { ++closed; });
+            socket->connectToServer(name);
+            idle.push_back(std::move(socket));
+        }
+    };
+    connectSilently(100);
+    QTRY_COMPARE_WITH_TIMEOUT(first.openConnections(), SingleInstance::maxConnections, 20'000);
     QTRY_COMPARE_WITH_TIMEOUT(closed, 100 - SingleInstance::maxConnections, 20'000);
+    QVERIFY(settleEventLoop());
+    QCOMPARE(dropped.size(), 100 - SingleInstance::maxConnections);
     QCOMPARE(first.openConnections(), SingleInstance::maxConnections);
 
-    // Past the timeout the rest go too; a short one, so the wait is for the drops themselves.
+    // A shorter timeout reaches the connections waiting now: they all go.
+    first.setIdleTimeout(50);
+    QTRY_COMPARE_WITH_TIMEOUT(dropped.size(), 100, 20'000);
+    QTRY_COMPARE_WITH_TIMEOUT(closed, 100, 20'000);
+    QTRY_COMPARE_WITH_TIMEOUT(first.openConnections(), 0, 20'000);
+
+    // And the ones that come after it.
     idle.clear();
     closed = 0;
-    QTRY_COMPARE_WITH_TIMEOUT(first.openConnections(), 0, 20'000);
     dropped.clear();
-    first.setIdleTimeout(200);
-    for (int i = 0; i < 100; ++i) {
-        auto socket = std::make_unique<QLocalSocket>();
-        connect(socket.get(), &QLocalSocket::disconnected, this, [&closed] { ++closed; });
-        socket->connectToServer(name);
-        idle.push_back(std::move(socket));
-    }
+    connectSilently(100);
     QTRY_COMPARE_WITH_TIMEOUT(dropped.size(), 100, 20'000);
     QTRY_COMPARE_WITH_TIMEOUT(closed, 100, 20'000);
     QTRY_COMPARE_WITH_TIMEOUT(first.openConnections(), 0, 20'000);
@@ -347,9 +438,124 @@ void TestSingleInstance::idleConnectionsAreDropped()
     first.setIdleTimeout(SingleInstance::defaultIdleTimeoutMs);
     sendRaw(name, "/tmp/after.txt\n\n");
     QTRY_COMPARE(received, (QList<QStringList>{{QStringLiteral("/tmp/after.txt")}}));
-    QCOMPARE(first.openConnections(), 0);
+    QTRY_COMPARE(first.openConnections(), 0);
+}
+
+void TestSingleInstance::busyChannelTakesTheFileOnceAPlaceFrees()
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("socket"));
+    SingleInstance first(name);
+    QList<QStringList> received;
+    QVERIFY(first.listen([&](const QStringList &files) { received << files; }));
+    QSignalSpy dropped(&first, &SingleInstance::connectionDropped);
+
+    // Every place held by a connection that says nothing, for longer than the test lasts.
+    first.setIdleTimeout(10 * 60 * 1000);
+    std::vector<std::unique_ptr<QLocalSocket>> idle;
+    for (int i = 0; i < SingleInstance::maxConnections; ++i) {
+        idle.push_back(std::make_unique<QLocalSocket>());
+        idle.back()->connectToServer(name);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(first.openConnections(), SingleInstance::maxConnections, 20'000);
+    QVERIFY(dropped.isEmpty());
+
+    SingleInstance::HandOverResult handed;
+    QThread *sender = QThread::create([&] {
+        SingleInstance second(name);
+        second.setHandOverBound(60'000);
+        handed = second.handOver({QStringLiteral("/tmp/busy.txt")});
+    });
+    auto finish = qScopeGuard([&] {
+        while (!sender->wait(10))
+            QCoreApplication::processEvents();
+        delete sender;
+    });
+    sender->start();
+    // Turned away while every place is taken, the sender has neither given up nor counted
+    // the file as handed over.
+    QTRY_VERIFY_WITH_TIMEOUT(!dropped.isEmpty(), 20'000);
+    QVERIFY(received.isEmpty());
+    QVERIFY(!sender->isFinished());
+
+    // The idle connections are dropped; a later try gets through and is answered.
+    first.setIdleTimeout(100);
+    QTRY_COMPARE_WITH_TIMEOUT(received, (QList<QStringList>{{QStringLiteral("/tmp/busy.txt")}}), 20'000);
+    QTRY_VERIFY_WITH_TIMEOUT(sender->isFinished(), 20'000);
+    QCOMPARE(handed.outcome, SingleInstance::Outcome::Taken);
+    QVERIFY(handed.notHandedOver.isEmpty());
+}
+
+void TestSingleInstance::startEndsWithAMessageWhenNotTaken_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QStringList>("files");
+    const QStringList two{QStringLiteral("/tmp/first.txt"), QStringLiteral("/tmp/second file.txt")};
+    QTest::newRow("accepts, never answers") << int(SilentProgram::Holds) << two;
+    QTest::newRow("turns every connection away") << int(SilentProgram::TurnsAway) << two;
+    // A connection the program has not even queued: busy, not gone.
+    QTest::newRow("queue full") << int(SilentProgram::FullQueue) << two;
+    QTest::newRow("no files, no answer") << int(SilentProgram::Holds) << QStringList();
+}
+
+void TestSingleInstance::startEndsWithAMessageWhenNotTaken()
+{
+    QFETCH(int, kind);
+    QFETCH(QStringList, files);
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("socket"));
+    SilentProgram running(name, SilentProgram::Kind(kind));
+    QVERIFY(running.ok);
+    const ino_t socketFile = inodeOf(name);
+
+    SingleInstance second(name);
+    second.setHandOverBound(300);
+    int received = 0;
+    const SingleInstance::Start started = second.start(files, [&](const QStringList &) { ++received; });
+    QCOMPARE(started.role, SingleInstance::Start::Failed);
+    // The user is told, and told which files did not get through.
+    QVERIFY(!started.failure.isEmpty());
+    for (const QString &file : files)
+        QVERIFY2(started.failure.contains(file), qPrintable(started.failure));
+    // The running program keeps its socket: this start did not take the channel.
+    QCOMPARE(inodeOf(name), socketFile);
+    QVERIFY(settleEventLoop());
+    QCOMPARE(received, 0);
+    QCOMPARE(second.openConnections(), 0);
+}
+
+void TestSingleInstance::startRunsWhenNobodyListens()
+{
+    QTemporaryDir dir;
+    const QString stale = dir.filePath(QStringLiteral("socket"));
+    // A socket left by a program that is gone: nobody listens at it.
+    {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        const sockaddr_un address = addressOf(stale);
+        QCOMPARE(::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
+        ::close(fd);
+    }
+    QVERIFY(QFileInfo::exists(stale));
+    const QString none = dir.filePath(QStringLiteral("none"));
+    for (const QString &name : {stale, none}) {
+        SingleInstance start(name);
+        start.setHandOverBound(60'000);
+        QList<QStringList> received;
+        const SingleInstance::Start started = start.start({QStringLiteral("/tmp/mine.txt")},
+                                                          [&](const QStringList &files) { received << files; });
+        QCOMPARE(started.role, SingleInstance::Start::Run);
+        QVERIFY(started.failure.isEmpty());
+        // It is the running program now: a later start hands its file to it.
+        SingleInstance::Outcome handed = SingleInstance::Outcome::Failed;
+        QThread *sender = QThread::create([&] { handed = SingleInstance(name).handOver({QStringLiteral("/tmp/later.txt")}).outcome; });
+        sender->start();
+        QTRY_COMPARE(received, (QList<QStringList>{{QStringLiteral("/tmp/later.txt")}}));
+        while (!sender->wait(10))
+            QCoreApplication::processEvents();
+        delete sender;
+        QCOMPARE(handed, SingleInstance::Outcome::Taken);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSingleInstance)
 #include "tst_singleinstance.moc"
-#include "support/EventLoop.h"
