@@ -2,11 +2,16 @@
 
 // Pieces the benchmarks share. Every bench/*.cpp is its own program, so this stays header-only.
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QString>
 
+#include <algorithm>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <span>
+#include <vector>
 
 namespace BenchSupport {
 
@@ -38,6 +43,34 @@ inline QString generateText(qint64 utf8Bytes, std::span<const char *const> engli
         japaneseLine = !japaneseLine;
     }
     return text;
+}
+
+// The process's resident high-water mark (its own since exec, unlike the rusage figure).
+inline double peakMiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return -1;
+}
+
+// Median milliseconds of runs; setup runs untimed before each.
+inline double medianMs(int runs, const std::function<void()> &step, const std::function<void()> &setup = {})
+{
+    std::vector<double> ms;
+    for (int i = 0; i < runs; ++i) {
+        if (setup)
+            setup();
+        QElapsedTimer timer;
+        timer.start();
+        step();
+        ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(ms.begin(), ms.end());
+    return ms[ms.size() / 2];
 }
 
 } // namespace BenchSupport

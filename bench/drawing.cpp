@@ -11,6 +11,8 @@
 #include "drawing/ToolWindow.h"
 #include "platform/Services.h"
 
+#include "BenchSupport.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -42,34 +44,6 @@ public:
     std::unique_ptr<QPrinter> print(const QString &) override { return {}; }
 };
 
-// The process's resident high-water mark (its own since exec, unlike the rusage figure).
-double peakMiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return -1;
-}
-
-// Median milliseconds of runs; setup runs untimed before each.
-double median(int runs, const std::function<void()> &step, const std::function<void()> &setup = {})
-{
-    std::vector<double> ms;
-    for (int i = 0; i < runs; ++i) {
-        if (setup)
-            setup();
-        QElapsedTimer timer;
-        timer.start();
-        step();
-        ms.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
-}
-
 // The canvas paints what is pending, as the event loop would.
 void show(DrawWindow &) { QApplication::processEvents(); }
 
@@ -82,18 +56,18 @@ void measure(int side, int runs)
     std::printf("%d x %d\n", side, side);
 
     drawing.setTool(DrawingTool::Rectangle);
-    std::printf("  press (undo copy)     %8.3f ms\n", median(runs, [&] { drawing.RealCanvas_MouseDown(canvas, 10, 10); }));
-    std::printf("  full refresh, shown   %8.3f ms\n", median(runs, [&] {
+    std::printf("  press (undo copy)     %8.3f ms\n", BenchSupport::medianMs(runs, [&] { drawing.RealCanvas_MouseDown(canvas, 10, 10); }));
+    std::printf("  full refresh, shown   %8.3f ms\n", BenchSupport::medianMs(runs, [&] {
                     drawing.refreshWholeCanvas();
                     show(drawing);
                 }));
     int step = 0;
-    std::printf("  drag step, shown      %8.3f ms\n", median(runs, [&] {
+    std::printf("  drag step, shown      %8.3f ms\n", BenchSupport::medianMs(runs, [&] {
                     ++step;
                     drawing.RealCanvas_MouseDrag(canvas, 200 + step % 50, 150 + step % 40);
                     show(drawing);
                 }));
-    std::printf("  release, shown        %8.3f ms\n", median(runs, [&] {
+    std::printf("  release, shown        %8.3f ms\n", BenchSupport::medianMs(runs, [&] {
                     drawing.RealCanvas_MouseUp(canvas, 300, 200);
                     show(drawing);
                 }, [&] { drawing.RealCanvas_MouseDown(canvas, 10, 10); }));
@@ -104,19 +78,19 @@ void measure(int side, int runs)
     penDown.penHasPoint = true;
     drawing.resumeGesture(penDown);
     drawing.DSize = 3;
-    std::printf("  pen segment, shown    %8.3f ms\n", median(runs, [&] {
+    std::printf("  pen segment, shown    %8.3f ms\n", BenchSupport::medianMs(runs, [&] {
                     ++step;
                     drawing.RealCanvas_MouseMove(canvas, 100 + step % 300, 100 + (step * 7) % 300);
                     show(drawing);
                 }));
     drawing.setTool(DrawingTool::Pen);   // lifts the pen
     int grow = 0;
-    std::printf("  resize keeping pixels %8.3f ms\n", median(runs, [&] {
+    std::printf("  resize keeping pixels %8.3f ms\n", BenchSupport::medianMs(runs, [&] {
                     grow = grow ? 0 : 16;
                     drawing.setWidth(side + grow);
                 }));
     drawing.setWidth(side);
-    std::printf("  peak memory so far    %8.1f MiB\n", peakMiB());
+    std::printf("  peak memory so far    %8.1f MiB\n", BenchSupport::peakMiB());
 }
 
 } // namespace
@@ -143,11 +117,11 @@ int main(int argc, char **argv)
         DrawWindow &drawing = DrawWindow::instance();
         drawing.Show();
         QApplication::processEvents();
-        const double before = peakMiB();
-        std::printf("Open Picture, 6000 x 4000 JPEG into 300 x 300: %8.1f ms", median(std::min(runs, 5), [&] {
+        const double before = BenchSupport::peakMiB();
+        std::printf("Open Picture, 6000 x 4000 JPEG into 300 x 300: %8.1f ms", BenchSupport::medianMs(std::min(runs, 5), [&] {
                         drawing.openPicture();
                     }));
-        std::printf(", peak memory %.1f MiB (%.1f MiB before)\n", peakMiB(), before);
+        std::printf(", peak memory %.1f MiB (%.1f MiB before)\n", BenchSupport::peakMiB(), before);
         drawing.discardChanges();
         return 0;
     }

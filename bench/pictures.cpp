@@ -8,6 +8,8 @@
 #include "platform/PictureFile.h"
 #include "support/Documents.h"
 
+#include "BenchSupport.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
@@ -26,31 +28,6 @@ namespace {
 // What the card's screen is taken to be.
 constexpr QSize FullHD(1920, 1080);
 constexpr int RefusalGoalMs = 1000;
-
-// The process's resident high-water mark.
-double peakMiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return -1;
-}
-
-double medianMs(int runs, const std::function<void()> &step)
-{
-    std::vector<double> ms;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        step();
-        ms.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
-}
 
 // Photograph-like content: gradients and bands, so that the coders do real work.
 bool writePhoto(const QString &path, QSize size, int quality)
@@ -87,16 +64,16 @@ const Picture pictures[] = {
 // One read of one picture, in this process: its time and the process's peak memory.
 int readOne(const QString &path, bool forCard, int runs)
 {
-    const double before = peakMiB();
+    const double before = BenchSupport::peakMiB();
     QSize got;
     bool ok = true;
-    const double ms = medianMs(runs, [&] {
+    const double ms = BenchSupport::medianMs(runs, [&] {
         const PictureFile::ReadResult result = forCard ? PictureFile::readWithin(path, FullHD)
                                                        : PictureFile::read(path);
         ok = ok && result.status == PictureFile::ReadResult::Status::Ok;
         got = result.picture.size();
     });
-    std::printf("%8.1f ms  peak %7.1f MiB (%.1f before)  %d x %d%s\n", ms, peakMiB(), before, got.width(),
+    std::printf("%8.1f ms  peak %7.1f MiB (%.1f before)  %d x %d%s\n", ms, BenchSupport::peakMiB(), before, got.width(),
                 got.height(), ok ? "" : "  FAILED");
     return ok ? 0 : 1;
 }
@@ -153,7 +130,7 @@ int main(int argc, char **argv)
         file.close();
         using Status = PictureFile::ReadResult::Status;
         bool refused = PictureFile::read(path).status == Status::TooLarge;
-        const double ms = medianMs(runs, [&] {
+        const double ms = BenchSupport::medianMs(runs, [&] {
             refused = refused && PictureFile::readWithin(path, FullHD).status == Status::TooLarge;
         });
         const bool met = refused && ms < RefusalGoalMs;
