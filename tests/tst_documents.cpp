@@ -145,6 +145,7 @@ private slots:
     void openedAndSavedUnchanged_data();
     void openedAndSavedUnchanged();
     void editedTextKeepsEncodingAndLineEnding();
+    void editedTextKeepsTheFileCodes();
     void newDocumentIsUtf8WithLf();
     void textTheEncodingCannotHoldIsSavedAsUtf8();
     void styledTextIsSavedAsBareCharacters();
@@ -338,6 +339,14 @@ void TestDocuments::openedAndSavedUnchanged_data()
                  "\xa1\xa3\x0a\xb4\xc1\xbb\xfa\xa1\xa2\xa4\xd2\xa4\xe9\xa4\xac\xa4\xca\xa1\xa2\xa5"
                  "\xab\xa5\xbf\xa5\xab\xa5\xca\xa1\xa3\x0a")
         << QStringLiteral("日本語のテキストです。\n漢字、ひらがな、カタカナ。\n");
+    // Characters with two codes, held in the file with the one Windows does not write: written
+    // with the other, these would read as EUC-JP, UTF-8 and Shift_JIS.
+    QTest::newRow("shift_jis, NEC-selected kanji")
+        << BYTES("\xed\x87\xe0\xdb\xdb\xdb\xdb\xdb\xdb\xdb\xdb\xdb\xdb\xdb\xdb\xc7")
+        << QStringLiteral("奣珈ﾛﾛﾛﾛﾛﾛﾛﾛﾛﾛﾛﾇ");
+    QTest::newRow("shift_jis, NEC symbol") << BYTES("\xc2\x87\x91\xa1") << QStringLiteral("ﾂ≡｡");
+    QTest::newRow("euc-jp, NEC symbols") << BYTES("\xad\xf0\xad\xf6\x8e\xa1")
+                                         << QStringLiteral("≒⊥｡");
     QTest::newRow("latin-1") << BYTES("caf\xe9\r\n") << QStringLiteral("café\n");
     QTest::newRow("tabs, blank lines and a no-break space")
         << BYTES("\ta\xc2\xa0" "b\n\n\n  \n") << QStringLiteral("\ta\u00a0b\n\n\n  \n");
@@ -394,6 +403,25 @@ void TestDocuments::editedTextKeepsEncodingAndLineEnding()
     QCOMPARE(written.lineEnding, LineEnding::CRLF);
     QVERIFY(!written.mixedLineEndings);
     QCOMPARE(written.text, QStringLiteral("吾輩は猫である。\n名前はまだ無い。\nend"));
+    QVERIFY(fakes->dialogs->messages.isEmpty());
+}
+
+// Edited, a text keeps the codes its file held for characters that have two, where the usual
+// ones would take the file out of its encoding.
+void TestDocuments::editedTextKeepsTheFileCodes()
+{
+    const QString path = dir.filePath("edited-euc.txt");
+    // "≒⊥｡"
+    const QByteArray bytes = BYTES("\xad\xf0\xad\xf6\x8e\xa1");
+    QVERIFY(writeFile(path, bytes));
+    TextWindow &opened = openThroughDialog(path);
+    typeAtEnd(opened, QStringLiteral("x"));
+    QVERIFY(choose(opened, "FileSave"));
+    QCOMPARE(readFile(path), bytes + "x");
+    typeAtEnd(opened, QStringLiteral("y"));
+    QVERIFY(choose(opened, "FileSave"));
+    QCOMPARE(readFile(path), bytes + "xy");
+    QCOMPARE(opened.binding().encoding(), Encoding::EucJp);
     QVERIFY(fakes->dialogs->messages.isEmpty());
 }
 
