@@ -148,6 +148,8 @@ private slots:
     void editedTextKeepsTheFileCodes();
     void newDocumentIsUtf8WithLf();
     void textTheEncodingCannotHoldIsSavedAsUtf8();
+    void leadingFeffIsKept_data();
+    void leadingFeffIsKept();
     void styledTextIsSavedAsBareCharacters();
     void saveAsSuggestsTheTitleAndBindsTheFile();
     void cancelledSaveWritesNothing_data();
@@ -464,6 +466,58 @@ void TestDocuments::textTheEncodingCannotHoldIsSavedAsUtf8()
     typeAtEnd(opened, QStringLiteral("!"));
     QVERIFY(choose(opened, "FileSave"));
     QCOMPARE(fakes->dialogs->messages.size(), 1);
+}
+
+// A U+FEFF put in front of the text is no byte-order mark: it is saved so that it comes back.
+void TestDocuments::leadingFeffIsKept_data()
+{
+    QTest::addColumn<QByteArray>("bytes");   // null: a new document
+    QTest::addColumn<QByteArray>("saved");
+    QTest::addColumn<bool>("told");          // the save says the file is now UTF-8
+
+    QTest::newRow("new document") << QByteArray() << BYTES("\xef\xbb\xbf\xef\xbb\xbf" "ab\n") << false;
+    QTest::newRow("utf-8 file") << BYTES("ab\n") << BYTES("\xef\xbb\xbf\xef\xbb\xbf" "ab\n")
+                                << false;
+    // "あb\r\n": Shift_JIS has no U+FEFF.
+    QTest::newRow("shift_jis file") << BYTES("\x82\xa0" "b\r\n")
+                                    << BYTES("\xef\xbb\xbf\xef\xbb\xbf\xe3\x81\x82" "b\r\n") << true;
+}
+
+void TestDocuments::leadingFeffIsKept()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, saved);
+    QFETCH(bool, told);
+    const QString path = dir.filePath("feff.txt");
+    QFile::remove(path);
+
+    TextWindow *document = nullptr;
+    if (bytes.isNull()) {
+        TextWindow &from = TextWindow::instance();
+        const auto before = documentWindows();
+        QVERIFY(choose(from, "FileNew"));
+        document = madeSince(before);
+        QVERIFY(document);
+        typeAtEnd(*document, QStringLiteral("ab"));
+        QTest::keyClick(document->TextField().editor(), Qt::Key_Return);
+        fakes->dialogs->saveAnswers << path;
+    } else {
+        QVERIFY(writeFile(path, bytes));
+        document = &openThroughDialog(path);
+    }
+    const QString text = QChar(0xFEFF) + document->TextField().Text();
+    QPlainTextEdit *editor = document->TextField().editor();
+    editor->setFocus();
+    editor->moveCursor(QTextCursor::Start);
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("\uFEFF"));
+    QApplication::sendEvent(editor, &commit);
+    QCOMPARE(document->TextField().Text(), text);
+
+    QVERIFY(choose(*document, "FileSave"));
+    QCOMPARE(readFile(path), saved);
+    QCOMPARE(fakes->dialogs->messages.size(), told ? 1 : 0);
+    QCOMPARE(openThroughDialog(path).TextField().Text(), text);
 }
 
 void TestDocuments::styledTextIsSavedAsBareCharacters()

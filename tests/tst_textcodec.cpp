@@ -94,6 +94,8 @@ private slots:
     void secondCodesKeepTheEncoding_data();
     void secondCodesKeepTheEncoding();
     void foreignFileCodesAreIgnored();
+    void leadingFeffComesBack_data();
+    void leadingFeffComesBack();
     void readStatuses();
     void writeReportsEncodingChange();
     void writeFailures_data();
@@ -527,6 +529,10 @@ void TestTextCodec::fallbackToUtf8_data()
     QTest::newRow("shift_jis whose every form reads as euc-jp")
         << QStringLiteral("ｱｱ悅") << Encoding::ShiftJis << LineEnding::LF
         << BYTES("\xef\xbd\xb1\xef\xbd\xb1\xe6\x82\x85");
+    // Lost in no encoding: U+FEFF cannot be written in Shift_JIS, and in UTF-8 it keeps a mark.
+    QTest::newRow("leading U+FEFF in shift_jis")
+        << QStringLiteral("\uFEFFa") << Encoding::ShiftJis << LineEnding::LF
+        << BYTES("\xef\xbb\xbf\xef\xbb\xbf" "a");
     QTest::newRow("unpaired surrogate in utf-8")
         << QString(QChar(0xDC00)) + u'x' << Encoding::Utf8Bom << LineEnding::LF
         << BYTES("\xef\xbf\xbdx");
@@ -633,6 +639,41 @@ void TestTextCodec::foreignFileCodesAreIgnored()
                                                  {{u'≒', 0x8790}, {u'⊥', 0xADF0}});
     QVERIFY(!lossless);
     QCOMPARE(TextCodec::decode(written).text, text);
+}
+
+// Reading takes a BOM off the front, so a text that begins with U+FEFF must come back whole
+// from every encoding, in it or in UTF-8.
+void TestTextCodec::leadingFeffComesBack_data()
+{
+    QTest::addColumn<Encoding>("encoding");
+    QTest::addColumn<bool>("held");  // written in that encoding, not UTF-8
+
+    QTest::newRow("utf-8") << Encoding::Utf8 << true;
+    QTest::newRow("utf-8 with BOM") << Encoding::Utf8Bom << true;
+    QTest::newRow("utf-16 LE") << Encoding::Utf16LE << true;
+    QTest::newRow("utf-16 BE") << Encoding::Utf16BE << true;
+    QTest::newRow("shift_jis") << Encoding::ShiftJis << false;
+    QTest::newRow("euc-jp") << Encoding::EucJp << false;
+    QTest::newRow("latin-1") << Encoding::Latin1 << false;
+    QTest::newRow("iso-2022-jp") << Encoding::Iso2022Jp << false;
+    QTest::newRow("shift_jis-2004") << Encoding::ShiftJis2004 << false;
+    QTest::newRow("euc-jis-2004") << Encoding::EucJis2004 << false;
+}
+
+void TestTextCodec::leadingFeffComesBack()
+{
+    QFETCH(Encoding, encoding);
+    QFETCH(bool, held);
+    for (const QString &text : {QStringLiteral("\uFEFF"), QStringLiteral("\uFEFFab\nc\n"),
+                                QStringLiteral("\uFEFF\uFEFFx")}) {
+        bool lossless = !held;
+        const QByteArray bytes = TextCodec::encode(text, encoding, LineEnding::CRLF, &lossless);
+        QCOMPARE(lossless, held);
+        const TextCodec::DecodedText back = TextCodec::decode(bytes);
+        QCOMPARE(back.text, text);
+        // Written again as what it was read as, it stays the same bytes.
+        QCOMPARE(TextCodec::encode(back.text, back.encoding, LineEnding::CRLF), bytes);
+    }
 }
 
 void TestTextCodec::readStatuses()

@@ -938,6 +938,14 @@ bool readsBack(const QByteArray &bytes, const QString &text, Encoding encoding)
     return false;
 }
 
+// Reading takes a leading mark off UTF-8, so a text that begins with U+FEFF gets a mark before
+// it, or it would come back without.
+QByteArrayView utf8Mark(QStringView text, Encoding encoding)
+{
+    return encoding == Encoding::Utf8Bom || text.startsWith(QChar(0xFEFF)) ? utf8Bom
+                                                                             : QByteArrayView();
+}
+
 } // namespace
 
 DecodedText decode(const QByteArray &bytes)
@@ -999,7 +1007,7 @@ QByteArray encode(const QString &text, Encoding encoding, LineEnding lineEnding,
     case Encoding::Utf8:
     case Encoding::Utf8Bom: {
         Utf8Writer w;
-        bytes = encodeWith(text, lineEnding, w, encoding == Encoding::Utf8Bom ? utf8Bom : QByteArrayView());
+        bytes = encodeWith(text, lineEnding, w, utf8Mark(text, encoding));
         if (w.replaced)
             bytes.reset();
         break;
@@ -1039,7 +1047,7 @@ QByteArray encode(const QString &text, Encoding encoding, LineEnding lineEnding,
     if (!bytes) {
         exact = false;
         Utf8Writer w;
-        bytes = encodeWith(text, lineEnding, w);
+        bytes = encodeWith(text, lineEnding, w, utf8Mark(text, Encoding::Utf8));
     }
     if (lossless)
         *lossless = exact;

@@ -66,9 +66,11 @@ struct DecodedText
 DecodedText decode(const QByteArray &bytes);
 
 // Writes the text in the encoding with the line ending. When the encoding cannot hold the text,
-// or its bytes would read back as another encoding, the text is written as UTF-8 (no BOM)
-// instead and *lossless is set false; otherwise it is set true. lossless may be null. fileCodes
-// are those of the file the text was read from, in this encoding.
+// or its bytes would read back as another encoding, the text is written as UTF-8 instead and
+// *lossless is set false; otherwise it is set true. lossless may be null. UTF-8 is written
+// without a BOM, except before a text that begins with U+FEFF: reading takes a leading BOM
+// off, so only with a second one in front does the text come back whole. fileCodes are those
+// of the file the text was read from, in this encoding.
 QByteArray encode(const QString &text, Encoding encoding, LineEnding lineEnding,
                   bool *lossless = nullptr, const FileCodes &fileCodes = {});
 
