@@ -206,7 +206,8 @@ bool TextWindow::SaveFile(const QString &defaultName, bool saveAs)
                 return;
         }
         const DocumentFile::WriteResult result =
-            DocumentFile::write(target, TextField().Text(), document.encoding(), document.lineEnding());
+            DocumentFile::write(target, TextField().Text(), document.encoding(), document.lineEnding(),
+                                document.fileCodes());
         if (result.status != DocumentFile::WriteResult::Status::Ok) {
             // The old file, the title and the unsaved state stay as they were.
             Services::dialogs().warning(
@@ -304,6 +305,6 @@ void TextWindow::bindTo(const QString &path, const TextCodec::DecodedText &decod
     // Binding comes after the text, whose setting counts as a change: the window shows the file
     // as it stands.
     TextField().setText(decoded.text);
-    document.bind(path, decoded.encoding, decoded.lineEnding, stamp);
+    document.bind(path, decoded.encoding, decoded.lineEnding, decoded.fileCodes, stamp);
     setTitle(document.title());
 }

@@ -145,8 +145,11 @@ private slots:
     void openedAndSavedUnchanged_data();
     void openedAndSavedUnchanged();
     void editedTextKeepsEncodingAndLineEnding();
+    void editedTextKeepsTheFileCodes();
     void newDocumentIsUtf8WithLf();
     void textTheEncodingCannotHoldIsSavedAsUtf8();
+    void leadingFeffIsKept_data();
+    void leadingFeffIsKept();
     void styledTextIsSavedAsBareCharacters();
     void saveAsSuggestsTheTitleAndBindsTheFile();
     void cancelledSaveWritesNothing_data();
@@ -338,6 +341,14 @@ void TestDocuments::openedAndSavedUnchanged_data()
                  "\xa1\xa3\x0a\xb4\xc1\xbb\xfa\xa1\xa2\xa4\xd2\xa4\xe9\xa4\xac\xa4\xca\xa1\xa2\xa5"
                  "\xab\xa5\xbf\xa5\xab\xa5\xca\xa1\xa3\x0a")
         << QStringLiteral("日本語のテキストです。\n漢字、ひらがな、カタカナ。\n");
+    // Characters with two codes, held in the file with the one Windows does not write: written
+    // with the other, these would read as EUC-JP, UTF-8 and Shift_JIS.
+    QTest::newRow("shift_jis, NEC-selected kanji")
+        << BYTES("\xed\x87\xe0\xdb\xdb\xdb\xdb\xdb\xdb\xdb\xdb\xdb\xdb\xdb\xdb\xc7")
+        << QStringLiteral("奣珈ﾛﾛﾛﾛﾛﾛﾛﾛﾛﾛﾛﾇ");
+    QTest::newRow("shift_jis, NEC symbol") << BYTES("\xc2\x87\x91\xa1") << QStringLiteral("ﾂ≡｡");
+    QTest::newRow("euc-jp, NEC symbols") << BYTES("\xad\xf0\xad\xf6\x8e\xa1")
+                                         << QStringLiteral("≒⊥｡");
     QTest::newRow("latin-1") << BYTES("caf\xe9\r\n") << QStringLiteral("café\n");
     QTest::newRow("tabs, blank lines and a no-break space")
         << BYTES("\ta\xc2\xa0" "b\n\n\n  \n") << QStringLiteral("\ta\u00a0b\n\n\n  \n");
@@ -397,6 +408,25 @@ void TestDocuments::editedTextKeepsEncodingAndLineEnding()
     QVERIFY(fakes->dialogs->messages.isEmpty());
 }
 
+// Edited, a text keeps the codes its file held for characters that have two, where the usual
+// ones would take the file out of its encoding.
+void TestDocuments::editedTextKeepsTheFileCodes()
+{
+    const QString path = dir.filePath("edited-euc.txt");
+    // "≒⊥｡"
+    const QByteArray bytes = BYTES("\xad\xf0\xad\xf6\x8e\xa1");
+    QVERIFY(writeFile(path, bytes));
+    TextWindow &opened = openThroughDialog(path);
+    typeAtEnd(opened, QStringLiteral("x"));
+    QVERIFY(choose(opened, "FileSave"));
+    QCOMPARE(readFile(path), bytes + "x");
+    typeAtEnd(opened, QStringLiteral("y"));
+    QVERIFY(choose(opened, "FileSave"));
+    QCOMPARE(readFile(path), bytes + "xy");
+    QCOMPARE(opened.binding().encoding(), Encoding::EucJp);
+    QVERIFY(fakes->dialogs->messages.isEmpty());
+}
+
 void TestDocuments::newDocumentIsUtf8WithLf()
 {
     TextWindow &from = TextWindow::instance();
@@ -436,6 +466,58 @@ void TestDocuments::textTheEncodingCannotHoldIsSavedAsUtf8()
     typeAtEnd(opened, QStringLiteral("!"));
     QVERIFY(choose(opened, "FileSave"));
     QCOMPARE(fakes->dialogs->messages.size(), 1);
+}
+
+// A U+FEFF put in front of the text is no byte-order mark: it is saved so that it comes back.
+void TestDocuments::leadingFeffIsKept_data()
+{
+    QTest::addColumn<QByteArray>("bytes");   // null: a new document
+    QTest::addColumn<QByteArray>("saved");
+    QTest::addColumn<bool>("told");          // the save says the file is now UTF-8
+
+    QTest::newRow("new document") << QByteArray() << BYTES("\xef\xbb\xbf\xef\xbb\xbf" "ab\n") << false;
+    QTest::newRow("utf-8 file") << BYTES("ab\n") << BYTES("\xef\xbb\xbf\xef\xbb\xbf" "ab\n")
+                                << false;
+    // "あb\r\n": Shift_JIS has no U+FEFF.
+    QTest::newRow("shift_jis file") << BYTES("\x82\xa0" "b\r\n")
+                                    << BYTES("\xef\xbb\xbf\xef\xbb\xbf\xe3\x81\x82" "b\r\n") << true;
+}
+
+void TestDocuments::leadingFeffIsKept()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, saved);
+    QFETCH(bool, told);
+    const QString path = dir.filePath("feff.txt");
+    QFile::remove(path);
+
+    TextWindow *document = nullptr;
+    if (bytes.isNull()) {
+        TextWindow &from = TextWindow::instance();
+        const auto before = documentWindows();
+        QVERIFY(choose(from, "FileNew"));
+        document = madeSince(before);
+        QVERIFY(document);
+        typeAtEnd(*document, QStringLiteral("ab"));
+        QTest::keyClick(document->TextField().editor(), Qt::Key_Return);
+        fakes->dialogs->saveAnswers << path;
+    } else {
+        QVERIFY(writeFile(path, bytes));
+        document = &openThroughDialog(path);
+    }
+    const QString text = QChar(0xFEFF) + document->TextField().Text();
+    QPlainTextEdit *editor = document->TextField().editor();
+    editor->setFocus();
+    editor->moveCursor(QTextCursor::Start);
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("\uFEFF"));
+    QApplication::sendEvent(editor, &commit);
+    QCOMPARE(document->TextField().Text(), text);
+
+    QVERIFY(choose(*document, "FileSave"));
+    QCOMPARE(readFile(path), saved);
+    QCOMPARE(fakes->dialogs->messages.size(), told ? 1 : 0);
+    QCOMPARE(openThroughDialog(path).TextField().Text(), text);
 }
 
 void TestDocuments::styledTextIsSavedAsBareCharacters()

@@ -91,6 +91,11 @@ private slots:
     void fallbackToUtf8();
     void jisFormsStayInTheirEncoding_data();
     void jisFormsStayInTheirEncoding();
+    void secondCodesKeepTheEncoding_data();
+    void secondCodesKeepTheEncoding();
+    void foreignFileCodesAreIgnored();
+    void leadingFeffComesBack_data();
+    void leadingFeffComesBack();
     void readStatuses();
     void writeReportsEncodingChange();
     void writeFailures_data();
@@ -142,6 +147,15 @@ void TestTextCodec::roundTrip_data()
         << BYTES("\x8c\xe1\x94\x79\x82\xcd\x94\x4c\x82\xc5\x82\xa0\x82\xe9\x81\x42\x0d\x96\xbc\x91"
                  "\x4f\x82\xcd\x82\xdc\x82\xbe\x96\xb3\x82\xa2\x81\x42\x0d")
         << Encoding::ShiftJis << LineEnding::CR << QStringLiteral("吾輩は猫である。\n名前はまだ無い。\n");
+    // "奣珈ﾛﾛﾛﾛﾛﾛﾛﾛﾛﾛﾛﾇ": written with the IBM code 0xFAA3 that Windows uses for 奣, the text
+    // would read as EUC-JP; its NEC-selected code keeps the file Shift_JIS.
+    QTest::newRow("shift_jis, NEC-selected kanji the IBM code would make euc-jp")
+        << BYTES("\xed\x87\xe0\xdb\xdb\xdb\xdb\xdb\xdb\xdb\xdb\xdb\xdb\xdb\xdb\xc7")
+        << Encoding::ShiftJis << LineEnding::LF << QStringLiteral("奣珈ﾛﾛﾛﾛﾛﾛﾛﾛﾛﾛﾛﾇ");
+    // "ﾂ≡｡": Windows writes ≡ as 0x81DF, and "C2 81 DF A1" would read as UTF-8.
+    QTest::newRow("shift_jis, NEC symbol whose JIS code would make utf-8")
+        << BYTES("\xc2\x87\x91\xa1") << Encoding::ShiftJis << LineEnding::LF
+        << QStringLiteral("ﾂ≡｡");
     // "日本語のテキストです。\n漢字、ひらがな、カタカナ。\n"
     QTest::newRow("euc-jp")
         << BYTES("\xc6\xfc\xcb\xdc\xb8\xec\xa4\xce\xa5\xc6\xa5\xad\xa5\xb9\xa5\xc8\xa4\xc7\xa4\xb9"
@@ -149,6 +163,14 @@ void TestTextCodec::roundTrip_data()
                  "\xab\xa5\xbf\xa5\xab\xa5\xca\xa1\xa3\x0a")
         << Encoding::EucJp << LineEnding::LF
         << QStringLiteral("日本語のテキストです。\n漢字、ひらがな、カタカナ。\n");
+    // "燹№　": written with the two-byte code 0xADE2 for №, this text would read as UTF-8.
+    QTest::newRow("euc-jp, JIS X 0212 symbol the two-byte code would make utf-8")
+        << BYTES("\xe0\xa1\x8f\xa2\xf1\xa1\xa1") << Encoding::EucJp << LineEnding::LF
+        << QStringLiteral("燹№　");
+    // "≒⊥｡": with the JIS codes 0xA2E2 0xA2DD the bytes would read as Shift_JIS.
+    QTest::newRow("euc-jp, NEC symbols whose JIS codes would make shift_jis")
+        << BYTES("\xad\xf0\xad\xf6\x8e\xa1") << Encoding::EucJp << LineEnding::LF
+        << QStringLiteral("≒⊥｡");
     // "丸数字①と記号※、補助漢字丂\n": a Windows extension and a supplementary kanji.
     QTest::newRow("euc-jp, circled digit and JIS X 0212")
         << BYTES("\xb4\xdd\xbf\xf4\xbb\xfa\xad\xa1\xa4\xc8\xb5\xad\xb9\xe6\xa2\xa8\xa1\xa2\xca\xe4"
@@ -188,7 +210,9 @@ void TestTextCodec::roundTrip()
     QVERIFY(!decoded.looksBinary);
 
     bool lossless = false;
-    QCOMPARE(TextCodec::encode(decoded.text, decoded.encoding, decoded.lineEnding, &lossless), bytes);
+    QCOMPARE(TextCodec::encode(decoded.text, decoded.encoding, decoded.lineEnding, &lossless,
+                               decoded.fileCodes),
+             bytes);
     QVERIFY(lossless);
 }
 
@@ -208,7 +232,8 @@ void TestTextCodec::fileOpenedAndSavedUnchanged()
     QCOMPARE(read.decoded.text, text);
 
     const DocumentFile::WriteResult written =
-        DocumentFile::write(path, read.decoded.text, read.decoded.encoding, read.decoded.lineEnding);
+        DocumentFile::write(path, read.decoded.text, read.decoded.encoding, read.decoded.lineEnding,
+                            read.decoded.fileCodes);
     QCOMPARE(written.status, WriteStatus::Ok);
     QCOMPARE(written.encoding, encoding);
     QVERIFY(!written.encodingChanged);
@@ -500,6 +525,14 @@ void TestTextCodec::fallbackToUtf8_data()
                                                       << LineEnding::LF << BYTES("\xc2\xa5" "1");
     QTest::newRow("hangul in iso-2022-jp") << QStringLiteral("あ한") << Encoding::Iso2022Jp
                                            << LineEnding::LF << BYTES("\xe3\x81\x82\xed\x95\x9c");
+    // Both codes of 悅 (0xFABD, 0xEDA1) are EUC-JP too, and that reading has fewer odd characters.
+    QTest::newRow("shift_jis whose every form reads as euc-jp")
+        << QStringLiteral("ｱｱ悅") << Encoding::ShiftJis << LineEnding::LF
+        << BYTES("\xef\xbd\xb1\xef\xbd\xb1\xe6\x82\x85");
+    // Lost in no encoding: U+FEFF cannot be written in Shift_JIS, and in UTF-8 it keeps a mark.
+    QTest::newRow("leading U+FEFF in shift_jis")
+        << QStringLiteral("\uFEFFa") << Encoding::ShiftJis << LineEnding::LF
+        << BYTES("\xef\xbb\xbf\xef\xbb\xbf" "a");
     QTest::newRow("unpaired surrogate in utf-8")
         << QString(QChar(0xDC00)) + u'x' << Encoding::Utf8Bom << LineEnding::LF
         << BYTES("\xef\xbf\xbdx");
@@ -551,6 +584,96 @@ void TestTextCodec::jisFormsStayInTheirEncoding()
     const TextCodec::DecodedText decoded = TextCodec::decode(written);
     QCOMPARE(decoded.encoding, encoding);
     QCOMPARE(decoded.text, readBack);
+}
+
+// A character with two codes is written with the one Windows uses; where that would make the
+// text read as another encoding, the second code keeps it in its own, typed text as much as read.
+void TestTextCodec::secondCodesKeepTheEncoding_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Encoding>("encoding");
+    QTest::addColumn<QByteArray>("written");
+
+    QTest::newRow("IBM code where it reads as shift_jis")
+        << QStringLiteral("奣") << Encoding::ShiftJis << BYTES("\xfa\xa3");
+    // 0xB1B1 0xFAA3 would be EUC-JP.
+    QTest::newRow("NEC-selected code after halfwidth kana")
+        << QStringLiteral("ｱｱ奣") << Encoding::ShiftJis << BYTES("\xb1\xb1\xed\x87");
+    QTest::newRow("every such kanji takes its NEC-selected code")
+        << QStringLiteral("ｱｱ奣\n髙") << Encoding::ShiftJis
+        << BYTES("\xb1\xb1\xed\x87\n\xee\xe0");
+    QTest::newRow("two-byte code where it reads as euc-jp")
+        << QStringLiteral("№あ") << Encoding::EucJp << BYTES("\xad\xe2\xa4\xa2");
+    // 0xE0A1 0xADE2 0xA1A1 would be UTF-8; of the two three-byte codes, the JIS X 0212 one.
+    QTest::newRow("JIS X 0212 code where the two-byte code reads as utf-8")
+        << QStringLiteral("燹№　") << Encoding::EucJp << BYTES("\xe0\xa1\x8f\xa2\xf1\xa1\xa1");
+}
+
+void TestTextCodec::secondCodesKeepTheEncoding()
+{
+    QFETCH(QString, text);
+    QFETCH(Encoding, encoding);
+    QFETCH(QByteArray, written);
+    bool lossless = false;
+    QCOMPARE(TextCodec::encode(text, encoding, LineEnding::LF, &lossless), written);
+    QVERIFY(lossless);
+    const TextCodec::DecodedText decoded = TextCodec::decode(written);
+    QCOMPARE(decoded.encoding, encoding);
+    QCOMPARE(decoded.text, text);
+}
+
+// A code handed in as the file's that does not read as its character in this encoding is never
+// written: the text would come back changed.
+void TestTextCodec::foreignFileCodesAreIgnored()
+{
+    // "≒⊥｡", which stays EUC-JP only with the NEC codes 0xADF0 0xADF6.
+    const QString text = QStringLiteral("≒⊥｡");
+    const QByteArray own = BYTES("\xad\xf0\xad\xf6\x8e\xa1");
+    bool lossless = false;
+    QCOMPARE(TextCodec::encode(text, Encoding::EucJp, LineEnding::LF, &lossless,
+                               {{u'≒', 0xADF0}, {u'⊥', 0xADF6}}),
+             own);
+    QVERIFY(lossless);
+    // The Shift_JIS code of ≒, and the EUC-JP code of ≒ given for ⊥.
+    const QByteArray written = TextCodec::encode(text, Encoding::EucJp, LineEnding::LF, &lossless,
+                                                 {{u'≒', 0x8790}, {u'⊥', 0xADF0}});
+    QVERIFY(!lossless);
+    QCOMPARE(TextCodec::decode(written).text, text);
+}
+
+// Reading takes a BOM off the front, so a text that begins with U+FEFF must come back whole
+// from every encoding, in it or in UTF-8.
+void TestTextCodec::leadingFeffComesBack_data()
+{
+    QTest::addColumn<Encoding>("encoding");
+    QTest::addColumn<bool>("held");  // written in that encoding, not UTF-8
+
+    QTest::newRow("utf-8") << Encoding::Utf8 << true;
+    QTest::newRow("utf-8 with BOM") << Encoding::Utf8Bom << true;
+    QTest::newRow("utf-16 LE") << Encoding::Utf16LE << true;
+    QTest::newRow("utf-16 BE") << Encoding::Utf16BE << true;
+    QTest::newRow("shift_jis") << Encoding::ShiftJis << false;
+    QTest::newRow("euc-jp") << Encoding::EucJp << false;
+    QTest::newRow("latin-1") << Encoding::Latin1 << false;
+    QTest::newRow("iso-2022-jp") << Encoding::Iso2022Jp << false;
+    QTest::newRow("shift_jis-2004") << Encoding::ShiftJis2004 << false;
+    QTest::newRow("euc-jis-2004") << Encoding::EucJis2004 << false;
+}
+
+void TestTextCodec::leadingFeffComesBack()
+{
+    QFETCH(Encoding, encoding);
+    QFETCH(bool, held);
+    for (const QString &text : {QStringLiteral("\uFEFF"), QStringLiteral("\uFEFFab\nc\n"),
+                                QStringLiteral("\uFEFF\uFEFFx")}) {
+        bool lossless = !held;
+        const QByteArray bytes = TextCodec::encode(text, encoding, LineEnding::CRLF, &lossless);
+        QCOMPARE(lossless, held);
+        const TextCodec::DecodedText back = TextCodec::decode(bytes);
+        QCOMPARE(back.text, text);
+        // Written again as what it was read as, it stays the same bytes.
+        QCOMPARE(TextCodec::encode(back.text, back.encoding, LineEnding::CRLF), bytes);
+    }
 }
 
 void TestTextCodec::readStatuses()

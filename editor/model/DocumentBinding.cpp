@@ -10,11 +10,13 @@ bool DocumentBinding::changedOnDisk() const
 }
 
 void DocumentBinding::bind(const QString &file, TextCodec::Encoding encoding,
-                           TextCodec::LineEnding lineEnding, const DocumentFile::Stamp &stamp)
+                           TextCodec::LineEnding lineEnding, const TextCodec::FileCodes &fileCodes,
+                           const DocumentFile::Stamp &stamp)
 {
     path = file;
     textEncoding = encoding;
     textLineEnding = lineEnding;
+    heldCodes = fileCodes;
     diskStamp = stamp;
     changed = false;
 }
@@ -23,6 +25,8 @@ void DocumentBinding::savedAs(const QString &file, TextCodec::Encoding encoding,
                               const DocumentFile::Stamp &stamp)
 {
     path = file;
+    if (encoding != textEncoding)
+        heldCodes.clear();
     textEncoding = encoding;
     diskStamp = stamp;
     changed = false;

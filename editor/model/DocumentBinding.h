@@ -19,6 +19,8 @@ public:
     bool modified() const { return changed; }
     TextCodec::Encoding encoding() const { return textEncoding; }
     TextCodec::LineEnding lineEnding() const { return textLineEnding; }
+    // The codes the file held for characters that have more than one, for writing it back.
+    const TextCodec::FileCodes &fileCodes() const { return heldCodes; }
     const DocumentFile::Stamp &stamp() const { return diskStamp; }
 
     // Whether the file on disk is no longer the one read or last written here: changed,
@@ -29,8 +31,9 @@ public:
 
     // The document now holds the text just read from the file, unchanged.
     void bind(const QString &file, TextCodec::Encoding encoding, TextCodec::LineEnding lineEnding,
-              const DocumentFile::Stamp &stamp);
-    // The text was written to the file, in that encoding.
+              const TextCodec::FileCodes &fileCodes, const DocumentFile::Stamp &stamp);
+    // The text was written to the file, in that encoding; the file's codes stand while the
+    // encoding does.
     void savedAs(const QString &file, TextCodec::Encoding encoding, const DocumentFile::Stamp &stamp);
 
     void textChanged() { changed = true; }
@@ -42,5 +45,6 @@ private:
     bool changed = false;
     TextCodec::Encoding textEncoding = TextCodec::Encoding::Utf8;
     TextCodec::LineEnding textLineEnding = TextCodec::LineEnding::LF;
+    TextCodec::FileCodes heldCodes;
     DocumentFile::Stamp diskStamp;
 };

@@ -101,11 +101,11 @@ ReadResult read(const QString &path, qint64 sizeLimit, BinaryFiles binaryFiles)
 }
 
 WriteResult write(const QString &path, const QString &text, TextCodec::Encoding encoding,
-                  TextCodec::LineEnding lineEnding)
+                  TextCodec::LineEnding lineEnding, const TextCodec::FileCodes &fileCodes)
 {
     WriteResult result;
     bool lossless = true;
-    const QByteArray bytes = TextCodec::encode(text, encoding, lineEnding, &lossless);
+    const QByteArray bytes = TextCodec::encode(text, encoding, lineEnding, &lossless, fileCodes);
     result.encoding = lossless ? encoding : TextCodec::Encoding::Utf8;
     result.encodingChanged = !lossless;
 

@@ -69,8 +69,8 @@ struct WriteResult
 };
 
 // Writes through a temporary file that replaces the old one only when complete, so a failed
-// write leaves the old file as it was.
+// write leaves the old file as it was. fileCodes: as TextCodec::encode takes them.
 WriteResult write(const QString &path, const QString &text, TextCodec::Encoding encoding,
-                  TextCodec::LineEnding lineEnding);
+                  TextCodec::LineEnding lineEnding, const TextCodec::FileCodes &fileCodes = {});
 
 } // namespace DocumentFile

@@ -88,6 +88,9 @@ struct JisTables
     std::vector<char16_t> eucDecode3 = std::vector<char16_t>(0x10000);  // the two after 0x8F
     std::vector<quint16> sjisEncode = std::vector<quint16>(0x10000);    // by UTF-16 unit
     std::vector<quint32> eucEncode = std::vector<quint32>(0x10000);     // 0xXXYY or 0x8FXXYY
+    // A second code for a character that has two, as the encode tables hold them.
+    std::vector<quint16> sjisOther = std::vector<quint16>(0x10000);
+    std::vector<quint32> eucOther = std::vector<quint32>(0x10000);
 };
 
 bool isSjisLead(int c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
@@ -101,7 +104,9 @@ char16_t eucAt(const JisTables &t, quint32 code)
 
 // Every code the Windows table assigns; each character written with the code the C library's
 // encoder picks (the one Windows uses where a character has two); then the strict JIS table's
-// forms of the same double-byte characters, where they differ, as extra ways in.
+// forms of the same double-byte characters, where they differ, as extra ways in. The kanji and
+// symbols that Windows writes as IBM extensions (0xFA40-0xFC4B) keep their NEC-selected codes
+// (0xED40-0xEEFC) as a second way out.
 void fillShiftJis(JisTables &t)
 {
     Converter windows("UTF-32LE", "CP932");
@@ -134,6 +139,11 @@ void fillShiftJis(JisTables &t)
         t.sjisEncode[u] = chosen <= 0xFFFF && t.sjisDecode[chosen] == u ? quint16(chosen) : code;
     }
     for (quint16 code : codes) {
+        const char16_t u = t.sjisDecode[code];
+        if (code >= 0xED40 && code <= 0xEEFC && t.sjisEncode[u] >= 0xFA40)
+            t.sjisOther[u] = code;
+    }
+    for (quint16 code : codes) {
         const char in[2] = {char(code >> 8), char(code & 0xFF)};
         const char16_t v = strict.decodeOne(in, 2);
         if (v >= 0x80 && !t.sjisEncode[v])
@@ -141,6 +151,8 @@ void fillShiftJis(JisTables &t)
     }
 }
 
+// As for Shift_JIS. The symbols written with two bytes keep their first three-byte code (JIS X
+// 0212, else IBM) as a second way out.
 void fillEucJp(JisTables &t)
 {
     Converter windows("UTF-32LE", "EUC-JP-MS");
@@ -170,6 +182,11 @@ void fillEucJp(JisTables &t)
         const quint32 chosen = toWindows.encodeOne(u);
         const bool fits = chosen > 0xFF && (chosen <= 0xFFFF || chosen >> 16 == 0x8F);
         t.eucEncode[u] = fits && eucAt(t, chosen) == u ? chosen : code;
+    }
+    for (quint32 code : codes) {
+        const char16_t u = eucAt(t, code);
+        if (code > 0xFFFF && t.eucEncode[u] <= 0xFFFF && !t.eucOther[u])
+            t.eucOther[u] = code;
     }
     for (quint32 code : codes) {
         const char in[3] = {char(code >> 16), char(code >> 8), char(code)};
@@ -332,7 +349,34 @@ JapaneseScan scanEucJp(QByteArrayView bytes, const JisTables &t)
     return s;
 }
 
-QString decodeShiftJis(QByteArrayView bytes, qsizetype units, const JisTables &t)
+// Collects the codes a file holds for characters that have more than one, where they are not
+// the codes written first; the first such code of each character counts.
+class FileCodeNotes
+{
+public:
+    void note(char16_t u, quint32 code)
+    {
+        if (byUnit.empty())
+            byUnit.resize(0x10000);
+        if (!byUnit[u])
+            byUnit[u] = code;
+    }
+    FileCodes list() const
+    {
+        FileCodes codes;
+        for (size_t u = 0; u < byUnit.size(); ++u) {
+            if (byUnit[u])
+                codes.emplace_back(char16_t(u), byUnit[u]);
+        }
+        return codes;
+    }
+
+private:
+    std::vector<quint32> byUnit;  // made at the first such code
+};
+
+QString decodeShiftJis(QByteArrayView bytes, qsizetype units, const JisTables &t,
+                       FileCodeNotes &notes)
 {
     const auto *p = reinterpret_cast<const uchar *>(bytes.data());
     const qsizetype n = bytes.size();
@@ -347,7 +391,11 @@ QString decodeShiftJis(QByteArrayView bytes, qsizetype units, const JisTables &t
             *out++ = char16_t(0xFF61 + c - 0xA1);
             ++i;
         } else {
-            *out++ = t.sjisDecode[c << 8 | p[i + 1]];
+            const quint16 code = quint16(c << 8 | p[i + 1]);
+            const char16_t u = t.sjisDecode[code];
+            if (t.sjisEncode[u] != code)
+                notes.note(u, code);
+            *out++ = u;
             i += 2;
         }
     }
@@ -355,7 +403,8 @@ QString decodeShiftJis(QByteArrayView bytes, qsizetype units, const JisTables &t
     return text;
 }
 
-QString decodeEucJp(QByteArrayView bytes, qsizetype units, const JisTables &t)
+QString decodeEucJp(QByteArrayView bytes, qsizetype units, const JisTables &t,
+                    FileCodeNotes &notes)
 {
     const auto *p = reinterpret_cast<const uchar *>(bytes.data());
     const qsizetype n = bytes.size();
@@ -369,12 +418,15 @@ QString decodeEucJp(QByteArrayView bytes, qsizetype units, const JisTables &t)
         } else if (c == 0x8E) {
             *out++ = char16_t(0xFF61 + p[i + 1] - 0xA1);
             i += 2;
-        } else if (c == 0x8F) {
-            *out++ = t.eucDecode3[p[i + 1] << 8 | p[i + 2]];
-            i += 3;
         } else {
-            *out++ = t.eucDecode[c << 8 | p[i + 1]];
-            i += 2;
+            const bool three = c == 0x8F;
+            const quint32 code = three ? quint32(0x8F0000 | p[i + 1] << 8 | p[i + 2])
+                                       : quint32(c << 8 | p[i + 1]);
+            const char16_t u = eucAt(t, code);
+            if (t.eucEncode[u] != code)
+                notes.note(u, code);
+            *out++ = u;
+            i += three ? 3 : 2;
         }
     }
     Q_ASSERT(out == reinterpret_cast<char16_t *>(text.data()) + units);
@@ -689,6 +741,7 @@ struct Latin1Writer
 struct ShiftJisWriter
 {
     const JisTables &t;
+    const std::vector<quint32> *chosen = nullptr;  // by UTF-16 unit, a code to write instead
 
     template <class Sink>
     void ascii(char c, Sink &s) { s.put(c); }
@@ -700,7 +753,9 @@ struct ShiftJisWriter
             s.put(char(u));
         } else if (u >= 0xFF61 && u <= 0xFF9F) {
             s.put(char(u - 0xFF61 + 0xA1));
-        } else if (const quint16 code = t.sjisEncode[u]) {
+        } else if (quint32 code = t.sjisEncode[u]) {
+            if (chosen && (*chosen)[u])
+                code = (*chosen)[u];
             s.put(char(code >> 8));
             s.put(char(code & 0xFF));
         } else {
@@ -713,6 +768,7 @@ struct ShiftJisWriter
 struct EucJpWriter
 {
     const JisTables &t;
+    const std::vector<quint32> *chosen = nullptr;  // by UTF-16 unit, a code to write instead
 
     template <class Sink>
     void ascii(char c, Sink &s) { s.put(c); }
@@ -725,7 +781,9 @@ struct EucJpWriter
         } else if (u >= 0xFF61 && u <= 0xFF9F) {
             s.put(char(0x8E));
             s.put(char(u - 0xFF61 + 0xA1));
-        } else if (const quint32 code = t.eucEncode[u]) {
+        } else if (quint32 code = t.eucEncode[u]) {
+            if (chosen && (*chosen)[u])
+                code = (*chosen)[u];
             if (code > 0xFFFF)
                 s.put(char(code >> 16));
             s.put(char(code >> 8));
@@ -770,6 +828,48 @@ std::optional<QByteArray> encodeWith(QStringView text, LineEnding ending, Writer
     FillSink fill{bytes.data() + prefix.size()};
     writeText(text, ending, w, fill);
     return bytes;
+}
+
+// The codes to write in place of the first ones: the file's own where it held another (and
+// that code still reads as the character), and with seconds, each other character's second.
+std::vector<quint32> chosenCodes(Encoding encoding, const FileCodes &fileCodes, bool seconds,
+                                 const JisTables &t)
+{
+    const bool sjis = encoding == Encoding::ShiftJis;
+    std::vector<quint32> codes(0x10000);
+    for (size_t u = 0; seconds && u < codes.size(); ++u)
+        codes[u] = sjis ? t.sjisOther[u] : t.eucOther[u];
+    for (auto [u, code] : fileCodes) {
+        const bool readsAsIt = sjis ? code <= 0xFFFF && t.sjisDecode[code] == u
+                                    : (code >> 16 == 0 || code >> 16 == 0x8F) && eucAt(t, code) == u;
+        if (u >= 0x80 && readsAsIt)
+            codes[u] = code;
+    }
+    return codes;
+}
+
+// The bytes that read back as this encoding, or nothing. The first code of a character that has
+// two can make them read as another, where the code the file held would not (an unchanged text
+// then gets the file's own bytes back), or, for a character the file did not hold, its second.
+template <class Writer, class Check>
+std::optional<QByteArray> encodeJapanese(QStringView text, Encoding encoding, LineEnding ending,
+                                         const FileCodes &fileCodes, Writer &w,
+                                         Check readAsItself)
+{
+    std::optional<QByteArray> bytes = encodeWith(text, ending, w);
+    if (!bytes || readAsItself(*bytes))
+        return bytes;
+    for (bool seconds : {false, true}) {
+        if (!seconds && fileCodes.empty())
+            continue;
+        const std::vector<quint32> chosen = chosenCodes(encoding, fileCodes, seconds, w.t);
+        w.chosen = &chosen;
+        bytes = encodeWith(text, ending, w);
+        w.chosen = nullptr;
+        if (bytes && readAsItself(*bytes))
+            return bytes;
+    }
+    return std::nullopt;
 }
 
 QString withLineEnding(const QString &text, LineEnding ending)
@@ -838,6 +938,14 @@ bool readsBack(const QByteArray &bytes, const QString &text, Encoding encoding)
     return false;
 }
 
+// Reading takes a leading mark off UTF-8, so a text that begins with U+FEFF gets a mark before
+// it, or it would come back without.
+QByteArrayView utf8Mark(QStringView text, Encoding encoding)
+{
+    return encoding == Encoding::Utf8Bom || text.startsWith(QChar(0xFEFF)) ? utf8Bom
+                                                                             : QByteArrayView();
+}
+
 } // namespace
 
 DecodedText decode(const QByteArray &bytes)
@@ -858,12 +966,18 @@ DecodedText decode(const QByteArray &bytes)
     case Encoding::Utf16BE:
         decoded.text = decodeUtf16(QByteArrayView(bytes).sliced(2), true);
         break;
-    case Encoding::ShiftJis:
-        decoded.text = decodeShiftJis(bytes, found.units, jisTables());
+    case Encoding::ShiftJis: {
+        FileCodeNotes notes;
+        decoded.text = decodeShiftJis(bytes, found.units, jisTables(), notes);
+        decoded.fileCodes = notes.list();
         break;
-    case Encoding::EucJp:
-        decoded.text = decodeEucJp(bytes, found.units, jisTables());
+    }
+    case Encoding::EucJp: {
+        FileCodeNotes notes;
+        decoded.text = decodeEucJp(bytes, found.units, jisTables(), notes);
+        decoded.fileCodes = notes.list();
         break;
+    }
     case Encoding::Latin1:
         decoded.text = QString::fromLatin1(bytes);
         break;
@@ -878,15 +992,22 @@ DecodedText decode(const QByteArray &bytes)
     return decoded;
 }
 
-QByteArray encode(const QString &text, Encoding encoding, LineEnding lineEnding, bool *lossless)
+QByteArray encode(const QString &text, Encoding encoding, LineEnding lineEnding, bool *lossless,
+                  const FileCodes &fileCodes)
 {
+    // Without a mark (Shift_JIS, EUC-JP, Latin-1), the bytes must also be read as this encoding
+    // next time, or the text would come back changed (Latin-1 "Ã©" reads as UTF-8 "é").
+    const auto readAsItself = [&](const QByteArray &written) {
+        return isAscii(written) || detect(written).encoding == encoding;
+    };
+
     std::optional<QByteArray> bytes;
     bool exact = true;
     switch (encoding) {
     case Encoding::Utf8:
     case Encoding::Utf8Bom: {
         Utf8Writer w;
-        bytes = encodeWith(text, lineEnding, w, encoding == Encoding::Utf8Bom ? utf8Bom : QByteArrayView());
+        bytes = encodeWith(text, lineEnding, w, utf8Mark(text, encoding));
         if (w.replaced)
             bytes.reset();
         break;
@@ -899,17 +1020,19 @@ QByteArray encode(const QString &text, Encoding encoding, LineEnding lineEnding,
     }
     case Encoding::ShiftJis: {
         ShiftJisWriter w{jisTables()};
-        bytes = encodeWith(text, lineEnding, w);
+        bytes = encodeJapanese(text, encoding, lineEnding, fileCodes, w, readAsItself);
         break;
     }
     case Encoding::EucJp: {
         EucJpWriter w{jisTables()};
-        bytes = encodeWith(text, lineEnding, w);
+        bytes = encodeJapanese(text, encoding, lineEnding, fileCodes, w, readAsItself);
         break;
     }
     case Encoding::Latin1: {
         Latin1Writer w;
         bytes = encodeWith(text, lineEnding, w);
+        if (bytes && !readAsItself(*bytes))
+            bytes.reset();
         break;
     }
     case Encoding::Iso2022Jp:
@@ -921,17 +1044,10 @@ QByteArray encode(const QString &text, Encoding encoding, LineEnding lineEnding,
         break;
     }
 
-    // Without a mark, the bytes must also be read as this encoding next time, or the text
-    // would come back changed (Latin-1 "Ã©" reads as UTF-8 "é").
-    const bool unmarked = encoding == Encoding::ShiftJis || encoding == Encoding::EucJp
-                          || encoding == Encoding::Latin1;
-    if (bytes && unmarked && !isAscii(*bytes) && detect(*bytes).encoding != encoding)
-        bytes.reset();
-
     if (!bytes) {
         exact = false;
         Utf8Writer w;
-        bytes = encodeWith(text, lineEnding, w);
+        bytes = encodeWith(text, lineEnding, w, utf8Mark(text, Encoding::Utf8));
     }
     if (lossless)
         *lossless = exact;

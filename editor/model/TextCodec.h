@@ -3,6 +3,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <utility>
+#include <vector>
+
 // Turns a document file's bytes into the editor's text and back.
 //
 // Reading finds the encoding in this order: a byte-order mark (UTF-8, UTF-16 LE or BE),
@@ -26,9 +29,13 @@
 // Writing back a text read from a file gives the same bytes, with two exceptions in the
 // Japanese encodings: where a character has two codes (Shift_JIS 0xED40-0xEEFC repeat IBM
 // kanji at 0xFA40-0xFC4B; a few symbols exist twice), it is written with the code Windows
-// uses. The seven characters that the JIS tables map differently from Windows (U+301C wave
-// dash, U+2016, U+2212, U+00A2, U+00A3, U+00AC, and in EUC-JP U+00A6) are written with the
-// code of that same JIS character and read back in the Windows form (U+FF5E, U+2225, ...).
+// uses, unless those bytes would read as another encoding: then each such character is written
+// with the code the file held for it (the decoded text lists them), and failing that also the
+// others with their second code (in Shift_JIS the NEC-selected 0xED40-0xEEFC in place of the IBM
+// codes; in EUC-JP the three-byte JIS X 0212 or IBM code in place of the two-byte one). The
+// seven characters that the JIS tables map differently from Windows (U+301C wave dash, U+2016,
+// U+2212, U+00A2, U+00A3, U+00AC, and in EUC-JP U+00A6) are written with the code of that same
+// JIS character and read back in the Windows form (U+FF5E, U+2225, ...).
 // ISO-2022-JP is written with the escapes of its plain form (ASCII, JIS X 0201 Roman, JIS X 0208)
 // unless the text needs halfwidth katakana or JIS X 0213, and back in ASCII at each line's end;
 // files written that way, as the C library's converter writes them, come back byte for byte.
@@ -42,6 +49,10 @@ enum class Encoding {
 };
 enum class LineEnding { LF, CRLF, CR };
 
+// The codes a Shift_JIS or EUC-JP file held for characters that have more than one, where they
+// are not the codes written first: (character, code as its bytes read big-endian).
+using FileCodes = std::vector<std::pair<char16_t, quint32>>;
+
 struct DecodedText
 {
     QString text;  // line breaks are '\n'
@@ -49,14 +60,18 @@ struct DecodedText
     LineEnding lineEnding = LineEnding::LF;
     bool mixedLineEndings = false;
     bool looksBinary = false;  // holds NUL characters
+    FileCodes fileCodes;
 };
 
 DecodedText decode(const QByteArray &bytes);
 
 // Writes the text in the encoding with the line ending. When the encoding cannot hold the text,
-// or its bytes would read back as another encoding, the text is written as UTF-8 (no BOM)
-// instead and *lossless is set false; otherwise it is set true. lossless may be null.
+// or its bytes would read back as another encoding, the text is written as UTF-8 instead and
+// *lossless is set false; otherwise it is set true. lossless may be null. UTF-8 is written
+// without a BOM, except before a text that begins with U+FEFF: reading takes a leading BOM
+// off, so only with a second one in front does the text come back whole. fileCodes are those
+// of the file the text was read from, in this encoding.
 QByteArray encode(const QString &text, Encoding encoding, LineEnding lineEnding,
-                  bool *lossless = nullptr);
+                  bool *lossless = nullptr, const FileCodes &fileCodes = {});
 
 } // namespace TextCodec
