@@ -5,6 +5,7 @@
 #include "app/ShortcutFilter.h"
 #include "platform/model/FileTypes.h"
 #include "editor/TextWindow.h"
+#include "platform/CaretRest.h"
 #include "platform/Failure.h"
 #include "platform/FontMap.h"
 #include "platform/QuitRequests.h"
@@ -47,6 +48,8 @@ void EarlyStartup()
     InitFileTypes();
     NewAppInstance();
     ShortcutFilter::install();
+    // After the shortcut filter, so it sees the keys that filter takes.
+    CaretRest::install();
     ApplicationAddMenuHandlers();
 }
 

@@ -6,6 +6,11 @@
 //   click CAPTION      clicks the button with that caption in the front dialog, else anywhere,
 //                      once it shows
 //   text               answers "driver text " and the first document's text, escaped
+//   focus              answers "driver focus WINDOW|CLASS": the active window's title (its class
+//                      when it has none) and the class of the widget with the keyboard focus,
+//                      each empty when there is none
+//   rest               stops watching until the next command, so the program can be measured at
+//                      rest: the watch wakes it every 20 ms
 // Unasked, it says "driver ready" once a document is up, "driver modal TITLE|CAPTIONS" when a
 // modal window comes up and "driver modal-gone" when it goes.
 
@@ -82,8 +87,11 @@ void click(const QString &caption, QDeadlineTimer deadline)
     QTimer::singleShot(20, qApp, [caption, deadline] { click(caption, deadline); });
 }
 
+QTimer *watcher = nullptr;
+
 void run(const QString &line)
 {
+    watcher->start();
     const QString command = line.section(QLatin1Char(' '), 0, 0);
     const QString argument = line.section(QLatin1Char(' '), 1);
     if (command == QLatin1String("type")) {
@@ -125,6 +133,19 @@ void run(const QString &line)
     if (command == QLatin1String("text")) {
         QPlainTextEdit *edit = firstDocument();
         return say(QStringLiteral("text ") + (edit ? escaped(edit->toPlainText()) : QString()));
+    }
+    if (command == QLatin1String("focus")) {
+        QWidget *active = QApplication::activeWindow();
+        QWidget *focused = QApplication::focusWidget();
+        const auto className = [](QWidget *widget) { return QString::fromLatin1(widget->metaObject()->className()); };
+        QString window;
+        if (active)
+            window = active->windowTitle().isEmpty() ? className(active) : active->windowTitle();
+        return say(QStringLiteral("focus %1|%2").arg(window, focused ? className(focused) : QString()));
+    }
+    if (command == QLatin1String("rest")) {
+        watcher->stop();
+        return say(QStringLiteral("resting"));
     }
     say(QStringLiteral("error unknown ") + command);
 }
@@ -181,7 +202,7 @@ void start()
                 run(line);
             }
         });
-        auto *watcher = new QTimer(qApp);
+        watcher = new QTimer(qApp);
         QObject::connect(watcher, &QTimer::timeout, qApp, watch);
         watcher->start(20);
     }, Qt::QueuedConnection);
