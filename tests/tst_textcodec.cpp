@@ -515,7 +515,7 @@ void TestTextCodec::fallbackToUtf8_data()
     // Written as Latin-1 these bytes would read back as UTF-8 "é".
     QTest::newRow("latin-1 that reads as utf-8") << QStringLiteral("Ã©") << Encoding::Latin1
                                                  << LineEnding::LF << BYTES("\xc3\x83\xc2\xa9");
-    // Written as Shift_JIS "B1 B1" would read back as the EUC-JP kanji "宛".
+    // Written as Shift_JIS "B1 B1" would read back as the EUC-JP kanji "臼".
     QTest::newRow("shift_jis that reads as euc-jp") << QStringLiteral("ｱｱ") << Encoding::ShiftJis
                                                     << LineEnding::LF << BYTES("\xef\xbd\xb1\xef\xbd\xb1");
     // Shift_JIS-2004 writes the yen sign as 0x5C, which reads back as a backslash.
