@@ -377,12 +377,21 @@ void Window::ShowModal(Window *over)
     if (!open)
         return;
     QPointer<Window> self(this);
-    if (isVisible())
+    const bool shown = isVisible();
+    const QRect place = geometry();
+    if (shown)
         hide();
     // Hidden, so the desktop reads the new owner when the window is mapped again.
     if (over && over != this && over != keptAbove) {
         keptAbove = over;
         applyFlags();
+    }
+    // A fresh native window, as for a palette: mapping again the one just unmapped can reach
+    // the desktop before it has dealt with the unmapping, and the desktop then never manages
+    // it; the question would wait unseen, holding every other window.
+    if (shown && windowHandle()) {
+        windowHandle()->destroy();
+        setGeometry(place);
     }
     setWindowModality(Qt::ApplicationModal);
     {
