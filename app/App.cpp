@@ -1,15 +1,15 @@
 #include "app/App.h"
 
-#include "app/BundleResources.h"
-#include "app/Menu.h"
-#include "app/Launch.h"
-#include "companions/CatWindow.h"
-#include "companions/Clock1.h"
 #include "companions/Companions.h"
 #include "editor/TextWindow.h"
 #include "platform/Failure.h"
 #include "platform/Services.h"
-#include "synth/RAVIR.h"
+#include "shared/Application.h"
+#include "shared/BundleResources.h"
+#include "shared/Launch.h"
+#include "shared/Menu.h"
+#include "shared/Regression.h"
+#include "shared/Sound.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -40,12 +40,45 @@ App &App::instance()
 
 bool App::exists() { return current != nullptr; }
 
+// The application's parts the tools reach through shared/.
+namespace Application {
+
+bool exists() { return current != nullptr; }
+
+void quit()
+{
+    if (current)
+        current->Quit();
+    else
+        QCoreApplication::quit();
+}
+
+bool isQuitting() { return current && current->isQuitting(); }
+
+bool largeLayout() { return current && current->Msize; }
+
+MenuHandlerTable *menuHandlers() { return current ? &current->menuHandlers() : nullptr; }
+
+void enableMenuItems()
+{
+    if (current)
+        current->Event_EnableMenuItems();
+}
+
+} // namespace Application
+
+namespace Shared {
+
+SoundState &sound() { return App::instance().sound; }
+Statistics::GraphHandOff &regression() { return App::instance().regression; }
+DrawingSize &drawingSize() { return App::instance().drawingSize; }
+
+} // namespace Shared
+
 bool App::CalcWin() const { return Launch::isUp(Launch::Tool::Calculator); }
 bool App::ClkWin() const { return Launch::isUp(Launch::Tool::Clock); }
 bool App::C2Win() const { return Launch::isUp(Launch::Tool::Statistics); }
 bool App::DrawWin() const { return Launch::isUp(Launch::Tool::Drawing); }
-
-void App::Event_Activate() {}
 
 void App::Event_EnableMenuItems()
 {
@@ -55,22 +88,11 @@ void App::Event_EnableMenuItems()
 
 void App::Event_Open()
 {
-    auto &synth = RAVIR::instance();
-    synth.NotePlayer1().PlayNote(sound.LastPitch, 0);
-    sound.MyInstrument = synth.MusicPopupMenu().ListIndex() + 1;
-    synth.NotePlayer1().PreloadInstrument(sound.MyInstrument);
-    synth.Close();
+    // The synthesizer built and closed (its building sets up the sound state and loads its
+    // instrument), then the clock, placed, and the cat.
+    Launch::settle(Launch::Launcher::Startup);
 
     Menu::instance().growFontList();
-
-    Clock1::instance().Show();
-    CatWindow::instance().Show();
-
-    auto &clock = Clock1::instance();
-    clock.setTop(40);
-    clock.setLeft(660);
-    clock.setWidth(171);
-    clock.setHeight(146);
 
     auto &document = TextWindow::instance();
     document.setTop(45);

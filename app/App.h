@@ -1,14 +1,15 @@
 #pragma once
 
-#include "app/Menu.h"
+#include "shared/DrawingSize.h"
+#include "shared/Menu.h"
 #include "platform/MenuHandlerTable.h"
 #include "statistics/model/Statistics.h"
 #include "synth/model/SoundState.h"
 
 #include <QObject>
-#include <cstdint>
 
-// The application object: one per run, holding the program's shared state.
+// The application object: one per run, holding the program's shared state. Only start-up and
+// the launch table reach it; the tools reach its parts through shared/.
 class App : public QObject, public WindowMenuItems
 {
     Q_OBJECT
@@ -21,7 +22,6 @@ public:
     static App &instance();
     static bool exists();
 
-    virtual void Event_Activate();
     virtual void Event_EnableMenuItems();
     virtual void Event_Close();
     virtual void Event_OpenDocument(const QString &file);
@@ -32,7 +32,6 @@ public:
     bool mnuNEXT_Action();
     bool mnuApple_Action();
     bool mnuSTOP_Action();
-    void Constructor() {}
 
     // Runs the quit sequence once: the windows' close checks, then the close event.
     void Quit();
@@ -49,6 +48,7 @@ public:
 
     // Card mode: switched on by the card command, off by it or the palette's exit button.
     // Closing the card window by its close box leaves it on, so it is a flag, not a window.
+    // Written by the launch table alone.
     bool PowerWin = false;
     // New document windows take the large layout. False until start-up's open event ends.
     bool Msize = false;
@@ -58,8 +58,7 @@ public:
     // The last statistics run, as the graph draws it.
     Statistics::GraphHandOff regression;
     // The drawing size the canvas size dialog last typed or opened.
-    std::int64_t DrawWidth = 0;
-    std::int64_t DrawHeight = 0;
+    Shared::DrawingSize drawingSize;
 
 private:
     MenuHandlerTable handlers;

@@ -1,7 +1,7 @@
 #include "app/ShortcutFilter.h"
 
-#include "app/Menu.h"
-#include "app/MenuRouter.h"
+#include "shared/Menu.h"
+#include "shared/MenuRouter.h"
 #include "platform/Toolkit.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "app/Startup.h"
 
 #include "app/App.h"
-#include "app/Menu.h"
+#include "shared/Menu.h"
 #include "app/ShortcutFilter.h"
 #include "platform/model/FileTypes.h"
 #include "editor/TextWindow.h"
@@ -24,8 +24,7 @@ void InitFileTypes() { FileTypes::Initialize(); }
 
 void NewAppInstance()
 {
-    auto *app = new App;
-    app->Constructor();
+    new App;
     Menu::instance();
 }
 

@@ -5,7 +5,7 @@
 
 #include "app/App.h"
 #include "app/Startup.h"
-#include "app/Launch.h"
+#include "shared/Launch.h"
 #include "calculator/CalcWindow.h"
 #include "companions/CatWindow.h"
 #include "companions/Clock1.h"

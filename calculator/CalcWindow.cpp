@@ -1,6 +1,6 @@
 #include "calculator/CalcWindow.h"
 
-#include "app/App.h"
+#include "shared/Application.h"
 #include "platform/Toolkit.h"
 #include "platform/paintBackdrop.h"
 
@@ -131,7 +131,7 @@ bool CalcWindow::FileQuit_Action()
 {
     // The quit sequence runs here once; handing the item on would run it again after a
     // "Cancel" and ask the same questions twice.
-    App::instance().Quit();
+    Application::quit();
     return true;
 }
 

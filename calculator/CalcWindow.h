@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Menu.h"
+#include "shared/Menu.h"
 #include "calculator/model/CalcEngine.h"
 #include "platform/Controls.h"
 #include "platform/Window.h"

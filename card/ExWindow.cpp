@@ -1,8 +1,7 @@
 #include "card/ExWindow.h"
 
-#include "app/App.h"
 #include "card/PowerWindow.h"
-#include "companions/Companions.h"
+#include "shared/Launch.h"
 #include "platform/PictureFile.h"
 #include "platform/Services.h"
 #include "platform/Toolkit.h"
@@ -119,8 +118,6 @@ void ExWindow::FieldTextChange(TextField &field, Label &(PowerWindow::*label)() 
 
 void ExWindow::ExitButton_Action(PushButton &)
 {
-    PowerWindow::closeIfOpen();
-    Close();
-    App::instance().PowerWin = false;
-    Companions::bringBack();
+    // Switched off as the card switch does it.
+    Launch::open(Launch::Launcher::CardExit, Launch::Tool::Card);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Menu.h"
+#include "shared/Menu.h"
 #include "card/model/StretchedPicture.h"
 #include "platform/Canvas.h"
 #include "platform/Controls.h"

@@ -1,8 +1,8 @@
 #include "companions/CatWindow.h"
 
-#include "app/App.h"
-#include "app/BundleResources.h"
-#include "app/Launch.h"
+#include "shared/Application.h"
+#include "shared/BundleResources.h"
+#include "shared/Launch.h"
 #include "companions/model/CatDialogue.h"
 #include "companions/model/CatEyes.h"
 #include "platform/Services.h"
@@ -17,21 +17,6 @@ constexpr int mouthReleasedHeight = 13;
 
 // The key text of Enter, which talks to the cat as Return does.
 constexpr QStringView enterKey = u"\x03";
-
-void showLaunched(CatLaunch window)
-{
-    using Launch::Tool;
-    const auto open = [](Tool tool) { Launch::open(Launch::Launcher::Cat, tool); };
-    switch (window) {
-    case CatLaunch::None: break;
-    case CatLaunch::Clock1: open(Tool::Clock); break;
-    case CatLaunch::URLWindow: open(Tool::Browser); break;
-    case CatLaunch::CalcWindow: open(Tool::Calculator); break;
-    case CatLaunch::SizeWindow: open(Tool::Drawing); break;
-    case CatLaunch::C2Window: open(Tool::Statistics); break;
-    case CatLaunch::RAVIR: open(Tool::Synthesizer); break;
-    }
-}
 
 } // namespace
 
@@ -120,7 +105,8 @@ bool CatWindow::YourDialog_KeyDown(TextArea &entry, const QString &key)
     const QStringView typed = key == enterKey ? CatDialogue::returnKey : QStringView(key);
     const CatDialogue::Reply reply = CatDialogue::reply(entry.Text(), typed, MyDialog().Text());
     MyDialog().setText(reply.answer);
-    showLaunched(reply.window);
+    if (reply.tool)
+        Launch::open(Launch::Launcher::Cat, *reply.tool);
     // The statistics window puts the cat away as it opens: this pass ends with the window.
     if (!isOpen())
         return false;
@@ -173,6 +159,6 @@ void CatWindow::Event_Open()
 
 void CatWindow::showAgain()
 {
-    if (!App::instance().isQuitting())
+    if (!Application::isQuitting())
         instance().Show();
 }

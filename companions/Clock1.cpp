@@ -1,6 +1,6 @@
 #include "companions/Clock1.h"
 
-#include "app/App.h"
+#include "shared/Application.h"
 #include "companions/model/ClockFace.h"
 #include "platform/Services.h"
 
@@ -95,6 +95,6 @@ void Clock1::Event_Paint(QPainter &g)
 
 void Clock1::showAgain()
 {
-    if (!App::instance().isQuitting())
+    if (!Application::isQuitting())
         instance().Show();
 }

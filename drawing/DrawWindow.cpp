@@ -1,6 +1,6 @@
 #include "drawing/DrawWindow.h"
 
-#include "app/Menu.h"
+#include "shared/Menu.h"
 #include "companions/Companions.h"
 #include "drawing/SaveDrawing.h"
 #include "drawing/ToolWindow.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Menu.h"
+#include "shared/Menu.h"
 #include "drawing/model/Gesture.h"
 #include "drawing/model/PatternTarget.h"
 #include "platform/Canvas.h"

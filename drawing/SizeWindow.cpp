@@ -1,6 +1,6 @@
 #include "drawing/SizeWindow.h"
 
-#include "app/App.h"
+#include "shared/DrawingSize.h"
 #include "drawing/DrawWindow.h"
 #include "drawing/ToolWindow.h"
 #include "drawing/model/PaletteTables.h"
@@ -34,7 +34,7 @@ void SizeWindow::WidthField_Close(TextField &) { WChange = false; }
 
 void SizeWindow::WidthField_TextChange(TextField &field)
 {
-    App::instance().DrawWidth = Convert::toInteger(Convert::toNumber(field.Text()));
+    Shared::drawingSize().DrawWidth = Convert::toInteger(Convert::toNumber(field.Text()));
     WChange = true;
 }
 
@@ -42,25 +42,25 @@ void SizeWindow::HeightField_Close(TextField &) { HChange = false; }
 
 void SizeWindow::HeightField_TextChange(TextField &field)
 {
-    App::instance().DrawHeight = Convert::toInteger(Convert::toNumber(field.Text()));
+    Shared::drawingSize().DrawHeight = Convert::toInteger(Convert::toNumber(field.Text()));
     HChange = true;
 }
 
 void SizeWindow::PushButton1_Action(PushButton &)
 {
-    App &app = App::instance();
-    // Each side is held to what a picture can be; the size applied is what App keeps.
-    const qint64 width = PaletteTables::clampSide(WChange ? app.DrawWidth : 300);
-    const qint64 height = PaletteTables::clampSide(HChange ? app.DrawHeight : 300);
+    Shared::DrawingSize &size = Shared::drawingSize();
+    // Each side is held to what a picture can be; the size applied is what is kept.
+    const qint64 width = PaletteTables::clampSide(WChange ? size.DrawWidth : 300);
+    const qint64 height = PaletteTables::clampSide(HChange ? size.DrawHeight : 300);
     QPointer<SizeWindow> self(this);
     ToolWindow::instance().Show();
     DrawWindow &drawing = DrawWindow::instance();
     drawing.Show();
     drawing.setWidth(int(width));
     drawing.setHeight(int(height));
-    // A size that could not be had leaves the drawing as it was; App says what it is.
-    app.DrawWidth = drawing.Width();
-    app.DrawHeight = drawing.Height();
+    // A size that could not be had leaves the drawing as it was; the kept size says what it is.
+    size.DrawWidth = drawing.Width();
+    size.DrawHeight = drawing.Height();
     if (self)
         Close();
 }

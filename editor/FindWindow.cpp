@@ -1,6 +1,6 @@
 #include "editor/FindWindow.h"
 
-#include "app/Launch.h"
+#include "shared/Launch.h"
 #include "editor/TextWindow.h"
 #include "platform/paintBackdrop.h"
 

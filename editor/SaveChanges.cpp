@@ -1,7 +1,7 @@
 #include "editor/SaveChanges.h"
 
-#include "app/App.h"
-#include "app/Launch.h"
+#include "shared/Application.h"
+#include "shared/Launch.h"
 #include "platform/Toolkit.h"
 #include "platform/paintBackdrop.h"
 
@@ -63,7 +63,7 @@ void SaveChanges::Event_Paint(QPainter &g) { paintBackdrop(*this, g); }
 void SaveChanges::Event_Open()
 {
     // A quit asks before any window goes: a "Cancel" must find the clock and the cat still up.
-    if (!App::instance().isQuitting())
+    if (!Application::isQuitting())
         Launch::settle(Launch::Launcher::SavePrompt);
 }
 

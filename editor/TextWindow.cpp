@@ -1,6 +1,6 @@
 #include "editor/TextWindow.h"
 
-#include "app/Menu.h"
+#include "shared/Menu.h"
 #include "platform/model/FileTypes.h"
 #include "platform/Services.h"
 

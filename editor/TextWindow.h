@@ -15,7 +15,7 @@
 //   TextWindowFormat.cpp     edit and format commands, the selection rule, page setup, printing
 //   TextWindowTools.cpp      the tool launchers, shell commands and the search
 
-#include "app/Menu.h"
+#include "shared/Menu.h"
 #include "editor/model/DocumentBinding.h"
 #include "editor/model/TextCodec.h"
 #include "platform/Controls.h"

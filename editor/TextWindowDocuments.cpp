@@ -1,7 +1,7 @@
 #include "editor/TextWindow.h"
 
-#include "app/App.h"
-#include "app/Launch.h"
+#include "shared/Application.h"
+#include "shared/Launch.h"
 #include "editor/SaveChanges.h"
 #include "editor/model/DocumentFile.h"
 #include "platform/Services.h"
@@ -135,7 +135,7 @@ void noticeChanges(const QString &path, const TextCodec::DecodedText &decoded)
 void placeNewWindow(TextWindow &window)
 {
     window.setTop(45);
-    if (App::instance().Msize) {
+    if (Application::largeLayout()) {
         window.setWidth(545);
         window.setHeight(549);
     } else {

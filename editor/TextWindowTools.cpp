@@ -1,6 +1,6 @@
 #include "editor/TextWindow.h"
 
-#include "app/Launch.h"
+#include "shared/Launch.h"
 #include "editor/model/TextSearch.h"
 #include "platform/Services.h"
 

@@ -1,6 +1,6 @@
 #include "statistics/C2Window.h"
 
-#include "app/App.h"
+#include "shared/Regression.h"
 #include "companions/Companions.h"
 #include "platform/Controls.h"
 #include "platform/Services.h"
@@ -106,7 +106,7 @@ void C2Window::RUN()
     print(EditField10(), printed.r);
 
     // The graph works with the line as printed; pairs beyond n keep an earlier run's values.
-    App::instance().regression.take(run);
+    Shared::regression().take(run);
 
     GraphWin &graph = GraphWin::instance();
     graph.Show();

@@ -1,6 +1,6 @@
 #include "statistics/GraphWin.h"
 
-#include "app/App.h"
+#include "shared/Regression.h"
 #include "platform/Canvas.h"
 #include "platform/Controls.h"
 #include "statistics/C2Window.h"
@@ -51,7 +51,7 @@ void copyText(TextField &to, const QString &text)
 
 void GraphWin::Canvas1_Paint(QPainter &g)
 {
-    const Statistics::GraphHandOff &handOff = App::instance().regression;
+    const Statistics::GraphHandOff &handOff = Shared::regression();
     const std::int64_t n = handOff.JISU;
 
     // Grid and labels with the context as it comes.

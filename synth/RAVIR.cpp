@@ -1,7 +1,7 @@
 #include "synth/RAVIR.h"
 
-#include "app/App.h"
-#include "app/BundleResources.h"
+#include "shared/Sound.h"
+#include "shared/BundleResources.h"
 #include "platform/model/Random.h"
 #include "synth/model/KeyPlay.h"
 #include "synth/model/NoteControls.h"
@@ -23,8 +23,8 @@ private:
     const RAVIR &window;
 };
 
-// The sound state is App's and outlives the window.
-SoundState &sound() { return App::instance().sound; }
+// The sound state is the run's and outlives the window.
+SoundState &sound() { return Shared::sound(); }
 
 } // namespace
 
@@ -99,18 +99,15 @@ void RAVIR::VelocitySlider_ValueChanged(Slider &slider)
     sound().MyVelocity = velocityForSlider(slider.Value());
 }
 
-void RAVIR::MusicPopupMenu_Open(PopupMenu &menu)
+void RAVIR::MusicPopupMenu_Open(PopupMenu &menu) { takeInstrument(menu); }
+
+void RAVIR::MusicPopupMenu_Change(PopupMenu &menu) { takeInstrument(menu); }
+
+void RAVIR::takeInstrument(const PopupMenu &menu)
 {
+    // The player takes the instrument with the next note that applies it.
     NotePlayer1().PlayNote(sound().LastPitch, 0);
     sound().MyInstrument = menu.ListIndex() + 1;
-    NotePlayer1().PreloadInstrument(sound().MyInstrument);
-}
-
-void RAVIR::MusicPopupMenu_Change(PopupMenu &)
-{
-    // The player takes the new instrument with the next note that applies it.
-    NotePlayer1().PlayNote(sound().LastPitch, 0);
-    sound().MyInstrument = RAVIR::instance().MusicPopupMenu().ListIndex() + 1;
     // Its samples load now, behind the scenes, for the key that applies it.
     NotePlayer1().PreloadInstrument(sound().MyInstrument);
 }
@@ -119,7 +116,7 @@ void RAVIR::NotePlayer1_Open(NotePlayerControl &player) { player.setInstrument(s
 
 void RAVIR::Event_Open()
 {
-    NotePlayer1().setInstrument(RAVIR::instance().MusicPopupMenu().ListIndex() + 1);
+    NotePlayer1().setInstrument(MusicPopupMenu().ListIndex() + 1);
     sound().MyInstrument = MusicPopupMenu().ListIndex() + 1;
 }
 

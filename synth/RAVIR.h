@@ -47,8 +47,13 @@ public:
     // Sounds the note control's note by the rule, as its own press does.
     void playNoteControl(const NoteControl &control);
 
+    // The last note ends and the instrument the menu shows becomes the sound state's, its
+    // samples loading (start-up takes this step on the window it has just built).
+    void takeChosenInstrument() { takeInstrument(MusicPopupMenu()); }
+
 private:
     void createNoteControl(const NoteControl &note);
+    void takeInstrument(const PopupMenu &menu);
 };
 
 extern const WindowDesign RAVIRDesign;

@@ -3,7 +3,7 @@
 
 #include "app/App.h"
 #include "app/Startup.h"
-#include "app/Launch.h"
+#include "shared/Launch.h"
 #include "calculator/CalcWindow.h"
 #include "editor/SaveChanges.h"
 #include "editor/TextWindow.h"

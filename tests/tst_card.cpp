@@ -2,8 +2,8 @@
 // and fields, the card's resizing, the Format menu and its shortcuts.
 
 #include "app/App.h"
-#include "app/Menu.h"
-#include "app/MenuRouter.h"
+#include "shared/Menu.h"
+#include "shared/MenuRouter.h"
 #include "app/ShortcutFilter.h"
 #include "app/Startup.h"
 #include "card/ExWindow.h"

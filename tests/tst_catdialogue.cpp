@@ -4,7 +4,9 @@
 #include <QtTest>
 #include <cmath>
 
-Q_DECLARE_METATYPE(CatLaunch)
+using Launch::Tool;
+using Launched = std::optional<Launch::Tool>;
+Q_DECLARE_METATYPE(Launched)
 
 namespace {
 
@@ -45,62 +47,62 @@ void TestCatDialogue::everyRow_data()
 {
     QTest::addColumn<QString>("keyword");
     QTest::addColumn<QString>("reply");
-    QTest::addColumn<CatLaunch>("window");
-    QTest::newRow("1") << QStringLiteral("時計") << QStringLiteral("時計を表示しますmyam") << CatLaunch::Clock1;
-    QTest::newRow("2") << QStringLiteral("時間") << QStringLiteral("時計を表示しますmyam") << CatLaunch::Clock1;
-    QTest::newRow("3") << QStringLiteral("ブラウザ") << QStringLiteral("ブラウザを起動しますmyam") << CatLaunch::URLWindow;
-    QTest::newRow("4") << QStringLiteral("ウェブ") << QStringLiteral("ブラウザを起動しますmyam") << CatLaunch::URLWindow;
-    QTest::newRow("5") << QStringLiteral("WEB") << QStringLiteral("ブラウザを起動しますmyam") << CatLaunch::URLWindow;
-    QTest::newRow("6") << QStringLiteral("ホームページ") << QStringLiteral("ブラウザを起動しますmyam") << CatLaunch::URLWindow;
-    QTest::newRow("7") << QStringLiteral("ブログ") << QStringLiteral("ブラウザを起動しますmyam") << CatLaunch::URLWindow;
-    QTest::newRow("8") << QStringLiteral("関数電卓") << QStringLiteral("関数電卓を起動しますmyam") << CatLaunch::CalcWindow;
-    QTest::newRow("9") << QStringLiteral("電卓") << QStringLiteral("電卓を起動しますmyam") << CatLaunch::CalcWindow;
-    QTest::newRow("10") << QStringLiteral("お絵描き") << QStringLiteral("ドローソフトを起動しますmyam") << CatLaunch::SizeWindow;
-    QTest::newRow("11") << QStringLiteral("ドロー") << QStringLiteral("ドローソフトを起動しますmyam") << CatLaunch::SizeWindow;
-    QTest::newRow("12") << QStringLiteral("回帰分析") << QStringLiteral("回帰分析を起動しますmyam") << CatLaunch::C2Window;
-    QTest::newRow("13") << QStringLiteral("RAVIR") << QStringLiteral("RAVIRを起動しますmyam") << CatLaunch::RAVIR;
-    QTest::newRow("14") << QStringLiteral("シンセサイザー") << QStringLiteral("RAVIRを起動しますmyam") << CatLaunch::RAVIR;
-    QTest::newRow("15") << QStringLiteral("好きなレスラー") << QStringLiteral("ニャンコ仮面さんですmyam") << CatLaunch::None;
-    QTest::newRow("16") << QStringLiteral("好きな歌手") << QStringLiteral("三毛野ミケ子さんですmyam") << CatLaunch::None;
-    QTest::newRow("17") << QStringLiteral("失敗") << QStringLiteral("は成功のもとmyam") << CatLaunch::None;
-    QTest::newRow("18") << QStringLiteral("バグ") << QStringLiteral("作者に連絡をお願いしますmyam") << CatLaunch::None;
-    QTest::newRow("19") << QStringLiteral("カレー") << QStringLiteral("チキンでお願いしますmyam") << CatLaunch::None;
-    QTest::newRow("20") << QStringLiteral("好きな色") << QStringLiteral("好きな色はレモン色ですmyam") << CatLaunch::None;
-    QTest::newRow("21") << QStringLiteral("好きな食べ物") << QStringLiteral("私の好きな食べ物はカツオですmyam") << CatLaunch::None;
-    QTest::newRow("22") << QStringLiteral("ラーメン") << QStringLiteral("ライスセットでお願いしますmyam") << CatLaunch::None;
-    QTest::newRow("23") << QStringLiteral("出身校") << QStringLiteral("ニャンキョウ大学法学部myam") << CatLaunch::None;
-    QTest::newRow("24") << QStringLiteral("クイズ") << QStringLiteral("今後実装しますmyam") << CatLaunch::None;
-    QTest::newRow("25") << QStringLiteral("もみあげ") << QStringLiteral("もみあげてくださいmyam") << CatLaunch::None;
-    QTest::newRow("26") << QStringLiteral("フトンが") << QStringLiteral("フットんだmyam") << CatLaunch::None;
-    QTest::newRow("27") << QStringLiteral("我が輩は") << QStringLiteral("ネコ族であるmyam") << CatLaunch::None;
-    QTest::newRow("28") << QStringLiteral("名前") << QStringLiteral("私の名前はruzですmyam") << CatLaunch::None;
-    QTest::newRow("29") << QStringLiteral("住所") << QStringLiteral("あなたのマックに出張中ですmyam") << CatLaunch::None;
-    QTest::newRow("30") << QStringLiteral("年齢") << QStringLiteral("私の年齢は1001歳ですmyam") << CatLaunch::None;
-    QTest::newRow("31") << QStringLiteral("国籍") << QStringLiteral("私の国籍はキャット星ですmyam") << CatLaunch::None;
-    QTest::newRow("32") << QStringLiteral("出身") << QStringLiteral("私の出身はキャット星ですmyam") << CatLaunch::None;
-    QTest::newRow("33") << QStringLiteral("趣味") << QStringLiteral("私の趣味はハンティングですmyam") << CatLaunch::None;
-    QTest::newRow("34") << QStringLiteral("特技") << QStringLiteral("私の特技プロレスごっこですmyam") << CatLaunch::None;
-    QTest::newRow("35") << QStringLiteral("必殺技") << QStringLiteral("私の必殺技はキャットパンチですmyam") << CatLaunch::None;
-    QTest::newRow("36") << QStringLiteral("好みのタイプ") << QStringLiteral("雑種系が好みですmyam") << CatLaunch::None;
-    QTest::newRow("37") << QStringLiteral("？") << QStringLiteral("何かご質問ですかmyam") << CatLaunch::None;
-    QTest::newRow("38") << QStringLiteral("彼女") << QStringLiteral("彼女は地球人ですmyam") << CatLaunch::None;
-    QTest::newRow("39") << QStringLiteral("愛してる") << QStringLiteral("そうですかmyam") << CatLaunch::None;
-    QTest::newRow("40") << QStringLiteral("好きです") << QStringLiteral("スキ焼きの方が好きですmyam") << CatLaunch::None;
-    QTest::newRow("41") << QStringLiteral("恋人は") << QStringLiteral("地球人ですmyam") << CatLaunch::None;
-    QTest::newRow("42") << QStringLiteral("おやすみ") << QStringLiteral("いい夢見ろよmyam") << CatLaunch::None;
-    QTest::newRow("43") << QStringLiteral("こんにちわ") << QStringLiteral("ハローmyam") << CatLaunch::None;
-    QTest::newRow("44") << QStringLiteral("はじめまして") << QStringLiteral("ナイストミィチューmyam") << CatLaunch::None;
-    QTest::newRow("45") << QStringLiteral("ばいばい") << QStringLiteral("また今度myam") << CatLaunch::None;
-    QTest::newRow("46") << QStringLiteral("マジで") << QStringLiteral("マジですmyam") << CatLaunch::None;
-    QTest::newRow("47") << QStringLiteral("ありがとう") << QStringLiteral("謝謝myam") << CatLaunch::None;
-    QTest::newRow("48") << QStringLiteral("！") << QStringLiteral("ドッキッ！myam") << CatLaunch::None;
+    QTest::addColumn<Launched>("tool");
+    QTest::newRow("1") << QStringLiteral("時計") << QStringLiteral("時計を表示しますmyam") << Launched(Tool::Clock);
+    QTest::newRow("2") << QStringLiteral("時間") << QStringLiteral("時計を表示しますmyam") << Launched(Tool::Clock);
+    QTest::newRow("3") << QStringLiteral("ブラウザ") << QStringLiteral("ブラウザを起動しますmyam") << Launched(Tool::Browser);
+    QTest::newRow("4") << QStringLiteral("ウェブ") << QStringLiteral("ブラウザを起動しますmyam") << Launched(Tool::Browser);
+    QTest::newRow("5") << QStringLiteral("WEB") << QStringLiteral("ブラウザを起動しますmyam") << Launched(Tool::Browser);
+    QTest::newRow("6") << QStringLiteral("ホームページ") << QStringLiteral("ブラウザを起動しますmyam") << Launched(Tool::Browser);
+    QTest::newRow("7") << QStringLiteral("ブログ") << QStringLiteral("ブラウザを起動しますmyam") << Launched(Tool::Browser);
+    QTest::newRow("8") << QStringLiteral("関数電卓") << QStringLiteral("関数電卓を起動しますmyam") << Launched(Tool::Calculator);
+    QTest::newRow("9") << QStringLiteral("電卓") << QStringLiteral("電卓を起動しますmyam") << Launched(Tool::Calculator);
+    QTest::newRow("10") << QStringLiteral("お絵描き") << QStringLiteral("ドローソフトを起動しますmyam") << Launched(Tool::Drawing);
+    QTest::newRow("11") << QStringLiteral("ドロー") << QStringLiteral("ドローソフトを起動しますmyam") << Launched(Tool::Drawing);
+    QTest::newRow("12") << QStringLiteral("回帰分析") << QStringLiteral("回帰分析を起動しますmyam") << Launched(Tool::Statistics);
+    QTest::newRow("13") << QStringLiteral("RAVIR") << QStringLiteral("RAVIRを起動しますmyam") << Launched(Tool::Synthesizer);
+    QTest::newRow("14") << QStringLiteral("シンセサイザー") << QStringLiteral("RAVIRを起動しますmyam") << Launched(Tool::Synthesizer);
+    QTest::newRow("15") << QStringLiteral("好きなレスラー") << QStringLiteral("ニャンコ仮面さんですmyam") << Launched();
+    QTest::newRow("16") << QStringLiteral("好きな歌手") << QStringLiteral("三毛野ミケ子さんですmyam") << Launched();
+    QTest::newRow("17") << QStringLiteral("失敗") << QStringLiteral("は成功のもとmyam") << Launched();
+    QTest::newRow("18") << QStringLiteral("バグ") << QStringLiteral("作者に連絡をお願いしますmyam") << Launched();
+    QTest::newRow("19") << QStringLiteral("カレー") << QStringLiteral("チキンでお願いしますmyam") << Launched();
+    QTest::newRow("20") << QStringLiteral("好きな色") << QStringLiteral("好きな色はレモン色ですmyam") << Launched();
+    QTest::newRow("21") << QStringLiteral("好きな食べ物") << QStringLiteral("私の好きな食べ物はカツオですmyam") << Launched();
+    QTest::newRow("22") << QStringLiteral("ラーメン") << QStringLiteral("ライスセットでお願いしますmyam") << Launched();
+    QTest::newRow("23") << QStringLiteral("出身校") << QStringLiteral("ニャンキョウ大学法学部myam") << Launched();
+    QTest::newRow("24") << QStringLiteral("クイズ") << QStringLiteral("今後実装しますmyam") << Launched();
+    QTest::newRow("25") << QStringLiteral("もみあげ") << QStringLiteral("もみあげてくださいmyam") << Launched();
+    QTest::newRow("26") << QStringLiteral("フトンが") << QStringLiteral("フットんだmyam") << Launched();
+    QTest::newRow("27") << QStringLiteral("我が輩は") << QStringLiteral("ネコ族であるmyam") << Launched();
+    QTest::newRow("28") << QStringLiteral("名前") << QStringLiteral("私の名前はruzですmyam") << Launched();
+    QTest::newRow("29") << QStringLiteral("住所") << QStringLiteral("あなたのマックに出張中ですmyam") << Launched();
+    QTest::newRow("30") << QStringLiteral("年齢") << QStringLiteral("私の年齢は1001歳ですmyam") << Launched();
+    QTest::newRow("31") << QStringLiteral("国籍") << QStringLiteral("私の国籍はキャット星ですmyam") << Launched();
+    QTest::newRow("32") << QStringLiteral("出身") << QStringLiteral("私の出身はキャット星ですmyam") << Launched();
+    QTest::newRow("33") << QStringLiteral("趣味") << QStringLiteral("私の趣味はハンティングですmyam") << Launched();
+    QTest::newRow("34") << QStringLiteral("特技") << QStringLiteral("私の特技プロレスごっこですmyam") << Launched();
+    QTest::newRow("35") << QStringLiteral("必殺技") << QStringLiteral("私の必殺技はキャットパンチですmyam") << Launched();
+    QTest::newRow("36") << QStringLiteral("好みのタイプ") << QStringLiteral("雑種系が好みですmyam") << Launched();
+    QTest::newRow("37") << QStringLiteral("？") << QStringLiteral("何かご質問ですかmyam") << Launched();
+    QTest::newRow("38") << QStringLiteral("彼女") << QStringLiteral("彼女は地球人ですmyam") << Launched();
+    QTest::newRow("39") << QStringLiteral("愛してる") << QStringLiteral("そうですかmyam") << Launched();
+    QTest::newRow("40") << QStringLiteral("好きです") << QStringLiteral("スキ焼きの方が好きですmyam") << Launched();
+    QTest::newRow("41") << QStringLiteral("恋人は") << QStringLiteral("地球人ですmyam") << Launched();
+    QTest::newRow("42") << QStringLiteral("おやすみ") << QStringLiteral("いい夢見ろよmyam") << Launched();
+    QTest::newRow("43") << QStringLiteral("こんにちわ") << QStringLiteral("ハローmyam") << Launched();
+    QTest::newRow("44") << QStringLiteral("はじめまして") << QStringLiteral("ナイストミィチューmyam") << Launched();
+    QTest::newRow("45") << QStringLiteral("ばいばい") << QStringLiteral("また今度myam") << Launched();
+    QTest::newRow("46") << QStringLiteral("マジで") << QStringLiteral("マジですmyam") << Launched();
+    QTest::newRow("47") << QStringLiteral("ありがとう") << QStringLiteral("謝謝myam") << Launched();
+    QTest::newRow("48") << QStringLiteral("！") << QStringLiteral("ドッキッ！myam") << Launched();
 }
 
 void TestCatDialogue::everyRow()
 {
     QFETCH(QString, keyword);
     QFETCH(QString, reply);
-    QFETCH(CatLaunch, window);
+    QFETCH(Launched, tool);
 
     QCOMPARE(CatDialogue::keywords().size(), std::size_t(48));
     const int row = QString::fromLatin1(QTest::currentDataTag()).toInt();
@@ -113,12 +115,12 @@ void TestCatDialogue::everyRow()
             CatDialogue::respond(keyword, key, QStringLiteral("How are you today?"), random);
         QCOMPARE(turn.keywordAnswer, reply);
         QCOMPARE(turn.answer, reply);
-        QCOMPARE(turn.window, window);
+        QCOMPARE(turn.tool, tool);
     }
 
     // ASCII letters answer in either case.
     ScriptedRandom random({low});
-    QCOMPARE(CatDialogue::respond(keyword.toLower(), u"x", {}, random).window, window);
+    QCOMPARE(CatDialogue::respond(keyword.toLower(), u"x", {}, random).tool, tool);
     QCOMPARE(CatDialogue::respond(keyword.toLower(), u"x", {}, random).answer, reply);
 }
 
@@ -142,7 +144,7 @@ void TestCatDialogue::wholeTextOnly()
     ScriptedRandom random({low});
     const CatDialogue::Turn turn = CatDialogue::respond(entry, u"x", QStringLiteral("before"), random);
     QCOMPARE(turn.answer, QStringLiteral("before"));
-    QCOMPARE(turn.window, CatLaunch::None);
+    QCOMPARE(turn.tool, Launched());
 }
 
 void TestCatDialogue::answerComesOneKeyLate()
@@ -150,17 +152,17 @@ void TestCatDialogue::answerComesOneKeyLate()
     ScriptedRandom random({low});
     // The B of "WEB" is pressed while the entry still holds "WE".
     CatDialogue::Turn turn = CatDialogue::respond(QStringLiteral("WE"), u"B", QStringLiteral("How are you today?"), random);
-    QCOMPARE(turn.window, CatLaunch::None);
+    QCOMPARE(turn.tool, Launched());
     QCOMPARE(turn.answer, QStringLiteral("How are you today?"));
 
     // The next key sees "WEB", and so does every further key until the entry grows.
     for (int i = 0; i < 2; ++i) {
         turn = CatDialogue::respond(QStringLiteral("WEB"), u"x", turn.answer, random);
-        QCOMPARE(turn.window, CatLaunch::URLWindow);
+        QCOMPARE(turn.tool, Launched(Tool::Browser));
         QCOMPARE(turn.answer, QStringLiteral("ブラウザを起動しますmyam"));
     }
     turn = CatDialogue::respond(QStringLiteral("WEBx"), u"y", turn.answer, random);
-    QCOMPARE(turn.window, CatLaunch::None);
+    QCOMPARE(turn.tool, Launched());
     QCOMPARE(turn.answer, QStringLiteral("ブラウザを起動しますmyam"));
 
     // "電卓" and "関数電卓" are separate rows with separate replies.
@@ -187,7 +189,7 @@ void TestCatDialogue::questionMarks()
         ScriptedRandom random({0.999, 0.999, 0.999, 0.999});
         const CatDialogue::Turn turn = CatDialogue::respond(QStringLiteral("?"), u"x", QStringLiteral("old"), random);
         QCOMPARE(turn.answer, QStringLiteral("?myam"));
-        QCOMPARE(turn.window, CatLaunch::None);
+        QCOMPARE(turn.tool, Launched());
         QCOMPARE(random.drawn(), 1);
         QCOMPARE(turn.whiskerStep, 1);
     }
@@ -251,7 +253,7 @@ void TestCatDialogue::launcherKeepsWindowUnderHeart()
     const CatDialogue::Turn turn = CatDialogue::respond(QStringLiteral("WEB"), u"x", {}, random);
     // The reply is what the answer holds while the window opens; the heart covers it after.
     QCOMPARE(turn.keywordAnswer, QStringLiteral("ブラウザを起動しますmyam"));
-    QCOMPARE(turn.window, CatLaunch::URLWindow);
+    QCOMPARE(turn.tool, Launched(Tool::Browser));
     QCOMPARE(turn.answer, QStringLiteral("♥"));
 }
 
@@ -327,7 +329,7 @@ void TestCatDialogue::halvesMakeTheWhole()
     QCOMPARE(halves.drawn(), 0);
     const CatDialogue::Overlay overlay = CatDialogue::overlay(QStringLiteral("時計"), reply.answer, halves);
     QCOMPARE(reply.answer, turn.keywordAnswer);
-    QCOMPARE(reply.window, CatLaunch::Clock1);
+    QCOMPARE(reply.tool, Launched(Tool::Clock));
     QCOMPARE(overlay.answer, turn.answer);
     QCOMPARE(overlay.answer, QStringLiteral("もっとお話しましょうmyam"));
     QCOMPARE(overlay.whiskerStep, turn.whiskerStep);

@@ -322,8 +322,8 @@ void TestDrawing::resizeKeepsTheDrawing()
     // The undo copy kept its pixels too.
     QCOMPARE(count(drawing.kpicture, Red), 300 * 300);
     QCOMPARE(QSize(drawing.RealCanvas().Width(), drawing.RealCanvas().Height()), QSize(500, 400));
-    QCOMPARE(App::instance().DrawWidth, qint64(500));
-    QCOMPARE(App::instance().DrawHeight, qint64(400));
+    QCOMPARE(App::instance().drawingSize.DrawWidth, qint64(500));
+    QCOMPARE(App::instance().drawingSize.DrawHeight, qint64(400));
 }
 
 void TestDrawing::sidesAreHeldToTheirLimits()
@@ -331,8 +331,8 @@ void TestDrawing::sidesAreHeldToTheirLimits()
     // Sides are held to 64 ... 8192, and App says what was applied.
     DrawWindow &drawing = openDrawing(10, 9000);
     QCOMPARE(drawing.jpicture.size(), QSize(64, 8192));
-    QCOMPARE(App::instance().DrawWidth, qint64(64));
-    QCOMPARE(App::instance().DrawHeight, qint64(8192));
+    QCOMPARE(App::instance().drawingSize.DrawWidth, qint64(64));
+    QCOMPARE(App::instance().drawingSize.DrawHeight, qint64(8192));
 }
 
 void TestDrawing::closeCheck_data()
@@ -419,13 +419,13 @@ void TestDrawing::sizeKeystrokes()
 {
     QFETCH(QString, typed);
     QFETCH(qint64, drawWidth);
-    App::instance().DrawWidth = 77;
-    App::instance().DrawHeight = 88;
+    App::instance().drawingSize.DrawWidth = 77;
+    App::instance().drawingSize.DrawHeight = 88;
     SizeWindow &dialog = SizeWindow::instance();
     QCOMPARE(dialog.WidthField().Text(), QString("300"));
     QVERIFY(!dialog.WChange && !dialog.HChange);
     // Building wrote nothing.
-    QCOMPARE(App::instance().DrawWidth, qint64(77));
+    QCOMPARE(App::instance().drawingSize.DrawWidth, qint64(77));
     auto *edit = qobject_cast<QLineEdit *>(dialog.WidthField().widget());
     QVERIFY(edit);
     edit->selectAll();
@@ -433,11 +433,11 @@ void TestDrawing::sizeKeystrokes()
     QList<qint64> seen;
     for (const QChar c : typed) {
         QTest::keyClicks(edit, QString(c));
-        seen << App::instance().DrawWidth;
+        seen << App::instance().drawingSize.DrawWidth;
     }
-    QCOMPARE(App::instance().DrawWidth, drawWidth);
+    QCOMPARE(App::instance().drawingSize.DrawWidth, drawWidth);
     QVERIFY(dialog.WChange && !dialog.HChange);
-    QCOMPARE(App::instance().DrawHeight, qint64(88));
+    QCOMPARE(App::instance().drawingSize.DrawHeight, qint64(88));
     if (typed == "450")
         QCOMPARE(seen, (QList<qint64>{4, 45, 450}));
     // OK: the side held to 64 ... 8192, the unedited height 300; App holds what was applied.
@@ -446,8 +446,8 @@ void TestDrawing::sizeKeystrokes()
     const qint64 expected = std::clamp<qint64>(drawWidth, 64, 8192);
     QCOMPARE(qint64(drawing.Width()), expected);
     QCOMPARE(drawing.Height(), 300);
-    QCOMPARE(App::instance().DrawWidth, expected);
-    QCOMPARE(App::instance().DrawHeight, qint64(300));
+    QCOMPARE(App::instance().drawingSize.DrawWidth, expected);
+    QCOMPARE(App::instance().drawingSize.DrawHeight, qint64(300));
     QVERIFY(!SizeWindow::findOpen());
 }
 

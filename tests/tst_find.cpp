@@ -1,6 +1,6 @@
 #include "app/App.h"
-#include "app/Menu.h"
-#include "app/MenuRouter.h"
+#include "shared/Menu.h"
+#include "shared/MenuRouter.h"
 #include "app/Startup.h"
 #include "companions/CatWindow.h"
 #include "companions/Clock1.h"

@@ -1,5 +1,5 @@
-#include "app/Menu.h"
-#include "app/MenuRouter.h"
+#include "shared/Menu.h"
+#include "shared/MenuRouter.h"
 #include "app/ShortcutFilter.h"
 #include "editor/TextWindow.h"
 #include "editor/model/FormatTables.h"

@@ -1,5 +1,5 @@
 #include "app/Startup.h"
-#include "app/Launch.h"
+#include "shared/Launch.h"
 #include "companions/CatWindow.h"
 #include "companions/Clock1.h"
 #include "platform/Failure.h"

@@ -1,6 +1,6 @@
 #include "app/App.h"
-#include "app/Menu.h"
-#include "app/MenuRouter.h"
+#include "shared/Menu.h"
+#include "shared/MenuRouter.h"
 #include "app/ShortcutFilter.h"
 #include "platform/Window.h"
 #include "support/Fakes.h"

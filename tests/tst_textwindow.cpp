@@ -1,5 +1,5 @@
-#include "app/Menu.h"
-#include "app/MenuRouter.h"
+#include "shared/Menu.h"
+#include "shared/MenuRouter.h"
 #include "editor/TextWindow.h"
 #include "platform/FontMap.h"
 #include "platform/model/FileTypes.h"

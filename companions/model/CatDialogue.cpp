@@ -39,12 +39,12 @@ const CatKeyword *findKeyword(QStringView entry)
 
 Reply reply(const QString &entry, QStringView key, const QString &answer)
 {
-    Reply result{answer, CatLaunch::None};
+    Reply result{answer, std::nullopt};
     if (key == returnKey)
         result.answer = entry;
     if (const CatKeyword *row = findKeyword(entry)) {
         result.answer = row->reply.toString();
-        result.window = row->window;
+        result.tool = row->tool;
     }
     return result;
 }
@@ -71,7 +71,7 @@ Turn respond(const QString &entry, QStringView key, const QString &answer, Rando
 {
     const Reply first = reply(entry, key, answer);
     Overlay rest = overlay(entry, first.answer, random);
-    return {first.answer, first.window, std::move(rest.answer), rest.whiskerStep,
+    return {first.answer, first.tool, std::move(rest.answer), rest.whiskerStep,
             std::move(rest.archiveAddition)};
 }
 

@@ -1,20 +1,22 @@
 #pragma once
 
+#include "shared/model/Tools.h"
+
 #include <QLine>
 #include <QString>
 #include <QStringView>
+#include <optional>
 #include <span>
 
 class RandomSource;
 
-// The window a launcher phrase shows; the cat's window names it, the engine only says which.
-enum class CatLaunch { None, Clock1, URLWindow, CalcWindow, SizeWindow, C2Window, RAVIR };
-
+// A phrase, the cat's reply and, for a launcher phrase, the tool it opens: the cat's window has
+// the launch table open it, the engine only says which.
 struct CatKeyword
 {
     QStringView keyword;
     QStringView reply;
-    CatLaunch window;
+    std::optional<Launch::Tool> tool;
 };
 
 // What the cat says back to each key typed into its entry. Widget-free: it is given the
@@ -58,7 +60,7 @@ const CatKeyword *findKeyword(QStringView entry);
 struct Reply
 {
     QString answer;                         // the answer after the echo and the keyword row
-    CatLaunch window = CatLaunch::None;     // shown after `answer` is written
+    std::optional<Launch::Tool> tool;       // opened after `answer` is written
 };
 
 // Steps 1 and 2: Return echoes the entry; a keyword writes its reply and names its window.
@@ -77,8 +79,8 @@ Overlay overlay(const QString &entry, const QString &answer, RandomSource &rando
 
 struct Turn
 {
-    QString keywordAnswer;                  // to write before `window` is shown
-    CatLaunch window = CatLaunch::None;
+    QString keywordAnswer;                  // to write before `tool` is opened
+    std::optional<Launch::Tool> tool;
     QString answer;                         // the new answer
     int whiskerStep = 0;
     QString archiveAddition;

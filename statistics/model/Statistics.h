@@ -69,8 +69,8 @@ struct Run
 
 Run run(QStringView degreeText, const QStringList &xTexts, const QStringList &yTexts);
 
-// What a run hands the graph: the line as printed and the pairs read. It lives in App
-// (App::regression) and outlives the statistics window.
+// What a run hands the graph: the line as printed and the pairs read. It lives as long as the run
+// (Shared::regression) and outlives the statistics window.
 struct GraphHandOff
 {
     double KATAMUKI = 0;          // the regression line's slope, as printed

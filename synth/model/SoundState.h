@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-// The synthesizer's sound state. It lives in App (App::sound) and outlives the window; the
+// The synthesizer's sound state. It lives as long as the run (Shared::sound) and outlives the window; the
 // note rule reads it and writes LastPitch, the window's sliders and menu write the rest.
 struct SoundState
 {

@@ -1,7 +1,7 @@
 #include "support/WindowDriving.h"
 
-#include "app/Menu.h"
-#include "app/MenuRouter.h"
+#include "shared/Menu.h"
+#include "shared/MenuRouter.h"
 #include "drawing/DrawWindow.h"
 #include "editor/TextWindow.h"
 #include "platform/Window.h"

@@ -1,13 +1,12 @@
-#include "app/MenuRouter.h"
+#include "shared/MenuRouter.h"
 
-#include "app/App.h"
-#include "app/Menu.h"
 #include "platform/Failure.h"
-#include "platform/Window.h"
-
+#include "platform/MenuHandlerTable.h"
 #include "platform/Toolkit.h"
+#include "platform/Window.h"
+#include "shared/Application.h"
+#include "shared/Menu.h"
 
-#include <QCoreApplication>
 
 namespace MenuRouter {
 
@@ -17,8 +16,8 @@ void enableItems(Menu &bar)
         // An item that opens a menu (a top-level menu, a "Format" submenu title) stays usable.
         item->setEnabled(item->menu() ? true : item->autoEnable());
     }
-    if (App::exists())
-        Dispatch::guarded([] { App::instance().Event_EnableMenuItems(); });
+    if (Application::exists())
+        Dispatch::guarded([] { Application::enableMenuItems(); });
     if (Window *front = Window::frontmost())
         Dispatch::guarded([front] { front->Event_EnableMenuItems(); });
 }
@@ -43,10 +42,7 @@ Routing offer(const MenuHandlerTable &table, const MenuItem &item)
 void standardBehaviour(const MenuItem &item)
 {
     if (qobject_cast<const QuitMenuItem *>(&item)) {
-        if (App::exists())
-            App::instance().Quit();
-        else
-            QCoreApplication::quit();
+        Application::quit();
         return;
     }
     const QString &name = item.name();
@@ -66,7 +62,7 @@ void route(const MenuItem &item)
     Dispatch::guarded([&item] {
         if (Window *front = Window::frontmost(); front && offer(front->menuHandlers(), item) == Routing::Stop)
             return;
-        if (App::exists() && offer(App::instance().menuHandlers(), item) == Routing::Stop)
+        if (const MenuHandlerTable *handlers = Application::menuHandlers(); handlers && offer(*handlers, item) == Routing::Stop)
             return;
         standardBehaviour(item);
     });

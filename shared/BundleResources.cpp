@@ -1,4 +1,4 @@
-#include "app/BundleResources.h"
+#include "shared/BundleResources.h"
 
 #include "platform/Services.h"
 

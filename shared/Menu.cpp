@@ -1,7 +1,7 @@
-#include "app/Menu.h"
+#include "shared/Menu.h"
 
-#include "app/MenuRouter.h"
-#include "app/model/MenuTree.h"
+#include "shared/MenuRouter.h"
+#include "shared/model/MenuTree.h"
 #include "platform/Failure.h"
 #include "platform/MenuView.h"
 #include "platform/Window.h"

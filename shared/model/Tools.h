@@ -1,16 +1,18 @@
 #pragma once
 
-// The one place that opens and closes the tool windows. A launcher names a tool; the table in
-// Launch.cpp gives, for each launcher and tool, the steps taken: the tool's own window and
-// the clock and the cat around it. A window offering a launcher needs none of the tool windows'
-// classes, only this header.
+#include <cstdint>
+
+// The names the launch table is read by: who asks, and which tool. Widget-free, so the cat's
+// phrase table names its tools with them.
 namespace Launch {
 
 // Who asks. Each launcher treats the clock and the cat its own way.
-enum class Launcher {
+enum class Launcher : std::uint8_t {
+    Startup,        // the application's open event: the synthesizer built and closed, the companions shown
     Menu,           // the document window's menu commands
     App,            // the application's own commands (OpenURL, the about item)
     CardSwitch,     // the "Virid-Card" command, which switches the card on and off
+    CardExit,       // the card palette's "Exit Virid-Card"
     Cat,            // a launch phrase typed to the cat
     FindButton,     // the find window's Find, before it searches
     ReplaceButton,  // the find window's Replace, before it searches
@@ -19,7 +21,7 @@ enum class Launcher {
     SavePrompt,     // the save prompt opens
 };
 
-enum class Tool {
+enum class Tool : std::uint8_t {
     Find,
     About,
     Clock,
@@ -34,15 +36,5 @@ enum class Tool {
     Diff,
     Card,         // the card window and its palette; up while card mode is on
 };
-
-// The launcher's steps for the tool. False when a window's own close check kept it open.
-bool open(Launcher launcher, Tool tool);
-
-// The launcher's steps for every tool it names, in table order; stops at a window whose close
-// check keeps it (false). appQuitting is handed to those close checks.
-bool settle(Launcher launcher, bool appQuitting = false);
-
-// Whether the tool is up: its window is open (the card: card mode is on).
-bool isUp(Tool tool);
 
 } // namespace Launch

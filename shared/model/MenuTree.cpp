@@ -1,4 +1,4 @@
-#include "app/model/MenuTree.h"
+#include "shared/model/MenuTree.h"
 
 #include <array>
 
