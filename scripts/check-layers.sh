@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Fails when program code outside platform/ includes a widget header: platform/ is the only door
-# to the toolkit's widgets. Tests and benchmarks drive widgets and are exempt.
+# Fails when program code outside platform/ includes a widget header (platform/ is the only door
+# to the toolkit's widgets; tests and benchmarks drive widgets and are exempt), or when any program
+# file includes a file by a path relative to itself.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,6 +23,17 @@ for d in */; do
 done
 if found=$(grep -rnE --include='*.cpp' --include='*.h' "$pattern" "${dirs[@]}"); then
   echo "check-layers: widget headers outside platform/:" >&2
+  echo "$found" >&2
+  exit 1
+fi
+
+# An include spelled with "../" or "./" is read from the including file's own folder, past the
+# layer's include path: a model file could reach a window that way. Every include names a file
+# from the tree's root instead.
+program=(platform/)
+for d in "${dirs[@]}"; do program+=("$d"); done
+if found=$(grep -rnE --include='*.cpp' --include='*.h' '^[[:space:]]*#[[:space:]]*include[[:space:]]*"\.\.?/' "${program[@]}"); then
+  echo "check-layers: includes relative to the including file:" >&2
   echo "$found" >&2
   exit 1
 fi

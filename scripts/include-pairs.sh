@@ -4,10 +4,12 @@
 # left out (it includes nothing above it). Tests and benchmarks are not program code.
 #   scripts/include-pairs.sh        the figures
 #   scripts/include-pairs.sh -v     the figures and the pairs and files behind them
+#   scripts/include-pairs.sh --check  fails on a two-way pair, on an include of app/ outside it
+#                                     and on a tool window included outside app/ and its own folder
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-folders=(app editor companions synth calculator statistics drawing card)
+folders=(app shared editor companions synth calculator statistics drawing card)
 verbose=${1:-}
 
 # "from to" for every include of another folder's file (model/ headers left out: they are lower
@@ -44,4 +46,20 @@ if [ "$verbose" = "-v" ]; then
   echo "--- two-way pairs"; printf '%s\n' "$twoway"
   echo "--- one-way pairs"; printf '%s\n' "$edges"
   echo "--- files including another folder's tool window"; printf '%s\n' "$includers"
+fi
+
+if [ "$verbose" = "--check" ]; then
+  failed=0
+  if [ "$twoway_count" -gt 0 ]; then
+    echo "include-pairs: folders including each other:" >&2; printf '%s\n' "$twoway" >&2; failed=1
+  fi
+  # app/ is the top: only its own files include it.
+  if upward=$(grep -rnE --include='*.cpp' --include='*.h' '^#include "app/' "${folders[@]}" | grep -v '^app/'); then
+    echo "include-pairs: app/ included from below:" >&2; printf '%s\n' "$upward" >&2; failed=1
+  fi
+  # Only the launch table (app/) names the tools' windows.
+  if outside=$(printf '%s\n' "$includers" | grep . | grep -v '^app/'); then
+    echo "include-pairs: another folder's tool window included outside app/:" >&2; printf '%s\n' "$outside" >&2; failed=1
+  fi
+  exit $failed
 fi
