@@ -4,8 +4,9 @@
 #include "platform/Window.h"
 
 // The find and replace window: a find field and a replace field on dark navy, with "Cancel",
-// "Find" and "Replace". Both searching buttons bring the companions back as the other tools
-// expect, search the default text window and close the window.
+// "Find" and "Replace". Both searching buttons first take their launcher's steps (Find brings the
+// clock back, Replace the clock and the cat; both close the drawing and the statistics window),
+// then search the front document window and close the window.
 class FindWindow : public WindowClass<FindWindow>
 {
     Q_OBJECT

@@ -47,7 +47,7 @@ inline constexpr double heartAbove = 0.99;
 inline constexpr double bonitoAbove = 0.9;
 inline constexpr double whiskerDownAbove = 0.5;
 
-// The 48 rows, in the order they are tested.
+// The rows, in the order they are tested.
 std::span<const CatKeyword> keywords();
 
 // Whole-text equality in which ASCII letters match either case; nothing else is folded,

@@ -8,9 +8,9 @@ namespace {
 
 using Launch::Tool;
 
-// Keyword, reply, tool opened. The first fourteen rows are the launcher phrases.
+// Keyword, reply, tool opened. The launcher phrases come first.
 // "？" and "！" are the full-width characters.
-constexpr std::array<CatKeyword, 48> table{{
+constexpr auto table = std::to_array<CatKeyword>({
     {u"時計", u"時計を表示しますmyam", Tool::Clock},
     {u"時間", u"時計を表示しますmyam", Tool::Clock},
     {u"ブラウザ", u"ブラウザを起動しますmyam", Tool::Browser},
@@ -59,7 +59,7 @@ constexpr std::array<CatKeyword, 48> table{{
     {u"マジで", u"マジですmyam", std::nullopt},
     {u"ありがとう", u"謝謝myam", std::nullopt},
     {u"！", u"ドッキッ！myam", std::nullopt},
-}};
+});
 
 } // namespace
 

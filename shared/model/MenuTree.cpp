@@ -12,7 +12,7 @@ constexpr int none = -1;
 constexpr Kind plain = Kind::Plain;
 
 // depth, name, text, shortcut letter, auto-enable, index, kind
-constexpr std::array<Node, 93> tree{{
+constexpr auto tree = std::to_array<Node>({
     {0, "UntitledMenu13", "", 0, off, none, plain},
 
     {0, "UntitledMenu9", "Edit", 0, off, none, plain},
@@ -110,7 +110,7 @@ constexpr std::array<Node, 93> tree{{
     {1, "mnuSTOP", "StopMusic", 0, on, none, plain},
     {1, "UntitledSeparator", "-", 0, on, none, plain},
     {1, "mnuApple", "frmApple", 0, on, none, Kind::AppleMenu},
-}};
+});
 
 bool sameName(const char *a, QStringView b)
 {
