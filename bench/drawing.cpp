@@ -71,13 +71,12 @@ void measure(int side, int runs)
                     drawing.RealCanvas_MouseUp(canvas, 300, 200);
                     show(drawing);
                 }, [&] { drawing.RealCanvas_MouseDown(canvas, 10, 10); }));
-    // The pen down with a point: every move draws a segment.
+    // The pen put down with a point, as by hand (a move, then a click): every move draws a segment.
     drawing.setTool(DrawingTool::Pen);
-    GestureState penDown = drawing.gesture().state();
-    penDown.penDown = true;
-    penDown.penHasPoint = true;
-    drawing.resumeGesture(penDown);
-    drawing.DSize = 3;
+    drawing.RealCanvas_MouseMove(canvas, 100, 100);
+    drawing.RealCanvas_MouseDown(canvas, 100, 100);
+    drawing.RealCanvas_MouseUp(canvas, 100, 100);
+    drawing.setPenSize(3, DrawingCommands::Reroll::Never);
     std::printf("  pen segment, shown    %8.3f ms\n", BenchSupport::medianMs(runs, [&] {
                     ++step;
                     drawing.RealCanvas_MouseMove(canvas, 100 + step % 300, 100 + (step * 7) % 300);

@@ -2,9 +2,10 @@
 
 #include "shared/Menu.h"
 #include "companions/Companions.h"
+#include "drawing/DrawingPalette.h"
 #include "drawing/SaveDrawing.h"
-#include "drawing/ToolWindow.h"
 #include "drawing/model/PaletteTables.h"
+#include "drawing/model/PatternRecipes.h"
 #include "drawing/model/Pen.h"
 #include "drawing/model/RefreshArea.h"
 #include "platform/PictureFile.h"
@@ -31,6 +32,10 @@ QImage blankPicture(QSize size)
 }
 
 } // namespace
+
+DrawingCommands &Drawing::instance() { return DrawWindow::instance(); }
+
+DrawingCommands *Drawing::findOpen() { return DrawWindow::findOpen(); }
 
 void DrawWindow::Layout() { applyDesign(DrawWindowDesign); }
 
@@ -66,15 +71,15 @@ void DrawWindow::Event_Open()
     canvas.setHeight(Height());
     if (!makePictures(QSize(Width(), Height())))
         throw Failure(QStringLiteral("no memory for a drawing of %1 × %2").arg(Width()).arg(Height()));
-    DSize = 2;
-    Dcolor = QColor(0, 0, 0);
+    setPenSize(2, Reroll::Never);
+    setColour(QColor(0, 0, 0), Reroll::Never);
     // Drops are taken and change nothing: the window has no drop handler.
     setAcceptDrops(true);
 }
 
 void DrawWindow::Event_Close()
 {
-    ToolWindow::closeIfOpen();
+    DrawingPalette::closeIfOpen();
     Companions::bringCatBack();
 }
 
@@ -218,15 +223,27 @@ void DrawWindow::RealCanvas_MouseUp(Canvas &, qint64 x, qint64 y) { carryOut(ges
 void DrawWindow::RealCanvas_MouseMove(Canvas &, qint64 x, qint64 y)
 {
     QPointer<DrawWindow> self(this);
-    // Naming the palette brings a closed one back.
-    ToolWindow &palette = ToolWindow::instance();
+    // A closed palette comes back, and its opening sets Pen, Black and 1 here.
+    DrawingPalette::bringBack();
     if (!self)
         return;
-    if (palette.ColorMENU().ListIndex() == PaletteTables::FreeColourRow)
+    if (colourReroll == Reroll::OnEveryMove)
         Dcolor = PaletteTables::movingFreeColour(Random::source());
-    if (palette.SizeMenu().ListIndex() == PaletteTables::FreeSizeRow)
+    if (sizeReroll == Reroll::OnEveryMove)
         DSize = PaletteTables::movingFreeSize(Random::source());
     carryOut(gestureNow.move(x, y));
+}
+
+void DrawWindow::setColour(const QColor &colour, Reroll reroll)
+{
+    Dcolor = colour;
+    colourReroll = reroll;
+}
+
+void DrawWindow::setPenSize(qint64 size, Reroll reroll)
+{
+    DSize = size;
+    sizeReroll = reroll;
 }
 
 void DrawWindow::carryOut(const GestureStep &step)
@@ -252,6 +269,14 @@ void DrawWindow::carryOut(const GestureStep &step)
         }
         const auto &[x1, y1, x2, y2] = step.band.span;
         canvas.RefreshRect(RefreshArea::between(x1, y1, x2, y2, DSize).clippedTo(canvasSize()));
+    }
+}
+
+void DrawWindow::drawPattern(Pattern pattern)
+{
+    switch (pattern) {
+    case Pattern::Auto: runPattern(&PatternRecipes::runAuto); break;
+    case Pattern::Generator: runPattern(&PatternRecipes::runGenerator); break;
     }
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "shared/Menu.h"
+#include "drawing/DrawingCommands.h"
 #include "drawing/model/Gesture.h"
 #include "drawing/model/PatternTarget.h"
 #include "platform/Canvas.h"
 #include "platform/Controls.h"
 #include "platform/Window.h"
+#include "shared/Menu.h"
 
 #include <QColor>
 #include <QImage>
@@ -14,8 +15,9 @@
 class RandomSource;
 
 // The drawing window: the drawing `jpicture`, its one-level undo copy `kpicture`, and the
-// canvas over the whole content that shows the drawing and the tools' rubber band.
-class DrawWindow : public WindowClass<DrawWindow>, public WindowMenuItems
+// canvas over the whole content that shows the drawing and the tools' rubber band. It keeps the
+// tool, the colour `Dcolor` and the pen size `DSize` the palette last set.
+class DrawWindow : public WindowClass<DrawWindow>, public WindowMenuItems, public DrawingCommands
 {
     Q_OBJECT
 
@@ -44,11 +46,17 @@ public:
 
     bool EditUndo_Action();
 
-    // The palette's one way to the gestures.
-    void setTool(DrawingTool tool) { gestureNow.setTool(tool); }
+    // What the palette sets and reads.
+    void setTool(DrawingTool tool) override { gestureNow.setTool(tool); }
+    void setColour(const QColor &colour, Reroll reroll) override;
+    void setPenSize(qint64 size, Reroll reroll) override;
+    QColor colour() const override { return Dcolor; }
+    qint64 penSize() const { return DSize; }
     const Gesture &gesture() const { return gestureNow; }
-    // Goes on from a state a run of mouse events could have left (tests, benchmark).
-    void resumeGesture(const GestureState &state) { gestureNow = Gesture(state); }
+
+    // The drawing and its undo copy.
+    const QImage &picture() const { return jpicture; }
+    const QImage &undoCopy() const { return kpicture; }
 
     // Shows the drawing again in the box spanned by the two points, widened by the pen size to
     // the right and downward; the rubber band there goes. Returns the part of the canvas shown.
@@ -64,27 +72,27 @@ public:
     // Forgets the changes: the next close asks nothing.
     void discardChanges() { changed = false; }
 
-    // Runs a pattern command on the drawing and shows the result once, when it is done.
-    void runPattern(void (*command)(PatternTarget &, std::int64_t, RandomSource &));
-
-    // Asks for a name and writes the drawing as JPEG; true when written. A failure says why.
-    bool saveJpeg();
-    // The whole drawing in the current colour.
-    void fill();
-    // Asks for a picture and draws it stretched over the whole drawing; true when one was read.
-    bool openPicture();
-
-    QImage jpicture;
-    QColor Dcolor = Qt::black;
-    qint64 DSize = 2;
-    QImage kpicture;
+    // The palette's picture commands.
+    bool saveJpeg() override;
+    void fill() override;
+    bool openPicture() override;
+    void drawPattern(Pattern pattern) override;
 
 private:
     QSize canvasSize() const;
     bool makePictures(QSize size);
     // Draws what a mouse event asked for.
     void carryOut(const GestureStep &step);
+    // Runs a pattern command on the drawing and shows the result once, when it is done.
+    void runPattern(void (*command)(PatternTarget &, std::int64_t, RandomSource &));
 
+    QImage jpicture;
+    QImage kpicture;
+    QColor Dcolor = Qt::black;
+    qint64 DSize = 2;
+    // The palette's "Free" rows: a new colour or pen size at every mouse move.
+    Reroll colourReroll = Reroll::Never;
+    Reroll sizeReroll = Reroll::Never;
     Gesture gestureNow;
     bool changed = false;
 };

@@ -1,11 +1,17 @@
 #include "drawing/ToolWindow.h"
 
-#include "drawing/DrawWindow.h"
+#include "drawing/DrawingCommands.h"
+#include "drawing/DrawingPalette.h"
 #include "drawing/model/PaletteTables.h"
-#include "drawing/model/PatternRecipes.h"
 #include "platform/Services.h"
 #include "platform/model/Random.h"
 #include "platform/paintBackdrop.h"
+
+using Reroll = DrawingCommands::Reroll;
+
+void DrawingPalette::bringBack() { ToolWindow::instance(); }
+
+void DrawingPalette::closeIfOpen() { ToolWindow::closeIfOpen(); }
 
 void ToolWindow::Layout() { applyDesign(ToolWindowDesign); }
 
@@ -64,7 +70,7 @@ void ToolWindow::SizeMenu_Open(PopupMenu &menu) { menu.setListIndex(0); }
 void ToolWindow::ToolMenu_Change(PopupMenu &menu)
 {
     if (const auto tool = PaletteTables::tool(menu.ListIndex()))
-        DrawWindow::instance().setTool(*tool);
+        Drawing::instance().setTool(*tool);
 }
 
 void ToolWindow::ColorMENU_Change(PopupMenu &menu)
@@ -73,15 +79,16 @@ void ToolWindow::ColorMENU_Change(PopupMenu &menu)
         return;
     const qint64 row = menu.ListIndex();
     if (const auto colour = PaletteTables::fixedColour(row)) {
-        DrawWindow::instance().Dcolor = *colour;
+        Drawing::instance().setColour(*colour, Reroll::Never);
     } else if (row == PaletteTables::FreeColourRow) {
-        DrawWindow &drawing = DrawWindow::instance();
-        drawing.Dcolor = PaletteTables::freeColour(Random::source());
+        // The drawing opens before the draws.
+        DrawingCommands &drawing = Drawing::instance();
+        drawing.setColour(PaletteTables::freeColour(Random::source()), Reroll::OnEveryMove);
     } else if (row == PaletteTables::PickerColourRow) {
-        // The picker starts at the colour that draws now; a cancel keeps it. Only reading it
-        // builds no drawing window: the window is named once a colour is chosen.
-        const DrawWindow *open = DrawWindow::findOpen();
-        const QColor current = open ? open->Dcolor : QColor(0, 0, 0);
+        // The picker starts at the colour that draws now; a cancel keeps it, "Free" included.
+        // Only reading it opens no drawing: the drawing is named once a colour is chosen.
+        const DrawingCommands *open = Drawing::findOpen();
+        const QColor current = open ? open->colour() : QColor(0, 0, 0);
         const auto chosen = Services::dialogs().chooseColour(QStringLiteral("好きな色を選んでください"), current);
         if (!chosen) {
             // The menu goes back to the colour that still draws, without choosing it again.
@@ -90,7 +97,7 @@ void ToolWindow::ColorMENU_Change(PopupMenu &menu)
             showingColourRow = false;
             return;
         }
-        DrawWindow::instance().Dcolor = *chosen;
+        Drawing::instance().setColour(*chosen, Reroll::Never);
     } else {
         return;
     }
@@ -101,22 +108,23 @@ void ToolWindow::SizeMenu_Change(PopupMenu &menu)
 {
     const qint64 row = menu.ListIndex();
     if (row >= 0 && row < PaletteTables::FreeSizeRow) {
-        DrawWindow::instance().DSize = row + 1;
+        Drawing::instance().setPenSize(row + 1, Reroll::Never);
     } else if (row == PaletteTables::FreeSizeRow) {
-        DrawWindow &drawing = DrawWindow::instance();
-        drawing.DSize = PaletteTables::freeSize(Random::source());
+        // The drawing opens before the draw.
+        DrawingCommands &drawing = Drawing::instance();
+        drawing.setPenSize(PaletteTables::freeSize(Random::source()), Reroll::OnEveryMove);
     }
 }
 
-void ToolWindow::PushButton2_Action(PushButton &) { DrawWindow::instance().saveJpeg(); }
+void ToolWindow::PushButton2_Action(PushButton &) { Drawing::instance().saveJpeg(); }
 
-void ToolWindow::Fill_Action(PushButton &) { DrawWindow::instance().fill(); }
+void ToolWindow::Fill_Action(PushButton &) { Drawing::instance().fill(); }
 
-void ToolWindow::OpenPicture_Action(PushButton &) { DrawWindow::instance().openPicture(); }
+void ToolWindow::OpenPicture_Action(PushButton &) { Drawing::instance().openPicture(); }
 
-void ToolWindow::Auto_Action(PushButton &) { DrawWindow::instance().runPattern(&PatternRecipes::runAuto); }
+void ToolWindow::Auto_Action(PushButton &) { Drawing::instance().drawPattern(DrawingCommands::Pattern::Auto); }
 
 void ToolWindow::Generator_Action(PushButton &)
 {
-    DrawWindow::instance().runPattern(&PatternRecipes::runGenerator);
+    Drawing::instance().drawPattern(DrawingCommands::Pattern::Generator);
 }

@@ -3,8 +3,9 @@
 #include "platform/Controls.h"
 #include "platform/Window.h"
 
-// The drawing palette: its menus write the tool, colour and pen size into the drawing window;
-// its buttons fill, open a picture, save JPEG and draw the patterns.
+// The drawing palette: its menus set the tool, colour and pen size on the drawing; its buttons
+// fill, open a picture, save JPEG and draw the patterns. It reaches the drawing only through
+// `DrawingCommands`.
 class ToolWindow : public WindowClass<ToolWindow>
 {
     Q_OBJECT

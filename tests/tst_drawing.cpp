@@ -238,10 +238,10 @@ void TestDrawing::opensBlankWithTheCatAway()
     QVERIFY(!CatWindow::findOpen());
     QVERIFY(App::instance().DrawWin());
     QCOMPARE(drawing.Title(), QString("Virid-Draw"));
-    QCOMPARE(drawing.jpicture.size(), QSize(300, 300));
-    QCOMPARE(drawing.kpicture.size(), QSize(300, 300));
-    QVERIFY(allWhite(drawing.jpicture) && allWhite(drawing.kpicture));
-    QVERIFY(!drawing.jpicture.hasAlphaChannel());
+    QCOMPARE(drawing.picture().size(), QSize(300, 300));
+    QCOMPARE(drawing.undoCopy().size(), QSize(300, 300));
+    QVERIFY(allWhite(drawing.picture()) && allWhite(drawing.undoCopy()));
+    QVERIFY(!drawing.picture().hasAlphaChannel());
     Canvas &canvas = drawing.RealCanvas();
     QCOMPARE(QRect(canvas.Left(), canvas.Top(), canvas.Width(), canvas.Height()), QRect(0, 0, 300, 300));
     // A drop is taken and changes nothing: there is no drop handler.
@@ -271,7 +271,7 @@ void TestDrawing::refreshRectangle()
     QFETCH(qint64, penSize);
     QFETCH(QRect, shown);
     DrawWindow &drawing = openDrawing();
-    drawing.DSize = penSize;
+    drawing.setPenSize(penSize, DrawingCommands::Reroll::Never);
     const QRect area = drawing.refreshCanvas(points[0], points[1], points[2], points[3]);
     QCOMPARE(area.isEmpty() ? QRect() : area, shown);
 }
@@ -282,7 +282,7 @@ void TestDrawing::undoTable()
     ToolWindow &palette = ToolWindow::instance();
     // Straight after opening: blank.
     QVERIFY(choose("EditUndo"));
-    QVERIFY(allWhite(drawing.jpicture));
+    QVERIFY(allWhite(drawing.picture()));
     // Nothing changed: closing will not ask.
     QVERIFY(!drawing.hasUnsavedChanges());
     // Two changes: Undo gives the first; a second Undo the same again.
@@ -290,11 +290,11 @@ void TestDrawing::undoTable()
     palette.Fill().Push();
     choose(palette.ColorMENU(), 3);
     palette.Fill().Push();
-    QCOMPARE(at(drawing.jpicture, 150, 150), Blue);
+    QCOMPARE(at(drawing.picture(), 150, 150), Blue);
     QVERIFY(choose("EditUndo"));
-    QCOMPARE(count(drawing.jpicture, Red), 300 * 300);
+    QCOMPARE(count(drawing.picture(), Red), 300 * 300);
     QVERIFY(choose("EditUndo"));
-    QCOMPARE(count(drawing.jpicture, Red), 300 * 300);
+    QCOMPARE(count(drawing.picture(), Red), 300 * 300);
     // The canvas shows the drawing.
     QCOMPARE(drawing.RealCanvas().widget()->grab().toImage().pixel(10, 10) | 0xFF000000u, Red);
 }
@@ -312,15 +312,15 @@ void TestDrawing::resizeKeepsTheDrawing()
     release(drawing, {20, 20});
     openDrawing(500, 400);
     QCOMPARE(&DrawWindow::instance(), &drawing);
-    QCOMPARE(drawing.jpicture.size(), QSize(500, 400));
-    QCOMPARE(drawing.kpicture.size(), QSize(500, 400));
-    QCOMPARE(at(drawing.jpicture, 15, 15), Blue);
-    QCOMPARE(at(drawing.jpicture, 299, 299), Red);
-    QCOMPARE(at(drawing.jpicture, 300, 10), White);
-    QCOMPARE(at(drawing.jpicture, 10, 300), White);
-    QCOMPARE(count(drawing.jpicture, Red), 300 * 300 - 100);
+    QCOMPARE(drawing.picture().size(), QSize(500, 400));
+    QCOMPARE(drawing.undoCopy().size(), QSize(500, 400));
+    QCOMPARE(at(drawing.picture(), 15, 15), Blue);
+    QCOMPARE(at(drawing.picture(), 299, 299), Red);
+    QCOMPARE(at(drawing.picture(), 300, 10), White);
+    QCOMPARE(at(drawing.picture(), 10, 300), White);
+    QCOMPARE(count(drawing.picture(), Red), 300 * 300 - 100);
     // The undo copy kept its pixels too.
-    QCOMPARE(count(drawing.kpicture, Red), 300 * 300);
+    QCOMPARE(count(drawing.undoCopy(), Red), 300 * 300);
     QCOMPARE(QSize(drawing.RealCanvas().Width(), drawing.RealCanvas().Height()), QSize(500, 400));
     QCOMPARE(App::instance().drawingSize.DrawWidth, qint64(500));
     QCOMPARE(App::instance().drawingSize.DrawHeight, qint64(400));
@@ -330,7 +330,7 @@ void TestDrawing::sidesAreHeldToTheirLimits()
 {
     // Sides are held to 64 ... 8192, and App says what was applied.
     DrawWindow &drawing = openDrawing(10, 9000);
-    QCOMPARE(drawing.jpicture.size(), QSize(64, 8192));
+    QCOMPARE(drawing.picture().size(), QSize(64, 8192));
     QCOMPARE(App::instance().drawingSize.DrawWidth, qint64(64));
     QCOMPARE(App::instance().drawingSize.DrawHeight, qint64(8192));
 }
@@ -463,7 +463,7 @@ void TestDrawing::sizeDialogOkAndReturn()
     DrawWindow *drawing = DrawWindow::findOpen();
     QVERIFY(drawing && ToolWindow::findOpen());
     QCOMPARE(QSize(drawing->Width(), drawing->Height()), QSize(300, 200));
-    QCOMPARE(drawing->jpicture.size(), QSize(300, 200));
+    QCOMPARE(drawing->picture().size(), QSize(300, 200));
 }
 
 // ---------------------------------------------------------------- the palette
@@ -479,8 +479,8 @@ void TestDrawing::paletteAppliesWhatItShows()
     QCOMPARE(palette.ColorMENU().Text(), QString("Black"));
     QCOMPARE(palette.SizeMenu().Text(), QString("1"));
     QCOMPARE(qint64(drawing.gesture().tool()), qint64(1));
-    QCOMPARE(drawing.Dcolor, QColor(0, 0, 0));
-    QCOMPARE(drawing.DSize, qint64(1));
+    QCOMPARE(drawing.colour(), QColor(0, 0, 0));
+    QCOMPARE(drawing.penSize(), qint64(1));
     QVERIFY(!palette.PushButton3().Visible() && !palette.PushButton3().Enabled());
 }
 
@@ -504,21 +504,21 @@ void TestDrawing::toolMap()
     QFETCH(qint64, code);
     DrawWindow &drawing = openDrawing();
     ToolWindow &palette = ToolWindow::instance();
+    // The pen put down on the canvas, holding a point; then Rectangle, which keeps it down.
+    move(drawing, {10, 10});
+    click(drawing, {10, 10});
     choose(palette.ToolMenu(), 1);
-    GestureState held = drawing.gesture().state();
-    held.penDown = true;
-    held.penHasPoint = true;
-    drawing.resumeGesture(held);
+    QVERIFY(drawing.gesture().penDown() && drawing.gesture().penHasPoint());
     choose(palette.ToolMenu(), row);
+    // An empty row leaves the tool as it was.
     QCOMPARE(qint64(drawing.gesture().tool()), code == -1 ? qint64(2) : code);
     // Only Pen lifts the pen and forgets its point.
     QCOMPARE(drawing.gesture().penDown(), code != 1);
     QCOMPARE(drawing.gesture().penHasPoint(), code != 1);
-    // Pen chosen again still acts.
+    // Pen chosen again, on the row already shown, still reaches the drawing.
     if (code == 1) {
-        held = drawing.gesture().state();
-        held.penDown = true;
-        drawing.resumeGesture(held);
+        click(drawing, {20, 20});
+        QVERIFY(drawing.gesture().penDown());
         choose(palette.ToolMenu(), 0);
         QVERIFY(!drawing.gesture().penDown());
     }
@@ -547,7 +547,7 @@ void TestDrawing::colourMap()
     Random::setSource(std::make_unique<ScriptedRandom>(QList<double>{0.5, 0.999999, 0.0}));
     DrawWindow &drawing = openDrawing();
     choose(ToolWindow::instance().ColorMENU(), row);
-    QCOMPARE(drawing.Dcolor, colour);
+    QCOMPARE(drawing.colour(), colour);
 }
 
 void TestDrawing::sizeMap()
@@ -558,12 +558,12 @@ void TestDrawing::sizeMap()
     ToolWindow &palette = ToolWindow::instance();
     for (int row = 0; row < 10; ++row) {
         choose(palette.SizeMenu(), row);
-        QCOMPARE(drawing.DSize, qint64(row + 1));
+        QCOMPARE(drawing.penSize(), qint64(row + 1));
     }
     choose(palette.SizeMenu(), 10);
-    QCOMPARE(drawing.DSize, qint64(9));
+    QCOMPARE(drawing.penSize(), qint64(9));
     choose(palette.SizeMenu(), 10);   // chosen again, it rolls again
-    QCOMPARE(drawing.DSize, qint64(0));
+    QCOMPARE(drawing.penSize(), qint64(0));
     QCOMPARE(script->drawn(), 2);
 }
 
@@ -577,23 +577,26 @@ void TestDrawing::colourPicker()
     QCOMPARE(fakes->dialogs->colourPrompts, QStringList{"好きな色を選んでください"});
     QCOMPARE(fakes->dialogs->colourStarts.value(0), QColor(192, 64, 192));
     // Cancelled: the colour stays.
-    QCOMPARE(drawing.Dcolor, QColor(192, 64, 192));
+    QCOMPARE(drawing.colour(), QColor(192, 64, 192));
     choose(palette.ColorMENU(), 9);
-    QCOMPARE(drawing.Dcolor, QColor(10, 20, 30));
+    QCOMPARE(drawing.colour(), QColor(10, 20, 30));
 }
 
 void TestDrawing::cancelledPickerShowsTheColourInUse_data()
 {
     QTest::addColumn<int>("row");
     QTest::addColumn<QColor>("colour");
-    QTest::newRow("Purple") << 5 << QColor(192, 64, 192);
-    QTest::newRow("Free, not rolled again") << 8 << QColor(127, 254, 0);
+    QTest::addColumn<QColor>("afterMove");
+    QTest::newRow("Purple") << 5 << QColor(192, 64, 192) << QColor(192, 64, 192);
+    // Still "Free": the next move rolls again (blue from red plus the third draw).
+    QTest::newRow("Free, not rolled again") << 8 << QColor(127, 254, 0) << QColor(127, 254, 127);
 }
 
 void TestDrawing::cancelledPickerShowsTheColourInUse()
 {
     QFETCH(int, row);
     QFETCH(QColor, colour);
+    QFETCH(QColor, afterMove);
     auto scripted = std::make_unique<ScriptedRandom>(QList<double>{0.5, 0.999999, 0.0});
     ScriptedRandom *script = scripted.get();
     Random::setSource(std::move(scripted));
@@ -603,10 +606,12 @@ void TestDrawing::cancelledPickerShowsTheColourInUse()
     const int draws = script->drawn();
     choose(menu, 9);   // the picker, cancelled: the fake has no answer
     QCOMPARE(fakes->dialogs->colourPrompts.size(), 1);
-    QCOMPARE(drawing.Dcolor, colour);
+    QCOMPARE(drawing.colour(), colour);
     QCOMPARE(menu.ListIndex(), qint64(row));
     QCOMPARE(menu.comboBox()->currentText(), menu.List(row));
     QCOMPARE(script->drawn(), draws);
+    move(drawing, {5, 5});
+    QCOMPARE(drawing.colour(), afterMove);
 }
 
 void TestDrawing::escapePressesSaveJpeg()
@@ -621,8 +626,15 @@ void TestDrawing::escapePressesSaveJpeg()
 
 void TestDrawing::paletteComesBackOnAMove()
 {
+    auto scripted = std::make_unique<ScriptedRandom>(QList<double>{0.5});
+    ScriptedRandom *script = scripted.get();
+    Random::setSource(std::move(scripted));
     DrawWindow &drawing = openDrawing();
     choose(ToolWindow::instance().ToolMenu(), 1);
+    // "Free" colour and size end with the palette that showed them.
+    choose(ToolWindow::instance().ColorMENU(), 8);
+    choose(ToolWindow::instance().SizeMenu(), 10);
+    const int draws = script->drawn();
     fromEventLoop([&] { desktopClose(ToolWindow::instance()); });
     QVERIFY(!ToolWindow::findOpen());
     move(drawing, {40, 40});
@@ -630,7 +642,11 @@ void TestDrawing::paletteComesBackOnAMove()
     QVERIFY(palette);
     QCOMPARE(QPoint(palette->Left(), palette->Top()), QPoint(400, 50));
     QCOMPARE(palette->ToolMenu().ListIndex(), qint64(0));
+    // The palette that came back set what it shows: Pen, Black, 1; nothing rolled.
     QCOMPARE(qint64(drawing.gesture().tool()), qint64(1));
+    QCOMPARE(drawing.colour(), QColor(0, 0, 0));
+    QCOMPARE(drawing.penSize(), qint64(1));
+    QCOMPARE(script->drawn(), draws);
 }
 
 // ---------------------------------------------------------------- drawing with the mouse
@@ -686,18 +702,18 @@ void TestDrawing::shapeGestures()
         drag(drawing, gesture[i]);
     release(drawing, gesture.last());
     for (const QPoint &p : painted)
-        QVERIFY2(at(drawing.jpicture, p.x(), p.y()) == Red, qPrintable(QString("%1,%2").arg(p.x()).arg(p.y())));
+        QVERIFY2(at(drawing.picture(), p.x(), p.y()) == Red, qPrintable(QString("%1,%2").arg(p.x()).arg(p.y())));
     for (const QPoint &p : untouched)
-        QVERIFY2(at(drawing.jpicture, p.x(), p.y()) == White, qPrintable(QString("%1,%2").arg(p.x()).arg(p.y())));
+        QVERIFY2(at(drawing.picture(), p.x(), p.y()) == White, qPrintable(QString("%1,%2").arg(p.x()).arg(p.y())));
     if (pixels >= 0)
-        QCOMPARE(count(drawing.jpicture, Red), pixels);
-    QCOMPARE(count(drawing.jpicture, Blue), 0);
+        QCOMPARE(count(drawing.picture(), Red), pixels);
+    QCOMPARE(count(drawing.picture(), Blue), 0);
     // The canvas shows the drawing, no rubber band left.
     QImage shown = drawing.RealCanvas().widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    QCOMPARE(shown, drawing.jpicture.convertToFormat(QImage::Format_RGB32));
+    QCOMPARE(shown, drawing.picture().convertToFormat(QImage::Format_RGB32));
     // Undo takes the shape away.
     QVERIFY(choose("EditUndo"));
-    QVERIFY(allWhite(drawing.jpicture));
+    QVERIFY(allWhite(drawing.picture()));
 }
 
 void TestDrawing::rubberBandStaysOffTheDrawing()
@@ -709,7 +725,7 @@ void TestDrawing::rubberBandStaysOffTheDrawing()
     press(drawing, {20, 20});
     drag(drawing, {120, 100});
     drag(drawing, {60, 50});
-    QVERIFY(allWhite(drawing.jpicture));
+    QVERIFY(allWhite(drawing.picture()));
     QImage shown = drawing.RealCanvas().widget()->grab().toImage();
     QCOMPARE(shown.pixel(20, 20) | 0xFF000000u, Blue);
     QCOMPARE(shown.pixel(59, 49) | 0xFF000000u, Blue);
@@ -722,7 +738,7 @@ void TestDrawing::rubberBandStaysOffTheDrawing()
     shown = drawing.RealCanvas().widget()->grab().toImage();
     QCOMPARE(shown.pixel(20, 20) | 0xFF000000u, White);
     release(drawing, {60, 50});
-    QCOMPARE(at(drawing.jpicture, 20, 20), Black);
+    QCOMPARE(at(drawing.picture(), 20, 20), Black);
 }
 
 void TestDrawing::penStroke()
@@ -734,19 +750,19 @@ void TestDrawing::penStroke()
     move(drawing, {10, 10});
     click(drawing, {10, 10});        // pen down: a dot
     QVERIFY(drawing.gesture().penDown());
-    QCOMPARE(count(drawing.jpicture, Black), 4);
+    QCOMPARE(count(drawing.picture(), Black), 4);
     move(drawing, {40, 10});
     move(drawing, {40, 30});
-    QCOMPARE(at(drawing.jpicture, 25, 11), Black);
-    QCOMPARE(at(drawing.jpicture, 41, 20), Black);
-    QCOMPARE(count(drawing.jpicture, Black), 32 * 2 + 20 * 2);
+    QCOMPARE(at(drawing.picture(), 25, 11), Black);
+    QCOMPARE(at(drawing.picture(), 41, 20), Black);
+    QCOMPARE(count(drawing.picture(), Black), 32 * 2 + 20 * 2);
     click(drawing, {40, 30});        // pen up: draws nothing
     QVERIFY(!drawing.gesture().penDown());
     move(drawing, {80, 80});
-    QCOMPARE(count(drawing.jpicture, Black), 32 * 2 + 20 * 2);
+    QCOMPARE(count(drawing.picture(), Black), 32 * 2 + 20 * 2);
     // Undo takes the whole stroke away.
     QVERIFY(choose("EditUndo"));
-    QVERIFY(allWhite(drawing.jpicture));
+    QVERIFY(allWhite(drawing.picture()));
 }
 
 void TestDrawing::pressesWithoutChangeTakeNoUndoCopy()
@@ -760,8 +776,8 @@ void TestDrawing::pressesWithoutChangeTakeNoUndoCopy()
     drawing.setTool(DrawingTool::None);
     click(drawing, {100, 100});
     QVERIFY(choose("EditUndo"));
-    QVERIFY(allWhite(drawing.jpicture));
-    QVERIFY(allWhite(drawing.kpicture));
+    QVERIFY(allWhite(drawing.picture()));
+    QVERIFY(allWhite(drawing.undoCopy()));
 }
 
 void TestDrawing::freeRerollsOnEveryMove()
@@ -773,8 +789,8 @@ void TestDrawing::freeRerollsOnEveryMove()
     choose(palette.SizeMenu(), 10);
     move(drawing, {5, 5});
     // red 127, green 127, blue 127 + 254.7 → 381, clamped; size ⌊5·0.5 + 1⌋.
-    QCOMPARE(drawing.Dcolor, QColor(127, 127, 255));
-    QCOMPARE(drawing.DSize, qint64(3));
+    QCOMPARE(drawing.colour(), QColor(127, 127, 255));
+    QCOMPARE(drawing.penSize(), qint64(3));
 }
 
 // ---------------------------------------------------------------- picture commands
@@ -787,16 +803,16 @@ void TestDrawing::fillAndUndo()
     choose(palette.SizeMenu(), 5);
     choose(palette.ColorMENU(), 1);
     palette.Fill().Push();
-    QCOMPARE(count(drawing.jpicture, Red), 300 * 300);
+    QCOMPARE(count(drawing.picture(), Red), 300 * 300);
     choose(palette.ColorMENU(), 3);
     palette.Fill().Push();
-    QCOMPARE(count(drawing.jpicture, Blue), 300 * 300);
+    QCOMPARE(count(drawing.picture(), Blue), 300 * 300);
     QVERIFY(drawing.RealCanvas().widget()->grab().toImage().pixel(150, 150) == qRgb(0, 0, 255));
     QVERIFY(choose("EditUndo"));
-    QCOMPARE(count(drawing.jpicture, Red), 300 * 300);
+    QCOMPARE(count(drawing.picture(), Red), 300 * 300);
     // Fill left the tool and the pen alone.
     QCOMPARE(qint64(drawing.gesture().tool()), qint64(4));
-    QCOMPARE(drawing.DSize, qint64(6));
+    QCOMPARE(drawing.penSize(), qint64(6));
 }
 
 void TestDrawing::openPicture()
@@ -813,14 +829,14 @@ void TestDrawing::openPicture()
     fakes->dialogs->openAnswers << path;
     palette.OpenPicture().Push();
     QCOMPARE(fakes->dialogs->openFilters, QStringList{"accept/all"});
-    QCOMPARE(drawing.jpicture.size(), QSize(300, 300));
+    QCOMPARE(drawing.picture().size(), QSize(300, 300));
     // Shrunk across, stretched down: the left half red over the whole height.
-    QCOMPARE(at(drawing.jpicture, 10, 290), Red);
-    QCOMPARE(at(drawing.jpicture, 140, 10), Red);
-    QCOMPARE(at(drawing.jpicture, 160, 150), White);
-    QCOMPARE(at(drawing.jpicture, 290, 290), White);
+    QCOMPARE(at(drawing.picture(), 10, 290), Red);
+    QCOMPARE(at(drawing.picture(), 140, 10), Red);
+    QCOMPARE(at(drawing.picture(), 160, 150), White);
+    QCOMPARE(at(drawing.picture(), 290, 290), White);
     QVERIFY(choose("EditUndo"));
-    QCOMPARE(count(drawing.jpicture, Blue), 300 * 300);
+    QCOMPARE(count(drawing.picture(), Blue), 300 * 300);
 }
 
 void TestDrawing::openPictureFailures()
@@ -836,8 +852,8 @@ void TestDrawing::openPictureFailures()
     for (const QString &answer : {QString(), text, dir.filePath("missing.png"), dir.path(), bomb}) {
         fakes->dialogs->openAnswers << answer;
         palette.OpenPicture().Push();
-        QCOMPARE(count(drawing.jpicture, Red), 300 * 300);
-        QVERIFY(allWhite(drawing.kpicture));
+        QCOMPARE(count(drawing.picture(), Red), 300 * 300);
+        QVERIFY(allWhite(drawing.undoCopy()));
     }
     // Cancel says nothing; the others name the file.
     QCOMPARE(fakes->dialogs->messages.size(), 4);
@@ -921,8 +937,8 @@ void TestDrawing::patternsAndUndo()
     choose(palette.SizeMenu(), sizeRow);
     drawing.discardChanges();   // as if just saved
     (generator ? palette.Generator() : palette.Auto()).Push();
-    const QImage after = drawing.jpicture;
-    QCOMPARE(drawing.DSize, qint64(sizeRow == 10 ? 0 : sizeRow + 1));
+    const QImage after = drawing.picture();
+    QCOMPARE(drawing.penSize(), qint64(sizeRow == 10 ? 0 : sizeRow + 1));
     if (draws)
         QVERIFY(count(after, Red) < 120 * 90);
     else
@@ -933,7 +949,7 @@ void TestDrawing::patternsAndUndo()
     QImage shown = drawing.RealCanvas().widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(shown, after.convertToFormat(QImage::Format_RGB32));
     QVERIFY(choose("EditUndo"));
-    QCOMPARE(count(drawing.jpicture, Red), 120 * 90);
+    QCOMPARE(count(drawing.picture(), Red), 120 * 90);
 }
 
 QTEST_MAIN(TestDrawing)

@@ -247,6 +247,17 @@ void TestGesture::choosingATool_data()
     QTest::newRow("pen") << "Rectangle down point 1,2 3,4" << int(DrawingTool::Pen) << "Pen up nopoint 1,2 3,4";
     QTest::newRow("pen again") << "Pen down point 1,2 3,4" << int(DrawingTool::Pen) << "Pen up nopoint 1,2 3,4";
     QTest::newRow("line") << "Pen down point 1,2 3,4" << int(DrawingTool::Line) << "Line down point 1,2 3,4";
+    // The other tools keep a pen held down, and its point, whatever the tool before.
+    QTest::newRow("rectangle again") << "Rectangle down point 1,2 3,4" << int(DrawingTool::Rectangle)
+                                     << "Rectangle down point 1,2 3,4";
+    QTest::newRow("circle") << "Rectangle down point 1,2 3,4" << int(DrawingTool::Circle)
+                            << "Circle down point 1,2 3,4";
+    QTest::newRow("line after a shape") << "Rectangle down point 1,2 3,4" << int(DrawingTool::Line)
+                                        << "Line down point 1,2 3,4";
+    QTest::newRow("filled rectangle") << "Rectangle down point 1,2 3,4" << int(DrawingTool::FillRectangle)
+                                      << "FillRectangle down point 1,2 3,4";
+    QTest::newRow("no tool") << "Rectangle down point 1,2 3,4" << int(DrawingTool::None)
+                             << "None down point 1,2 3,4";
     QTest::newRow("filled circle") << "None down point 1,2 3,4" << int(DrawingTool::FillCircle)
                                    << "FillCircle down point 1,2 3,4";
 }

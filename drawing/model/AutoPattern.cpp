@@ -1,29 +1,21 @@
 // The Auto command: the frame and its ten recipes. Every real operation is done in double
 // precision in the order written; the build keeps it from fusing multiply-adds.
 
-#include "drawing/model/PatternRecipes.h"
-
-#include "platform/model/Random.h"
-
-#include <cmath>
+#include "drawing/model/PatternWalk.h"
 
 namespace {
 
 using PatternRecipes::colour;
 using PatternRecipes::trunc;
 
-class AutoPattern
+class AutoPattern : private PatternWalk
 {
 public:
-    AutoPattern(PatternTarget &target, RandomSource &random) : target(target), random(random) {}
+    AutoPattern(PatternTarget &target, RandomSource &random) : PatternWalk(target, random) {}
 
     void run(std::int64_t penSize);
 
 private:
-    double draw() { return random.next(); }
-    double w() const { return double(target.width()); }
-    double h() const { return double(target.height()); }
-
     // Runs body 10,000 times: the counter steps by two and stops past 19,999.
     template <typename Body>
     static void iterate(Body body)
@@ -36,31 +28,6 @@ private:
 
     void plot(QRgb c) { target.plot(x, y, c); }
 
-    void randomPoint()
-    {
-        x = trunc(w() * draw());
-        y = trunc(h() * draw());
-    }
-    void crossStep()
-    {
-        x = trunc(double(x) * std::abs(std::sin(double(y))));
-        y = trunc(double(y) * std::abs(std::cos(double(x))));
-    }
-    void sineStep()
-    {
-        x = trunc(double(x) * std::abs(std::sin(double(x))));
-        y = trunc(double(y) * std::abs(std::cos(double(y))));
-    }
-    void sineStepBy(double f)
-    {
-        x = trunc((double(x) * std::abs(std::sin(double(x)))) * f);
-        y = trunc((double(y) * std::abs(std::cos(double(y)))) * f);
-    }
-    void scaleBoth(double f)
-    {
-        x = trunc(double(x) * f);
-        y = trunc(double(y) * f);
-    }
     void scaleX(double f) { x = trunc(double(x) * f); }
     void scaleY(double f) { y = trunc(double(y) * f); }
 
@@ -87,13 +54,6 @@ private:
         const std::int64_t b = trunc((draw() * 128.0) + 128.0);
         return colour(r, g, b);
     }
-    QRgb spotColour()
-    {
-        const std::int64_t r = trunc(draw() * 255.0);
-        const std::int64_t g = trunc(draw() * 255.0);
-        const std::int64_t b = trunc(draw() * 255.0);
-        return colour(r, g, b);
-    }
     void baseAndShade()
     {
         colour1 = colour(r0, g0, b0);
@@ -112,13 +72,6 @@ private:
     void recipe10();
     void fiveLinks();
 
-    PatternTarget &target;
-    RandomSource &random;
-    std::int64_t x = 0;
-    std::int64_t y = 0;
-    std::int64_t r0 = 0;
-    std::int64_t g0 = 0;
-    std::int64_t b0 = 0;
     QRgb colour1 = colour(0, 0, 0);
     QRgb colour2 = colour(0, 0, 0);
 };
@@ -127,9 +80,7 @@ void AutoPattern::run(std::int64_t penSize)
 {
     target.takeUndoCopy();
     randomPoint();
-    r0 = trunc(draw() * 256.0);
-    g0 = trunc(draw() * 256.0);
-    b0 = trunc(draw() * 256.0);
+    baseColour();
     switch (penSize) {
     case 1: recipe1(); break;
     case 2: recipe2(); break;

@@ -2,29 +2,21 @@
 // colour and an inner loop plotting runs of points. Every real operation is done in double
 // precision in the order written; the build keeps it from fusing multiply-adds.
 
-#include "drawing/model/PatternRecipes.h"
-
-#include "platform/model/Random.h"
-
-#include <cmath>
+#include "drawing/model/PatternWalk.h"
 
 namespace {
 
 using PatternRecipes::colour;
 using PatternRecipes::trunc;
 
-class GeneratorPattern
+class GeneratorPattern : private PatternWalk
 {
 public:
-    GeneratorPattern(PatternTarget &target, RandomSource &random) : target(target), random(random) {}
+    GeneratorPattern(PatternTarget &target, RandomSource &random) : PatternWalk(target, random) {}
 
     void run(std::int64_t penSize);
 
 private:
-    double draw() { return random.next(); }
-    double w() const { return double(target.width()); }
-    double h() const { return double(target.height()); }
-
     // Loops to 999 and to 99 whose iterations also add 1 to their counter run only every
     // second counter value.
     static constexpr int everySecondOf999 = 500;
@@ -33,12 +25,6 @@ private:
     void plotC() { target.plot(x, y, c); }
     void plotC1() { target.plot(x, y, c1); }
 
-    void baseColour()
-    {
-        r0 = trunc(draw() * 256.0);
-        g0 = trunc(draw() * 256.0);
-        b0 = trunc(draw() * 256.0);
-    }
     void strokeFromBase()
     {
         r = trunc(draw() * double(r0));
@@ -51,13 +37,6 @@ private:
         g = trunc(draw() * top);
         b = trunc(draw() * top);
     }
-    void spotColour()
-    {
-        const std::int64_t red = trunc(draw() * 255.0);
-        const std::int64_t green = trunc(draw() * 255.0);
-        const std::int64_t blue = trunc(draw() * 255.0);
-        c1 = colour(red, green, blue);
-    }
     void setC() { c = colour(r, g, b); }
     void fade(double f)
     {
@@ -65,26 +44,6 @@ private:
         g = trunc(double(g) * f);
         b = trunc(double(b) * f);
         setC();
-    }
-    void randomPoint()
-    {
-        x = trunc(w() * draw());
-        y = trunc(h() * draw());
-    }
-    void crossStep()
-    {
-        x = trunc(double(x) * std::abs(std::sin(double(y))));
-        y = trunc(double(y) * std::abs(std::cos(double(x))));
-    }
-    void sineStep()
-    {
-        x = trunc(double(x) * std::abs(std::sin(double(x))));
-        y = trunc(double(y) * std::abs(std::cos(double(y))));
-    }
-    void sineStepBy(double f)
-    {
-        x = trunc((double(x) * std::abs(std::sin(double(x)))) * f);
-        y = trunc((double(y) * std::abs(std::cos(double(y)))) * f);
     }
     void diagonalStep()
     {
@@ -94,11 +53,6 @@ private:
         y = y + 1;
         if (y >= target.height())
             y = trunc(h() * draw());
-    }
-    void shrink(double f)
-    {
-        x = trunc(double(x) * f);
-        y = trunc(double(y) * f);
     }
 
     void recipe1();
@@ -111,16 +65,9 @@ private:
     void recipe8();
     void recipe10();
 
-    PatternTarget &target;
-    RandomSource &random;
-    std::int64_t x = 0;
-    std::int64_t y = 0;
     std::int64_t r = 0;
     std::int64_t g = 0;
     std::int64_t b = 0;
-    std::int64_t r0 = 0;
-    std::int64_t g0 = 0;
-    std::int64_t b0 = 0;
     QRgb c = colour(0, 0, 0);
     QRgb c1 = colour(0, 0, 0);
 };
@@ -169,7 +116,7 @@ void GeneratorPattern::recipe2()
     for (int outer = 0; outer < everySecondOf999; ++outer) {
         strokeFrom(255.0);
         for (int inner = 0; inner < everySecondOf99; ++inner) {
-            spotColour();
+            c1 = spotColour();
             setC();
             randomPoint();
             plotC1();
@@ -188,7 +135,7 @@ void GeneratorPattern::recipe3()
     for (int outer = 0; outer < everySecondOf999; ++outer) {
         strokeFrom(255.0);
         for (int inner = 0; inner < everySecondOf99; ++inner) {
-            spotColour();
+            c1 = spotColour();
             randomPoint();
             plotC1();
             diagonalStep();
@@ -203,7 +150,7 @@ void GeneratorPattern::recipe4()
     for (int outer = 0; outer < everySecondOf999; ++outer) {
         strokeFrom(255.0);
         for (int inner = 0; inner < everySecondOf99; ++inner) {
-            spotColour();
+            c1 = spotColour();
             setC();
             randomPoint();
             plotC1();
@@ -229,11 +176,11 @@ void GeneratorPattern::trailTowardsCorner(bool strokeFromTheBase)
         else
             strokeFrom(255.0);
         for (int inner = 1; inner <= 99; ++inner) {
-            shrink(0.99);
+            scaleBoth(0.99);
             plotC();
             for (int link = 0; link < 3; ++link) {
                 fade(0.99);
-                shrink(0.99);
+                scaleBoth(0.99);
                 plotC();
             }
         }
@@ -250,7 +197,7 @@ void GeneratorPattern::recipe6()
         plotC();
         for (int inner = 1; inner <= 99; ++inner) {
             fade(0.999);
-            shrink(0.999);
+            scaleBoth(0.999);
             plotC();
         }
     }
@@ -265,7 +212,7 @@ void GeneratorPattern::recipe7()
         plotC();
         for (int inner = 1; inner <= 99; ++inner) {
             fade(0.999);
-            shrink(0.7777777);
+            scaleBoth(0.7777777);
             plotC();
         }
     }
@@ -285,7 +232,7 @@ void GeneratorPattern::recipe8()
             g = trunc(double(g0) * 0.88888);
             b = trunc(double(b0) * 0.88888);
             setC();
-            shrink(0.888888);
+            scaleBoth(0.888888);
             plotC();
         }
     }
