@@ -1,8 +1,8 @@
 #pragma once
 
 // The orders in which designs lay down each kind's properties. The first of each kind is the
-// usual one, for a new design; the lettered ones are those of older designs. Above each, the
-// designs that use it.
+// usual one, taken by every design not named above a lettered one; the lettered ones are those of
+// older designs, each under the names of the designs that use it.
 
 #include "platform/model/DesignRecord.h"
 
@@ -15,9 +15,6 @@ struct DesignOrder
 
 namespace Order {
 
-// frmAppleDesign, CalcWindowDesign, ExWindowDesign, PowerWindowDesign, CatWindowDesign,
-// Clock1Design, DrawWindowDesign, SaveDrawingDesign, SizeWindowDesign, ToolWindowDesign,
-// FindWindowDesign, SaveChangesDesign, TextWindowDesign, C2WindowDesign, GraphWinDesign
 inline constexpr DesignOrder window{DesignKind::Window,
     "Width Height MinWidth MinHeight MaxWidth MaxHeight Frame Title CloseButton Resizeable "
     "MaximizeButton MinimizeButton FullScreenButton Composite MacProcID Placement Visible "
@@ -37,8 +34,6 @@ inline constexpr DesignOrder windowD{DesignKind::Window,
     "Width Height MinWidth MinHeight MaxWidth MaxHeight Frame Title CloseButton Resizeable "
     "LiveResize MaximizeButton MinimizeButton FullScreenButton FullScreen Composite MacProcID "
     "Placement Visible MenuBarVisible HasBackColor BackColor"};
-// frmAppleDesign, DwindowDesign, GWindowDesign, PWindowDesign, SaveDrawingDesign,
-// SizeWindowDesign, FindWindowDesign, SaveChangesDesign
 inline constexpr DesignOrder label{DesignKind::Label,
     "Name Index Left Top Width Height LockLeft LockTop LockRight LockBottom TabPanelIndex TabIndex "
     "Text TextAlign TextColor Multiline Enabled Visible Selectable Transparent HelpTag "
@@ -66,7 +61,6 @@ inline constexpr DesignOrder labelE{DesignKind::Label,
     "Name Index Left Top Width Height LockLeft LockTop LockRight LockBottom TabPanelIndex TabIndex "
     "Text TextAlign TextColor Multiline Selectable Transparent TextFont TextSize TextUnit Bold "
     "Italic Underline Enabled Visible AutoDeactivate HelpTag DataSource DataField InitialParent"};
-// CalcWindowDesign
 inline constexpr DesignOrder pushButton{DesignKind::PushButton,
     "Name Index Left Top Width Height Caption TextFont TextSize TextUnit Bold Italic Underline "
     "Default Cancel ButtonStyle TabIndex TabStop TabPanelIndex Visible Enabled AutoDeactivate "
@@ -97,7 +91,6 @@ inline constexpr DesignOrder pushButtonF{DesignKind::PushButton,
     "Name Index Left Top Width Height LockLeft LockTop LockRight LockBottom TabIndex TabStop "
     "TabPanelIndex Visible Enabled AutoDeactivate HelpTag TextFont TextSize TextUnit Bold Italic "
     "Underline Caption Default Cancel ButtonStyle"};
-// C2WindowDesign
 inline constexpr DesignOrder textField{DesignKind::TextField,
     "Name Index Left Top Width Height TabIndex TabPanelIndex Visible Enabled InitialParent "
     "LockLeft LockTop LockRight LockBottom HelpTag AutoDeactivate TextFont TextUnit Italic "
@@ -136,7 +129,6 @@ inline constexpr DesignOrder textFieldF{DesignKind::TextField,
     "TabPanelIndex Enabled AutoDeactivate HelpTag TextFont TextSize TextUnit Bold Italic Underline "
     "Visible Text CueText ReadOnly Password LimitText Alignment Border UseFocusRing TextColor "
     "BackColor"};
-// CatWindowDesign
 inline constexpr DesignOrder textArea{DesignKind::TextArea,
     "Name Index Left Top Width Height LockLeft LockTop LockRight LockBottom TabPanelIndex TabIndex "
     "TabStop UseFocusRing Border Multiline ScrollbarVertical ScrollbarHorizontal Styled TextColor "
@@ -150,7 +142,6 @@ inline constexpr DesignOrder textAreaB{DesignKind::TextArea,
     "BackColor Enabled Visible HideSelection AutoDeactivate LineHeight LineSpacing TextFont "
     "TextSize TextUnit Bold Italic Underline Text Format Mask ReadOnly LimitText AcceptTabs "
     "Alignment AutomaticallyCheckSpelling HelpTag DataSource DataField InitialParent"};
-// PowerWindowDesign, CatWindowDesign
 inline constexpr DesignOrder canvas{DesignKind::Canvas,
     "Name Index Left Top Width Height LockLeft LockTop LockRight LockBottom TabPanelIndex TabIndex "
     "TabStop Transparent EraseBackground DoubleBuffer AcceptFocus AcceptTabs UseFocusRing Enabled "
@@ -160,7 +151,6 @@ inline constexpr DesignOrder canvasB{DesignKind::Canvas,
     "Name Index Left Top Width Height LockLeft LockTop LockRight LockBottom TabPanelIndex TabIndex "
     "TabStop Visible Enabled HelpTag AutoDeactivate UseFocusRing AcceptFocus AcceptTabs "
     "Transparent DoubleBuffer EraseBackground InitialParent"};
-// RAVIRDesign
 inline constexpr DesignOrder oval{DesignKind::Oval,
     "Name Index Left Top Width Height LockLeft LockTop LockRight LockBottom TabIndex TabStop "
     "TabPanelIndex Visible Enabled AutoDeactivate HelpTag FillColor BorderColor BorderWidth"};
@@ -168,7 +158,6 @@ inline constexpr DesignOrder oval{DesignKind::Oval,
 inline constexpr DesignOrder ovalB{DesignKind::Oval,
     "Name Index Left Top Width Height LockLeft LockTop LockRight LockBottom TabPanelIndex TabIndex "
     "FillColor BorderColor BorderWidth Enabled Visible AutoDeactivate HelpTag InitialParent"};
-// RAVIRDesign
 inline constexpr DesignOrder rectangle{DesignKind::Rectangle,
     "Name Index Left Top Width Height LockLeft LockTop LockRight LockBottom TabIndex TabStop "
     "TabPanelIndex Visible Enabled AutoDeactivate HelpTag FillColor TopLeftColor BottomRightColor "
@@ -178,18 +167,15 @@ inline constexpr DesignOrder rectangleB{DesignKind::Rectangle,
     "Name Index Left Top Width Height LockLeft LockTop LockRight LockBottom TabIndex TabStop "
     "TabPanelIndex Visible Enabled AutoDeactivate HelpTag InitialParent FillColor TopLeftColor "
     "BottomRightColor BorderWidth"};
-// CatWindowDesign
 inline constexpr DesignOrder line{DesignKind::Line,
     "Name Index Left Top Width Height X1 Y1 X2 Y2 BorderWidth LineColor Visible InitialParent"};
 // GraphWinDesign
 inline constexpr DesignOrder lineB{DesignKind::Line,
     "Name Index X1 Y1 X2 Y2 BorderWidth LineColor TabIndex TabPanelIndex Visible InitialParent"};
-// RAVIRDesign
 inline constexpr DesignOrder slider{DesignKind::Slider,
     "Name Index Left Top Width Height LockLeft LockTop LockRight LockBottom TabIndex TabStop "
     "TabPanelIndex Visible Enabled AutoDeactivate HelpTag Minimum LineStep LiveScroll TickStyle "
     "Maximum Value PageStep"};
-// ToolWindowDesign
 inline constexpr DesignOrder popupMenu{DesignKind::PopupMenu,
     "Name Index Left Top Width Height LockLeft LockTop LockRight LockBottom TabPanelIndex TabIndex "
     "TabStop InitialValue ListIndex Enabled Visible HelpTag AutoDeactivate TextFont TextSize "
@@ -199,27 +185,22 @@ inline constexpr DesignOrder popupMenuB{DesignKind::PopupMenu,
     "Name Index Left Top Width Height LockLeft LockTop LockRight LockBottom TabIndex TabStop "
     "TabPanelIndex Visible Enabled AutoDeactivate HelpTag TextFont TextSize TextUnit Bold Italic "
     "Underline InitialValue ListIndex"};
-// GraphWinDesign
 inline constexpr DesignOrder comboBox{DesignKind::ComboBox,
     "Name Index Left Top Width Height LockLeft LockTop LockRight LockBottom TabPanelIndex TabIndex "
     "Visible Enabled HelpTag AutoDeactivate InitialParent TextFont TextSize TextUnit Italic "
     "Underline Bold TabStop UseFocusRing InitialValue ListIndex AutoComplete DataSource DataField"};
-// C2WindowDesign
 inline constexpr DesignOrder scrollBar{DesignKind::ScrollBar,
     "Name Index Left Top Width Height TabIndex TabPanelIndex Visible Enabled InitialParent "
     "LockLeft LockTop LockRight LockBottom Minimum Maximum Value LineStep PageStep LiveScroll "
     "AcceptFocus"};
-// URLWindowDesign
 inline constexpr DesignOrder htmlViewer{DesignKind::HTMLViewer,
     "Name Index Left Top Width Height LockLeft LockTop LockRight LockBottom TabPanelIndex TabIndex "
     "TabStop Enabled Visible HelpTag AutoDeactivate Renderer InitialParent"};
-// CatWindowDesign, Clock1Design
 inline constexpr DesignOrder timer{DesignKind::Timer,
     "Mode Period"};
 // RAVIRDesign
 inline constexpr DesignOrder timerB{DesignKind::Timer,
     "Period Mode"};
-// RAVIRDesign
 inline constexpr DesignOrder notePlayer{DesignKind::NotePlayer,
     "Name Index Instrument _mName _mInitialParent _mIndex _mPanelIndex PanelIndex TabPanelIndex"};
 
