@@ -144,7 +144,7 @@ void TestCatDialogue::wholeTextOnly()
     ScriptedRandom random({low});
     const CatDialogue::Turn turn = CatDialogue::respond(entry, u"x", QStringLiteral("before"), random);
     QCOMPARE(turn.answer, QStringLiteral("before"));
-    QCOMPARE(turn.tool, Launched());
+    QVERIFY(!turn.tool);
 }
 
 void TestCatDialogue::answerComesOneKeyLate()
@@ -152,7 +152,7 @@ void TestCatDialogue::answerComesOneKeyLate()
     ScriptedRandom random({low});
     // The B of "WEB" is pressed while the entry still holds "WE".
     CatDialogue::Turn turn = CatDialogue::respond(QStringLiteral("WE"), u"B", QStringLiteral("How are you today?"), random);
-    QCOMPARE(turn.tool, Launched());
+    QVERIFY(!turn.tool);
     QCOMPARE(turn.answer, QStringLiteral("How are you today?"));
 
     // The next key sees "WEB", and so does every further key until the entry grows.
@@ -162,7 +162,7 @@ void TestCatDialogue::answerComesOneKeyLate()
         QCOMPARE(turn.answer, QStringLiteral("ブラウザを起動しますmyam"));
     }
     turn = CatDialogue::respond(QStringLiteral("WEBx"), u"y", turn.answer, random);
-    QCOMPARE(turn.tool, Launched());
+    QVERIFY(!turn.tool);
     QCOMPARE(turn.answer, QStringLiteral("ブラウザを起動しますmyam"));
 
     // "電卓" and "関数電卓" are separate rows with separate replies.
@@ -189,7 +189,7 @@ void TestCatDialogue::questionMarks()
         ScriptedRandom random({0.999, 0.999, 0.999, 0.999});
         const CatDialogue::Turn turn = CatDialogue::respond(QStringLiteral("?"), u"x", QStringLiteral("old"), random);
         QCOMPARE(turn.answer, QStringLiteral("?myam"));
-        QCOMPARE(turn.tool, Launched());
+        QVERIFY(!turn.tool);
         QCOMPARE(random.drawn(), 1);
         QCOMPARE(turn.whiskerStep, 1);
     }
