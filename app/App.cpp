@@ -88,8 +88,8 @@ void App::Event_EnableMenuItems()
 
 void App::Event_Open()
 {
-    // The synthesizer built and closed (its building sets up the sound state and loads its
-    // instrument), then the clock, placed, and the cat.
+    // The table's start-up rows: the synthesizer built, its instrument taken and closed again,
+    // then the clock, placed, and the cat.
     Launch::settle(Launch::Launcher::Startup);
 
     Menu::instance().growFontList();
