@@ -223,7 +223,7 @@ void DrawWindow::RealCanvas_MouseUp(Canvas &, qint64 x, qint64 y) { carryOut(ges
 void DrawWindow::RealCanvas_MouseMove(Canvas &, qint64 x, qint64 y)
 {
     QPointer<DrawWindow> self(this);
-    // A closed palette comes back, and its opening sets Pen, Black and 1 here.
+    // A closed palette comes back, and its opening sets its start values here.
     DrawingPalette::bringBack();
     if (!self)
         return;

@@ -55,7 +55,7 @@ void ToolWindow::Event_Open()
 {
     setLeft(400);
     setTop(50);
-    // What the menus show is what draws: Pen, Black and 1 go to the drawing.
+    // What the menus show is what draws: their first rows go to the drawing.
     ToolMenu_Change(ToolMenu());
     ColorMENU_Change(ColorMENU());
     SizeMenu_Change(SizeMenu());

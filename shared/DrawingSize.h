@@ -4,7 +4,8 @@
 
 namespace Shared {
 
-// The drawing size the canvas size dialog last typed or opened.
+// The drawing size the canvas size dialog last typed or opened; the drawing is built at it.
+// Owned by the application object (app/App.h), defined in app/App.cpp.
 struct DrawingSize
 {
     std::int64_t DrawWidth = 0;

@@ -10,7 +10,7 @@
 #include <QKeySequence>
 #include <algorithm>
 
-Q_LOGGING_CATEGORY(lcMenu, "vede.app.menu")
+Q_LOGGING_CATEGORY(lcMenu, "vede.shared.menu")
 
 // --- MenuItem ---------------------------------------------------------------------------------
 

@@ -99,7 +99,8 @@ public:
     explicit FontFontname(Menu &bar);
 };
 
-// The one shared menu bar: five top-level menus, 93 items as built. Windows show views of it.
+// The one shared menu bar: five top-level menus and the items of the tree in
+// shared/model/MenuTree.cpp. Windows show views of it.
 class Menu : public QObject
 {
     Q_OBJECT
@@ -178,8 +179,9 @@ MenuItem *StyleBold();
 MenuItem *StylePlainText();
 } // namespace MenuItems
 
-// A window's item accessors, one per item name of the bar, for windows that install the bar as
-// their own (the document window and the calculator): each looks the item up in that bar.
+// Item accessors, one per item name of the bar, each looking the item up in the shared bar: for
+// the windows that enable or act on its items (document, drawing, card, calculator) and for the
+// application object.
 class WindowMenuItems
 {
 public:
