@@ -16,7 +16,6 @@
 #include <QTimer>
 #include <QWindow>
 #include <cstdio>
-#include <unistd.h>
 
 namespace Startup {
 
