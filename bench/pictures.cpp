@@ -1,7 +1,8 @@
 // Reading pictures: large pictures read for the card (brought down to a full-HD screen as they
-// are read) and whole, each in a process of its own so that its peak memory is its own; then
-// pictures whose headers declare more than the program reads, refused from the header alone,
-// against the goal of a refusal well under a second (decoding such a picture takes minutes).
+// are read), for the drawing (at its designed 300 x 300) and whole, each in a process of its own
+// so that its peak memory is its own; then pictures whose headers declare more than the program
+// reads, refused from the header alone, against the goal of a refusal well under a second
+// (decoding such a picture takes minutes).
 //
 //   QT_QPA_PLATFORM=offscreen bench_pictures [--runs N]        (bench/pictures.sh)
 
@@ -18,6 +19,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -25,8 +28,9 @@
 
 namespace {
 
-// What the card's screen is taken to be.
+// What the card's screen is taken to be, and the drawing's size as designed.
 constexpr QSize FullHD(1920, 1080);
+constexpr QSize DrawingSize(300, 300);
 constexpr int RefusalGoalMs = 1000;
 
 // Photograph-like content: gradients and bands, so that the coders do real work.
@@ -47,34 +51,131 @@ bool writePhoto(const QString &path, QSize size, int quality)
     return writer.write(photo);
 }
 
+void appendBigEndian(QByteArray &bytes, quint32 value, int count)
+{
+    for (int i = count - 1; i >= 0; --i)
+        bytes.append(char((value >> (8 * i)) & 0xff));
+}
+
+bool writeChunk(QFile &file, const char *type, const QByteArray &data)
+{
+    QByteArray chunk;
+    appendBigEndian(chunk, quint32(data.size()), 4);
+    const QByteArray typed = QByteArray(type) + data;
+    chunk += typed;
+    appendBigEndian(chunk, quint32(crc32(0, reinterpret_cast<const Bytef *>(typed.constData()), uInt(typed.size()))), 4);
+    return file.write(chunk) == chunk.size();
+}
+
+// A PNG of 16 bits a channel, deflated a row at a time: a gradient across, in bands down, each
+// band's rows after its first stored as no change from the row above, so that the file stays
+// small (some 2 MB at 14000 x 14000) while decoding it takes every row.
+bool writeDeepPng(const QString &path, QSize size)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write("\x89PNG\r\n\x1a\n", 8) != 8)
+        return false;
+    QByteArray header;
+    appendBigEndian(header, quint32(size.width()), 4);
+    appendBigEndian(header, quint32(size.height()), 4);
+    header += QByteArray("\x10\x02\x00\x00\x00", 5);   // 16 bits, red green blue, not interlaced
+    if (!writeChunk(file, "IHDR", header))
+        return false;
+
+    z_stream stream{};
+    if (deflateInit(&stream, Z_BEST_SPEED) != Z_OK)
+        return false;
+    constexpr int band = 500;
+    QByteArray row(1 + qsizetype(size.width()) * 6, '\0');
+    QByteArray out(1 << 20, '\0');
+    bool ok = true;
+    const auto deflateRow = [&](int flush) {
+        stream.next_in = reinterpret_cast<Bytef *>(row.data());
+        stream.avail_in = flush == Z_FINISH ? 0 : uInt(row.size());
+        int status = Z_OK;
+        do {
+            stream.next_out = reinterpret_cast<Bytef *>(out.data());
+            stream.avail_out = uInt(out.size());
+            status = deflate(&stream, flush);
+            const qsizetype made = out.size() - stream.avail_out;
+            if (made > 0)
+                ok = ok && writeChunk(file, "IDAT", out.left(made));
+        } while (ok && (stream.avail_out == 0 || (flush == Z_FINISH && status != Z_STREAM_END)));
+    };
+    for (int y = 0; y < size.height() && ok; ++y) {
+        if (y % band == 0) {
+            row[0] = 0;   // the samples as they are
+            const quint32 green = quint32(y / band * 9973) & 0xffff;
+            for (int x = 0; x < size.width(); ++x) {
+                const quint32 red = quint32(qint64(x) * 65535 / std::max(1, size.width() - 1));
+                char *pixel = row.data() + 1 + qsizetype(x) * 6;
+                for (const quint32 sample : {red, green, 65535 - red}) {
+                    *pixel++ = char(sample >> 8);
+                    *pixel++ = char(sample & 0xff);
+                }
+            }
+        } else if (y % band == 1) {
+            row.fill('\0');
+            row[0] = 2;   // each sample the same as above
+        }
+        deflateRow(Z_NO_FLUSH);
+    }
+    if (ok)
+        deflateRow(Z_FINISH);
+    deflateEnd(&stream);
+    return ok && writeChunk(file, "IEND", {});
+}
+
+enum class Road { Card, Drawing, Whole };
+
 struct Picture
 {
     const char *name;
     QSize size;
-    int quality;
+    int quality;   // for JPEG; -1 for a 16-bit PNG
     const char *about;
+    std::vector<Road> roads;
+    bool refused;  // past the program's bounds: the time and memory of saying so
 };
 
 const Picture pictures[] = {
-    {"camera.jpg", QSize(8256, 5504), 85, "8256 x 5504 JPEG (camera photo)"},
-    {"large.png", QSize(7000, 7000), 0, "7000 x 7000 PNG"},
-    {"large.bmp", QSize(7000, 5000), 0, "7000 x 5000 BMP (no scaling decoder)"},
+    {"camera.jpg", QSize(8256, 5504), 85, "8256 x 5504 JPEG (camera photo)", {Road::Card, Road::Whole}, false},
+    {"large.png", QSize(7000, 7000), 0, "7000 x 7000 PNG", {Road::Card, Road::Drawing, Road::Whole}, false},
+    {"large.bmp", QSize(7000, 5000), 0, "7000 x 5000 BMP (no scaling decoder)", {Road::Card, Road::Whole}, false},
+    {"deep.png", QSize(7000, 7000), -1, "7000 x 7000 16-bit PNG", {Road::Card, Road::Drawing}, false},
+    {"deeper.png", QSize(14000, 14000), -1, "14000 x 14000 16-bit PNG (1.6 GB)", {Road::Card, Road::Drawing}, true},
 };
 
+const char *nameOf(Road road)
+{
+    switch (road) {
+    case Road::Card:
+        return "card";
+    case Road::Drawing:
+        return "drawing";
+    case Road::Whole:
+        break;
+    }
+    return "whole";
+}
+
 // One read of one picture, in this process: its time and the process's peak memory.
-int readOne(const QString &path, bool forCard, int runs)
+int readOne(const QString &path, const QString &road, bool refusal, int runs)
 {
     const double before = BenchSupport::peakMiB();
     QSize got;
     bool ok = true;
+    using Status = PictureFile::ReadResult::Status;
     const double ms = BenchSupport::medianMs(runs, [&] {
-        const PictureFile::ReadResult result = forCard ? PictureFile::readWithin(path, FullHD)
-                                                       : PictureFile::read(path);
-        ok = ok && result.status == PictureFile::ReadResult::Status::Ok;
+        const PictureFile::ReadResult result = road == nameOf(Road::Card) ? PictureFile::readWithin(path, FullHD)
+                                               : road == nameOf(Road::Drawing) ? PictureFile::read(path, DrawingSize)
+                                                                               : PictureFile::read(path);
+        ok = ok && result.status == (refusal ? Status::TooLarge : Status::Ok);
         got = result.picture.size();
     });
-    std::printf("%8.1f ms  peak %7.1f MiB (%.1f before)  %d x %d%s\n", ms, BenchSupport::peakMiB(), before, got.width(),
-                got.height(), ok ? "" : "  FAILED");
+    std::printf("%8.1f ms  peak %7.1f MiB (%.1f before)  %s%s\n", ms, BenchSupport::peakMiB(), before,
+                refusal ? "refused" : qPrintable(QStringLiteral("%1 x %2").arg(got.width()).arg(got.height())),
+                ok ? "" : refusal ? "  NOT REFUSED" : "  FAILED");
     return ok ? 0 : 1;
 }
 
@@ -88,24 +189,28 @@ int main(int argc, char **argv)
     if (const qsizetype at = args.indexOf("--runs"); at >= 0 && at + 1 < args.size())
         runs = std::max(1, args[at + 1].toInt());
     if (const qsizetype at = args.indexOf("--read"); at >= 0 && at + 2 < args.size())
-        return readOne(args[at + 1], args[at + 2] == "card", runs);
+        return readOne(args[at + 1], args[at + 2], args.contains("--refused"), runs);
 
     QTemporaryDir dir;
-    for (const Picture &picture : pictures)
-        if (!writePhoto(dir.filePath(picture.name), picture.size, picture.quality)) {
+    for (const Picture &picture : pictures) {
+        const QString path = dir.filePath(picture.name);
+        if (!(picture.quality < 0 ? writeDeepPng(path, picture.size) : writePhoto(path, picture.size, picture.quality))) {
             std::fprintf(stderr, "cannot write %s\n", picture.name);
             return 1;
         }
+    }
 
     int failures = 0;
     for (const Picture &picture : pictures) {
-        for (const char *road : {"card", "whole"}) {
-            std::printf("%-38s %-6s", picture.about, road);
+        for (const Road road : picture.roads) {
+            std::printf("%-38s %-8s", picture.about, nameOf(road));
             std::fflush(stdout);
+            QStringList arguments{"--runs", QString::number(runs), "--read", dir.filePath(picture.name), nameOf(road)};
+            if (picture.refused)
+                arguments << "--refused";
             QProcess reader;
             reader.setProcessChannelMode(QProcess::ForwardedOutputChannel);
-            reader.start(QCoreApplication::applicationFilePath(),
-                         {"--runs", QString::number(runs), "--read", dir.filePath(picture.name), road});
+            reader.start(QCoreApplication::applicationFilePath(), arguments);
             reader.waitForFinished(-1);
             failures += reader.exitCode() != 0;
         }
@@ -115,15 +220,21 @@ int main(int argc, char **argv)
     std::printf("\nrefused from the header (goal: under %d ms)\n", RefusalGoalMs);
     const struct
     {
-        const char *format;
+        const char *name;
         QSize declared;
-    } bombs[] = {{"png", {60000, 60000}}, {"jpeg", {60000, 60000}}, {"bmp", {60000, 60000}},
-                 {"ppm", {60000, 60000}}, {"xpm", {60000, 60000}}, {"tga", {65535, 65535}}};
+        QByteArray bytes;
+    } bombs[] = {{"bomb.png", {60000, 60000}, pictureDeclaring("png", 60000, 60000)},
+                 {"bomb.jpeg", {60000, 60000}, pictureDeclaring("jpeg", 60000, 60000)},
+                 {"bomb.bmp", {60000, 60000}, pictureDeclaring("bmp", 60000, 60000)},
+                 {"bomb.ppm", {60000, 60000}, pictureDeclaring("ppm", 60000, 60000)},
+                 {"bomb.xpm", {60000, 60000}, pictureDeclaring("xpm", 60000, 60000)},
+                 {"bomb.tga", {65535, 65535}, pictureDeclaring("tga", 65535, 65535)},
+                 {"bomb", {60000, 60000}, pictureDeclaring("tga", 60000, 60000).chopped(26)},   // TGA, no footer
+                 {"deep.png", {14000, 14000}, pngDeclaring(14000, 14000, 16, 2)}};
     for (const auto &bomb : bombs) {
-        const QString path = dir.filePath(QStringLiteral("bomb.%1").arg(bomb.format));
+        const QString path = dir.filePath(QString::fromLatin1(bomb.name));
         QFile file(path);
-        if (!file.open(QIODevice::WriteOnly)
-            || file.write(pictureDeclaring(bomb.format, bomb.declared.width(), bomb.declared.height())) <= 0) {
+        if (!file.open(QIODevice::WriteOnly) || file.write(bomb.bytes) <= 0) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
             return 1;
         }
@@ -134,7 +245,7 @@ int main(int argc, char **argv)
             refused = refused && PictureFile::readWithin(path, FullHD).status == Status::TooLarge;
         });
         const bool met = refused && ms < RefusalGoalMs;
-        std::printf("  %-5s %d x %d  %8.2f ms  %s\n", bomb.format, bomb.declared.width(), bomb.declared.height(),
+        std::printf("  %-9s %d x %d  %8.2f ms  %s\n", bomb.name, bomb.declared.width(), bomb.declared.height(),
                     ms, !refused ? "NOT REFUSED" : met ? "ok" : "OVER THE GOAL");
         failures += !met;
     }

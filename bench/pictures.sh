@@ -1,6 +1,7 @@
 #!/bin/sh
-# Reading large pictures for the card and whole (time, peak memory), and the refusal of pictures
-# whose headers declare too much against its goal of under a second.
+# Reading large pictures for the card, for the drawing and whole (time, peak memory), 16-bit PNGs
+# among them, and the refusal of pictures whose headers declare too much against its goal of
+# under a second.
 # Usage: bench/pictures.sh [build-dir] [runs]
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)

@@ -29,6 +29,30 @@ bool isRegular(const QFile &file)
 
 qint64 pixelsOf(QSize size) { return qint64(size.width()) * size.height(); }
 
+// What a pixel of the decoded picture is counted as: four bytes, twice that for 16 bits a
+// channel (grey too), and a deeper format's own width.
+qint64 bytesPerPixel(QImage::Format format)
+{
+    if (format == QImage::Format_Grayscale16)
+        return 8;
+    return std::max(4, QImage::toPixelFormat(format).bitsPerPixel() / 8);
+}
+
+bool pastBounds(QSize size, QImage::Format format)
+{
+    return pixelsOf(size) > maxPixels || pixelsOf(size) * bytesPerPixel(format) > maxBytes;
+}
+
+// A picture shown on a screen needs no more than 8 bits a channel.
+QImage atEightBits(QImage picture)
+{
+    if (picture.format() == QImage::Format_Grayscale16)
+        picture.convertTo(QImage::Format_Grayscale8);
+    else if (picture.depth() > 32)
+        picture.convertTo(picture.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    return picture;
+}
+
 // How the picture is to come out of the file.
 enum class Fit {
     Whole,      // as stored
@@ -81,6 +105,26 @@ QSize sizeOrNone(qint64 width, qint64 height)
     return QSize(int(std::min(width, largest)), int(std::min(height, largest)));
 }
 
+constexpr qsizetype tgaHeader = 18;
+constexpr qsizetype tgaFooter = 26;
+
+// The size a TGA header declares: colour-mapped, true-colour and grey pictures, plain or
+// run-length coded. Guessed, with neither name nor footer to say it is a TGA, its colour map
+// and depth must make sense as well.
+QSize tgaSize(const QByteArray &bytes, bool guessed)
+{
+    if (bytes.size() < tgaHeader)
+        return QSize();
+    const int type = quint8(bytes[2]);
+    if (type != 1 && type != 2 && type != 3 && type != 9 && type != 10 && type != 11)
+        return QSize();
+    const int colourMap = quint8(bytes[1]);
+    const int depth = quint8(bytes[16]);
+    if (guessed && (colourMap > 1 || (depth != 8 && depth != 15 && depth != 16 && depth != 24 && depth != 32)))
+        return QSize();
+    return sizeOrNone(littleEndian(bytes, 12, 2), littleEndian(bytes, 14, 2));
+}
+
 // The size the header declares, read by hand for the formats whose Qt readers turn a large
 // header away without giving its size (BMP, PBM/PGM/PPM, XPM, TGA); invalid for anything else.
 QSize sizeFromHeader(const QByteArray &bytes, const QString &suffix)
@@ -113,17 +157,10 @@ QSize sizeFromHeader(const QByteArray &bytes, const QString &suffix)
     }
     // TGA has no mark at its start: known by its name or by the footer of its second version,
     // whose last 18 bytes are its signature, a full stop and a zero.
-    constexpr qsizetype tgaHeader = 18;
-    constexpr qsizetype tgaFooter = 26;
     const bool tgaFooterThere = bytes.size() >= tgaHeader + tgaFooter
                                 && bytes.endsWith(QByteArray("TRUEVISION-XFILE.", 18));
-    if ((suffix.compare(QLatin1String("tga"), Qt::CaseInsensitive) == 0 || tgaFooterThere)
-        && bytes.size() >= tgaHeader) {
-        // Colour-mapped, true-colour and grey pictures, plain or run-length coded.
-        const int type = quint8(bytes[2]);
-        if (type == 1 || type == 2 || type == 3 || type == 9 || type == 10 || type == 11)
-            return sizeOrNone(littleEndian(bytes, 12, 2), littleEndian(bytes, 14, 2));
-    }
+    if (suffix.compare(QLatin1String("tga"), Qt::CaseInsensitive) == 0 || tgaFooterThere)
+        return tgaSize(bytes, false);
     return QSize();
 }
 
@@ -213,13 +250,14 @@ ReadResult readAs(const QString &path, Fit fit, QSize size)
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setAutoTransform(true);
-    // The header alone: a declared size past the bound is refused before any row is decoded.
+    // The header alone: a declared size past the bounds is refused before any row is decoded.
     // Read by hand as well, for the readers that turn a large header away without giving its
     // size, and for a TGA that Qt takes for another format by its first bytes.
     const QSize declared = reader.size();
+    const QImage::Format format = reader.imageFormat();
     const QSize byHand = sizeFromHeader(bytes, QFileInfo(path).suffix());
     for (const QSize claimed : {declared, byHand})
-        if (claimed.isValid() && pixelsOf(claimed) > maxPixels) {
+        if (claimed.isValid() && pastBounds(claimed, format)) {
             result.status = Status::TooLarge;
             result.declaredSize = claimed;
             return result;
@@ -250,9 +288,12 @@ ReadResult readAs(const QString &path, Fit fit, QSize size)
         picture = reader.read();
     }
     if (picture.isNull()) {
-        if (byHand.isValid() && pastDecoderBounds(byHand)) {
+        // A TGA of the first version under another name is known only now, when no reader
+        // took it.
+        const QSize claimed = byHand.isValid() ? byHand : tgaSize(bytes, true);
+        if (claimed.isValid() && (pastDecoderBounds(claimed) || pastBounds(claimed, format))) {
             result.status = Status::TooLarge;
-            result.declaredSize = byHand;
+            result.declaredSize = claimed;
             return result;
         }
         result.status = Status::NotPicture;
@@ -264,6 +305,9 @@ ReadResult readAs(const QString &path, Fit fit, QSize size)
         picture = picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     else if (fit == Fit::Within && fitted(picture.size(), size) != picture.size())
         picture = picture.scaled(fitted(picture.size(), size), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // Qt's readers take no wish for 8 bits: a 16-bit picture is brought down once it is small.
+    if (fit == Fit::Within)
+        picture = atEightBits(std::move(picture));
     result.picture = std::move(picture);
     return result;
 }

@@ -16,8 +16,9 @@ struct ReadResult
         NotRegularFile,  // a folder, a pipe, a device, a link loop: errorText where the system says
         Unreadable,      // could not be opened or read: see errorText
         NotPicture,      // read, but no picture came of it: see errorText
-        TooLarge,        // declares more pixels than maxPixels (nothing of it decoded) or more
-                         // than the format's decoder takes: see declaredSize
+        TooLarge,        // declares more pixels than maxPixels or more bytes than maxBytes
+                         // (nothing of it decoded), or more than the format's decoder takes:
+                         // see declaredSize
     };
     Status status = Status::Ok;
     QImage picture;     // only with Ok, its orientation applied
@@ -29,6 +30,11 @@ struct ReadResult
 // declare a size whose rows take minutes to inflate. A 6000 x 4000 photo is 24 million.
 constexpr qint64 maxPixels = 200'000'000;
 
+// Nor may it take more bytes than this decoded, counted from its header at four bytes a pixel and
+// twice that where the reader decodes 16 bits a channel: a 14000 x 14000 picture is within the
+// pixel bound, but at 16 bits it takes 1.6 GB.
+constexpr qint64 maxBytes = 800'000'000;
+
 // Reads the picture at path. With a valid target size the picture is decoded straight at that
 // size, its aspect ratio not kept, so a large photo read for a small target costs little.
 // Only a regular file is read, and never past the size it had when opened.
@@ -36,7 +42,8 @@ ReadResult read(const QString &path, QSize targetSize = QSize());
 
 // Reads the picture at path no larger than bound: a larger one is brought down while it is
 // decoded to the largest size inside bound with its proportions kept, a smaller one is read
-// whole. For a picture that is only ever shown stretched to a place no larger than bound.
+// whole. For a picture that is only ever shown stretched to a place no larger than bound, so it
+// comes at 8 bits a channel whatever the file holds.
 ReadResult readWithin(const QString &path, QSize bound);
 
 struct WriteResult

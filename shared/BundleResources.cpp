@@ -1,5 +1,6 @@
 #include "shared/BundleResources.h"
 
+#include "platform/PictureFile.h"
 #include "platform/Services.h"
 
 #include <QCoreApplication>
@@ -42,9 +43,10 @@ const QImage *deraziv()
 {
     static std::unique_ptr<const QImage> cache;
     if (!cache) {
-        QImage picture(QDir(BundleResources::resourcesFolder()).filePath(QStringLiteral("deraziv.tiff")));
-        if (!picture.isNull())
-            cache = std::make_unique<const QImage>(std::move(picture));
+        PictureFile::ReadResult read =
+            PictureFile::read(QDir(BundleResources::resourcesFolder()).filePath(QStringLiteral("deraziv.tiff")));
+        if (read.status == PictureFile::ReadResult::Status::Ok)
+            cache = std::make_unique<const QImage>(std::move(read.picture));
     }
     return cache.get();
 }

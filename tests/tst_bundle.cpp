@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
@@ -136,11 +137,19 @@ void TestBundle::pictureLoadedOnceAndRetried()
     QVERIFY(writeFile(copy, "not a picture"));
     QVERIFY(!deraziv());
     QVERIFY(QFile::remove(copy));
-    QVERIFY(QFile::copy(shipped, copy));
+
+    // Read as every picture is: stored turned a quarter with a note to turn it back, it comes
+    // upright.
+    const QImage face = QImageReader(shipped).read();
+    QImageWriter turned(copy, "tiff");
+    QVERIFY(turned.supportsOption(QImageIOHandler::ImageTransformation));
+    turned.setTransformation(QImageIOHandler::TransformationRotate90);
+    QVERIFY(turned.write(face.transformed(QTransform().rotate(-90))));
 
     const QImage *first = deraziv();
     QVERIFY(first);
     QCOMPARE(first->size(), QSize(219, 286));
+    QCOMPARE(first->convertToFormat(face.format()), face);
     const QImage expected = first->copy();
 
     // Later calls give the same object, without reading the file again.

@@ -112,6 +112,7 @@ private slots:
     void cancelledOrUnreadablePictureChangesNothing_data();
     void cancelledOrUnreadablePictureChangesNothing();
     void cameraPhotoShowsOnTheCard();
+    void deepPictureIsKeptAtEightBits();
 
     void fieldsCopyTheirWholeText();
     void fieldsTakeTheCardsColour();
@@ -543,15 +544,23 @@ void TestCard::cancelledOrUnreadablePictureChangesNothing_data()
     QTest::addColumn<QString>("answer");   // "" cancels; a name is made in the folder
     QTest::addColumn<bool>("told");
     QTest::addColumn<QSize>("declared");   // for a picture whose header claims too much
-    QTest::newRow("cancelled") << "" << false << QSize();
-    QTest::newRow("not a picture") << "notes.png" << true << QSize();
-    QTest::newRow("missing") << "gone.png" << true << QSize();
-    QTest::newRow("a folder") << "folder" << true << QSize();
-    // Every format is refused in the program's words, not in the decoder's.
+    QTest::addColumn<QByteArray>("header"); // its bytes
+    QTest::newRow("cancelled") << "" << false << QSize() << QByteArray();
+    QTest::newRow("not a picture") << "notes.png" << true << QSize() << QByteArray();
+    QTest::newRow("missing") << "gone.png" << true << QSize() << QByteArray();
+    QTest::newRow("a folder") << "folder" << true << QSize() << QByteArray();
+    // Every format is refused in the program's words, not in the decoder's, whatever its name.
     for (const char *format : {"bmp", "ppm", "xpm", "png", "jpeg"})
         QTest::addRow("declared too large: %s", format) << QStringLiteral("bomb.%1").arg(format) << true
-                                                        << QSize(60000, 60000);
-    QTest::newRow("declared too large: tga") << "bomb.tga" << true << QSize(65535, 65535);
+                                                        << QSize(60000, 60000)
+                                                        << pictureDeclaring(format, 60000, 60000);
+    QTest::newRow("declared too large: tga") << "bomb.tga" << true << QSize(65535, 65535)
+                                             << pictureDeclaring("tga", 65535, 65535);
+    QTest::newRow("declared too large: tga without footer or suffix")
+        << "bomb" << true << QSize(60000, 60000) << pictureDeclaring("tga", 60000, 60000).chopped(26);
+    // Within the pixel bound, but 16 bits a channel would take 1.6 GB.
+    QTest::newRow("declared too large: 16-bit png") << "deep.png" << true << QSize(14000, 14000)
+                                                    << pngDeclaring(14000, 14000, 16, 2);
 }
 
 void TestCard::cancelledOrUnreadablePictureChangesNothing()
@@ -559,6 +568,7 @@ void TestCard::cancelledOrUnreadablePictureChangesNothing()
     QFETCH(QString, answer);
     QFETCH(bool, told);
     QFETCH(QSize, declared);
+    QFETCH(QByteArray, header);
     QString path;
     if (!answer.isEmpty()) {
         path = dir.filePath(answer);
@@ -569,8 +579,7 @@ void TestCard::cancelledOrUnreadablePictureChangesNothing()
         } else if (answer == "folder") {
             QVERIFY(QDir(dir.path()).mkpath(answer));
         } else if (declared.isValid()) {
-            const QByteArray format = QFileInfo(answer).suffix().toLatin1();
-            QVERIFY(writeFile(path, pictureDeclaring(format, declared.width(), declared.height())));
+            QVERIFY(writeFile(path, header));
         }
     }
     QImage kept(10, 10, QImage::Format_RGB32);
@@ -626,6 +635,23 @@ void TestCard::cameraPhotoShowsOnTheCard()
     QVERIFY(near(seen.pixelColor(40, 150), cameraLeft, 24));
     QVERIFY(near(seen.pixelColor(360, 150), cameraRight, 24));
     QVERIFY(!near(seen.pixelColor(440, 150), cameraRight, 60));
+}
+
+void TestCard::deepPictureIsKeptAtEightBits()
+{
+    // Stored at 16 bits a channel: the card keeps it at the 8 bits a screen shows.
+    QImage deep(400, 200, QImage::Format_RGBX64);
+    deep.fill(cameraLeft);
+    const QString path = dir.filePath("deep.png");
+    QVERIFY(deep.save(path));
+    PowerWindow &card = openCard();
+    fakes->dialogs->openAnswers << path;
+    QTest::mouseClick(ExWindow::findOpen()->C3Button().button(), Qt::LeftButton);
+    QCOMPARE(fakes->dialogs->messages, QStringList());
+    const QImage picture = card.picture(CardPicture::Canvas3);
+    QCOMPARE(picture.size(), QSize(400, 200));
+    QCOMPARE(picture.depth(), 32);
+    QVERIFY(near(picture.pixelColor(200, 100), cameraLeft, 2));
 }
 
 void TestCard::fieldsCopyTheirWholeText()

@@ -861,6 +861,23 @@ void TestDrawing::openPictureFailures()
     QVERIFY(fakes->dialogs->messages[1].contains("missing.png"));
     QVERIFY(fakes->dialogs->messages[3].contains("bomb.png"));
     QVERIFY(fakes->dialogs->messages[3].contains("60000 × 60000"));
+
+    // Too large in the program's words, whatever the name: a TGA known by its header alone,
+    // and a picture within the pixel bound whose 16 bits a channel would take 1.6 GB.
+    const QString tga = dir.filePath("bomb");
+    QVERIFY(writeFile(tga, pictureDeclaring("tga", 60000, 60000).chopped(26)));
+    const QString deep = dir.filePath("deep.png");
+    QVERIFY(writeFile(deep, pngDeclaring(14000, 14000, 16, 2)));
+    fakes->dialogs->messages.clear();
+    for (const QString &answer : {tga, deep}) {
+        fakes->dialogs->openAnswers << answer;
+        palette.OpenPicture().Push();
+        QCOMPARE(count(drawing.picture(), Red), 300 * 300);
+        QVERIFY(allWhite(drawing.undoCopy()));
+    }
+    QCOMPARE(fakes->dialogs->messages,
+             (QStringList{QStringLiteral("「bomb」を絵として開けませんでした。\n大きすぎる絵です（60000 × 60000 ピクセル）。"),
+                          QStringLiteral("「deep.png」を絵として開けませんでした。\n大きすぎる絵です（14000 × 14000 ピクセル）。")}));
 }
 
 void TestDrawing::saveJpeg()

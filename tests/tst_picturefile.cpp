@@ -57,6 +57,7 @@ private slots:
     void declaredHugePictureIsRefusedUnread_data();
     void declaredHugePictureIsRefusedUnread();
     void withinTheBoundIsDecoded();
+    void deepPictureIsShownAtEightBits();
     void writeFailsWhereNoFileCanBe_data();
     void writeFailsWhereNoFileCanBe();
     void writesOverAnExistingPicture();
@@ -231,6 +232,14 @@ void TestPictureFile::declaredHugePictureIsRefusedUnread_data()
     // Within the program's bound but past the sides Qt's PPM reader takes.
     QTest::newRow("ppm past the reader's sides") << "long.ppm" << pictureDeclaring("ppm", 40000, 100)
                                                  << QSize(40000, 100);
+    // Without name or footer a TGA is known by its header once no reader would take it.
+    const QByteArray firstTga = pictureDeclaring("tga", 60000, 60000).chopped(26);
+    QTest::newRow("tga of the first version without a suffix") << "bomb" << firstTga << QSize(60000, 60000);
+    QTest::newRow("tga of the first version named png") << "bomb.png" << firstTga << QSize(60000, 60000);
+    // Within the pixel bound, past the memory bound: 16 bits a channel decode to twice the bytes.
+    QTest::newRow("16-bit colour png") << "deep.png" << pngDeclaring(14000, 14000, 16, 2) << QSize(14000, 14000);
+    QTest::newRow("16-bit grey png") << "deep.png" << pngDeclaring(14000, 14000, 16, 0) << QSize(14000, 14000);
+    QTest::newRow("16-bit png just past") << "deep.png" << pngDeclaring(10000, 10001, 16, 2) << QSize(10000, 10001);
 }
 
 void TestPictureFile::declaredHugePictureIsRefusedUnread()
@@ -253,10 +262,30 @@ void TestPictureFile::declaredHugePictureIsRefusedUnread()
 
 void TestPictureFile::withinTheBoundIsDecoded()
 {
-    // Just within the bound the header passes, and the short data gives no picture.
-    QVERIFY(writeFile(path("within.png"), pngDeclaring(20000, 10000)));
-    QCOMPARE(PictureFile::read(path("within.png"), QSize(30, 30)).status, Status::NotPicture);
-    QCOMPARE(PictureFile::readWithin(path("within.png"), QSize(30, 30)).status, Status::NotPicture);
+    // Just within the bound the header passes, and the short data gives no picture: 8 bits a
+    // channel up to the pixel bound, 16 bits a channel up to half of it.
+    for (const QByteArray &png : {pngDeclaring(20000, 10000), pngDeclaring(10000, 10000, 16, 2)}) {
+        QVERIFY(writeFile(path("within.png"), png));
+        QCOMPARE(PictureFile::read(path("within.png"), QSize(30, 30)).status, Status::NotPicture);
+        QCOMPARE(PictureFile::readWithin(path("within.png"), QSize(30, 30)).status, Status::NotPicture);
+    }
+}
+
+void TestPictureFile::deepPictureIsShownAtEightBits()
+{
+    // Stored at 16 bits a channel: read to be shown smaller, it comes at 8 bits, as the screen
+    // shows it; read for the drawing or whole, as the reader gives it.
+    QVERIFY(twoHalves(600, 150).convertToFormat(QImage::Format_RGBX64).save(path("deep.png")));
+    QCOMPARE(QImageReader(path("deep.png")).imageFormat(), QImage::Format_RGBX64);
+    const PictureFile::ReadResult within = PictureFile::readWithin(path("deep.png"), QSize(300, 300));
+    QCOMPARE(within.status, Status::Ok);
+    QCOMPARE(within.picture.size(), QSize(300, 75));
+    QCOMPARE(within.picture.depth(), 32);
+    QVERIFY(near(within.picture.pixel(20, 40), qRgb(255, 0, 0)));
+    QVERIFY(near(within.picture.pixel(280, 40), qRgb(0, 0, 255)));
+    // Smaller than the bound, so read whole, and still brought to 8 bits.
+    QCOMPARE(PictureFile::readWithin(path("deep.png"), QSize(900, 900)).picture.depth(), 32);
+    QCOMPARE(PictureFile::read(path("deep.png"), QSize(30, 30)).picture.size(), QSize(30, 30));
 }
 
 void TestPictureFile::writeFailsWhereNoFileCanBe_data()

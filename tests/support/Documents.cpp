@@ -80,13 +80,15 @@ void appendChunk(QByteArray &png, const char *type, const QByteArray &data)
 
 } // namespace
 
-QByteArray pngDeclaring(quint32 width, quint32 height)
+QByteArray pngDeclaring(quint32 width, quint32 height, int bitDepth, int colourType)
 {
     QByteArray png("\x89PNG\r\n\x1a\n", 8);
     QByteArray header;
     appendBigEndian(header, width);
     appendBigEndian(header, height);
-    header += QByteArray("\x08\x00\x00\x00\x00", 5); // 8-bit greyscale, no interlace
+    header.append(char(bitDepth));
+    header.append(char(colourType));
+    header += QByteArray(3, '\0');   // deflate, the usual filters, no interlace
     appendChunk(png, "IHDR", header);
     // qCompress puts the length in front of the zlib stream.
     appendChunk(png, "IDAT", qCompress(QByteArray(1 << 20, '\0')).mid(4));

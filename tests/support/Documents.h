@@ -20,8 +20,9 @@ TextWindow &defaultDocument(const QString &text);
 TextWindow &openWith(const QString &text);
 
 // A small PNG whose header declares width x height pixels and whose data holds a few zero
-// rows: decoding it whole would inflate rows for minutes.
-QByteArray pngDeclaring(quint32 width, quint32 height);
+// rows: decoding it whole would inflate rows for minutes. Grey at 8 bits unless told
+// otherwise (colour type 2 is red, green and blue; a depth of 16 doubles what it decodes to).
+QByteArray pngDeclaring(quint32 width, quint32 height, int bitDepth = 8, int colourType = 0);
 
 // A small picture of the format ("bmp", "ppm", "tga", "xpm", "png" or "jpeg") whose header
 // declares width x height pixels, followed by little or no data. The TGA carries the footer
