@@ -1030,6 +1030,23 @@ std::optional<QByteArray> encodeWhole(const QString &text, Encoding encoding, Li
     }
 }
 
+// With or without a mark, UTF-8; a JIS X 0213 text without its additions reads as the plain form.
+bool sameFamily(Encoding a, Encoding b)
+{
+    const auto family = [](Encoding e) {
+        return e == Encoding::Utf8Bom ? Encoding::Utf8 : plainFormOf(e);
+    };
+    return family(a) == family(b);
+}
+
+// Shift_JIS, EUC-JP and their JIS X 0213 forms, where the JIS tables map a few characters
+// apart from Windows.
+bool usesJisTables(Encoding encoding)
+{
+    const Encoding plain = plainFormOf(encoding);
+    return plain == Encoding::ShiftJis || plain == Encoding::EucJp;
+}
+
 // Whether the bytes, as the reader reads them (back), give the text: in the encoding they were
 // written in (plain ASCII is read as UTF-8, and is the same text in all of these), or in the
 // plain form of a JIS X 0213 encoding; the seven characters that the JIS tables map apart from
@@ -1039,17 +1056,15 @@ std::optional<QByteArray> encodeWhole(const QString &text, Encoding encoding, Li
 bool readsBack(const DecodedText &back, const QByteArray &bytes, const QString &text,
                Encoding encoding)
 {
-    const auto family = [](Encoding e) { return e == Encoding::Utf8Bom ? Encoding::Utf8 : plainFormOf(e); };
     const bool plainAscii = back.encoding == Encoding::Utf8 && isAscii(bytes);
-    if (!plainAscii && family(back.encoding) != family(encoding))
+    if (!plainAscii && !sameFamily(back.encoding, encoding))
         return false;
     QString expected = text;
     if (expected.contains(u'\r'))
         expected.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
     if (back.text == expected)
         return true;
-    const bool jisTables = family(encoding) == Encoding::ShiftJis || family(encoding) == Encoding::EucJp;
-    return jisTables && back.text == windowsForms(expected);
+    return usesJisTables(encoding) && back.text == windowsForms(expected);
 }
 
 // Reading takes a leading mark off UTF-8, so a text that begins with U+FEFF gets a mark before
@@ -1181,6 +1196,14 @@ EncodeResult encode(const QString &text, Encoding encoding, LineEnding lineEndin
         if (!bytes)
             break;
         failure = Status::ReadsAsOther;
+        // The Unicode encodings and Latin-1 are read exactly as they are written: found as
+        // what they are, they give the text back, and they have no second codes to note.
+        if (!usesJisTables(encoding) && encoding != Encoding::Iso2022Jp) {
+            const Encoding readAs = detect(*bytes).encoding;
+            if (sameFamily(readAs, encoding) || (readAs == Encoding::Utf8 && isAscii(*bytes)))
+                return {Status::Ok, *std::move(bytes), encoding, {}};
+            break;
+        }
         DecodedText back = decode(*bytes);
         if (readsBack(back, *bytes, text, encoding))
             return {Status::Ok, *std::move(bytes), encoding, std::move(back.fileCodes)};
