@@ -51,13 +51,13 @@ enum class Encoding {
 };
 enum class LineEnding { LF, CRLF, CR };
 
-// The codes a Shift_JIS or EUC-JP file held for characters that have more than one, where they
-// are not the codes written first. A file seldom mixes the two codes of one character; one that
-// does keeps its text, so that the places left unedited get their own codes back.
+// The codes a Shift_JIS or EUC-JP file held for characters that have more than one. A file
+// seldom mixes the two codes of one character; one that does keeps its text, so that the places
+// left unedited get their own codes back.
 struct FileCodes
 {
-    // Each such character with the code the file held for it most often (a tie: the first met),
-    // as its bytes read big-endian.
+    // Each such character the file held, with the code it held most often (a tie: the first
+    // met), as its bytes read big-endian.
     std::vector<std::pair<char16_t, quint32>> usual;
     // Only for a file that mixed them: its text, and the places in it (UTF-16 offsets, rising)
     // that held another code than the usual one.
