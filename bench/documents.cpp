@@ -83,7 +83,7 @@ int saveOnce(const QString &path)
         DocumentFile::write(path + QStringLiteral(".saved"), read.decoded.text,
                             read.decoded.encoding, read.decoded.lineEnding);
     const qint64 ms = timer.elapsed();
-    if (written.status != DocumentFile::WriteResult::Status::Ok || written.encodingChanged)
+    if (written.status != DocumentFile::WriteResult::Status::Ok || written.encodingChanged())
         return 3;
     std::printf("RESULT ms=%lld base=%lld peak=%lld\n", ms, base, statusKiB("VmHWM"));
     return 0;
@@ -382,7 +382,7 @@ int runTable(int runs, int megabytes, const QStringList &wanted, const QString &
         const QString path = dir.filePath(QString::fromLatin1(label) + QStringLiteral(".txt"));
         const DocumentFile::WriteResult w =
             DocumentFile::write(path, text, encoding, TextCodec::LineEnding::LF);
-        if (w.status != DocumentFile::WriteResult::Status::Ok || w.encodingChanged) {
+        if (w.status != DocumentFile::WriteResult::Status::Ok || w.encodingChanged()) {
             std::fprintf(stderr, "could not write the %s sample\n", label);
             return 1;
         }

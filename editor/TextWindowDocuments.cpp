@@ -215,13 +215,19 @@ bool TextWindow::SaveFile(const QString &defaultName, bool saveAs)
             return;
         }
         const TextCodec::Encoding before = document.encoding();
-        document.savedAs(target, result.encoding, result.stamp);
+        document.savedAs(target, result.encoding, result.fileCodes, result.stamp);
         setTitle(document.title());
         written = true;
-        if (result.encodingChanged)
+        using Encoded = TextCodec::EncodeResult::Status;
+        if (result.encoded == Encoded::CannotHold)
             Services::dialogs().message(
-                QStringLiteral("「%1」には %2 で書けない文字があるため、UTF-8 で保存しました。")
-                    .arg(fileNameOf(target), encodingName(before)));
+                QStringLiteral("「%1」には %2 で書けない文字があるため、%3 で保存しました。")
+                    .arg(fileNameOf(target), encodingName(before), encodingName(result.encoding)));
+        else if (result.encoded == Encoded::ReadsAsOther)
+            Services::dialogs().message(
+                QStringLiteral("「%1」を %2 のまま保存すると、開き直したときに別の文字として読まれるため、"
+                               "%3 で保存しました。")
+                    .arg(fileNameOf(target), encodingName(before), encodingName(result.encoding)));
     });
     return written;
 }

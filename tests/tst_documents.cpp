@@ -11,6 +11,7 @@
 #include "support/Fakes.h"
 #include "support/Checks.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QInputMethodEvent>
 #include <QPlainTextEdit>
@@ -146,6 +147,10 @@ private slots:
     void openedAndSavedUnchanged();
     void editedTextKeepsEncodingAndLineEnding();
     void editedTextKeepsTheFileCodes();
+    void unchangedCharactersKeepTheirCodes_data();
+    void unchangedCharactersKeepTheirCodes();
+    void textThatWouldReadAsAnotherIsKept_data();
+    void textThatWouldReadAsAnotherIsKept();
     void newDocumentIsUtf8WithLf();
     void textTheEncodingCannotHoldIsSavedAsUtf8();
     void leadingFeffIsKept_data();
@@ -425,6 +430,111 @@ void TestDocuments::editedTextKeepsTheFileCodes()
     QCOMPARE(readFile(path), bytes + "xy");
     QCOMPARE(opened.binding().encoding(), Encoding::EucJp);
     QVERIFY(fakes->dialogs->messages.isEmpty());
+}
+
+// Where an encoding has two codes for one character, what came from the file keeps the file's
+// code, on edited lines too; a character the file did not hold takes the code Windows uses.
+void TestDocuments::unchangedCharactersKeepTheirCodes_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("typed");  // at the end of the first line
+    QTest::addColumn<bool>("erased");    // and taken away again with BackSpace
+    QTest::addColumn<QByteArray>("saved");
+
+    // "日本語の文章です。\n"
+    const QByteArray sjisLine = BYTES("\x93\xfa\x96\x7b\x8c\xea\x82\xcc\x95\xb6\x8f\xcd\x82\xc5\x82\xb7\x81\x42\n");
+    const QByteArray eucLine = BYTES("\xc6\xfc\xcb\xdc\xb8\xec\xa4\xce\xca\xb8\xbe\xcf\xa4\xc7\xa4\xb9\xa1\xa3\n");
+    // "奣珈" with the NEC-selected code of 奣; Windows writes 0xFAA3.
+    const QByteArray sjis = BYTES("\xed\x87\xe0\xdb\n") + sjisLine;
+    // "≒⊥｡" with the NEC row 13 codes; Windows writes 0xA2E2 0xA2DD.
+    const QByteArray euc = BYTES("\xad\xf0\xad\xf6\x8e\xa1\n") + eucLine;
+
+    QTest::newRow("shift_jis, typed and erased") << sjis << "x" << true << sjis;
+    QTest::newRow("euc-jp, typed and erased") << euc << "x" << true << euc;
+    QTest::newRow("shift_jis, edited line")
+        << sjis << "x" << false << BYTES("\xed\x87\xe0\xdbx\n") + sjisLine;
+    QTest::newRow("euc-jp, edited line")
+        << euc << "x" << false << BYTES("\xad\xf0\xad\xf6\x8e\xa1x\n") + eucLine;
+    // 髙 is not in the file: the IBM code 0xFBFC; 奣 is, with its NEC-selected code.
+    QTest::newRow("shift_jis, typed kanji")
+        << sjis << "髙奣" << false << BYTES("\xed\x87\xe0\xdb\xfb\xfc\xed\x87\n") + sjisLine;
+    QTest::newRow("shift_jis, typed kanji the file does not hold")
+        << sjisLine << "奣" << false << sjisLine.first(sjisLine.size() - 1) + BYTES("\xfa\xa3\n");
+    // ≒ is in the file with its NEC code; ∵ (0xA2E8, NEC 0xADFA) is not.
+    QTest::newRow("euc-jp, typed symbols")
+        << euc << "≒∵" << false << BYTES("\xad\xf0\xad\xf6\x8e\xa1\xad\xf0\xa2\xe8\n") + eucLine;
+}
+
+void TestDocuments::unchangedCharactersKeepTheirCodes()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, typed);
+    QFETCH(bool, erased);
+    QFETCH(QByteArray, saved);
+    const QString path = dir.filePath("two-codes.txt");
+    QVERIFY(writeFile(path, bytes));
+    TextWindow &opened = openThroughDialog(path);
+    const TextCodec::Encoding encoding = opened.binding().encoding();
+
+    QPlainTextEdit *editor = opened.TextField().editor();
+    QVERIFY(activate(opened));
+    editor->setFocus();
+    editor->moveCursor(QTextCursor::Start);
+    editor->moveCursor(QTextCursor::EndOfLine);
+    QInputMethodEvent commit;
+    commit.setCommitString(typed);
+    QApplication::sendEvent(editor, &commit);
+    if (erased) {
+        for (qsizetype i = 0; i < typed.size(); ++i)
+            QTest::keyClick(editor, Qt::Key_Backspace);
+    }
+    QTest::keyClick(opened.windowHandle(), Qt::Key_S, Qt::ControlModifier);
+
+    QCOMPARE(readFile(path).toHex(' '), saved.toHex(' '));
+    QVERIFY(!opened.binding().modified());
+    QCOMPARE(opened.binding().encoding(), encoding);
+    QVERIFY(fakes->dialogs->messages.isEmpty());
+}
+
+// A text that would read back as another one, were its bytes written as they stand, is saved as
+// UTF-8 with a byte-order mark, which reads back the same, and the user is told.
+void TestDocuments::textThatWouldReadAsAnotherIsKept_data()
+{
+    QTest::addColumn<QString>("pasted");
+    // Read back, these would be ISO-2022-JP "こん" and "ab¥c‾d".
+    QTest::newRow("jis escape") << QStringLiteral("\x1b$B$3$s\x1b(B");
+    QTest::newRow("roman escape") << QStringLiteral("a\x1b(Jb\\c~d");
+}
+
+void TestDocuments::textThatWouldReadAsAnotherIsKept()
+{
+    QFETCH(QString, pasted);
+    TextWindow &from = TextWindow::instance();
+    const auto before = documentWindows();
+    QVERIFY(choose(from, "FileNew"));
+    TextWindow *made = madeSince(before);
+    QVERIFY(made);
+    QGuiApplication::clipboard()->setText(pasted);
+    made->TextField().editor()->setFocus();
+    QVERIFY(choose(*made, "EditPaste"));
+    QCOMPARE(made->TextField().Text(), pasted);
+
+    const QString path = dir.filePath("escaped.txt");
+    QFile::remove(path);
+    fakes->dialogs->saveAnswers << path;
+    QVERIFY(choose(*made, "FileSave"));
+    QCOMPARE(readFile(path), QByteArray("\xef\xbb\xbf") + pasted.toLatin1());
+    QCOMPARE(made->binding().encoding(), Encoding::Utf8Bom);
+    QCOMPARE(fakes->dialogs->messages.size(), 1);
+    QVERIFY(fakes->dialogs->messages[0].contains("escaped.txt"));
+    QVERIFY(fakes->dialogs->messages[0].contains("UTF-8 (BOM)"));
+    QCOMPARE(openThroughDialog(path).TextField().Text(), pasted);
+
+    // The file keeps its mark, and the next save has nothing to tell.
+    typeAtEnd(*made, QStringLiteral("!"));
+    QVERIFY(choose(*made, "FileSave"));
+    QCOMPARE(readFile(path), QByteArray("\xef\xbb\xbf") + pasted.toLatin1() + "!");
+    QCOMPARE(fakes->dialogs->messages.size(), 1);
 }
 
 void TestDocuments::newDocumentIsUtf8WithLf()

@@ -253,9 +253,10 @@ void TestRunners::closeAndReopenEmptiesTheFields()
 void TestRunners::shiftJisOutputShowsJapanese()
 {
     const QString lines = QStringLiteral("match 日本語の文章です。\nother 漢字とかなの行\n");
-    bool lossless = false;
-    const QByteArray bytes = TextCodec::encode(lines, TextCodec::Encoding::ShiftJis, TextCodec::LineEnding::LF, &lossless);
-    QVERIFY(lossless);
+    const TextCodec::EncodeResult encoded =
+        TextCodec::encode(lines, TextCodec::Encoding::ShiftJis, TextCodec::LineEnding::LF);
+    QVERIFY(encoded.status == TextCodec::EncodeResult::Status::Ok);
+    const QByteArray bytes = encoded.bytes;
     QVERIFY(bytes != lines.toUtf8());
     QVERIFY(writeFile(folder->filePath("sjis.txt"), bytes));
 

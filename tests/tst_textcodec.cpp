@@ -8,11 +8,13 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <random>
 #include <csignal>
 #include <sys/resource.h>
 
 using TextCodec::Encoding;
 using TextCodec::LineEnding;
+using EncodeStatus = TextCodec::EncodeResult::Status;
 using ReadStatus = DocumentFile::ReadResult::Status;
 using WriteStatus = DocumentFile::WriteResult::Status;
 
@@ -28,6 +30,11 @@ char *toString(LineEnding e)
 {
     static const char *const names[] = {"LF", "CRLF", "CR"};
     return qstrdup(names[int(e)]);
+}
+char *toString(EncodeResult::Status s)
+{
+    static const char *const names[] = {"Ok", "CannotHold", "ReadsAsOther"};
+    return qstrdup(names[int(s)]);
 }
 } // namespace TextCodec
 
@@ -94,6 +101,10 @@ private slots:
     void secondCodesKeepTheEncoding_data();
     void secondCodesKeepTheEncoding();
     void foreignFileCodesAreIgnored();
+    void mixedCodesKeepTheirPlaces_data();
+    void mixedCodesKeepTheirPlaces();
+    void unchangedFilesComeBack();
+    void savedTextsReadBackTheSame();
     void leadingFeffComesBack_data();
     void leadingFeffComesBack();
     void readStatuses();
@@ -182,6 +193,10 @@ void TestTextCodec::roundTrip_data()
     // An escape that designates no Japanese set leaves ASCII as it is.
     QTest::newRow("terminal escape is utf-8") << BYTES("\x1b[1mbold\x1b[0m\n") << Encoding::Utf8
                                               << LineEnding::LF << QStringLiteral("\x1b[1mbold\x1b[0m\n");
+    // The mark keeps it UTF-8: the escapes are text.
+    QTest::newRow("utf-8 BOM before ISO-2022-JP escapes")
+        << BYTES("\xef\xbb\xbf\x1b$B\x1b$B") << Encoding::Utf8Bom << LineEnding::LF
+        << QStringLiteral("\x1b$B\x1b$B");
     QTest::newRow("latin-1") << BYTES("caf\xe9\n") << Encoding::Latin1 << LineEnding::LF
                              << QStringLiteral("café\n");
     QTest::newRow("utf-8 BOM over invalid utf-8 is latin-1")
@@ -209,11 +224,11 @@ void TestTextCodec::roundTrip()
     QVERIFY(!decoded.mixedLineEndings);
     QVERIFY(!decoded.looksBinary);
 
-    bool lossless = false;
-    QCOMPARE(TextCodec::encode(decoded.text, decoded.encoding, decoded.lineEnding, &lossless,
-                               decoded.fileCodes),
-             bytes);
-    QVERIFY(lossless);
+    const TextCodec::EncodeResult written =
+        TextCodec::encode(decoded.text, decoded.encoding, decoded.lineEnding, decoded.fileCodes);
+    QCOMPARE(written.bytes, bytes);
+    QCOMPARE(written.status, EncodeStatus::Ok);
+    QCOMPARE(written.encoding, encoding);
 }
 
 void TestTextCodec::fileOpenedAndSavedUnchanged()
@@ -236,7 +251,7 @@ void TestTextCodec::fileOpenedAndSavedUnchanged()
                             read.decoded.fileCodes);
     QCOMPARE(written.status, WriteStatus::Ok);
     QCOMPARE(written.encoding, encoding);
-    QVERIFY(!written.encodingChanged);
+    QVERIFY(!written.encodingChanged());
     QCOMPARE(readFile(path), bytes);
     // Only the document is left: the temporary file took its place.
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("document.txt")});
@@ -279,7 +294,7 @@ void TestTextCodec::shiftJisOrEucJp()
     const TextCodec::DecodedText decoded = TextCodec::decode(bytes);
     QCOMPARE(decoded.encoding, encoding);
     QCOMPARE(decoded.text, text);
-    QCOMPARE(TextCodec::encode(decoded.text, decoded.encoding, decoded.lineEnding), bytes);
+    QCOMPARE(TextCodec::encode(decoded.text, decoded.encoding, decoded.lineEnding).bytes, bytes);
 }
 
 // Texts with kana, kanji of both JIS levels, JIS X 0213 additions (a plane-2 kanji outside the
@@ -336,9 +351,10 @@ void TestTextCodec::otherJapaneseEncodings()
     QCOMPARE(decoded.text, text);
     QVERIFY(!decoded.mixedLineEndings);
 
-    bool lossless = false;
-    QCOMPARE(TextCodec::encode(decoded.text, decoded.encoding, decoded.lineEnding, &lossless), bytes);
-    QVERIFY(lossless);
+    const TextCodec::EncodeResult written =
+        TextCodec::encode(decoded.text, decoded.encoding, decoded.lineEnding);
+    QCOMPARE(written.bytes, bytes);
+    QCOMPARE(written.status, EncodeStatus::Ok);
 }
 
 // Edited text is saved in the file's encoding; a character it cannot hold (or could only write
@@ -359,7 +375,7 @@ void TestTextCodec::editKeepsOtherJapaneseEncoding()
     const QString edited = QStringLiteral("追記：かな漢字\n") + read.decoded.text;
     DocumentFile::WriteResult written = DocumentFile::write(path, edited, encoding, ending);
     QCOMPARE(written.encoding, encoding);
-    QVERIFY(!written.encodingChanged);
+    QVERIFY(!written.encodingChanged());
     read = DocumentFile::read(path, DocumentFile::NoSizeLimit);
     QCOMPARE(read.decoded.encoding, encoding);
     QCOMPARE(read.decoded.lineEnding, ending);
@@ -368,7 +384,7 @@ void TestTextCodec::editKeepsOtherJapaneseEncoding()
     const QString unencodable = edited + QStringLiteral("한글 😀 ¥\n");
     written = DocumentFile::write(path, unencodable, encoding, ending);
     QCOMPARE(written.encoding, Encoding::Utf8);
-    QVERIFY(written.encodingChanged);
+    QCOMPARE(written.encoded, EncodeStatus::CannotHold);
     read = DocumentFile::read(path, DocumentFile::NoSizeLimit);
     QCOMPARE(read.decoded.encoding, Encoding::Utf8);
     QCOMPARE(read.decoded.lineEnding, ending);
@@ -389,10 +405,10 @@ void TestTextCodec::everyShiftJisCodeWritesBack()
             if (decoded.encoding != Encoding::ShiftJis || decoded.text.size() != 1)
                 continue;
             ++assigned;
-            bool lossless = false;
-            const QByteArray written =
-                TextCodec::encode(decoded.text, Encoding::ShiftJis, LineEnding::LF, &lossless);
-            QVERIFY(lossless);
+            const TextCodec::EncodeResult encoded =
+                TextCodec::encode(decoded.text, Encoding::ShiftJis, LineEnding::LF);
+            QCOMPARE(encoded.status, EncodeStatus::Ok);
+            const QByteArray written = encoded.bytes;
             if (written == code)
                 continue;
             ++repeats;
@@ -425,10 +441,10 @@ void TestTextCodec::everyEucJpCodeWritesBack()
                 if (decoded.encoding != Encoding::EucJp)
                     continue;
                 ++assigned;
-                bool lossless = false;
-                const QByteArray written =
-                    TextCodec::encode(decoded.text, Encoding::EucJp, LineEnding::LF, &lossless);
-                QVERIFY(lossless);
+                const TextCodec::EncodeResult encoded =
+                    TextCodec::encode(decoded.text, Encoding::EucJp, LineEnding::LF);
+                QCOMPARE(encoded.status, EncodeStatus::Ok);
+                const QByteArray written = encoded.bytes;
                 if (written == sample)
                     continue;
                 ++repeats;
@@ -471,7 +487,7 @@ void TestTextCodec::mixedLineEndings()
     QVERIFY(decoded.mixedLineEndings);
     QCOMPARE(decoded.lineEnding, ending);
     QCOMPARE(decoded.text, text);
-    QCOMPARE(TextCodec::encode(decoded.text, decoded.encoding, decoded.lineEnding), written);
+    QCOMPARE(TextCodec::encode(decoded.text, decoded.encoding, decoded.lineEnding).bytes, written);
 }
 
 void TestTextCodec::binary_data()
@@ -493,7 +509,7 @@ void TestTextCodec::binary()
     const TextCodec::DecodedText decoded = TextCodec::decode(bytes);
     QCOMPARE(decoded.looksBinary, binary);
     // Opened anyway, it still writes back unchanged.
-    QCOMPARE(TextCodec::encode(decoded.text, decoded.encoding, decoded.lineEnding), bytes);
+    QCOMPARE(TextCodec::encode(decoded.text, decoded.encoding, decoded.lineEnding).bytes, bytes);
 }
 
 void TestTextCodec::fallbackToUtf8_data()
@@ -502,40 +518,70 @@ void TestTextCodec::fallbackToUtf8_data()
     QTest::addColumn<Encoding>("encoding");
     QTest::addColumn<LineEnding>("ending");
     QTest::addColumn<QByteArray>("written");
+    QTest::addColumn<EncodeStatus>("why");
+    QTest::addColumn<Encoding>("writtenAs");
 
+    const auto cannot = EncodeStatus::CannotHold;
+    const auto other = EncodeStatus::ReadsAsOther;
     QTest::newRow("emoji in shift_jis keeps CRLF")
         << QStringLiteral("顔\n😀\n") << Encoding::ShiftJis << LineEnding::CRLF
-        << BYTES("\xe9\xa1\x94\r\n\xf0\x9f\x98\x80\r\n");
+        << BYTES("\xe9\xa1\x94\r\n\xf0\x9f\x98\x80\r\n") << cannot << Encoding::Utf8;
     QTest::newRow("yen sign in shift_jis") << QStringLiteral("¥100") << Encoding::ShiftJis
-                                           << LineEnding::LF << BYTES("\xc2\xa5" "100");
+                                           << LineEnding::LF << BYTES("\xc2\xa5" "100") << cannot
+                                           << Encoding::Utf8;
     QTest::newRow("hangul in euc-jp") << QStringLiteral("한") << Encoding::EucJp << LineEnding::LF
-                                      << BYTES("\xed\x95\x9c");
+                                      << BYTES("\xed\x95\x9c") << cannot << Encoding::Utf8;
     QTest::newRow("kanji in latin-1") << QStringLiteral("é日\n") << Encoding::Latin1
-                                      << LineEnding::CR << BYTES("\xc3\xa9\xe6\x97\xa5\r");
+                                      << LineEnding::CR << BYTES("\xc3\xa9\xe6\x97\xa5\r")
+                                      << cannot << Encoding::Utf8;
     // Written as Latin-1 these bytes would read back as UTF-8 "é".
     QTest::newRow("latin-1 that reads as utf-8") << QStringLiteral("Ã©") << Encoding::Latin1
-                                                 << LineEnding::LF << BYTES("\xc3\x83\xc2\xa9");
+                                                 << LineEnding::LF << BYTES("\xc3\x83\xc2\xa9")
+                                                 << other << Encoding::Utf8;
     // Written as Shift_JIS "B1 B1" would read back as the EUC-JP kanji "臼".
     QTest::newRow("shift_jis that reads as euc-jp") << QStringLiteral("ｱｱ") << Encoding::ShiftJis
-                                                    << LineEnding::LF << BYTES("\xef\xbd\xb1\xef\xbd\xb1");
+                                                    << LineEnding::LF << BYTES("\xef\xbd\xb1\xef\xbd\xb1")
+                                                    << other << Encoding::Utf8;
     // Shift_JIS-2004 writes the yen sign as 0x5C, which reads back as a backslash.
     QTest::newRow("yen sign in shift_jis-2004") << QStringLiteral("𠀋¥") << Encoding::ShiftJis2004
-                                                << LineEnding::LF << BYTES("\xf0\xa0\x80\x8b\xc2\xa5");
+                                                << LineEnding::LF << BYTES("\xf0\xa0\x80\x8b\xc2\xa5")
+                                                << other << Encoding::Utf8;
     QTest::newRow("yen sign alone in shift_jis-2004") << QStringLiteral("¥1") << Encoding::ShiftJis2004
-                                                      << LineEnding::LF << BYTES("\xc2\xa5" "1");
+                                                      << LineEnding::LF << BYTES("\xc2\xa5" "1")
+                                                      << other << Encoding::Utf8;
     QTest::newRow("hangul in iso-2022-jp") << QStringLiteral("あ한") << Encoding::Iso2022Jp
-                                           << LineEnding::LF << BYTES("\xe3\x81\x82\xed\x95\x9c");
+                                           << LineEnding::LF << BYTES("\xe3\x81\x82\xed\x95\x9c")
+                                           << cannot << Encoding::Utf8;
     // Both codes of 悅 (0xFABD, 0xEDA1) are EUC-JP too, and that reading has fewer odd characters.
     QTest::newRow("shift_jis whose every form reads as euc-jp")
         << QStringLiteral("ｱｱ悅") << Encoding::ShiftJis << LineEnding::LF
-        << BYTES("\xef\xbd\xb1\xef\xbd\xb1\xe6\x82\x85");
+        << BYTES("\xef\xbd\xb1\xef\xbd\xb1\xe6\x82\x85") << other << Encoding::Utf8;
     // Lost in no encoding: U+FEFF cannot be written in Shift_JIS, and in UTF-8 it keeps a mark.
     QTest::newRow("leading U+FEFF in shift_jis")
         << QStringLiteral("\uFEFFa") << Encoding::ShiftJis << LineEnding::LF
-        << BYTES("\xef\xbb\xbf\xef\xbb\xbf" "a");
+        << BYTES("\xef\xbb\xbf\xef\xbb\xbf" "a") << cannot << Encoding::Utf8;
     QTest::newRow("unpaired surrogate in utf-8")
         << QString(QChar(0xDC00)) + u'x' << Encoding::Utf8Bom << LineEnding::LF
-        << BYTES("\xef\xbf\xbdx");
+        << BYTES("\xef\xbf\xbdx") << cannot << Encoding::Utf8;
+    // 7-bit text holding an ISO-2022-JP escape would read back as "こん" and "ab¥c‾d": only a
+    // byte-order mark keeps it UTF-8.
+    const QString escaped = QStringLiteral("\x1b$B$3$s\x1b(B");
+    const QByteArray marked = BYTES("\xef\xbb\xbf\x1b$B$3$s\x1b(B");
+    QTest::newRow("jis escape in utf-8") << escaped << Encoding::Utf8 << LineEnding::LF << marked
+                                         << other << Encoding::Utf8Bom;
+    QTest::newRow("jis escape in latin-1") << escaped << Encoding::Latin1 << LineEnding::LF
+                                           << marked << other << Encoding::Utf8Bom;
+    QTest::newRow("jis escape in shift_jis") << escaped << Encoding::ShiftJis << LineEnding::CRLF
+                                             << marked << other << Encoding::Utf8Bom;
+    QTest::newRow("jis escape in euc-jp") << escaped << Encoding::EucJp << LineEnding::LF
+                                          << marked << other << Encoding::Utf8Bom;
+    QTest::newRow("roman escape in utf-8")
+        << QStringLiteral("a\x1b(Jb\\c~d") << Encoding::Utf8 << LineEnding::LF
+        << BYTES("\xef\xbb\xbf" "a\x1b(Jb\\c~d") << other << Encoding::Utf8Bom;
+    // An escape with a line break after it: the mark goes only in front.
+    QTest::newRow("jis escape over two lines, CRLF")
+        << QStringLiteral("x\n\x1b$B$3\x1b(B\n") << Encoding::Utf8 << LineEnding::CRLF
+        << BYTES("\xef\xbb\xbfx\r\n\x1b$B$3\x1b(B\r\n") << other << Encoding::Utf8Bom;
 }
 
 void TestTextCodec::fallbackToUtf8()
@@ -544,9 +590,15 @@ void TestTextCodec::fallbackToUtf8()
     QFETCH(Encoding, encoding);
     QFETCH(LineEnding, ending);
     QFETCH(QByteArray, written);
-    bool lossless = true;
-    QCOMPARE(TextCodec::encode(text, encoding, ending, &lossless), written);
-    QVERIFY(!lossless);
+    QFETCH(EncodeStatus, why);
+    QFETCH(Encoding, writtenAs);
+    const TextCodec::EncodeResult encoded = TextCodec::encode(text, encoding, ending);
+    QCOMPARE(encoded.bytes, written);
+    QCOMPARE(encoded.status, why);
+    QCOMPARE(encoded.encoding, writtenAs);
+    // Read back, it is the same text, but for what UTF-8 cannot hold at all.
+    if (!text.contains(QChar(0xDC00)))
+        QCOMPARE(TextCodec::decode(encoded.bytes).text, text);
 }
 
 void TestTextCodec::jisFormsStayInTheirEncoding_data()
@@ -578,9 +630,9 @@ void TestTextCodec::jisFormsStayInTheirEncoding()
     QFETCH(Encoding, encoding);
     QFETCH(QByteArray, written);
     QFETCH(QString, readBack);
-    bool lossless = false;
-    QCOMPARE(TextCodec::encode(text, encoding, LineEnding::LF, &lossless), written);
-    QVERIFY(lossless);
+    const TextCodec::EncodeResult encoded = TextCodec::encode(text, encoding, LineEnding::LF);
+    QCOMPARE(encoded.bytes, written);
+    QCOMPARE(encoded.status, EncodeStatus::Ok);
     const TextCodec::DecodedText decoded = TextCodec::decode(written);
     QCOMPARE(decoded.encoding, encoding);
     QCOMPARE(decoded.text, readBack);
@@ -614,9 +666,9 @@ void TestTextCodec::secondCodesKeepTheEncoding()
     QFETCH(QString, text);
     QFETCH(Encoding, encoding);
     QFETCH(QByteArray, written);
-    bool lossless = false;
-    QCOMPARE(TextCodec::encode(text, encoding, LineEnding::LF, &lossless), written);
-    QVERIFY(lossless);
+    const TextCodec::EncodeResult encoded = TextCodec::encode(text, encoding, LineEnding::LF);
+    QCOMPARE(encoded.bytes, written);
+    QCOMPARE(encoded.status, EncodeStatus::Ok);
     const TextCodec::DecodedText decoded = TextCodec::decode(written);
     QCOMPARE(decoded.encoding, encoding);
     QCOMPARE(decoded.text, text);
@@ -629,16 +681,171 @@ void TestTextCodec::foreignFileCodesAreIgnored()
     // "≒⊥｡", which stays EUC-JP only with the NEC codes 0xADF0 0xADF6.
     const QString text = QStringLiteral("≒⊥｡");
     const QByteArray own = BYTES("\xad\xf0\xad\xf6\x8e\xa1");
-    bool lossless = false;
-    QCOMPARE(TextCodec::encode(text, Encoding::EucJp, LineEnding::LF, &lossless,
-                               {{u'≒', 0xADF0}, {u'⊥', 0xADF6}}),
-             own);
-    QVERIFY(lossless);
+    TextCodec::FileCodes codes;
+    codes.usual = {{u'≒', 0xADF0}, {u'⊥', 0xADF6}};
+    TextCodec::EncodeResult encoded = TextCodec::encode(text, Encoding::EucJp, LineEnding::LF, codes);
+    QCOMPARE(encoded.bytes, own);
+    QCOMPARE(encoded.status, EncodeStatus::Ok);
     // The Shift_JIS code of ≒, and the EUC-JP code of ≒ given for ⊥.
-    const QByteArray written = TextCodec::encode(text, Encoding::EucJp, LineEnding::LF, &lossless,
-                                                 {{u'≒', 0x8790}, {u'⊥', 0xADF0}});
-    QVERIFY(!lossless);
-    QCOMPARE(TextCodec::decode(written).text, text);
+    codes.usual = {{u'≒', 0x8790}, {u'⊥', 0xADF0}};
+    encoded = TextCodec::encode(text, Encoding::EucJp, LineEnding::LF, codes);
+    QCOMPARE(encoded.status, EncodeStatus::ReadsAsOther);
+    QCOMPARE(TextCodec::decode(encoded.bytes).text, text);
+}
+
+// A file that holds both codes of one character gets each back where it was left unedited;
+// the edited stretch takes the code the file held most.
+void TestTextCodec::mixedCodesKeepTheirPlaces_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("edited");
+    QTest::addColumn<QByteArray>("saved");
+
+    // "日本語の文章です。"
+    const QByteArray line = BYTES("\x93\xfa\x96\x7b\x8c\xea\x82\xcc\x95\xb6\x8f\xcd\x82\xc5\x82\xb7\x81\x42");
+    const QByteArray nec = BYTES("\xed\x87");  // 奣, NEC-selected
+    const QByteArray ibm = BYTES("\xfa\xa3");  // 奣, IBM, the code Windows writes
+    const QByteArray file = nec + ibm + nec + "\r\n" + line + "\r\n" + ibm + "\r\n";
+    const QString text = QStringLiteral("奣奣奣\n日本語の文章です。\n奣\n");
+
+    QTest::newRow("unchanged") << file << text << file;
+    QTest::newRow("edit between") << file << QStringLiteral("奣奣奣\n日本x語の文章です。\n奣\n")
+                                  << nec + ibm + nec + "\r\n" + line.first(4) + "x" + line.sliced(4)
+                                         + "\r\n" + ibm + "\r\n";
+    QTest::newRow("middle line deleted") << file << QStringLiteral("奣奣奣\n奣\n")
+                                         << nec + ibm + nec + "\r\n" + ibm + "\r\n";
+    QTest::newRow("last line deleted") << file << QStringLiteral("奣奣奣\n日本語の文章です。\n")
+                                       << nec + ibm + nec + "\r\n" + line + "\r\n";
+    // Typed between the file's own: the usual code, NEC-selected.
+    QTest::newRow("typed among them") << file << QStringLiteral("奣奣奣\n奣日本語の文章です。\n奣\n")
+                                      << nec + ibm + nec + "\r\n" + nec + line + "\r\n" + ibm + "\r\n";
+    // One each: a tie, which the first met wins.
+    QTest::newRow("tie") << ibm + nec + line << QStringLiteral("奣奣日本語の文章です。")
+                         << ibm + nec + line;
+    // "≒⊥≒｡\n" with both EUC-JP codes of ≒.
+    QTest::newRow("euc-jp") << BYTES("\xad\xf0\xad\xf6\xa2\xe2\x8e\xa1\n")
+                            << QStringLiteral("≒⊥≒｡\n") << BYTES("\xad\xf0\xad\xf6\xa2\xe2\x8e\xa1\n");
+}
+
+void TestTextCodec::mixedCodesKeepTheirPlaces()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, edited);
+    QFETCH(QByteArray, saved);
+    const TextCodec::DecodedText read = TextCodec::decode(bytes);
+    QVERIFY(read.encoding == Encoding::ShiftJis || read.encoding == Encoding::EucJp);
+    const TextCodec::EncodeResult written =
+        TextCodec::encode(edited, read.encoding, read.lineEnding, read.fileCodes);
+    QCOMPARE(written.status, EncodeStatus::Ok);
+    QCOMPARE(written.bytes.toHex(' '), saved.toHex(' '));
+    // The codes handed back are those of the new file: saved again, nothing moves.
+    QCOMPARE(TextCodec::encode(edited, read.encoding, read.lineEnding, written.fileCodes).bytes,
+             saved);
+}
+
+namespace {
+
+// Random pieces joined, from a fixed seed so that a failure comes back the same.
+template <class Piece>
+Piece joinedPieces(std::mt19937 &random, const std::vector<Piece> &pieces, int most)
+{
+    Piece joined;
+    const int count = int(random() % unsigned(most + 1));
+    for (int i = 0; i < count; ++i)
+        joined += pieces[random() % pieces.size()];
+    return joined;
+}
+
+} // namespace
+
+// Files of pieces the reader tells encodings apart by: byte-order marks, ISO-2022-JP escapes,
+// both codes of characters that have two, halfwidth kana, UTF-8, line breaks and any byte. Read
+// and written back unedited, each gives its text back, and its bytes where the encoding has one
+// way only of writing them (ISO-2022-JP may place its escapes otherwise, and the JIS X 0213
+// converter picks one of its forms).
+void TestTextCodec::unchangedFilesComeBack()
+{
+    std::vector<QByteArray> pieces = {
+        "a", "\\", "~", " ", "\n", "\r", "\r\n", "\x1b", "\x1b$B", "\x1b$@", "\x1b(B", "\x1b(J",
+        "\x1b(I", "\x1b$(Q", "$3", "$s", BYTES("\xef\xbb\xbf"), BYTES("\xff\xfe"),
+        BYTES("\xfe\xff"), BYTES("\0"), BYTES("\xed\x87"), BYTES("\xfa\xa3"), BYTES("\x87\x90"),
+        BYTES("\x81\xe0"), BYTES("\x81\xca"), BYTES("\xee\xf9"), BYTES("\xfa\x54"),
+        BYTES("\x87\x54"), BYTES("\xfa\x4a"), BYTES("\xee\xef"), BYTES("\xfa\x40"),
+        BYTES("\x82\xa0"), BYTES("\x93\xfa"), BYTES("\xad\xf0"), BYTES("\xa2\xe2"),
+        BYTES("\xad\xe2"), BYTES("\x8f\xa2\xf1"), BYTES("\x8f\xf4\xac"), BYTES("\x8f\xf3\xfd"),
+        BYTES("\xad\xb5"), BYTES("\x8e\xa1"), BYTES("\xa4\xa2"), BYTES("\xc6\xfc"), BYTES("\xb1"),
+        BYTES("\xdb"), BYTES("\xe3\x81\x82"), BYTES("\xc3\xa9"), BYTES("\xe9"), BYTES("\x85")};
+    for (int b = 0; b < 256; ++b)
+        pieces.push_back(QByteArray(1, char(b)));
+    std::mt19937 random(20261213);
+    int kept = 0;
+    for (int round = 0; round < 30000; ++round) {
+        const QByteArray bytes = joinedPieces(random, pieces, 8);
+        const TextCodec::DecodedText read = TextCodec::decode(bytes);
+        const TextCodec::EncodeResult written =
+            TextCodec::encode(read.text, read.encoding, read.lineEnding, read.fileCodes);
+        const TextCodec::DecodedText again = TextCodec::decode(written.bytes);
+        const QByteArray shown = bytes.toHex(' ');
+        QVERIFY2(again.text == read.text, shown.constData());
+        const bool oneWay = read.encoding != Encoding::Iso2022Jp
+                            && read.encoding != Encoding::ShiftJis2004
+                            && read.encoding != Encoding::EucJis2004;
+        if (oneWay && !read.mixedLineEndings) {
+            QVERIFY2(written.status == EncodeStatus::Ok, shown.constData());
+            QVERIFY2(written.bytes == bytes, shown.constData());
+            ++kept;
+        }
+    }
+    // Most inputs have one way of writing; the loop would prove little otherwise.
+    QVERIFY(kept > 15000);
+}
+
+// Texts typed or pasted, saved in any encoding: read back, each is the same text, or in the
+// JIS tables' encodings the Windows forms of the seven characters they map apart. Only a save in
+// the encoding asked for keeps it; any other is UTF-8.
+void TestTextCodec::savedTextsReadBackTheSame()
+{
+    const std::vector<QString> pieces = {
+        "a", "\\", "~", "\n", "\x1b", "$B", "$@", "(B", "(J", "(I", "$(Q", "$3", "$s", "あ",
+        "ｱ", "ｶﾅ", "奣", "髙", "≒", "⊥", "№", "ⅰ", "Ⅰ", "¬", "∵", "日本", "é", "Ã", "©", "ÿ",
+        "þ", "¥", "‾", QStringLiteral("\uFEFF"), "〜", "～", "−", "¢", "¦", "한", "😀", "𠀋",
+        "か゚", "€", "\t", QStringLiteral("\u0085")};
+    const auto windowsForms = [](QString text) {
+        static constexpr std::pair<char16_t, char16_t> forms[] = {
+            {0x301C, 0xFF5E}, {0x2016, 0x2225}, {0x2212, 0xFF0D}, {0x00A2, 0xFFE0},
+            {0x00A3, 0xFFE1}, {0x00AC, 0xFFE2}, {0x00A6, 0xFFE4}};
+        for (auto [jis, windows] : forms)
+            text.replace(QChar(jis), QChar(windows));
+        return text;
+    };
+    std::mt19937 random(41);
+    int held = 0;
+    for (int round = 0; round < 6000; ++round) {
+        const QString text = joinedPieces(random, pieces, 6);
+        const int e = int(random() % (int(Encoding::EucJis2004) + 1));
+        const auto encoding = Encoding(e);
+        const auto ending = random() % 2 ? LineEnding::LF : LineEnding::CRLF;
+        const TextCodec::EncodeResult written = TextCodec::encode(text, encoding, ending);
+        const TextCodec::DecodedText back = TextCodec::decode(written.bytes);
+        const QString shown = QStringLiteral("%1 in %2: %3")
+                                  .arg(QString::fromLatin1(text.toUtf8().toHex(' ')))
+                                  .arg(e)
+                                  .arg(QString::fromLatin1(written.bytes.toHex(' ')));
+        const bool jisTables = encoding == Encoding::ShiftJis || encoding == Encoding::EucJp
+                               || encoding == Encoding::ShiftJis2004
+                               || encoding == Encoding::EucJis2004;
+        if (written.status == EncodeStatus::Ok) {
+            ++held;
+            QVERIFY2(written.encoding == encoding, qPrintable(shown));
+            QVERIFY2(back.text == text || (jisTables && back.text == windowsForms(text)),
+                     qPrintable(shown));
+        } else {
+            QVERIFY2(written.encoding == Encoding::Utf8 || written.encoding == Encoding::Utf8Bom,
+                     qPrintable(shown));
+            QVERIFY2(back.text == text, qPrintable(shown));
+        }
+    }
+    QVERIFY(held > 1500);
 }
 
 // Reading takes a BOM off the front, so a text that begins with U+FEFF must come back whole
@@ -666,13 +873,13 @@ void TestTextCodec::leadingFeffComesBack()
     QFETCH(bool, held);
     for (const QString &text : {QStringLiteral("\uFEFF"), QStringLiteral("\uFEFFab\nc\n"),
                                 QStringLiteral("\uFEFF\uFEFFx")}) {
-        bool lossless = !held;
-        const QByteArray bytes = TextCodec::encode(text, encoding, LineEnding::CRLF, &lossless);
-        QCOMPARE(lossless, held);
+        const TextCodec::EncodeResult encoded = TextCodec::encode(text, encoding, LineEnding::CRLF);
+        QCOMPARE(encoded.status == EncodeStatus::Ok, held);
+        const QByteArray bytes = encoded.bytes;
         const TextCodec::DecodedText back = TextCodec::decode(bytes);
         QCOMPARE(back.text, text);
         // Written again as what it was read as, it stays the same bytes.
-        QCOMPARE(TextCodec::encode(back.text, back.encoding, LineEnding::CRLF), bytes);
+        QCOMPARE(TextCodec::encode(back.text, back.encoding, LineEnding::CRLF).bytes, bytes);
     }
 }
 
@@ -718,13 +925,13 @@ void TestTextCodec::writeReportsEncodingChange()
         DocumentFile::write(path, QStringLiteral("メモ\n"), Encoding::ShiftJis, LineEnding::CRLF);
     QCOMPARE(w.status, WriteStatus::Ok);
     QCOMPARE(w.encoding, Encoding::ShiftJis);
-    QVERIFY(!w.encodingChanged);
+    QVERIFY(!w.encodingChanged());
     QCOMPARE(readFile(path), BYTES("\x83\x81\x83\x82\r\n"));
 
     w = DocumentFile::write(path, QStringLiteral("メモ🍣\n"), Encoding::ShiftJis, LineEnding::CRLF);
     QCOMPARE(w.status, WriteStatus::Ok);
     QCOMPARE(w.encoding, Encoding::Utf8);
-    QVERIFY(w.encodingChanged);
+    QCOMPARE(w.encoded, EncodeStatus::CannotHold);
     const DocumentFile::ReadResult r = DocumentFile::read(path, DocumentFile::NoSizeLimit);
     QCOMPARE(r.decoded.encoding, Encoding::Utf8);
     QCOMPARE(r.decoded.lineEnding, LineEnding::CRLF);

@@ -22,11 +22,10 @@ void DocumentBinding::bind(const QString &file, TextCodec::Encoding encoding,
 }
 
 void DocumentBinding::savedAs(const QString &file, TextCodec::Encoding encoding,
-                              const DocumentFile::Stamp &stamp)
+                              const TextCodec::FileCodes &fileCodes, const DocumentFile::Stamp &stamp)
 {
     path = file;
-    if (encoding != textEncoding)
-        heldCodes.clear();
+    heldCodes = fileCodes;
     textEncoding = encoding;
     diskStamp = stamp;
     changed = false;

@@ -32,9 +32,9 @@ public:
     // The document now holds the text just read from the file, unchanged.
     void bind(const QString &file, TextCodec::Encoding encoding, TextCodec::LineEnding lineEnding,
               const TextCodec::FileCodes &fileCodes, const DocumentFile::Stamp &stamp);
-    // The text was written to the file, in that encoding; the file's codes stand while the
-    // encoding does.
-    void savedAs(const QString &file, TextCodec::Encoding encoding, const DocumentFile::Stamp &stamp);
+    // The text was written to the file, in that encoding and with those codes.
+    void savedAs(const QString &file, TextCodec::Encoding encoding,
+                 const TextCodec::FileCodes &fileCodes, const DocumentFile::Stamp &stamp);
 
     void textChanged() { changed = true; }
     // The changes are let go of (the user closed without saving).

@@ -104,13 +104,13 @@ WriteResult write(const QString &path, const QString &text, TextCodec::Encoding 
                   TextCodec::LineEnding lineEnding, const TextCodec::FileCodes &fileCodes)
 {
     WriteResult result;
-    bool lossless = true;
-    const QByteArray bytes = TextCodec::encode(text, encoding, lineEnding, &lossless, fileCodes);
-    result.encoding = lossless ? encoding : TextCodec::Encoding::Utf8;
-    result.encodingChanged = !lossless;
+    TextCodec::EncodeResult encoded = TextCodec::encode(text, encoding, lineEnding, fileCodes);
+    result.encoded = encoded.status;
+    result.encoding = encoded.encoding;
 
-    if (!AtomicWrite::writeInto(result, path, bytes))
+    if (!AtomicWrite::writeInto(result, path, encoded.bytes))
         return result;
+    result.fileCodes = std::move(encoded.fileCodes);
     result.stamp = stampOf(path);
     return result;
 }

@@ -62,10 +62,14 @@ struct WriteResult
     };
     Status status = Status::Ok;
     QString errorText;  // the system's words for the failure
-    // The encoding the file is now in; UTF-8 when the requested one could not hold the text.
+    // Whether the text went in the encoding asked for, and if not, why (it was UTF-8 then).
+    TextCodec::EncodeResult::Status encoded = TextCodec::EncodeResult::Status::Ok;
+    // The encoding the file is now in.
     TextCodec::Encoding encoding = TextCodec::Encoding::Utf8;
-    bool encodingChanged = false;
+    TextCodec::FileCodes fileCodes;  // the file's own codes now, for the next save
     Stamp stamp;  // the file as written, with Ok
+
+    bool encodingChanged() const { return encoded != TextCodec::EncodeResult::Status::Ok; }
 };
 
 // Writes through a temporary file that replaces the old one only when complete, so a failed

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstring>
 #include <iconv.h>
+#include <map>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -91,6 +92,9 @@ struct JisTables
     // A second code for a character that has two, as the encode tables hold them.
     std::vector<quint16> sjisOther = std::vector<quint16>(0x10000);
     std::vector<quint32> eucOther = std::vector<quint32>(0x10000);
+    // The characters that more than one code reads as.
+    std::vector<bool> sjisTwice = std::vector<bool>(0x10000);
+    std::vector<bool> eucTwice = std::vector<bool>(0x10000);
 };
 
 bool isSjisLead(int c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
@@ -140,6 +144,8 @@ void fillShiftJis(JisTables &t)
     }
     for (quint16 code : codes) {
         const char16_t u = t.sjisDecode[code];
+        if (t.sjisEncode[u] != code)
+            t.sjisTwice[u] = true;
         if (code >= 0xED40 && code <= 0xEEFC && t.sjisEncode[u] >= 0xFA40)
             t.sjisOther[u] = code;
     }
@@ -185,6 +191,8 @@ void fillEucJp(JisTables &t)
     }
     for (quint32 code : codes) {
         const char16_t u = eucAt(t, code);
+        if (t.eucEncode[u] != code)
+            t.eucTwice[u] = true;
         if (code > 0xFFFF && t.eucEncode[u] <= 0xFFFF && !t.eucOther[u])
             t.eucOther[u] = code;
     }
@@ -349,34 +357,99 @@ JapaneseScan scanEucJp(QByteArrayView bytes, const JisTables &t)
     return s;
 }
 
-// Collects the codes a file holds for characters that have more than one, where they are not
-// the codes written first; the first such code of each character counts.
+// Collects the codes a file holds for characters that have more than one: first how often each
+// code of each such character comes (note), then, for a file that mixes two codes of one
+// character, which occurrences hold another code than the usual one (noteAgain).
 class FileCodeNotes
 {
 public:
     void note(char16_t u, quint32 code)
     {
-        if (byUnit.empty())
-            byUnit.resize(0x10000);
-        if (!byUnit[u])
-            byUnit[u] = code;
+        std::vector<std::pair<quint32, qsizetype>> &codes = seen[u];
+        for (auto &[held, count] : codes) {
+            if (held == code) {
+                ++count;
+                return;
+            }
+        }
+        codes.emplace_back(code, 1);
     }
-    FileCodes list() const
+
+    // Whether a second pass over the file (noteAgain) is needed.
+    bool mixed()
+    {
+        bool any = false;
+        for (auto &[u, codes] : seen) {
+            // The first met wins a tie: the sort keeps their order.
+            std::stable_sort(codes.begin(), codes.end(),
+                             [](const auto &a, const auto &b) { return a.second > b.second; });
+            if (codes.size() > 1) {
+                any = true;
+                occurrences[u] = 0;
+            }
+        }
+        return any;
+    }
+
+    void noteAgain(char16_t u, quint32 code)
+    {
+        const auto at = occurrences.find(u);
+        if (at == occurrences.end())
+            return;
+        if (code != seen[u].front().first)
+            others.push_back({u, at->second, code});
+        ++at->second;
+    }
+
+    // The file's codes, for its text as read (line breaks made '\n').
+    FileCodes list(const QString &text) const
     {
         FileCodes codes;
-        for (size_t u = 0; u < byUnit.size(); ++u) {
-            if (byUnit[u])
-                codes.emplace_back(char16_t(u), byUnit[u]);
+        for (const auto &[u, held] : seen)
+            codes.usual.emplace_back(u, held.front().first);
+        if (others.empty())
+            return codes;
+        // From each occurrence's number to its place: the line breaks made '\n' moved them.
+        std::vector<bool> watched(0x10000);
+        for (const Other &other : others)
+            watched[other.u] = true;
+        std::map<char16_t, std::vector<const Other *>> byUnit;
+        for (const Other &other : others)
+            byUnit[other.u].push_back(&other);
+        std::map<char16_t, std::pair<qsizetype, size_t>> counted;  // occurrences, next other
+        const auto *d = reinterpret_cast<const char16_t *>(text.utf16());
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (!watched[d[i]])
+                continue;
+            auto &[occurrence, next] = counted[d[i]];
+            const std::vector<const Other *> &list = byUnit[d[i]];
+            if (next < list.size() && list[next]->occurrence == occurrence) {
+                codes.exceptions.emplace_back(i, list[next]->code);
+                ++next;
+            }
+            ++occurrence;
         }
+        codes.text = text;
         return codes;
     }
 
 private:
-    std::vector<quint32> byUnit;  // made at the first such code
+    struct Other
+    {
+        char16_t u;
+        qsizetype occurrence;
+        quint32 code;
+    };
+    // Few characters have two codes, and fewer still are met: maps are enough.
+    std::map<char16_t, std::vector<std::pair<quint32, qsizetype>>> seen;  // most held first
+    std::map<char16_t, qsizetype> occurrences;
+    std::vector<Other> others;
 };
 
-QString decodeShiftJis(QByteArrayView bytes, qsizetype units, const JisTables &t,
-                       FileCodeNotes &notes)
+// Decodes bytes that scanShiftJis found valid; tells the notes of each character that has more
+// than one code, with the code the file held for it.
+template <class Note>
+QString decodeShiftJis(QByteArrayView bytes, qsizetype units, const JisTables &t, Note note)
 {
     const auto *p = reinterpret_cast<const uchar *>(bytes.data());
     const qsizetype n = bytes.size();
@@ -393,8 +466,8 @@ QString decodeShiftJis(QByteArrayView bytes, qsizetype units, const JisTables &t
         } else {
             const quint16 code = quint16(c << 8 | p[i + 1]);
             const char16_t u = t.sjisDecode[code];
-            if (t.sjisEncode[u] != code)
-                notes.note(u, code);
+            if (t.sjisTwice[u])
+                note(u, code);
             *out++ = u;
             i += 2;
         }
@@ -403,8 +476,8 @@ QString decodeShiftJis(QByteArrayView bytes, qsizetype units, const JisTables &t
     return text;
 }
 
-QString decodeEucJp(QByteArrayView bytes, qsizetype units, const JisTables &t,
-                    FileCodeNotes &notes)
+template <class Note>
+QString decodeEucJp(QByteArrayView bytes, qsizetype units, const JisTables &t, Note note)
 {
     const auto *p = reinterpret_cast<const uchar *>(bytes.data());
     const qsizetype n = bytes.size();
@@ -423,8 +496,8 @@ QString decodeEucJp(QByteArrayView bytes, qsizetype units, const JisTables &t,
             const quint32 code = three ? quint32(0x8F0000 | p[i + 1] << 8 | p[i + 2])
                                        : quint32(c << 8 | p[i + 1]);
             const char16_t u = eucAt(t, code);
-            if (t.eucEncode[u] != code)
-                notes.note(u, code);
+            if (t.eucTwice[u])
+                note(u, code);
             *out++ = u;
             i += three ? 3 : 2;
         }
@@ -738,24 +811,49 @@ struct Latin1Writer
     }
 };
 
+// The codes to write in place of the first ones, for a text that has a file behind it.
+struct CodeChoice
+{
+    std::vector<quint32> byUnit = std::vector<quint32>(0x10000);  // by UTF-16 unit
+    std::vector<std::pair<qsizetype, quint32>> byPlace;  // by place in the text, rising; first
+
+    // The code for the character at the place, given its first code; next walks byPlace.
+    quint32 pick(char16_t u, qsizetype place, size_t &next, quint32 first) const
+    {
+        while (next < byPlace.size() && byPlace[next].first < place)
+            ++next;
+        if (next < byPlace.size() && byPlace[next].first == place)
+            return byPlace[next].second;
+        return byUnit[u] ? byUnit[u] : first;
+    }
+};
+
 struct ShiftJisWriter
 {
     const JisTables &t;
-    const std::vector<quint32> *chosen = nullptr;  // by UTF-16 unit, a code to write instead
+    const CodeChoice *choice = nullptr;
+    const char16_t *start = nullptr;
+    size_t next = 0;
 
+    void begin(const char16_t *text)
+    {
+        start = text;
+        next = 0;
+    }
     template <class Sink>
     void ascii(char c, Sink &s) { s.put(c); }
     template <class Sink>
     bool put(const char16_t *&p, const char16_t *, Sink &s)
     {
+        const qsizetype place = p - start;
         const char16_t u = *p++;
         if (u < 0x80) {
             s.put(char(u));
         } else if (u >= 0xFF61 && u <= 0xFF9F) {
             s.put(char(u - 0xFF61 + 0xA1));
         } else if (quint32 code = t.sjisEncode[u]) {
-            if (chosen && (*chosen)[u])
-                code = (*chosen)[u];
+            if (choice)
+                code = choice->pick(u, place, next, code);
             s.put(char(code >> 8));
             s.put(char(code & 0xFF));
         } else {
@@ -768,13 +866,21 @@ struct ShiftJisWriter
 struct EucJpWriter
 {
     const JisTables &t;
-    const std::vector<quint32> *chosen = nullptr;  // by UTF-16 unit, a code to write instead
+    const CodeChoice *choice = nullptr;
+    const char16_t *start = nullptr;
+    size_t next = 0;
 
+    void begin(const char16_t *text)
+    {
+        start = text;
+        next = 0;
+    }
     template <class Sink>
     void ascii(char c, Sink &s) { s.put(c); }
     template <class Sink>
     bool put(const char16_t *&p, const char16_t *, Sink &s)
     {
+        const qsizetype place = p - start;
         const char16_t u = *p++;
         if (u < 0x80) {
             s.put(char(u));
@@ -782,8 +888,8 @@ struct EucJpWriter
             s.put(char(0x8E));
             s.put(char(u - 0xFF61 + 0xA1));
         } else if (quint32 code = t.eucEncode[u]) {
-            if (chosen && (*chosen)[u])
-                code = (*chosen)[u];
+            if (choice)
+                code = choice->pick(u, place, next, code);
             if (code > 0xFFFF)
                 s.put(char(code >> 16));
             s.put(char(code >> 8));
@@ -800,6 +906,8 @@ bool writeText(QStringView text, LineEnding ending, Writer &w, Sink &s)
 {
     const char16_t *p = text.utf16();
     const char16_t *end = p + text.size();
+    if constexpr (requires { w.begin(p); })
+        w.begin(p);
     while (p < end) {
         if (*p == u'\n') {
             if (ending != LineEnding::LF)
@@ -830,46 +938,48 @@ std::optional<QByteArray> encodeWith(QStringView text, LineEnding ending, Writer
     return bytes;
 }
 
-// The codes to write in place of the first ones: the file's own where it held another (and
-// that code still reads as the character), and with seconds, each other character's second.
-std::vector<quint32> chosenCodes(Encoding encoding, const FileCodes &fileCodes, bool seconds,
-                                 const JisTables &t)
+// The codes to write for a text: the file's own where it held them (and they still read as the
+// character), at the very places that held them where a file mixed two codes of a character and
+// those places were left as they were; with seconds, for the characters the file did not hold,
+// their second codes.
+CodeChoice chosenCodes(QStringView text, Encoding encoding, const FileCodes &fileCodes,
+                       bool seconds, const JisTables &t)
 {
     const bool sjis = encoding == Encoding::ShiftJis;
-    std::vector<quint32> codes(0x10000);
-    for (size_t u = 0; seconds && u < codes.size(); ++u)
-        codes[u] = sjis ? t.sjisOther[u] : t.eucOther[u];
-    for (auto [u, code] : fileCodes) {
-        const bool readsAsIt = sjis ? code <= 0xFFFF && t.sjisDecode[code] == u
-                                    : (code >> 16 == 0 || code >> 16 == 0x8F) && eucAt(t, code) == u;
-        if (u >= 0x80 && readsAsIt)
-            codes[u] = code;
+    const auto readsAs = [&](quint32 code, char16_t u) {
+        return u >= 0x80
+               && (sjis ? code <= 0xFFFF && t.sjisDecode[code] == u
+                        : (code >> 16 == 0 || code >> 16 == 0x8F) && eucAt(t, code) == u);
+    };
+    CodeChoice choice;
+    for (size_t u = 0; seconds && u < choice.byUnit.size(); ++u)
+        choice.byUnit[u] = sjis ? t.sjisOther[u] : t.eucOther[u];
+    for (auto [u, code] : fileCodes.usual) {
+        if (readsAs(code, u))
+            choice.byUnit[u] = code;
     }
-    return codes;
-}
-
-// The bytes that read back as this encoding, or nothing. The first code of a character that has
-// two can make them read as another, where the code the file held would not (an unchanged text
-// then gets the file's own bytes back), or, for a character the file did not hold, its second.
-template <class Writer, class Check>
-std::optional<QByteArray> encodeJapanese(QStringView text, Encoding encoding, LineEnding ending,
-                                         const FileCodes &fileCodes, Writer &w,
-                                         Check readAsItself)
-{
-    std::optional<QByteArray> bytes = encodeWith(text, ending, w);
-    if (!bytes || readAsItself(*bytes))
-        return bytes;
-    for (bool seconds : {false, true}) {
-        if (!seconds && fileCodes.empty())
-            continue;
-        const std::vector<quint32> chosen = chosenCodes(encoding, fileCodes, seconds, w.t);
-        w.chosen = &chosen;
-        bytes = encodeWith(text, ending, w);
-        w.chosen = nullptr;
-        if (bytes && readAsItself(*bytes))
-            return bytes;
+    if (fileCodes.exceptions.empty())
+        return choice;
+    // What is the same at both ends of the old and the new text was left alone; an edit lies
+    // between. Places in the edit take the usual code.
+    const QStringView old = fileCodes.text;
+    const qsizetype shorter = std::min(old.size(), text.size());
+    qsizetype head = 0;
+    while (head < shorter && old[head] == text[head])
+        ++head;
+    qsizetype tail = 0;
+    while (tail < shorter - head && old[old.size() - 1 - tail] == text[text.size() - 1 - tail])
+        ++tail;
+    for (auto [place, code] : fileCodes.exceptions) {
+        qsizetype now = -1;
+        if (place < head)
+            now = place;
+        else if (place >= old.size() - tail && place < old.size())
+            now = place - old.size() + text.size();
+        if (now >= 0 && readsAs(code, text[now].unicode()))
+            choice.byPlace.emplace_back(now, code);
     }
-    return std::nullopt;
+    return choice;
 }
 
 QString withLineEnding(const QString &text, LineEnding ending)
@@ -920,22 +1030,41 @@ std::optional<QByteArray> encodeWhole(const QString &text, Encoding encoding, Li
     }
 }
 
-// The bytes give the text back when read: as the same encoding, or as its plain form up to the
-// Windows forms of a few characters. Anything else (a yen sign written as the byte that reads
-// as a backslash, a superset code the plain table reads as another character) would change the
-// text, so it is written in UTF-8 instead.
-bool readsBack(const QByteArray &bytes, const QString &text, Encoding encoding)
+// With or without a mark, UTF-8; a JIS X 0213 text without its additions reads as the plain form.
+bool sameFamily(Encoding a, Encoding b)
 {
-    const DecodedText back = decode(bytes);
-    QString expected = text;
-    expected.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-    // Plain ASCII is read as UTF-8, and as any of these encodings it would be the same text.
+    const auto family = [](Encoding e) {
+        return e == Encoding::Utf8Bom ? Encoding::Utf8 : plainFormOf(e);
+    };
+    return family(a) == family(b);
+}
+
+// Shift_JIS, EUC-JP and their JIS X 0213 forms, where the JIS tables map a few characters
+// apart from Windows.
+bool usesJisTables(Encoding encoding)
+{
+    const Encoding plain = plainFormOf(encoding);
+    return plain == Encoding::ShiftJis || plain == Encoding::EucJp;
+}
+
+// Whether the bytes, as the reader reads them (back), give the text: in the encoding they were
+// written in (plain ASCII is read as UTF-8, and is the same text in all of these), or in the
+// plain form of a JIS X 0213 encoding; the seven characters that the JIS tables map apart from
+// Windows come back in their Windows forms. Anything else (a yen sign written as the byte that
+// reads as a backslash, ASCII holding an ISO-2022-JP escape, Latin-1 that is also UTF-8) would
+// change the text.
+bool readsBack(const DecodedText &back, const QByteArray &bytes, const QString &text,
+               Encoding encoding)
+{
     const bool plainAscii = back.encoding == Encoding::Utf8 && isAscii(bytes);
-    if (back.encoding == encoding || plainAscii)
-        return back.text == expected;
-    if (back.encoding == plainFormOf(encoding) && back.encoding != encoding)
-        return back.text == windowsForms(expected);
-    return false;
+    if (!plainAscii && !sameFamily(back.encoding, encoding))
+        return false;
+    QString expected = text;
+    if (expected.contains(u'\r'))
+        expected.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    if (back.text == expected)
+        return true;
+    return usesJisTables(encoding) && back.text == windowsForms(expected);
 }
 
 // Reading takes a leading mark off UTF-8, so a text that begins with U+FEFF gets a mark before
@@ -944,6 +1073,64 @@ QByteArrayView utf8Mark(QStringView text, Encoding encoding)
 {
     return encoding == Encoding::Utf8Bom || text.startsWith(QChar(0xFEFF)) ? utf8Bom
                                                                              : QByteArrayView();
+}
+
+// The bytes in the encoding, or nothing when it has no code for some character. With seconds,
+// the characters with two codes that the file did not hold take their second.
+std::optional<QByteArray> encodeIn(const QString &text, Encoding encoding, LineEnding ending,
+                                   const FileCodes &fileCodes, bool seconds)
+{
+    switch (encoding) {
+    case Encoding::Utf8:
+    case Encoding::Utf8Bom: {
+        Utf8Writer w;
+        std::optional<QByteArray> bytes = encodeWith(text, ending, w, utf8Mark(text, encoding));
+        return w.replaced ? std::nullopt : bytes;
+    }
+    case Encoding::Utf16LE:
+    case Encoding::Utf16BE: {
+        Utf16Writer w{encoding == Encoding::Utf16BE};
+        return encodeWith(text, ending, w, w.bigEndian ? utf16BEBom : utf16LEBom);
+    }
+    case Encoding::ShiftJis:
+    case Encoding::EucJp: {
+        const JisTables &t = jisTables();
+        std::optional<CodeChoice> choice;
+        if (seconds || !fileCodes.isEmpty())
+            choice = chosenCodes(text, encoding, fileCodes, seconds, t);
+        const CodeChoice *chosen = choice ? &*choice : nullptr;
+        if (encoding == Encoding::ShiftJis) {
+            ShiftJisWriter w{t, chosen};
+            return encodeWith(text, ending, w);
+        }
+        EucJpWriter w{t, chosen};
+        return encodeWith(text, ending, w);
+    }
+    case Encoding::Latin1: {
+        Latin1Writer w;
+        return encodeWith(text, ending, w);
+    }
+    case Encoding::Iso2022Jp:
+    case Encoding::ShiftJis2004:
+    case Encoding::EucJis2004:
+        return encodeWhole(text, encoding, ending);
+    }
+    return std::nullopt;
+}
+
+// UTF-8 holds every text. Only 7-bit text holding an ISO-2022-JP escape would read as another
+// encoding; a byte-order mark in front keeps it UTF-8.
+EncodeResult inUtf8(const QString &text, LineEnding ending, EncodeResult::Status status)
+{
+    Utf8Writer w;
+    EncodeResult result{status, *encodeWith(text, ending, w, utf8Mark(text, Encoding::Utf8)),
+                        Encoding::Utf8, {}};
+    const Encoding readAs = detect(result.bytes).encoding;
+    if (readAs != Encoding::Utf8 && readAs != Encoding::Utf8Bom) {
+        result.bytes = *encodeWith(text, ending, w, utf8Bom);
+        result.encoding = Encoding::Utf8Bom;
+    }
+    return result;
 }
 
 } // namespace
@@ -966,18 +1153,9 @@ DecodedText decode(const QByteArray &bytes)
     case Encoding::Utf16BE:
         decoded.text = decodeUtf16(QByteArrayView(bytes).sliced(2), true);
         break;
-    case Encoding::ShiftJis: {
-        FileCodeNotes notes;
-        decoded.text = decodeShiftJis(bytes, found.units, jisTables(), notes);
-        decoded.fileCodes = notes.list();
+    case Encoding::ShiftJis:
+    case Encoding::EucJp:
         break;
-    }
-    case Encoding::EucJp: {
-        FileCodeNotes notes;
-        decoded.text = decodeEucJp(bytes, found.units, jisTables(), notes);
-        decoded.fileCodes = notes.list();
-        break;
-    }
     case Encoding::Latin1:
         decoded.text = QString::fromLatin1(bytes);
         break;
@@ -987,71 +1165,50 @@ DecodedText decode(const QByteArray &bytes)
         decoded.text = std::move(found.text);
         break;
     }
+    FileCodeNotes notes;
+    const auto note = [&](char16_t u, quint32 code) { notes.note(u, code); };
+    const auto noteAgain = [&](char16_t u, quint32 code) { notes.noteAgain(u, code); };
+    if (found.encoding == Encoding::ShiftJis) {
+        decoded.text = decodeShiftJis(bytes, found.units, jisTables(), note);
+        if (notes.mixed())
+            decodeShiftJis(bytes, found.units, jisTables(), noteAgain);
+    } else if (found.encoding == Encoding::EucJp) {
+        decoded.text = decodeEucJp(bytes, found.units, jisTables(), note);
+        if (notes.mixed())
+            decodeEucJp(bytes, found.units, jisTables(), noteAgain);
+    }
     decoded.looksBinary = decoded.text.contains(QChar(u'\0'));
     unifyLineBreaks(decoded);
+    decoded.fileCodes = notes.list(decoded.text);
     return decoded;
 }
 
-QByteArray encode(const QString &text, Encoding encoding, LineEnding lineEnding, bool *lossless,
-                  const FileCodes &fileCodes)
+EncodeResult encode(const QString &text, Encoding encoding, LineEnding lineEnding,
+                    const FileCodes &fileCodes)
 {
-    // Without a mark (Shift_JIS, EUC-JP, Latin-1), the bytes must also be read as this encoding
-    // next time, or the text would come back changed (Latin-1 "Ã©" reads as UTF-8 "é").
-    const auto readAsItself = [&](const QByteArray &written) {
-        return isAscii(written) || detect(written).encoding == encoding;
-    };
-
-    std::optional<QByteArray> bytes;
-    bool exact = true;
-    switch (encoding) {
-    case Encoding::Utf8:
-    case Encoding::Utf8Bom: {
-        Utf8Writer w;
-        bytes = encodeWith(text, lineEnding, w, utf8Mark(text, encoding));
-        if (w.replaced)
-            bytes.reset();
-        break;
+    using Status = EncodeResult::Status;
+    const bool twoCodes = encoding == Encoding::ShiftJis || encoding == Encoding::EucJp;
+    Status failure = Status::CannotHold;
+    for (bool seconds : {false, true}) {
+        if (seconds && !twoCodes)
+            break;
+        std::optional<QByteArray> bytes = encodeIn(text, encoding, lineEnding, fileCodes, seconds);
+        if (!bytes)
+            break;
+        failure = Status::ReadsAsOther;
+        // The Unicode encodings and Latin-1 are read exactly as they are written: found as
+        // what they are, they give the text back, and they have no second codes to note.
+        if (!usesJisTables(encoding) && encoding != Encoding::Iso2022Jp) {
+            const Encoding readAs = detect(*bytes).encoding;
+            if (sameFamily(readAs, encoding) || (readAs == Encoding::Utf8 && isAscii(*bytes)))
+                return {Status::Ok, *std::move(bytes), encoding, {}};
+            break;
+        }
+        DecodedText back = decode(*bytes);
+        if (readsBack(back, *bytes, text, encoding))
+            return {Status::Ok, *std::move(bytes), encoding, std::move(back.fileCodes)};
     }
-    case Encoding::Utf16LE:
-    case Encoding::Utf16BE: {
-        Utf16Writer w{encoding == Encoding::Utf16BE};
-        bytes = encodeWith(text, lineEnding, w, w.bigEndian ? utf16BEBom : utf16LEBom);
-        break;
-    }
-    case Encoding::ShiftJis: {
-        ShiftJisWriter w{jisTables()};
-        bytes = encodeJapanese(text, encoding, lineEnding, fileCodes, w, readAsItself);
-        break;
-    }
-    case Encoding::EucJp: {
-        EucJpWriter w{jisTables()};
-        bytes = encodeJapanese(text, encoding, lineEnding, fileCodes, w, readAsItself);
-        break;
-    }
-    case Encoding::Latin1: {
-        Latin1Writer w;
-        bytes = encodeWith(text, lineEnding, w);
-        if (bytes && !readAsItself(*bytes))
-            bytes.reset();
-        break;
-    }
-    case Encoding::Iso2022Jp:
-    case Encoding::ShiftJis2004:
-    case Encoding::EucJis2004:
-        bytes = encodeWhole(text, encoding, lineEnding);
-        if (bytes && !readsBack(*bytes, text, encoding))
-            bytes.reset();
-        break;
-    }
-
-    if (!bytes) {
-        exact = false;
-        Utf8Writer w;
-        bytes = encodeWith(text, lineEnding, w, utf8Mark(text, Encoding::Utf8));
-    }
-    if (lossless)
-        *lossless = exact;
-    return *bytes;
+    return inUtf8(text, lineEnding, failure);
 }
 
 } // namespace TextCodec

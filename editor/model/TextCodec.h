@@ -26,14 +26,14 @@
 // ending throughout, and `mixedLineEndings` says so; a file with one kind of break, or none,
 // is written back byte for byte.
 //
-// Writing back a text read from a file gives the same bytes, with two exceptions in the
-// Japanese encodings: where a character has two codes (Shift_JIS 0xED40-0xEEFC repeat IBM
-// kanji at 0xFA40-0xFC4B; a few symbols exist twice), it is written with the code Windows
-// uses, unless those bytes would read as another encoding: then each such character is written
-// with the code the file held for it (the decoded text lists them), and failing that also the
-// others with their second code (in Shift_JIS the NEC-selected 0xED40-0xEEFC in place of the IBM
-// codes; in EUC-JP the three-byte JIS X 0212 or IBM code in place of the two-byte one). The
-// seven characters that the JIS tables map differently from Windows (U+301C wave dash, U+2016,
+// Writing back a text read from a file gives the same bytes. Where a Japanese encoding has two
+// codes for one character (Shift_JIS 0xED40-0xEEFC repeat IBM kanji at 0xFA40-0xFC4B, row 13
+// repeats a few symbols; EUC-JP has the same in two-byte, JIS X 0212 and IBM forms), each
+// character is written with the code its file held for it, edited lines too; one the file did
+// not hold takes the code Windows uses, unless those bytes would read as another encoding: then
+// its second code (in Shift_JIS the NEC-selected 0xED40-0xEEFC in place of the IBM codes; in
+// EUC-JP the three-byte JIS X 0212 or IBM code in place of the two-byte one). The seven
+// characters that the JIS tables map differently from Windows (U+301C wave dash, U+2016,
 // U+2212, U+00A2, U+00A3, U+00AC, and in EUC-JP U+00A6) are written with the code of that same
 // JIS character and read back in the Windows form (U+FF5E, U+2225, ...).
 // ISO-2022-JP is written with the escapes of its plain form (ASCII, JIS X 0201 Roman, JIS X 0208)
@@ -41,6 +41,8 @@
 // files written that way, as the C library's converter writes them, come back byte for byte.
 // A Shift_JIS-2004 or EUC-JIS-2004 text that has lost its JIS X 0213 characters is written the
 // same and reads back as plain Shift_JIS or EUC-JP.
+// Every text written is read back as the reader would read it; bytes that would give another
+// text (ASCII holding an ISO-2022-JP escape, Latin-1 that is also UTF-8) are never kept.
 namespace TextCodec {
 
 enum class Encoding {
@@ -49,9 +51,21 @@ enum class Encoding {
 };
 enum class LineEnding { LF, CRLF, CR };
 
-// The codes a Shift_JIS or EUC-JP file held for characters that have more than one, where they
-// are not the codes written first: (character, code as its bytes read big-endian).
-using FileCodes = std::vector<std::pair<char16_t, quint32>>;
+// The codes a Shift_JIS or EUC-JP file held for characters that have more than one. A file
+// seldom mixes the two codes of one character; one that does keeps its text, so that the places
+// left unedited get their own codes back.
+struct FileCodes
+{
+    // Each such character the file held, with the code it held most often (a tie: the first
+    // met), as its bytes read big-endian.
+    std::vector<std::pair<char16_t, quint32>> usual;
+    // Only for a file that mixed them: its text, and the places in it (UTF-16 offsets, rising)
+    // that held another code than the usual one.
+    QString text;
+    std::vector<std::pair<qsizetype, quint32>> exceptions;
+
+    bool isEmpty() const { return usual.empty() && exceptions.empty(); }
+};
 
 struct DecodedText
 {
@@ -65,13 +79,27 @@ struct DecodedText
 
 DecodedText decode(const QByteArray &bytes);
 
-// Writes the text in the encoding with the line ending. When the encoding cannot hold the text,
-// or its bytes would read back as another encoding, the text is written as UTF-8 instead and
-// *lossless is set false; otherwise it is set true. lossless may be null. UTF-8 is written
-// without a BOM, except before a text that begins with U+FEFF: reading takes a leading BOM
-// off, so only with a second one in front does the text come back whole. fileCodes are those
-// of the file the text was read from, in this encoding.
-QByteArray encode(const QString &text, Encoding encoding, LineEnding lineEnding,
-                  bool *lossless = nullptr, const FileCodes &fileCodes = {});
+struct EncodeResult
+{
+    enum class Status {
+        Ok,            // in the encoding asked for
+        CannotHold,    // the encoding has no code for some character: written as UTF-8
+        ReadsAsOther,  // its bytes would read back as another text: written as UTF-8
+    };
+    Status status = Status::Ok;
+    QByteArray bytes;
+    // What the bytes are in: the encoding asked for with Ok; else UTF-8, with a byte-order mark
+    // (Utf8Bom) where without one the bytes would read as another encoding.
+    Encoding encoding = Encoding::Utf8;
+    FileCodes fileCodes;  // those of the bytes written, for the next save
+};
+
+// Writes the text in the encoding with the line ending, and reads the bytes back to be sure they
+// give the same text. UTF-8 is written without a BOM, except before a text that begins with
+// U+FEFF (reading takes a leading BOM off, so only with a second one in front does the text
+// come back whole) and where the bytes would otherwise read as another encoding. fileCodes are
+// those of the file the text was read from, in this encoding.
+EncodeResult encode(const QString &text, Encoding encoding, LineEnding lineEnding,
+                    const FileCodes &fileCodes = {});
 
 } // namespace TextCodec
