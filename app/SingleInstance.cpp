@@ -73,8 +73,8 @@ Parsed parseMessage(const QByteArray &bytes, QStringList &files)
             return Parsed::Broken;
         if (bytes.size() - at < qsizetype(length))
             return Parsed::Incomplete;
-        // A name holding a NUL stays whole: no file has such a name, so it is refused as one
-        // that is missing, never read as the name before the NUL.
+        // A name holding a NUL stays whole: no file has such a name, so it is found missing,
+        // never read as the name before the NUL.
         files.append(QFile::decodeName(bytes.mid(at, length)));
         at += length;
     }

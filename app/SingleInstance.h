@@ -18,8 +18,9 @@ public:
     // One message: each file name as its length in bytes (four bytes, most significant first)
     // and the bytes of the name, whatever they are; a length of 0 ends the list.
     static constexpr qsizetype maxMessageBytes = 64 * 1024;
-    // A connection that has not sent a complete message by then is dropped, and no more than
-    // this many are served at once: idle connections cannot pile up descriptors.
+    // A connection that has not sent a complete message by then, or its reply to the answer in
+    // as long again, is dropped, and no more than this many are served at once: idle
+    // connections cannot pile up descriptors.
     static constexpr int defaultIdleTimeoutMs = 5000;
     static constexpr int maxConnections = 64;
     // The running program's answer once it has taken a whole message, and the sender's reply
