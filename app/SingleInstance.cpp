@@ -41,14 +41,46 @@ QString displayName()
     return name;
 }
 
-QStringList filesOf(const QByteArray &message)
+void appendLength(QByteArray &bytes, quint32 length)
 {
-    QStringList files;
-    for (const QByteArray &line : message.split('\n'))
-        if (!line.isEmpty())
-            files.append(QString::fromUtf8(line));
-    return files;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        bytes.append(char((length >> shift) & 0xff));
 }
+
+quint32 lengthAt(const QByteArray &bytes, qsizetype at)
+{
+    quint32 length = 0;
+    for (qsizetype i = at; i < at + 4; ++i)
+        length = (length << 8) | quint8(bytes[i]);
+    return length;
+}
+
+enum class Parsed { Incomplete, Broken, Whole };
+
+// The names of a message, once all of it is there. Bytes past its end are no message.
+Parsed parseMessage(const QByteArray &bytes, QStringList &files)
+{
+    files.clear();
+    qsizetype at = 0;
+    for (;;) {
+        if (bytes.size() - at < 4)
+            return Parsed::Incomplete;
+        const quint32 length = lengthAt(bytes, at);
+        at += 4;
+        if (length == 0)
+            return at == bytes.size() ? Parsed::Whole : Parsed::Broken;
+        if (length > quint32(SingleInstance::maxMessageBytes))
+            return Parsed::Broken;
+        if (bytes.size() - at < qsizetype(length))
+            return Parsed::Incomplete;
+        // A name holding a NUL stays whole: no file has such a name, so it is found missing,
+        // never read as the name before the NUL.
+        files.append(QFile::decodeName(bytes.mid(at, length)));
+        at += length;
+    }
+}
+
+constexpr qsizetype replySize = qsizetype(sizeof SingleInstance::goAhead) - 1;
 
 } // namespace
 
@@ -57,7 +89,47 @@ SingleInstance::SingleInstance(QString serverName, QObject *parent)
 {
 }
 
-SingleInstance::~SingleInstance() = default;
+// One connection being served, with all it holds: its socket, the bytes read so far, where the
+// exchange stands and the timer that drops it when it goes quiet.
+class SingleInstance::Connection : public QObject
+{
+public:
+    enum class Stage {
+        Message,  // reading the message
+        Answered, // the message answered: waiting for the sender's reply
+        Done,     // the files are on their way, or the connection was dropped
+    };
+
+    Connection(SingleInstance &owner, QLocalSocket *socket)
+        : QObject(&owner), socket(socket), owner(owner)
+    {
+        socket->setParent(this);
+        idle.setSingleShot(true);
+        owner.served.append(this);
+    }
+    ~Connection() override
+    {
+        // The socket goes first, while what its signals reach is still whole.
+        socket->disconnect();
+        delete socket;
+        owner.served.removeOne(this);
+    }
+
+    QLocalSocket *const socket;
+    QTimer idle;
+    QByteArray bytes;
+    QStringList files;
+    Stage stage = Stage::Message;
+
+private:
+    SingleInstance &owner;
+};
+
+SingleInstance::~SingleInstance()
+{
+    while (!served.isEmpty())
+        delete served.constFirst();
+}
 
 QString SingleInstance::runtimeFolder()
 {
@@ -101,20 +173,25 @@ SingleInstance::HandOverResult SingleInstance::handOver(const QStringList &files
     };
     QList<Message> messages{Message()};
     QStringList tooLong;
+    constexpr qsizetype endBytes = 4;
     for (const QString &file : files) {
         const QString path = QFileInfo(file).absoluteFilePath();
-        const QByteArray line = path.toUtf8() + '\n';
-        if (line.size() + 1 > maxMessageBytes) {
+        const QByteArray encoded = QFile::encodeName(path);
+        const qsizetype entryBytes = 4 + encoded.size();
+        if (entryBytes + endBytes > maxMessageBytes) {
             tooLong.append(path);
             continue;
         }
-        if (messages.last().bytes.size() + line.size() + 1 > maxMessageBytes)
+        if (messages.last().bytes.size() + entryBytes + endBytes > maxMessageBytes)
             messages.append(Message());
-        messages.last().bytes += line;
+        appendLength(messages.last().bytes, quint32(encoded.size()));
+        messages.last().bytes += encoded;
         messages.last().files.append(path);
     }
+    for (Message &message : messages)
+        appendLength(message.bytes, 0);
     for (qsizetype i = 0; i < messages.size(); ++i) {
-        const Outcome sent = send(messages[i].bytes + '\n'); // an empty line ends the list
+        const Outcome sent = send(messages[i].bytes);
         if (sent == Outcome::Taken)
             continue;
         // Nobody there before anything was taken: this start may run as the program itself.
@@ -177,7 +254,15 @@ Attempt sendOnce(const QString &name, const QByteArray &message, const QDeadline
             || !socket.waitForReadyRead(msLeft(deadline)))
             break;
     }
-    return answer == expected ? Attempt::Taken : Attempt::Busy;
+    if (answer != expected || socket.state() != QLocalSocket::ConnectedState)
+        return Attempt::Busy;
+    // The reply goes to the system at once, past the socket's buffer: the files count as handed
+    // over only once it lies in the running program's queue. Once that program has dropped the
+    // connection, a reply fails here.
+    const int fd = int(socket.socketDescriptor());
+    if (::send(fd, SingleInstance::goAhead, replySize, MSG_NOSIGNAL) != replySize)
+        return Attempt::Busy;
+    return Attempt::Taken;
 }
 
 } // namespace
@@ -265,72 +350,139 @@ bool SingleInstance::listen(std::function<void(const QStringList &)> receiver)
     return true;
 }
 
+int SingleInstance::openConnections() const
+{
+    return int(std::count_if(served.cbegin(), served.cend(), [](const Connection *connection) {
+        return connection->stage != Connection::Stage::Done;
+    }));
+}
+
 void SingleInstance::setIdleTimeout(int ms)
 {
     idleTimeoutMs = ms;
-    if (!server)
-        return;
-    for (auto *socket : server->findChildren<QLocalSocket *>(Qt::FindDirectChildrenOnly))
-        if (auto *idle = socket->findChild<QTimer *>(QStringLiteral("idle")); idle && idle->isActive())
-            idle->start(ms);
+    for (Connection *connection : std::as_const(served))
+        if (connection->idle.isActive())
+            connection->idle.start(ms);
 }
 
 void SingleInstance::accept(QLocalSocket *socket)
 {
-    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
     if (!peerIsThisUser(*socket)) {
         socket->abort();
         socket->deleteLater();
         return;
     }
-    if (connections >= maxConnections) {
+    if (openConnections() >= maxConnections) {
         socket->abort();
         socket->deleteLater();
         emit connectionDropped();
         return;
     }
-    ++connections;
-    // The bytes of this connection only: a message cut off by its connection closing is
-    // dropped with it.
-    auto *buffer = new QByteArray;
-    auto *complete = new bool(false);
-    connect(socket, &QObject::destroyed, this, [this, buffer, complete] {
-        delete buffer;
-        delete complete;
-        --connections;
+    auto *connection = new Connection(*this, socket);
+    // The connection is the context: nothing reaches it once it is being deleted.
+    connect(socket, &QLocalSocket::readyRead, connection, [this, connection] { take(*connection); });
+    connect(socket, &QLocalSocket::disconnected, connection, [this, connection] {
+        // What the sender wrote before it closed is read first; a message or reply cut off
+        // goes with its connection.
+        take(*connection);
+        connection->stage = Connection::Stage::Done;
+        connection->idle.stop();
+        connection->deleteLater();
     });
-    auto *idle = new QTimer(socket);
-    idle->setObjectName(QStringLiteral("idle"));
-    idle->setSingleShot(true);
-    connect(idle, &QTimer::timeout, this, [this, socket] {
-        socket->abort();
-        socket->deleteLater();
-        emit connectionDropped();
-    });
-    idle->start(idleTimeoutMs);
-    connect(socket, &QLocalSocket::readyRead, this, [this, socket, buffer, complete, idle] {
-        if (*complete)
-            return;
-        *buffer += socket->read(maxMessageBytes + 1 - buffer->size());
-        if (buffer->size() > maxMessageBytes) {
-            socket->abort();
-            socket->deleteLater();
+    connect(&connection->idle, &QTimer::timeout, connection, [this, connection] {
+        if (connection->stage == Connection::Stage::Answered) {
+            takeReplyOrDrop(*connection);
             return;
         }
-        if (!buffer->endsWith("\n\n") && *buffer != "\n")
-            return;
-        *complete = true;
-        idle->stop();
-        const QStringList files = filesOf(*buffer);
-        buffer->clear();
-        // The message is this end's from here on: the sender may end.
-        socket->write(takenAnswer);
-        socket->disconnectFromServer();
-        // The receiver may run a dialog with its own event loop, in which this socket would
-        // be deleted under its handler: it runs once the handler has returned.
-        QTimer::singleShot(0, this, [this, files] {
-            if (receive)
-                receive(files);
-        });
+        drop(*connection);
+        emit connectionDropped();
     });
+    connection->idle.start(idleTimeoutMs);
+}
+
+void SingleInstance::take(Connection &connection)
+{
+    using Stage = Connection::Stage;
+    QLocalSocket &socket = *connection.socket;
+    // Nothing new (the connection may be closed under this handler, by an answer the sender was
+    // gone for): where the exchange stands has not changed.
+    if (socket.bytesAvailable() == 0)
+        return;
+    if (connection.stage == Stage::Message) {
+        // The bytes of this connection only: a message cut off by its connection closing is
+        // dropped with it.
+        connection.bytes += socket.read(maxMessageBytes + 1 - connection.bytes.size());
+        if (connection.bytes.size() > maxMessageBytes) {
+            drop(connection);
+            return;
+        }
+        switch (parseMessage(connection.bytes, connection.files)) {
+        case Parsed::Incomplete:
+            return;
+        case Parsed::Broken:
+            drop(connection);
+            return;
+        case Parsed::Whole:
+            break;
+        }
+        connection.bytes.clear();
+        // The sender has as long again to reply.
+        connection.stage = Stage::Answered;
+        connection.idle.start(idleTimeoutMs);
+        socket.write(takenAnswer);
+        socket.flush();
+    }
+    if (connection.stage != Stage::Answered)
+        return;
+    connection.bytes += socket.read(replySize - connection.bytes.size());
+    if (!QByteArray(goAhead).startsWith(connection.bytes)) {
+        drop(connection);
+        return;
+    }
+    if (connection.bytes.size() == replySize)
+        deliver(connection);
+}
+
+void SingleInstance::deliver(Connection &connection)
+{
+    connection.stage = Connection::Stage::Done;
+    connection.idle.stop();
+    // The receiver may run a dialog with its own event loop, in which this connection would be
+    // deleted under its handler: it runs once the handler has returned.
+    QTimer::singleShot(0, this, [this, files = std::move(connection.files)] {
+        if (receive)
+            receive(files);
+    });
+    connection.socket->disconnectFromServer();
+}
+
+void SingleInstance::takeReplyOrDrop(Connection &connection)
+{
+    // From here on the sender can write nothing more: a reply it has written already lies in
+    // this end's queue, and one it writes later fails at its end.
+    QLocalSocket &socket = *connection.socket;
+    const int fd = int(socket.socketDescriptor());
+    ::shutdown(fd, SHUT_RD);
+    connection.bytes += socket.read(replySize - connection.bytes.size());
+    char pending[replySize];
+    while (connection.bytes.size() < replySize) {
+        const ssize_t got = ::recv(fd, pending, size_t(replySize - connection.bytes.size()), MSG_DONTWAIT);
+        if (got <= 0)
+            break;
+        connection.bytes.append(pending, got);
+    }
+    if (connection.bytes == goAhead) {
+        deliver(connection);
+        return;
+    }
+    drop(connection);
+    emit connectionDropped();
+}
+
+void SingleInstance::drop(Connection &connection)
+{
+    connection.stage = Connection::Stage::Done;
+    connection.idle.stop();
+    connection.socket->abort();
+    connection.deleteLater();
 }

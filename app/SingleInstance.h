@@ -15,15 +15,20 @@ class SingleInstance : public QObject
     Q_OBJECT
 
 public:
-    // One message: the file names, one a line, ended by an empty line.
+    // One message: each file name as its length in bytes (four bytes, most significant first)
+    // and the bytes of the name, whatever they are; a length of 0 ends the list.
     static constexpr qsizetype maxMessageBytes = 64 * 1024;
-    // A connection that has not sent a complete message by then is dropped, and no more than
-    // this many are served at once: idle connections cannot pile up descriptors.
+    // A connection that has not sent a complete message by then, or its reply to the answer in
+    // as long again, is dropped, and no more than this many are served at once: idle
+    // connections cannot pile up descriptors.
     static constexpr int defaultIdleTimeoutMs = 5000;
     static constexpr int maxConnections = 64;
-    // The running program's answer once it has taken a whole message; the sender counts a
-    // message handed over only then.
+    // The running program's answer once it has taken a whole message, and the sender's reply
+    // to it. The files are opened only on the reply, and the sender counts them handed over
+    // only once its reply is written: a sender that gave up before the answer reached it has
+    // nothing opened, and a reply written is one the running program reads.
     static constexpr char takenAnswer[] = "taken\n";
+    static constexpr char goAhead[] = "open\n";
     // How long a start keeps trying one message before it gives up: past the idle timeout, so
     // connections held open on a busy channel are dropped and a place frees in time.
     static constexpr int defaultHandOverBoundMs = defaultIdleTimeoutMs + 5000;
@@ -82,20 +87,28 @@ public:
     void setIdleTimeout(int ms);
     void setHandOverBound(int ms) { handOverBoundMs = ms; }
     // Connections being served now.
-    int openConnections() const { return connections; }
+    int openConnections() const;
 
 signals:
     // A connection was closed by this end: idle past the timeout, or one too many.
     void connectionDropped();
 
 private:
+    class Connection;
+
     Outcome send(const QByteArray &message) const;
     void accept(QLocalSocket *socket);
+    void take(Connection &connection);
+    void takeReplyOrDrop(Connection &connection);
+    void deliver(Connection &connection);
+    void drop(Connection &connection);
 
     QString name;
     QLocalServer *server = nullptr;
     std::function<void(const QStringList &)> receive;
     int idleTimeoutMs = defaultIdleTimeoutMs;
     int handOverBoundMs = defaultHandOverBoundMs;
-    int connections = 0;
+    // Every connection not yet deleted, those done with included (deleted once the event loop
+    // that saw them end is back).
+    QList<Connection *> served;
 };

@@ -7,6 +7,7 @@
 #include "platform/FontMap.h"
 #include "platform/QtDialogs.h"
 #include "support/Fakes.h"
+#include "support/EventLoop.h"
 #include "support/Programs.h"
 
 #include <QApplication>
@@ -32,8 +33,14 @@ private slots:
     void cleanupTestCase();
     void secondStartHandsItsFileOver();
     void busyChannelStillTakesTheFile();
+    void nameWithANewlineOpensThatFile();
+    void nameHoldingANulIsRefusedAsMissing();
+    void stoppedProgramOpensNothingLater();
 
 private:
+    void startSecond(QProcess &second, const QStringList &arguments);
+    static TextWindow *windowFor(const QString &file);
+
     QTemporaryDir runtime;
     QTemporaryDir work;
     std::unique_ptr<ScopedFakes> fakes;
@@ -182,6 +189,128 @@ void TestHandOver::busyChannelStillTakesTheFile()
     QCOMPARE(second.readAllStandardError(), QByteArray());
     QTRY_VERIFY(windowFor(busy));
     QCOMPARE(windowFor(busy)->TextField().Text(), QStringLiteral("busy text\n"));
+}
+
+void TestHandOver::startSecond(QProcess &second, const QStringList &arguments)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    second.setProcessEnvironment(environment);
+    second.setStandardInputFile(QProcess::nullDevice());
+    second.start(QCoreApplication::applicationDirPath() + QStringLiteral("/vede"),
+                 QStringList{QStringLiteral("--no-speech")} + arguments);
+}
+
+TextWindow *TestHandOver::windowFor(const QString &file)
+{
+    for (Window *window : Window::openWindows())
+        if (auto *document = qobject_cast<TextWindow *>(window); document && document->binding().file() == file)
+            return document;
+    return nullptr;
+}
+
+void TestHandOver::nameWithANewlineOpensThatFile()
+{
+    // A folder holding both "evil" and the file whose name goes on after a newline.
+    QDir folder(work.path());
+    QVERIFY(folder.mkpath(QStringLiteral("newline")));
+    QVERIFY(folder.cd(QStringLiteral("newline")));
+    const QString named = folder.filePath(QStringLiteral("evil\nsecret.txt"));
+    QVERIFY(writeFile(named, "the named file\n"));
+    QVERIFY(writeFile(folder.filePath(QStringLiteral("evil")), "another file\n"));
+    auto realDialogs = Services::setDialogs(std::make_unique<FakeDialogs>());
+    auto restore = qScopeGuard([&] { Services::setDialogs(std::move(realDialogs)); });
+    auto *dialogs = static_cast<FakeDialogs *>(&Services::dialogs());
+
+    SingleInstance first(SingleInstance::defaultServerName());
+    QVERIFY(first.listen(Startup::receiveHandedFiles));
+    QProcess second;
+    second.setWorkingDirectory(folder.path());
+    startSecond(second, {QStringLiteral("evil\nsecret.txt")});
+    QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 20'000);
+    QCOMPARE(second.exitCode(), 0);
+
+    QTRY_VERIFY(windowFor(named));
+    QCOMPARE(windowFor(named)->TextField().Text(), QStringLiteral("the named file\n"));
+    QVERIFY(settleEventLoop());
+    QVERIFY(!windowFor(folder.filePath(QStringLiteral("evil"))));
+    QVERIFY2(dialogs->warnings.isEmpty(), qPrintable(dialogs->warnings.join(u'\n')));
+    windowFor(named)->Close();
+}
+
+void TestHandOver::nameHoldingANulIsRefusedAsMissing()
+{
+    const QString real = work.filePath(QStringLiteral("real.txt"));
+    QVERIFY(writeFile(real, "real text\n"));
+    auto realDialogs = Services::setDialogs(std::make_unique<FakeDialogs>());
+    auto restore = qScopeGuard([&] { Services::setDialogs(std::move(realDialogs)); });
+    auto *dialogs = static_cast<FakeDialogs *>(&Services::dialogs());
+    const int windowsBefore = int(Window::openWindows().size());
+
+    SingleInstance first(SingleInstance::defaultServerName());
+    QVERIFY(first.listen(Startup::receiveHandedFiles));
+    // Only a sender of its own making can put a NUL in a name: one is made here, speaking as a
+    // start does (each name with its length, a length of 0 at the end, the reply to the answer).
+    const QByteArray crafted = QFile::encodeName(real) + QByteArray("\0junk", 5);
+    QByteArray message;
+    for (quint32 length : {quint32(crafted.size()), 0u}) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            message.append(char((length >> shift) & 0xff));
+        message += length ? crafted : QByteArray();
+    }
+    QByteArray answer;
+    QThread *sender = QThread::create([&] {
+        QLocalSocket socket;
+        socket.connectToServer(SingleInstance::defaultServerName());
+        socket.write(message);
+        while (answer.size() < 6 && socket.waitForReadyRead(5000))
+            answer += socket.readAll();
+        socket.write(SingleInstance::goAhead);
+        socket.waitForBytesWritten(5000);
+    });
+    sender->start();
+    while (!sender->wait(10))
+        QCoreApplication::processEvents();
+    delete sender;
+    QCOMPARE(answer, QByteArray(SingleInstance::takenAnswer));
+
+    // Told as for a missing file; the file before the NUL stays closed.
+    QTRY_COMPARE(dialogs->warnings.size(), 1);
+    QVERIFY2(dialogs->warnings[0].contains(QStringLiteral("見つかりません")), qPrintable(dialogs->warnings[0]));
+    QVERIFY(settleEventLoop());
+    QVERIFY(!windowFor(real));
+    QCOMPARE(int(Window::openWindows().size()), windowsBefore);
+}
+
+void TestHandOver::stoppedProgramOpensNothingLater()
+{
+    const QString late = work.filePath(QStringLiteral("late.txt"));
+    QVERIFY(writeFile(late, "late text\n"));
+    auto realDialogs = Services::setDialogs(std::make_unique<FakeDialogs>());
+    auto restore = qScopeGuard([&] { Services::setDialogs(std::move(realDialogs)); });
+
+    SingleInstance first(SingleInstance::defaultServerName());
+    QVERIFY(first.listen(Startup::receiveHandedFiles));
+    // This program handles no event while the second start runs, as if it were stopped: the
+    // start gives up at its bound and says the file was not opened.
+    QProcess second;
+    startSecond(second, {late});
+    QVERIFY(second.waitForFinished(60'000));
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 1);
+    QVERIFY(second.readAllStandardError().contains(QFile::encodeName(late)));
+
+    // Going on, it finds the message, but no start to open it for.
+    QTRY_COMPARE(first.openConnections(), 0);
+    QVERIFY(settleEventLoop());
+    QVERIFY(!windowFor(late));
+
+    // A start while it answers is taken.
+    startSecond(second, {late});
+    QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 20'000);
+    QCOMPARE(second.exitCode(), 0);
+    QTRY_VERIFY(windowFor(late));
+    windowFor(late)->Close();
 }
 
 QTEST_MAIN(TestHandOver)

@@ -43,25 +43,55 @@ private:
     QByteArray previous;
 };
 
-// Connects, writes the bytes and closes, from a thread of its own: the listener answers from
-// the event loop.
-void sendRaw(const QString &name, const QByteArray &bytes)
+// A message as the running program reads it: each name with its length, then a length of 0.
+QByteArray messageOf(const QList<QByteArray> &names)
 {
-    QThread *sender = QThread::create([name, bytes] {
+    QByteArray bytes;
+    const auto appendLength = [&bytes](quint32 length) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            bytes.append(char((length >> shift) & 0xff));
+    };
+    for (const QByteArray &name : names) {
+        appendLength(quint32(name.size()));
+        bytes += name;
+    }
+    appendLength(0);
+    return bytes;
+}
+
+// How far a sender of the test's own goes: it closes after writing its bytes, after reading the
+// answer, or replies to the answer as a start does.
+enum class Sender { ClosesAfterMessage, ClosesAfterAnswer, Replies };
+
+// Connects, writes the bytes and goes as far as told, from a thread of its own: the listener
+// answers from the event loop. Returns the answer it read.
+QByteArray exchange(const QString &name, const QByteArray &bytes, Sender sender = Sender::Replies)
+{
+    QByteArray answer;
+    QThread *thread = QThread::create([&] {
         QLocalSocket socket;
         socket.connectToServer(name);
         if (!socket.waitForConnected(2000))
             return;
         socket.write(bytes);
         socket.waitForBytesWritten(2000);
+        const qsizetype expected = qsizetype(std::strlen(SingleInstance::takenAnswer));
+        while (sender != Sender::ClosesAfterMessage && answer.size() < expected
+               && (socket.bytesAvailable() > 0 || socket.waitForReadyRead(2000)))
+            answer += socket.read(expected - answer.size());
+        if (sender == Sender::Replies && answer == SingleInstance::takenAnswer) {
+            socket.write(SingleInstance::goAhead);
+            socket.waitForBytesWritten(2000);
+        }
         socket.disconnectFromServer();
         if (socket.state() != QLocalSocket::UnconnectedState)
             socket.waitForDisconnected(2000);
     });
-    sender->start();
-    while (!sender->wait(10))
+    thread->start();
+    while (!thread->wait(10))
         QCoreApplication::processEvents();
-    delete sender;
+    delete thread;
+    return answer;
 }
 
 sockaddr_un addressOf(const QString &path)
@@ -151,6 +181,14 @@ private slots:
     void runningProgramKeepsItsPlace();
     void brokenMessagesAreDropped_data();
     void brokenMessagesAreDropped();
+    void namesArriveWhole_data();
+    void namesArriveWhole();
+    void nameHoldingANulStaysWhole();
+    void senderGoneBeforeReplyingOpensNothing_data();
+    void senderGoneBeforeReplyingOpensNothing();
+    void replyAfterTheDropFails();
+    void stoppedProgramOpensNothingLater();
+    void takenExactlyWhenOpened();
     void socketIsPrivateAndPerDisplay();
     void foldersOthersCanReachAreNotUsed();
     void anotherUsersProgramIsNotHandedFiles();
@@ -244,7 +282,7 @@ void TestSingleInstance::runningProgramKeepsItsPlace()
         QCoreApplication::processEvents();
     delete other;
     QVERIFY(!taken);
-    sendRaw(name, "/tmp/still.txt\n\n");
+    exchange(name, messageOf({"/tmp/still.txt"}));
     QTRY_COMPARE(received, (QList<QStringList>{{QStringLiteral("/tmp/still.txt")}}));
 
     // A socket left behind by a program that is gone is taken over.
@@ -260,11 +298,15 @@ void TestSingleInstance::runningProgramKeepsItsPlace()
 void TestSingleInstance::brokenMessagesAreDropped_data()
 {
     QTest::addColumn<QByteArray>("broken");
+    const QByteArray whole = messageOf({"/tmp/x.txt"});
     // A name cut off by its connection closing must not be glued onto the next message.
-    QTest::newRow("cut off") << QByteArray("/tmp/cut-off-na");
-    QTest::newRow("one line, no end") << QByteArray("/tmp/x.txt\n");
+    QTest::newRow("cut off") << whole.first(9);
+    QTest::newRow("one name, no end") << whole.chopped(4);
     QTest::newRow("over 64 KiB") << QByteArray(SingleInstance::maxMessageBytes + 10, 'a');
-    QTest::newRow("over 64 KiB, ended") << QByteArray(SingleInstance::maxMessageBytes, 'a') + "\n\n";
+    QTest::newRow("over 64 KiB, ended") << messageOf({QByteArray(SingleInstance::maxMessageBytes, 'a')});
+    QTest::newRow("bytes past the end") << whole + "/tmp/y.txt";
+    // Names one a line, as senders once wrote them.
+    QTest::newRow("lines") << QByteArray("/tmp/x.txt\n\n");
 }
 
 void TestSingleInstance::brokenMessagesAreDropped()
@@ -276,13 +318,199 @@ void TestSingleInstance::brokenMessagesAreDropped()
     QList<QStringList> received;
     QVERIFY(first.listen([&](const QStringList &files) { received << files; }));
 
-    sendRaw(name, broken);
-    sendRaw(name, "/tmp/whole.txt\n\n");
+    exchange(name, broken, Sender::ClosesAfterMessage);
+    QCOMPARE(exchange(name, messageOf({"/tmp/whole.txt"})), QByteArray(SingleInstance::takenAnswer));
     QTRY_COMPARE(received.size(), 1);
     // Both connections are gone: nothing more can come of them.
     QTRY_COMPARE(first.openConnections(), 0);
     QVERIFY(settleEventLoop());
     QCOMPARE(received, (QList<QStringList>{{QStringLiteral("/tmp/whole.txt")}}));
+}
+
+void TestSingleInstance::namesArriveWhole_data()
+{
+    QTest::addColumn<QString>("file");
+    // Relative names are made absolute in the start's own folder, whatever they hold.
+    QTest::newRow("newline") << QStringLiteral("evil\nsecret.txt");
+    QTest::newRow("empty line inside") << QStringLiteral("/tmp/a\n\nb.txt");
+    QTest::newRow("newline at the end") << QStringLiteral("/tmp/ends in newline\n");
+    QTest::newRow("carriage return, tab") << QStringLiteral("/tmp/a\rb\tc.txt");
+    QTest::newRow("only newlines") << QStringLiteral("\n\n");
+}
+
+void TestSingleInstance::namesArriveWhole()
+{
+    QFETCH(QString, file);
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("socket"));
+    SingleInstance first(name);
+    QList<QStringList> received;
+    QVERIFY(first.listen([&](const QStringList &files) { received << files; }));
+
+    SingleInstance::HandOverResult handed;
+    QThread *sender = QThread::create([&] { handed = SingleInstance(name).handOver({file, QStringLiteral("/tmp/next.txt")}); });
+    sender->start();
+    while (!sender->wait(10))
+        QCoreApplication::processEvents();
+    delete sender;
+    QCOMPARE(handed.outcome, SingleInstance::Outcome::Taken);
+    QTRY_COMPARE(received.size(), 1);
+    QCOMPARE(received[0], (QStringList{QDir::current().absoluteFilePath(file), QStringLiteral("/tmp/next.txt")}));
+}
+
+void TestSingleInstance::nameHoldingANulStaysWhole()
+{
+    // Only a sender of its own making can put a NUL in a name. The name arrives whole, so the
+    // program finds no such file, and never opens the file named by the part before the NUL.
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("socket"));
+    SingleInstance first(name);
+    QList<QStringList> received;
+    QVERIFY(first.listen([&](const QStringList &files) { received << files; }));
+    QCOMPARE(exchange(name, messageOf({QByteArray("/tmp/real.txt\0junk", 18), "/tmp/next.txt"})),
+             QByteArray(SingleInstance::takenAnswer));
+    QTRY_COMPARE(received.size(), 1);
+    QCOMPARE(received[0], (QStringList{QStringLiteral("/tmp/real.txt") + QChar(u'\0') + QStringLiteral("junk"),
+                                       QStringLiteral("/tmp/next.txt")}));
+}
+
+void TestSingleInstance::senderGoneBeforeReplyingOpensNothing_data()
+{
+    QTest::addColumn<int>("sender");
+    QTest::newRow("closes after its message") << int(Sender::ClosesAfterMessage);
+    QTest::newRow("closes after the answer") << int(Sender::ClosesAfterAnswer);
+}
+
+void TestSingleInstance::senderGoneBeforeReplyingOpensNothing()
+{
+    QFETCH(int, sender);
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("socket"));
+    SingleInstance first(name);
+    QList<QStringList> received;
+    QVERIFY(first.listen([&](const QStringList &files) { received << files; }));
+
+    // A start gone before it replied has told its user nothing was opened, or told nothing.
+    exchange(name, messageOf({"/tmp/gone.txt"}), Sender(sender));
+    QTRY_COMPARE(first.openConnections(), 0);
+    QVERIFY(settleEventLoop());
+    QVERIFY(received.isEmpty());
+
+    // The channel still takes a message replied to.
+    exchange(name, messageOf({"/tmp/whole.txt"}));
+    QTRY_COMPARE(received, (QList<QStringList>{{QStringLiteral("/tmp/whole.txt")}}));
+}
+
+void TestSingleInstance::replyAfterTheDropFails()
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("socket"));
+    SingleInstance first(name);
+    QList<QStringList> received;
+    QVERIFY(first.listen([&](const QStringList &files) { received << files; }));
+    QSignalSpy dropped(&first, &SingleInstance::connectionDropped);
+
+    // A start slow to reply: the program has answered and dropped the connection meanwhile.
+    std::atomic<bool> answered = false;
+    std::atomic<bool> mayReply = false;
+    ssize_t replied = 0;
+    int replyError = 0;
+    QThread *sender = QThread::create([&] {
+        QLocalSocket socket;
+        socket.connectToServer(name);
+        if (!socket.waitForConnected(2000))
+            return;
+        socket.write(messageOf({"/tmp/slow.txt"}));
+        socket.waitForBytesWritten(2000);
+        QByteArray answer;
+        while (answer.size() < qsizetype(std::strlen(SingleInstance::takenAnswer)) && socket.waitForReadyRead(2000))
+            answer += socket.readAll();
+        answered = answer == SingleInstance::takenAnswer;
+        while (!mayReply)
+            QThread::msleep(1);
+        replied = ::send(int(socket.socketDescriptor()), SingleInstance::goAhead,
+                         std::strlen(SingleInstance::goAhead), MSG_NOSIGNAL);
+        replyError = errno;
+    });
+    sender->start();
+    auto finish = qScopeGuard([&] {
+        mayReply = true;
+        while (!sender->wait(10))
+            QCoreApplication::processEvents();
+        delete sender;
+    });
+    QTRY_VERIFY(answered);
+    first.setIdleTimeout(0);
+    QTRY_COMPARE(dropped.size(), 1);
+    mayReply = true;
+    while (!sender->wait(10))
+        QCoreApplication::processEvents();
+    // The reply cannot get there any more, so the start knows its file was not handed over.
+    QCOMPARE(replied, ssize_t(-1));
+    QCOMPARE(replyError, EPIPE);
+    QVERIFY(settleEventLoop());
+    QVERIFY(received.isEmpty());
+}
+
+void TestSingleInstance::stoppedProgramOpensNothingLater()
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("socket"));
+    SingleInstance first(name);
+    QList<QStringList> received;
+    QVERIFY(first.listen([&](const QStringList &files) { received << files; }));
+
+    // The running program takes no event while the start tries, as if it were stopped: the
+    // start gives up and says so.
+    SingleInstance::HandOverResult handed;
+    QThread *sender = QThread::create([&] {
+        SingleInstance second(name);
+        second.setHandOverBound(300);
+        handed = second.handOver({QStringLiteral("/tmp/late.txt")});
+    });
+    sender->start();
+    sender->wait();
+    delete sender;
+    QCOMPARE(handed.outcome, SingleInstance::Outcome::Failed);
+    QCOMPARE(handed.notHandedOver, QStringList{QStringLiteral("/tmp/late.txt")});
+
+    // Going on, the program finds the whole message, but no start waiting for its answer.
+    QVERIFY(settleEventLoop());
+    QTRY_COMPARE(first.openConnections(), 0);
+    exchange(name, messageOf({"/tmp/after.txt"}));
+    QTRY_COMPARE(received.size(), 1);
+    QVERIFY(settleEventLoop());
+    QCOMPARE(received, (QList<QStringList>{{QStringLiteral("/tmp/after.txt")}}));
+}
+
+void TestSingleInstance::takenExactlyWhenOpened()
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("socket"));
+    SingleInstance first(name);
+    QStringList received;
+    QVERIFY(first.listen([&](const QStringList &files) { received << files; }));
+    // Each connection is dropped at the program's next turn, about when the start replies, again
+    // and again: whichever comes first, a start counts its file handed over exactly when it is
+    // opened.
+    first.setIdleTimeout(0);
+    QStringList taken;
+    QThread *sender = QThread::create([&] {
+        for (int i = 0; i < 100; ++i) {
+            SingleInstance second(name);
+            second.setHandOverBound(50);
+            const QString file = QStringLiteral("/tmp/race-%1.txt").arg(i);
+            if (second.handOver({file}).outcome == SingleInstance::Outcome::Taken)
+                taken << file;
+        }
+    });
+    sender->start();
+    while (!sender->wait(10))
+        QCoreApplication::processEvents();
+    delete sender;
+    QTRY_COMPARE(first.openConnections(), 0);
+    QVERIFY(settleEventLoop());
+    QCOMPARE(received, taken);
 }
 
 void TestSingleInstance::socketIsPrivateAndPerDisplay()
@@ -436,7 +664,7 @@ void TestSingleInstance::idleConnectionsAreDropped()
 
     // The channel still takes a whole message.
     first.setIdleTimeout(SingleInstance::defaultIdleTimeoutMs);
-    sendRaw(name, "/tmp/after.txt\n\n");
+    exchange(name, messageOf({"/tmp/after.txt"}));
     QTRY_COMPARE(received, (QList<QStringList>{{QStringLiteral("/tmp/after.txt")}}));
     QTRY_COMPARE(first.openConnections(), 0);
 }

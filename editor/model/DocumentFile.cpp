@@ -39,6 +39,11 @@ ReadResult read(const QString &path, qint64 sizeLimit, BinaryFiles binaryFiles)
 {
     ReadResult result;
     using Status = ReadResult::Status;
+    // No file's name holds a NUL: the system would take the name only up to it.
+    if (path.contains(QChar(u'\0'))) {
+        result.status = Status::Missing;
+        return result;
+    }
     // Opened without waiting, so a FIFO cannot hold the program until someone writes to it;
     // what was opened is checked, not what the name showed a moment before.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
