@@ -12,8 +12,8 @@
 namespace {
 
 // The page learns of focus changes through the item inside the engine's surface, which the
-// surface does not pass its own focus changes to: left alone, a page keeps the focus, and the
-// caret of its focused field blinks on, when another field or another window has it.
+// surface does not pass its own focus changes to on X11: left alone, a page keeps the focus,
+// and the caret of its focused field blinks on, when another field or another window has it.
 void tellPage(QQuickWidget *surface, bool focused)
 {
     QQuickItem *root = surface->rootObject();
