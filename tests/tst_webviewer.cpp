@@ -1,4 +1,5 @@
 #include "app/Startup.h"
+#include "platform/CaretRest.h"
 #include "companions/URLWindow.h"
 #include "companions/model/PaneSplit.h"
 #include "platform/Toolkit.h"
@@ -85,6 +86,24 @@ QWebEngineView &engineView(HTMLViewer &pane)
 
 void press(PushButton &button) { QTest::mouseClick(button.button(), Qt::LeftButton); }
 
+// Where the page's focus stands: the id of its focused element, then "focused" while the page
+// has the focus (its caret blinks) and "away" while it has not.
+QString pageFocus(QWebEngineView &view)
+{
+    QString answer;
+    bool answered = false;
+    view.page()->runJavaScript(
+        QStringLiteral("(document.activeElement ? document.activeElement.id : '') + "
+                       "(document.hasFocus() ? ' focused' : ' away')"),
+        [&](const QVariant &result) {
+            answer = result.toString();
+            answered = true;
+        });
+    if (!QTest::qWaitFor([&] { return answered; }, 10'000))
+        return QStringLiteral("no answer");
+    return answer;
+}
+
 bool loadAndWait(URLWindow &window, HTMLViewer &pane, const QString &address, bool left)
 {
     QSignalSpy finished(&pane, &HTMLViewer::loadFinished);
@@ -117,6 +136,8 @@ private slots:
     void closeAndReopenRestoresTheFields();
     void pageShowsInItsPaneOnly();
     void editCommandsReachAFocusedPane();
+    void pageHasTheFocusOnlyWhileItsPaneHasIt_data();
+    void pageHasTheFocusOnlyWhileItsPaneHasIt();
     void closingEndsTheRenderers();
 
 private:
@@ -124,6 +145,7 @@ private:
     QTemporaryDir pages;
     QString redPage;
     QString bluePage;
+    QString fieldPage;
 };
 
 void TestWebViewer::initTestCase()
@@ -135,6 +157,8 @@ void TestWebViewer::initTestCase()
     bluePage = pages.filePath("blue.html");
     QVERIFY(writeFile(redPage, "<html><body style='margin:0;background:#ff0000'><p id=t>red page text</p></body></html>"));
     QVERIFY(writeFile(bluePage, "<html><body style='margin:0;background:#0000ff'>blue</body></html>"));
+    fieldPage = pages.filePath("field.html");
+    QVERIFY(writeFile(fieldPage, "<html><body><input id=f></body></html>"));
 }
 
 void TestWebViewer::init() { fakes = std::make_unique<ScopedFakes>(); }
@@ -314,6 +338,49 @@ void TestWebViewer::editCommandsReachAFocusedPane()
     QTRY_VERIFY_WITH_TIMEOUT(engineView(window.HTMLViewer1()).hasSelection(), 5000);
     QVERIFY(choose("EditCopy"));
     QTRY_COMPARE_WITH_TIMEOUT(QApplication::clipboard()->text().trimmed(), QStringLiteral("red page text"), 5000);
+}
+
+void TestWebViewer::pageHasTheFocusOnlyWhileItsPaneHasIt_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::newRow("an address field takes the focus") << QStringLiteral("field");
+    QTest::newRow("another window comes to the front") << QStringLiteral("window");
+    QTest::newRow("the program rests") << QStringLiteral("rest");
+}
+
+void TestWebViewer::pageHasTheFocusOnlyWhileItsPaneHasIt()
+{
+    QFETCH(QString, road);
+    auto *rest = qApp->findChild<CaretRest *>();
+    QVERIFY(rest);
+    URLWindow &window = URLWindow::instance();
+    QVERIFY(activate(&window));
+    QVERIFY(loadAndWait(window, window.HTMLViewer1(), QUrl::fromLocalFile(fieldPage).toString(), true));
+    QWebEngineView &view = engineView(window.HTMLViewer1());
+    view.page()->runJavaScript(QStringLiteral("document.getElementById('f').focus()"));
+    view.setFocus();
+    rest->wake();
+    QTRY_COMPARE(pageFocus(view), QStringLiteral("f focused"));
+
+    QWidget other;
+    if (road == QLatin1String("field")) {
+        window.FindText().lineEdit()->setFocus();
+    } else if (road == QLatin1String("window")) {
+        other.show();
+        QVERIFY(activate(&other));
+    } else {
+        rest->rest();
+    }
+    // The page lets the focus go, its field keeping it within the page: its caret stops.
+    QTRY_COMPARE(pageFocus(view), QStringLiteral("f away"));
+
+    if (road == QLatin1String("field"))
+        view.setFocus();
+    else if (road == QLatin1String("window"))
+        QVERIFY(activate(&window));
+    else
+        rest->wake();
+    QTRY_COMPARE(pageFocus(view), QStringLiteral("f focused"));
 }
 
 void TestWebViewer::closingEndsTheRenderers()

@@ -11,12 +11,18 @@
 //                      each empty when there is none
 //   rest               stops watching until the next command, so the program can be measured at
 //                      rest: the watch wakes it every 20 ms
+//   clickat X Y        clicks the widget at X, Y of the active window's content, as the mouse
+//                      does; answers "driver clickat CLASS", the class of the widget clicked
+//   keys TEXT          types TEXT into the widget with the keyboard focus (a text field is
+//                      emptied first)
+//   raise TITLE        brings the shown window with that title to the front, active
 // Unasked, it says "driver ready" once a document is up, "driver modal TITLE|CAPTIONS" when a
 // modal window comes up and "driver modal-gone" when it goes.
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QLineEdit>
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
@@ -142,6 +148,33 @@ void run(const QString &line)
         if (active)
             window = active->windowTitle().isEmpty() ? className(active) : active->windowTitle();
         return say(QStringLiteral("focus %1|%2").arg(window, focused ? className(focused) : QString()));
+    }
+    if (command == QLatin1String("clickat")) {
+        QWidget *active = QApplication::activeWindow();
+        const QPoint at(argument.section(QLatin1Char(' '), 0, 0).toInt(), argument.section(QLatin1Char(' '), 1, 1).toInt());
+        QWidget *target = active ? active->childAt(at) : nullptr;
+        if (!target)
+            return say(QStringLiteral("error nothing at ") + argument);
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(active, at));
+        return say(QStringLiteral("clickat ") + QString::fromLatin1(target->metaObject()->className()));
+    }
+    if (command == QLatin1String("keys")) {
+        QWidget *focused = QApplication::focusWidget();
+        if (!focused)
+            return say(QStringLiteral("error no focus"));
+        if (auto *field = qobject_cast<QLineEdit *>(focused))
+            field->clear();
+        QTest::keyClicks(focused, argument);
+        return say(QStringLiteral("keyed"));
+    }
+    if (command == QLatin1String("raise")) {
+        for (QWidget *window : shownWindows())
+            if (window->windowTitle() == argument) {
+                window->raise();
+                window->activateWindow();
+                return say(QStringLiteral("raised"));
+            }
+        return say(QStringLiteral("error no window ") + argument);
     }
     if (command == QLatin1String("rest")) {
         watcher->stop();
