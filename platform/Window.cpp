@@ -116,6 +116,9 @@ void Window::showKeepingKeyboard()
         keyboardOwner = active;
         QTimer::singleShot(activationOnShowMs, this, [this] { keyboardOwner = nullptr; });
     }
+    // The user types into a window they can see: this one goes under it.
+    if (active && active != this && active->isVisible())
+        active->raise();
     toFront();
 }
 
