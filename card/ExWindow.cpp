@@ -111,6 +111,9 @@ void ExWindow::FieldOpen(TextField &field) { field.setTextColor(PowerWindow::ins
 
 void ExWindow::FieldTextChange(TextField &field, Label &(PowerWindow::*label)() const)
 {
+    // A card built again here comes up while the user types into this field: the next keys
+    // belong to the field, not to the card.
+    const Window::KeyboardStays keys;
     (PowerWindow::instance().*label)().setText(field.Text());
     field.setTextColor(PowerWindow::instance().TXcolor);
     (PowerWindow::instance().*label)().setTextColor(PowerWindow::instance().TXcolor);

@@ -37,6 +37,8 @@ DrawingCommands &Drawing::instance() { return DrawWindow::instance(); }
 
 DrawingCommands *Drawing::findOpen() { return DrawWindow::findOpen(); }
 
+Window *Drawing::openWindow() { return DrawWindow::findOpen(); }
+
 void DrawWindow::Layout() { applyDesign(DrawWindowDesign); }
 
 void DrawWindow::CreateControls() { CreateControls0(); }

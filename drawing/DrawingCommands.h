@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QtGlobal>
 
+class Window;
+
 // What the palette may ask of the drawing, and all it reads of it. The drawing window
 // implements it; the palette reaches it through Drawing::instance() and never names the window.
 class DrawingCommands
@@ -40,5 +42,7 @@ namespace Drawing {
 DrawingCommands &instance();
 // The open drawing, or null; never opens one.
 DrawingCommands *findOpen();
+// The open drawing's window, which its palette stays above; null when none is open.
+Window *openWindow();
 
 } // namespace Drawing

@@ -59,6 +59,10 @@ void ToolWindow::Event_Open()
     ToolMenu_Change(ToolMenu());
     ColorMENU_Change(ColorMENU());
     SizeMenu_Change(SizeMenu());
+    // The palette belongs to the drawing the menus just named, as the card's to the card: one
+    // click on the drawing would cover it otherwise.
+    if (Window *drawing = Drawing::openWindow())
+        keepAbove(*drawing);
 }
 
 void ToolWindow::Event_Paint(QPainter &g) { paintBackdrop(*this, g); }

@@ -116,6 +116,9 @@ void Window::showKeepingKeyboard()
         keyboardOwner = active;
         QTimer::singleShot(activationOnShowMs, this, [this] { keyboardOwner = nullptr; });
     }
+    // The user types into a window they can see: this one goes under it.
+    if (active && active != this && active->isVisible())
+        active->raise();
     toFront();
 }
 
@@ -310,6 +313,8 @@ void Window::keepAbove(Window &owner)
     // it was.
     const bool shown = isVisible();
     const QRect place = geometry();
+    // Mapped again below, the window the user types into takes the keyboard back.
+    const bool hadKeyboard = shown && QApplication::activeWindow() == this;
     if (shown)
         hide();
     applyFlags();
@@ -325,8 +330,11 @@ void Window::keepAbove(Window &owner)
     if (owner.isVisible()) {
         attachToOwner();
         show();
+        if (hadKeyboard)
+            activateWindow();
     } else {
         waitsForOwner = true;
+        takesKeyboardBack = hadKeyboard;
     }
 }
 
@@ -341,6 +349,8 @@ void Window::setVisible(bool visible)
             kept->waitsForOwner = false;
             kept->attachToOwner();
             kept->show();
+            if (std::exchange(kept->takesKeyboardBack, false))
+                kept->activateWindow();
         }
 }
 
@@ -364,6 +374,7 @@ void Window::attachToOwner()
 void Window::Hide()
 {
     waitsForOwner = false;
+    takesKeyboardBack = false;
     if (building || opening)
         wantVisible = false;
     else

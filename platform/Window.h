@@ -340,6 +340,8 @@ private:
     QPointer<Window> keptAbove;
     // Shown once the window it is kept above is.
     bool waitsForOwner = false;
+    // Had the keyboard when it was unmapped to wait; takes it again when shown.
+    bool takesKeyboardBack = false;
     // The last setTop placed the frame rather than the content (at the screen's top).
     bool placedByFrame = false;
     QEventLoop *modalLoop = nullptr;

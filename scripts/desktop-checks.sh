@@ -5,7 +5,9 @@
 # the card's close box is on the screen; the clock floats above the document but not above
 # another program's window; windows the cat's keys bring up leave the keyboard in the cat's
 # entry, unless they send the cat away; and the quit's save prompts each come over the document
-# they ask about.
+# they ask about. Also: keys typed into the card's palette after the card was closed stay in the
+# palette; nothing the cat's phrases show covers the cat; the drawing's palette stays above the
+# drawing.
 # Usage: desktop-checks.sh <path of the vede executable>
 set -euo pipefail
 
@@ -156,6 +158,32 @@ until_ok "the card to take the click" test "$(user_time)" != "$before"
 [ "$(stacked_last "$card" "$palette")" = b ] || fail "after a click on the card the rebuilt palette lies under it"
 echo "desktop-checks: the palette built again from the Format menu stayed above the card"
 
+# --- Keys typed into the palette after the card was closed: the first builds a new card, which
+# takes no keyboard; every key lands in the field, and the palette stays above the new card.
+close_box "$card"
+until_ok "the card to go" lacks_window Virid-Card
+geometry "$palette"
+# The title field, the palette's first.
+xdotool mousemove $((X + 60)) $((Y + 169)) click 1
+until_ok "the palette to take the keyboard" test "$(active)" = "$((palette))"
+xdotool key End A
+until_ok "a new card" has_window Virid-Card
+for key in B C; do
+  sleep 0.3
+  [ "$(active)" = "$(($(window ExTools)))" ] || fail "before $key the keyboard left the palette for $(xdotool getactivewindow getwindowname)"
+  xdotool key "$key"
+done
+sleep 0.3
+card=$(window Virid-Card)
+palette=$(window ExTools)
+[ "$(active)" = "$((palette))" ] || fail "after the keys the keyboard left the palette for $(xdotool getactivewindow getwindowname)"
+[ "$(stacked_last "$card" "$palette")" = b ] || fail "the new card lies above the palette"
+before=$(user_time)
+xdotool mousemove 300 500 click 1
+until_ok "the new card to take the click" test "$(user_time)" != "$before"
+[ "$(stacked_last "$card" "$palette")" = b ] || fail "after a click on the new card it lies above the palette"
+echo "desktop-checks: keys typed after the card closed stayed in the palette, above the new card"
+
 # --- The cat keeps the keyboard.
 xdotool key ctrl+r
 until_ok "the card to go" lacks_window Virid-Card
@@ -212,6 +240,50 @@ until_ok "the clock back" has_window Virid-Clock
 [ "$(active)" = "$((cat))" ] || fail "the keyboard left the cat for $(xdotool getactivewindow getwindowname)"
 echo "desktop-checks: the calculator and the clock came up; the keyboard stayed in the cat's entry"
 
+# --- Nothing the cat's phrases show covers the cat: the floating calculator and clock stand
+# beside it, the viewer and the synthesizer come up below it, also when shown again.
+# The frame's box on the screen: FL, FT, FR, FB.
+frame_box() {
+  local left right top bottom
+  read -r left right top bottom < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+  geometry "$1"
+  FL=$((X - left)) FT=$((Y - top)) FR=$((X + WIDTH + right)) FB=$((Y + HEIGHT + bottom))
+}
+covers() {
+  frame_box "$1"; local l=$FL t=$FT r=$FR b=$FB
+  frame_box "$2"
+  [ "$l" -lt "$FR" ] && [ "$FL" -lt "$r" ] && [ "$t" -lt "$FB" ] && [ "$FT" -lt "$b" ]
+}
+for tool in Virid-Calculator Virid-Clock; do
+  ! covers "$(window "$tool")" "$cat" || fail "$tool covers the cat"
+done
+# Says the phrase (the entry emptied first) and waits for the window it shows.
+say_to_cat() {
+  xdotool key ctrl+a BackSpace
+  xdotool type --delay 60 "$1"
+  xdotool key Return
+  until_ok "$2" has_window "$2"
+}
+uncovered_cat() {
+  [ "$(stacked_last "$(window "$1")" "$cat")" = b ] && [ "$(active)" = "$((cat))" ]
+}
+for phrase in WEB:Virid-Browser "RAVIR:RAVIR VOVUR"; do
+  tool=${phrase#*:}
+  say_to_cat "${phrase%%:*}" "$tool"
+  until_ok "$tool below the cat, the keyboard in the cat" uncovered_cat "$tool"
+  # The phrase still in the entry, the next key shows the tool again; after it the entry
+  # matches no phrase, so no key brings the tool back once it is closed.
+  xdotool key x
+  sleep 0.5
+  uncovered_cat "$tool" || fail "$tool shown again covers the cat or took the keyboard"
+  close_box "$(window "$tool")"
+  until_ok "$tool to go" lacks_window "$tool"
+  geometry "$cat"
+  xdotool mousemove $((X + 100)) $((Y + HEIGHT - 22)) click 1
+  until_ok "the cat to take the keyboard" test "$(active)" = "$((cat))"
+done
+echo "desktop-checks: the calculator and the clock stood beside the cat, the viewer and the synthesizer below it"
+
 # --- A phrase whose window sends the cat away: that window takes the keyboard.
 xdotool key ctrl+a BackSpace
 xdotool type --delay 60 '回帰分析'
@@ -220,6 +292,46 @@ until_ok "the statistics window" has_window Virid-Statistics
 until_ok "the cat to go" lacks_window ' '
 until_ok "the statistics window to take the keyboard" test "$(active)" = "$(($(window Virid-Statistics)))"
 echo "desktop-checks: the statistics window took the keyboard from the cat it sent away"
+
+# --- The drawing's palette stays above the drawing, also when brought back after its close box.
+xdotool windowactivate --sync "$document"
+geometry "$document"
+before=$(shown_windows)
+xdotool mousemove $((X + 177)) $((Y + 10)) click 1      # Ex-functions
+until_ok "the Ex-functions menu" test "$(shown_windows)" -gt "$before"
+xdotool mousemove $((X + 195)) $((Y + 121)) click 1     # Virid-Draw
+# The size dialog has no title; the cat, which has none either, is away.
+until_ok "the size dialog" test "$(xdotool getactivewindow getwindowname)" = " "
+xdotool key Return
+until_ok "the drawing" has_window Virid-Draw
+until_ok "the palette" has_window Tools
+drawing=$(window Virid-Draw)
+tools=$(window Tools)
+# A click on the document's text, then on the drawing's title bar (a click on the drawing itself
+# would draw).
+document_then_drawing() {
+  geometry "$document"
+  xdotool mousemove $((X + 20)) $((Y + 200)) click 1
+  until_ok "the document to take the keyboard" test "$(active)" = "$((document))"
+  local top
+  read -r _ _ top _ < <(xprop -id "$drawing" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+  geometry "$drawing"
+  xdotool mousemove $((X + 60)) $((Y - top / 2)) click 1
+  until_ok "the drawing to take the keyboard" test "$(active)" = "$((drawing))"
+}
+document_then_drawing
+[ "$(stacked_last "$drawing" "$tools")" = b ] || fail "after a click on its title bar the drawing lies above its palette"
+close_box "$tools"
+until_ok "the palette to go" lacks_window Tools
+geometry "$drawing"
+xdotool mousemove $((X + 100)) $((Y + 100)) sleep 0.2 mousemove $((X + 120)) $((Y + 120))
+until_ok "the palette back" has_window Tools
+tools=$(window Tools)
+document_then_drawing
+[ "$(stacked_last "$drawing" "$tools")" = b ] || fail "the drawing lies above the palette brought back"
+close_box "$drawing"
+until_ok "the drawing to go" lacks_window Virid-Draw
+echo "desktop-checks: the drawing's palette stayed above the drawing"
 
 # --- A save prompt stands over the document it asks about, which comes to the front first.
 # The managed window transient for the given one, if any.

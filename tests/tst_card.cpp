@@ -116,6 +116,8 @@ private slots:
 
     void fieldsCopyTheirWholeText();
     void fieldsTakeTheCardsColour();
+    void keysAfterTheCardClosedStayInTheField_data();
+    void keysAfterTheCardClosedStayInTheField();
     void exitEndsCardMode_data();
     void exitEndsCardMode();
 
@@ -699,6 +701,45 @@ void TestCard::fieldsTakeTheCardsColour()
     QCOMPARE(palette.MainField().TextColor(), red);
     QCOMPARE(fresh->TextMain().Text(), QString("MAIN TEXT"));
     QVERIFY(fresh->picture(CardPicture::Canvas1).isNull());
+}
+
+void TestCard::keysAfterTheCardClosedStayInTheField_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("title") << "TitleField" << "TextTitle";
+    QTest::newRow("main text") << "MainField" << "TextMain";
+    QTest::newRow("credit") << "CreditField" << "Textcredit";
+}
+
+void TestCard::keysAfterTheCardClosedStayInTheField()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, label);
+    openCard().Close();
+    ExWindow &palette = *ExWindow::findOpen();
+    QVERIFY(activate(&palette));
+    TextField &typedInto = palette.control<TextField>(field);
+    typedInto.SetFocus();
+    typedInto.lineEdit()->end(false);
+    const QString before = typedInto.Text();
+
+    // Each key goes where the keyboard is at that moment, the platform's own work done between
+    // keys. The first builds a new card, which takes no keyboard.
+    for (const QChar key : QStringLiteral("ABC")) {
+        QWidget *target = QApplication::focusWidget();
+        QVERIFY2(target, "nothing has the keyboard");
+        QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(key), Qt::NoModifier);
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+    QCOMPARE(typedInto.Text(), before + "ABC");
+    PowerWindow *fresh = PowerWindow::findOpen();
+    QVERIFY(fresh);
+    QCOMPARE(fresh->control<Label>(label).Text(), before + "ABC");
+    QCOMPARE(QApplication::activeWindow(), &palette);
+    // The palette belongs to the new card.
+    QCOMPARE(palette.toolkitWindow().windowHandle()->transientParent(), fresh->toolkitWindow().windowHandle());
 }
 
 void TestCard::exitEndsCardMode_data()

@@ -8,6 +8,7 @@
 #include "editor/FindWindow.h"
 #include "editor/TextWindow.h"
 #include "platform/model/Random.h"
+#include "support/Checks.h"
 #include "support/Documents.h"
 #include "support/Fakes.h"
 #include "support/WindowDriving.h"
@@ -163,6 +164,7 @@ private slots:
     void cancelledPickerShowsTheColourInUse();
     void escapePressesSaveJpeg();
     void paletteComesBackOnAMove();
+    void paletteBelongsToTheDrawing();
 
     // Drawing with the mouse.
     void shapeGestures_data();
@@ -647,6 +649,34 @@ void TestDrawing::paletteComesBackOnAMove()
     QCOMPARE(drawing.colour(), QColor(0, 0, 0));
     QCOMPARE(drawing.penSize(), qint64(1));
     QCOMPARE(script->drawn(), draws);
+}
+
+// Whether the palette is the drawing's tool window, which a desktop keeps above the drawing.
+static bool belongsTo(ToolWindow &palette, DrawWindow &drawing)
+{
+    HELPER_VERIFY(palette.Visible());
+    HELPER_VERIFY(palette.toolkitWindow().windowType() == Qt::Tool);
+    HELPER_VERIFY(palette.toolkitWindow().windowHandle());
+    HELPER_VERIFY(palette.toolkitWindow().windowHandle()->transientParent()
+                  == drawing.toolkitWindow().windowHandle());
+    return true;
+}
+
+void TestDrawing::paletteBelongsToTheDrawing()
+{
+    // As the size dialog opens them, and the palette brought back by a move after its close box.
+    DrawWindow &drawing = openDrawing();
+    QVERIFY(belongsTo(ToolWindow::instance(), drawing));
+    fromEventLoop([&] { desktopClose(ToolWindow::instance()); });
+    move(drawing, {40, 40});
+    QVERIFY(ToolWindow::findOpen());
+    QVERIFY(belongsTo(*ToolWindow::findOpen(), drawing));
+
+    // A drawing closed and opened again takes a new palette, which is its own.
+    fromEventLoop([&] { desktopClose(drawing); });
+    QVERIFY(!DrawWindow::findOpen() && !ToolWindow::findOpen());
+    DrawWindow &again = openDrawing();
+    QVERIFY(belongsTo(ToolWindow::instance(), again));
 }
 
 // ---------------------------------------------------------------- drawing with the mouse
