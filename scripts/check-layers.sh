@@ -41,7 +41,7 @@ fi
 
 # The model layers see only the model/ folders, Qt's core and its pictures.
 if found=$(printf '%s\n' "$graph" | awk -F'\t' '$1 ~ /^[^\/]+\/model\// && ($3 ~ /^</ || $3 !~ /^[^\/]+\/model\//) {
-      print $1 " reaches " $3 ($2 == "-" ? " (not on its include path)" : " (included by " $2 ")") }' | grep .); then
+      print $1 " reaches " $3 ($2 == "-" ? " (not on its include path)" : $2 == $1 ? "" : " (included by " $2 ")") }' | grep .); then
   echo "check-layers: model files reaching a widget header or a file outside the model/ folders:" >&2
   echo "$found" >&2
   failed=1

@@ -93,7 +93,7 @@ if [ "$mode" = "--check" ]; then
   fi
   # app/ is the top: only its own files reach it.
   if upward=$(printf '%s\n' "$graph" | awk -F'\t' '$1 !~ /^app\// && $3 ~ /^app\// {
-        print $1 " reaches " $3 ($2 == "-" ? "" : " (included by " $2 ")") }' | grep .); then
+        print $1 " reaches " $3 ($2 == "-" || $2 == $1 ? "" : " (included by " $2 ")") }' | grep .); then
     echo "include-pairs: app/ reached from below:" >&2; printf '%s\n' "$upward" >&2; failed=1
   fi
   # Only the launch table (app/) names the tools' windows.
