@@ -14,7 +14,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$(pwd -P)
 
-folders=(platform $(sed -nE 's/^set\(SUBSYSTEMS (.*)\)$/\1/p' CMakeLists.txt))
+read -ra subsystems <<< "$(sed -nE 's/^set\(SUBSYSTEMS (.*)\)$/\1/p' CMakeLists.txt)"
+folders=(platform "${subsystems[@]}")
 qt_root=$(pkg-config --variable=includedir Qt6Core 2>/dev/null || true)
 if [ -z "$qt_root" ] || [ ! -d "$qt_root/QtWidgets" ]; then
   echo "include-graph: Qt 6's headers not found (pkg-config Qt6Core)" >&2
@@ -37,7 +38,8 @@ done
 model_qt=$(pkg-config --cflags Qt6Gui)
 ui_qt=$(pkg-config --cflags Qt6Widgets Qt6PrintSupport Qt6Network fluidsynth xcb)
 export flags_platform_model="-I$tmp/platform-model-include $model_qt"
-export flags_web="-I$tmp/platform-include $(pkg-config --cflags Qt6WebEngineWidgets)"
+web_qt=$(pkg-config --cflags Qt6WebEngineWidgets)
+export flags_web="-I$tmp/platform-include $web_qt"
 export flags_platform="-I$tmp/platform-include -I$tmp/platform-model-include $ui_qt"
 export flags_model="-I$tmp/model-include -I$tmp/platform-model-include $model_qt"
 export flags_ui="-I$repo -I$tmp/model-include -I$tmp/platform-model-include -I$tmp/platform-include $ui_qt"

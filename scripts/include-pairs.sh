@@ -54,7 +54,8 @@ circles=$(printf '%s\n' "$edges" | awk 'NF {
   }')
 
 # Tool windows: the classes built on Window, through any chain of bases, and their headers.
-folders=(platform $(sed -nE 's/^set\(SUBSYSTEMS (.*)\)$/\1/p' CMakeLists.txt))
+read -ra subsystems <<< "$(sed -nE 's/^set\(SUBSYSTEMS (.*)\)$/\1/p' CMakeLists.txt)"
+folders=(platform "${subsystems[@]}")
 tool_headers=$(find "${folders[@]}" -name '*.h' -type f | sort |
   xargs perl -0777 -ne 's{//[^\n]*}{}g; s{/\*.*?\*/}{}gs;
     while (/\b(?:class|struct)\s+(\w+)\s*(?:final\s*)?:(?!:)([^;{]*)\{/g) { my ($c, $b) = ($1, $2); $b =~ s/\s+/ /g; print "$ARGV\t$c\t$b\n" }' |
