@@ -18,7 +18,7 @@ if [ -z "$widgets_dir" ]; then
 fi
 # Every header the widgets module offers: the class headers (QLineEdit) and the lower-case ones.
 names=$( (cd "$widgets_dir" && ls) | grep -v '^qtwidgets' | sed 's/\./\\./g' | paste -sd '|')
-pattern="^[[:space:]]*#[[:space:]]*include[[:space:]]*<(QtWidgets/)?(${names}|QtWidgets)>"
+pattern="^[[:space:]]*#[[:space:]]*include[[:space:]]*[<\"](QtWidgets/)?(${names}|QtWidgets)[>\"]"
 
 dirs=()
 for d in */; do
