@@ -7,8 +7,9 @@
 # are its include tree, every header it reaches. Files are named from the tree's root by their
 # real path (links and ".." resolved, so no spelling of an include hides where it lands); of the
 # toolkit only the widget headers are kept, as <QtWidgets/name>.
-# A header is listed where the file's tree first opens it; one its path lacks (the build would
-# fail) is looked up from the tree's root and Qt's folders and listed with the includer "-".
+# A header is listed where the file's tree first opens it (including it again adds no line and
+# changes what no folder reaches); one its path lacks (the build would fail) is looked up from the
+# tree's root and Qt's folders and listed with the includer "-".
 # Needs no build; scripts/include-pairs.sh and scripts/check-layers.sh read it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
