@@ -1,65 +1,105 @@
 #!/usr/bin/env bash
-# Counts how the top-level folders of the program code include each other, and which files
-# include another folder's tool window. A folder's model/ counts as its own folder, platform/ is
-# left out (it includes nothing above it). Tests and benchmarks are not program code.
-#   scripts/include-pairs.sh        the figures
-#   scripts/include-pairs.sh -v     the figures and the pairs and files behind them
-#   scripts/include-pairs.sh --check  fails on a two-way pair, on an include of app/ outside it
-#                                     and on a tool window included outside app/ and its own folder
+# Counts how the program's folders include each other, and which files reach another folder's
+# tool window, from the includes as the compiler finds them (scripts/include-graph.sh: whatever
+# the spelling, an include counts for the file it lands on). A folder's model/ counts as a folder
+# of its own. Tests and benchmarks are not program code (they include app/ and every window) and
+# are left out.
+# - A circle is drawn from the files' own includes, the edges of their include trees (taking every
+#   header a file reaches would join all folders through platform/).
+# - app/ and tool windows count where they are reached, through any chain of includes.
+# - A tool window is a class built on Window, through any base (WindowClass<W>, TwoFieldRunner<W>
+#   ...), found in the program's class declarations; the document window (the runners open their
+#   output in it) aside.
+#   scripts/include-pairs.sh          the figures (the pairs leave platform/ out: all include it)
+#   scripts/include-pairs.sh -v       the figures and the pairs, circles and files behind them
+#   scripts/include-pairs.sh --check  fails on a circle of folders, on app/ reached from outside it
+#                                     and on a tool window reached outside app/ and its own folder
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-folders=(app shared editor companions synth calculator statistics drawing card)
-verbose=${1:-}
+mode=${1:-}
+graph=$(scripts/include-graph.sh)
 
-# "from to" for every include of another folder's file (model/ headers left out: they are lower
-# layers, not windows).
-edges=$(for f in "${folders[@]}"; do
-  grep -rhoE --include='*.cpp' --include='*.h' '^#include "[a-z]+/[^"]+"' "$f" --exclude-dir=model |
-    sed -E 's/^#include "([a-z]+)\/(.*)"$/\1 \2/' |
-    awk -v from="$f" '$1 != from && $1 != "platform" && $2 !~ /^model\// { print from, $1 }'
-done | sort -u)
+# "<folder>/model" or the top folder.
+folder_awk='function folder(p,  a, n) { n = split(p, a, "/"); return (n > 2 && a[2] == "model") ? a[1] "/model" : a[1] }'
 
-directed=$(printf '%s\n' "$edges" | grep -c . || true)
-twoway=$(printf '%s\n' "$edges" | awk '{ seen[$1 " " $2] = 1 } END {
+# "from to includer included" for every include that crosses folders.
+edges=$(printf '%s\n' "$graph" | awk -F'\t' "$folder_awk"'
+  $2 != "-" && $3 !~ /^</ && folder($2) != folder($3) { print folder($2), folder($3), $2, $3 }' | sort -u)
+pairs=$(printf '%s\n' "$edges" | awk 'NF && $1 !~ /^platform/ && $2 !~ /^platform/ { print $1, $2 }' | sort -u)
+twoway=$(printf '%s\n' "$pairs" | awk 'NF { seen[$1 " " $2] = 1 } END {
   for (p in seen) { split(p, a, " "); if (a[1] < a[2] && ((a[2] " " a[1]) in seen)) print a[1] " <-> " a[2] }
 }' | sort)
-twoway_count=$(printf '%s\n' "$twoway" | grep -c . || true)
 
-# A tool window header: a window class's header, the document window (the launchers' home) aside.
-tool_headers=$(for f in "${folders[@]}"; do grep -lE 'public WindowClass<' "$f"/*.h || true; done |
-  grep -v '^editor/TextWindow\.h$' | sort)
-tool_pattern=$(printf '%s\n' "$tool_headers" | sed 's/\./\\./g' | paste -sd '|')
-includers=$(for f in "${folders[@]}"; do
-  grep -rlE --include='*.cpp' --include='*.h' --exclude-dir=model "^#include \"(${tool_pattern})\"" "$f" |
-    while read -r file; do
-      # Another folder's tool window only: a folder's windows reaching each other is its own affair.
-      if grep -hoE "^#include \"(${tool_pattern})\"" "$file" | grep -qv "\"$f/"; then echo "$file"; fi
-    done
-done | sort -u)
-includer_count=$(printf '%s\n' "$includers" | grep -c . || true)
+# Folders that reach each other through other folders, with the includes that join them.
+circles=$(printf '%s\n' "$edges" | awk 'NF {
+    if (!(($1, $2) in via)) via[$1, $2] = $3 " -> " $4
+    reach[$1, $2] = 1; node[$1] = 1; node[$2] = 1
+  }
+  END {
+    for (k in node) for (i in node) if ((i, k) in reach) for (j in node) if ((k, j) in reach) reach[i, j] = 1
+    for (a in node) {
+      members = a; count = 1
+      for (b in node) if (b != a && ((a, b) in reach) && ((b, a) in reach)) { members = members " " b; count++ }
+      if (count < 2) continue
+      n = split(members, m, " ")
+      for (i = 2; i <= n; i++) { x = m[i]; for (j = i - 1; j >= 1 && m[j] > x; j--) m[j + 1] = m[j]; m[j + 1] = x }
+      key = m[1]; for (i = 2; i <= n; i++) key = key " " m[i]
+      if (key in done) continue
+      done[key] = 1
+      print "circle: " key
+      for (i = 1; i <= n; i++) for (j = 1; j <= n; j++) if ((m[i], m[j]) in via)
+        print "  " m[i] " -> " m[j] ": " via[m[i], m[j]]
+    }
+  }')
 
-echo "folder include pairs (one way): $directed"
-echo "folder include pairs (two way): $twoway_count"
-echo "files including another folder's tool window: $includer_count"
-if [ "$verbose" = "-v" ]; then
+# Tool windows: the classes built on Window, through any chain of bases, and their headers.
+read -ra subsystems <<< "$(sed -nE 's/^set\(SUBSYSTEMS (.*)\)$/\1/p' CMakeLists.txt)"
+folders=(platform "${subsystems[@]}")
+tool_headers=$(find "${folders[@]}" -name '*.h' -type f | sort |
+  xargs perl -0777 -ne 's{//[^\n]*}{}g; s{/\*.*?\*/}{}gs;
+    while (/\b(?:class|struct)\s+(\w+)\s*(?:final\s*)?:(?!:)([^;{]*)\{/g) { my ($c, $b) = ($1, $2); $b =~ s/\s+/ /g; print "$ARGV\t$c\t$b\n" }' |
+  awk -F'\t' '{ file[NR] = $1; name[NR] = $2; bases[NR] = " " $3 " " }
+    END {
+      window["Window"] = 1
+      do {
+        grew = 0
+        for (i = 1; i <= NR; i++) if (!(name[i] in window))
+          for (w in window) if (match(bases[i], "[^A-Za-z0-9_]" w "[^A-Za-z0-9_]")) { window[name[i]] = 1; grew = 1; break }
+      } while (grew)
+      for (i = 1; i <= NR; i++) if ((name[i] in window) && file[i] !~ /^platform\// && file[i] !~ /\/model\//) print file[i]
+    }' | grep -vx 'editor/TextWindow\.h' | sort -u)
+
+# "file window" for every file outside app/ and the window's folder that reaches it.
+reachers=$(printf '%s\n' "$graph" | awk -F'\t' -v headers="$tool_headers" '
+  BEGIN { n = split(headers, h, "\n"); for (i = 1; i <= n; i++) tool[h[i]] = 1 }
+  ($3 in tool) { split($1, a, "/"); split($3, b, "/"); if (a[1] != b[1]) print $1, $3 }' | sort -u)
+
+count() { printf '%s\n' "$1" | grep -c . || true; }
+echo "folder include pairs (one way): $(count "$pairs")"
+echo "folder include pairs (two way): $(count "$twoway")"
+echo "folder circles: $(printf '%s\n' "$circles" | grep -c '^circle' || true)"
+echo "files reaching another folder's tool window: $(printf '%s\n' "$reachers" | cut -d' ' -f1 | sort -u | grep -c . || true)"
+if [ "$mode" = "-v" ]; then
   echo "--- two-way pairs"; printf '%s\n' "$twoway"
-  echo "--- one-way pairs"; printf '%s\n' "$edges"
-  echo "--- files including another folder's tool window"; printf '%s\n' "$includers"
+  echo "--- one-way pairs"; printf '%s\n' "$pairs"
+  echo "--- circles"; printf '%s\n' "$circles"
+  echo "--- files reaching another folder's tool window"; printf '%s\n' "$reachers"
 fi
 
-if [ "$verbose" = "--check" ]; then
+if [ "$mode" = "--check" ]; then
   failed=0
-  if [ "$twoway_count" -gt 0 ]; then
-    echo "include-pairs: folders including each other:" >&2; printf '%s\n' "$twoway" >&2; failed=1
+  if [ -n "$circles" ]; then
+    echo "include-pairs: folders including each other in a circle:" >&2; printf '%s\n' "$circles" >&2; failed=1
   fi
-  # app/ is the top: only its own files include it.
-  if upward=$(grep -rnE --include='*.cpp' --include='*.h' '^#include "app/' "${folders[@]}" | grep -v '^app/'); then
-    echo "include-pairs: app/ included from below:" >&2; printf '%s\n' "$upward" >&2; failed=1
+  # app/ is the top: only its own files reach it.
+  if upward=$(printf '%s\n' "$graph" | awk -F'\t' '$1 !~ /^app\// && $3 ~ /^app\// {
+        print $1 " reaches " $3 ($2 == "-" || $2 == $1 ? "" : " (included by " $2 ")") }' | grep .); then
+    echo "include-pairs: app/ reached from below:" >&2; printf '%s\n' "$upward" >&2; failed=1
   fi
   # Only the launch table (app/) names the tools' windows.
-  if outside=$(printf '%s\n' "$includers" | grep . | grep -v '^app/'); then
-    echo "include-pairs: another folder's tool window included outside app/:" >&2; printf '%s\n' "$outside" >&2; failed=1
+  if outside=$(printf '%s\n' "$reachers" | grep -v '^app/' | awk 'NF { print $1 " reaches " $2 }' | grep .); then
+    echo "include-pairs: another folder's tool window reached outside app/:" >&2; printf '%s\n' "$outside" >&2; failed=1
   fi
   exit $failed
 fi
