@@ -96,7 +96,29 @@ bool Window::event(QEvent *event)
     }
     if (event->type() == QEvent::WindowActivate && open)
         toFront();
+    if (event->type() == QEvent::WindowStateChange && modalLoop && isMinimized())
+        QTimer::singleShot(0, this, [this] { comeBackFromMinimised(); });
+    // The desktop has framed a window it placed itself: its frame, as it turned out, goes on
+    // the screen.
+    if (event->type() == QEvent::Move && event->spontaneous() && framePending && windowHandle()
+        && (frame == 4 || !windowHandle()->frameMargins().isNull())) {
+        framePending = false;
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible() && !isMinimized())
+                placeOnScreen(geometry());
+        });
+    }
     return QWidget::event(event);
+}
+
+void Window::comeBackFromMinimised()
+{
+    if (!modalLoop || !isMinimized())
+        return;
+    // The window it asks about goes with it on most desktops; it comes back first, behind it.
+    if (keptAbove && keptAbove->isMinimized())
+        keptAbove->Show();
+    Show();
 }
 
 void Window::showKeepingKeyboard()
@@ -340,9 +362,13 @@ void Window::keepAbove(Window &owner)
 
 void Window::setVisible(bool visible)
 {
+    // Shown the first time where the desktop chooses: the frame is known only once it is framed.
+    if (visible && !isVisible() && !testAttribute(Qt::WA_Moved) && !everShown)
+        framePending = true;
     QWidget::setVisible(visible);
     if (!visible)
         return;
+    everShown = true;
     // After this window's own showing, so the desktop sees the owner before what it keeps.
     for (Window *kept : openWindows())
         if (kept->keptAbove == this && kept->waitsForOwner) {
@@ -404,6 +430,9 @@ void Window::ShowModal(Window *over)
         windowHandle()->destroy();
         setGeometry(place);
     }
+    // A question about a window stands over it, wherever that window went since.
+    if (over && over != this && placement == 0)
+        centreOver(*over);
     setWindowModality(Qt::ApplicationModal);
     {
         // A modal window takes the keyboard, whoever shows it.
@@ -736,6 +765,12 @@ void Window::applyPlacement()
             front = other;
             break;
         }
+    // A modal window asks about the window in front, which its caller brought there.
+    if (placement == 0 && modalKind()) {
+        if (front)
+            centreOver(*front);
+        return;
+    }
     QScreen *screen = QGuiApplication::primaryScreen();
     if (front && (placement == 1 || placement == 3 || placement == 4) && front->screen())
         screen = front->screen();
@@ -750,15 +785,59 @@ void Window::applyPlacement()
         [[fallthrough]];
     case 2:
     case 3:
-        setGeometry(QRect(area.center() - QPoint(full.width() / 2, full.height() / 2), full));
+        placeOnScreen(QRect(area.center() - QPoint(full.width() / 2, full.height() / 2), full));
         break;
     case 4:
         if (front)
-            setGeometry(QRect(front->geometry().topLeft() + QPoint(22, 22), full));
+            placeOnScreen(QRect(front->geometry().topLeft() + QPoint(22, 22), full));
         break;
     default:
         break;
     }
+}
+
+void Window::centreOver(const Window &other)
+{
+    const QSize full(Width(), Height() + barHeight());
+    const QPoint centre = other.geometry().center();
+    placeOnScreen(QRect(centre - QPoint(full.width() / 2, full.height() / 2), full));
+}
+
+QMargins Window::frameMarginsGuess() const
+{
+    if (frame == 4)
+        return {};
+    const auto framed = [](const QWidget &w) {
+        QWindow *handle = w.windowHandle();
+        return handle && w.isVisible() ? handle->frameMargins() : QMargins();
+    };
+    if (const QMargins own = framed(*this); !own.isNull())
+        return own;
+    for (Window *other : openWindows())
+        if (other != this && other->frame != 4)
+            if (const QMargins theirs = framed(*other); !theirs.isNull())
+                return theirs;
+    return {};
+}
+
+void Window::placeOnScreen(const QRect &place)
+{
+    const QMargins margins = frameMarginsGuess();
+    QRect frameRect = place.marginsAdded(margins);
+    QScreen *screen = QGuiApplication::screenAt(frameRect.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen) {
+        setGeometry(place);
+        return;
+    }
+    const QRect area = screen->availableGeometry();
+    // A frame larger than the screen keeps its top-left corner, title bar and close box, on it.
+    frameRect.moveLeft(std::max(area.left(), std::min(frameRect.left(), area.right() + 1 - frameRect.width())));
+    frameRect.moveTop(std::max(area.top(), std::min(frameRect.top(), area.bottom() + 1 - frameRect.height())));
+    const QRect content = frameRect.marginsRemoved(margins);
+    if (content != geometry())
+        setGeometry(content);
 }
 
 // ---------------------------------------------------------------- kind and look

@@ -191,9 +191,10 @@ public:
     void setMinimizeButton(bool on);
     bool FullScreen() const { return fullScreen; }
     void setFullScreen(bool on) { fullScreen = on; }
-    // Where the window opens: 0 where the desktop puts it, 1 centred on the front window,
-    // 2 centred on the main screen, 3 centred on the front window's screen, 4 staggered from
-    // the front window.
+    // Where the window opens: 0 where the desktop puts it (a modal window: centred over the
+    // window it asks about), 1 centred on the front window, 2 centred on the main screen,
+    // 3 centred on the front window's screen, 4 staggered from the front window. A place the
+    // program works out keeps the whole frame on the screen.
     qint64 Placement() const { return placement; }
     void setPlacement(qint64 code) { placement = code; }
     // Whether the window's design makes it visible once built.
@@ -294,6 +295,18 @@ private:
     bool floats() const { return frame == 3 || (frame >= 5 && frame <= 7); }
     void applySizeLimits();
     void applyPlacement();
+    // A modal kind (1, 2).
+    bool modalKind() const { return frame == 1 || frame == 2; }
+    // Centres the window's frame over the other's, on the screen.
+    void centreOver(const Window &other);
+    // Places the window (toolkit geometry, menu bar included) with its whole frame on the
+    // screen, moved in as little as it takes.
+    void placeOnScreen(const QRect &place);
+    // The frame's width on each side: the window's own once the desktop has framed it, else
+    // that of a framed window of the program (the desktop frames them alike).
+    QMargins frameMarginsGuess() const;
+    // A modal window minimised by the desktop comes back: nobody could answer it.
+    void comeBackFromMinimised();
     void layoutChildren();
     void contentResized(QSize size, bool byUser);
     void paintContent(QPainter &painter);
@@ -344,6 +357,9 @@ private:
     bool takesKeyboardBack = false;
     // The last setTop placed the frame rather than the content (at the screen's top).
     bool placedByFrame = false;
+    // Shown where the desktop chose: its frame is checked once the desktop has framed it.
+    bool framePending = false;
+    bool everShown = false;
     QEventLoop *modalLoop = nullptr;
     QSize reportedSize;
 

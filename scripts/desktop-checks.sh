@@ -4,8 +4,10 @@
 # through clicks on the card and its menus, also once built again from the card's Format menu;
 # the card's close box is on the screen; the clock floats above the document but not above
 # another program's window; windows the cat's keys bring up leave the keyboard in the cat's
-# entry, unless they send the cat away; and the quit's save prompts each come over the document
-# they ask about. Also: keys typed into the card's palette after the card was closed stay in the
+# entry, unless they send the cat away; the quit's save prompts each come over the document
+# they ask about; a save prompt stands centred over its document with its whole frame on the
+# screen and comes back when minimised; every window the program shows has its frame on the
+# screen. Also: keys typed into the card's palette after the card was closed stay in the
 # palette; nothing the cat's phrases show covers the cat; the drawing's palette stays above the
 # drawing.
 # Usage: desktop-checks.sh <path of the vede executable>
@@ -375,3 +377,87 @@ geometry "$(transient_of "$first")"
 xdotool mousemove $((X + 166)) $((Y + 103)) click 1   # Cancel: the quit stops
 until_ok "the prompt to go" no_prompt_over "$first"
 echo "desktop-checks: each question of the quit came over its own document, brought to the front"
+
+# --- A save prompt: centred over its document, frame on the screen, never left minimised.
+read -r screen_w screen_h < <(xwininfo -root | awk '/^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print w, h}')
+# The window's whole frame lies on the screen.
+frame_on_screen() {
+  local left right top bottom
+  read -r left right top bottom < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+  geometry "$1"
+  [ $((X - left)) -ge 0 ] && [ $((Y - top)) -ge 0 ] \
+    && [ $((X + WIDTH + right)) -le "$screen_w" ] && [ $((Y + HEIGHT + bottom)) -le "$screen_h" ]
+}
+# Every managed window of the program has its frame on the screen; names the first that has not.
+frames_on_screen() {
+  local w
+  for w in $(xprop -root _NET_CLIENT_LIST | sed 's/.*# //; s/,//g'); do
+    xprop -id "$w" WM_CLASS | grep -q vede || continue
+    frame_on_screen "$w" || { echo "\"$(xdotool getwindowname "$w")\" at $X,$Y ${WIDTH}x$HEIGHT"; return 1; }
+  done
+}
+# The prompt over the window stands centred over it, to a pixel or two, along the given axes
+# (x, y or xy): the screen's edge may hold it back along the other.
+centred_over() {
+  local prompt cx cy dx dy
+  prompt=$(transient_of "$1")
+  geometry "$1"
+  cx=$((X + WIDTH / 2)) cy=$((Y + HEIGHT / 2))
+  geometry "$prompt"
+  dx=$((X + WIDTH / 2 - cx)) dy=$((Y + HEIGHT / 2 - cy))
+  case $2 in *x*) [ "${dx#-}" -le 2 ] || return 1 ;; esac
+  case $2 in *y*) [ "${dy#-}" -le 2 ] || return 1 ;; esac
+}
+prompt_back_over() { prompt_over "$1" && ! xprop -id "$(transient_of "$1")" WM_STATE | grep -q Iconic; }
+
+# ask_and_minimise <document> <axes> <what>: the prompt has come over the document; it is centred,
+# on the screen, and comes back (with its document) when minimised; then Cancel.
+ask_and_minimise() {
+  local document=$1 axes=$2 what=$3 prompt
+  until_ok "the prompt over the document ($what)" prompt_over "$document"
+  prompt=$(transient_of "$document")
+  geometry "$prompt"
+  centred_over "$document" "$axes" || fail "the prompt ($what) stands at $X,$Y, not centred over its document"
+  frame_on_screen "$prompt" || fail "the prompt's frame ($what) leaves the screen: $X,$Y ${WIDTH}x$HEIGHT"
+  xdotool windowminimize "$prompt"
+  until_ok "the minimised prompt to come back ($what)" prompt_back_over "$document"
+  centred_over "$document" "$axes" || fail "the prompt ($what) came back away from its document"
+  geometry "$(transient_of "$document")"
+  xdotool mousemove $((X + 166)) $((Y + 103)) click 1   # Cancel
+  until_ok "the prompt to go ($what)" no_prompt_over "$document"
+}
+
+# The quit, asked with the document moved away from the screen's top-left.
+xdotool windowmove --sync "$first" 700 330
+xdotool windowactivate --sync "$first"
+xdotool key ctrl+q
+ask_and_minimise "$first" xy "quit"
+# The close box of a document near the screen's bottom: centred across, held up by the edge.
+xdotool windowmove --sync "$second" 600 800
+xdotool windowactivate --sync "$second"
+close_box "$second"
+ask_and_minimise "$second" x "close box"
+echo "desktop-checks: the save prompts stood centred over their documents, on the screen, and came back when minimised"
+
+# --- Every window the program shows keeps its frame on the screen: the calculator from the cat.
+xdotool windowmove --sync "$first" 60 26
+xdotool windowmove --sync "$second" 120 60
+# The document's close check closed the statistics window, which brought the cat back.
+until_ok "the statistics window to go" lacks_window Virid-Statistics
+until_ok "the cat back" has_window ' '
+cat=$(window ' ')
+geometry "$cat"
+xdotool mousemove $((X + 100)) $((Y + HEIGHT - 22)) click 1
+until_ok "the cat to take the keyboard" test "$(active)" = "$((cat))"
+xdotool key ctrl+a BackSpace
+# 関数 on the keys 回帰 had, which are typed no more.
+xmodmap -e "keycode ${free[4]} = U95A2" -e "keycode ${free[5]} = U6570"
+if has_window Virid-Calculator; then close_box "$(window Virid-Calculator)"; until_ok "the calculator to go" lacks_window Virid-Calculator; fi
+xdotool type --delay 60 '関数電卓'
+xdotool key Return
+until_ok "the calculator" has_window Virid-Calculator
+# The desktop has framed it once it reports the frame; a frame moved in may take a moment.
+until_ok "the calculator framed" sh -c "xprop -id $(window Virid-Calculator) _NET_FRAME_EXTENTS | grep -q ="
+for _ in $(seq 50); do frames_on_screen >/dev/null && break; sleep 0.1; done
+off=$(frames_on_screen) || fail "a window's frame leaves the screen: $off"
+echo "desktop-checks: every window the program showed kept its frame on the screen"

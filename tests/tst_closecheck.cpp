@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QtTest/qtestspontaneevent.h>
 #include <QtTest>
+#include <algorithm>
 
 namespace {
 
@@ -32,7 +33,9 @@ void desktopClose(QWidget &window)
     QApplication::instance()->notify(&window, &close);
 }
 
-enum class Answer { ClickDont, ClickCancel, ClickSave, Return, Escape, DesktopClose };
+// Minimise: the user minimises the prompt with its frame's button; the next answer is given once
+// the prompt is back (or the waiting has run out).
+enum class Answer { ClickDont, ClickCancel, ClickSave, Return, Escape, DesktopClose, Minimise };
 
 // Answers the save-changes prompt, as the user would, each time it is shown modally; notes what
 // stood on the screen at that moment.
@@ -51,6 +54,13 @@ public:
         QList<QPointer<Window>> front;
         QPointer<QWindow> over;
         bool behindMinimised = false;
+        // Where the prompt stood, frame and content, and where the document behind it did.
+        QRect frame;
+        QRect content;
+        QRect behind;
+        // After a Minimise: whether the prompt was back, shown and active, at the next answer.
+        bool minimised = false;
+        bool active = false;
     };
     QList<Seen> seen;
 
@@ -66,13 +76,30 @@ private:
                 arm();
             return;
         }
+        // A minimised prompt has a few turns of the event loop to come back.
+        if (waitingBack > 0 && prompt->isMinimized() && ++waitingBack < 200) {
+            arm();
+            return;
+        }
+        waitingBack = 0;
+        if (answers.first() == Answer::Minimise) {
+            answers.removeFirst();
+            prompt->toolkitWindow().showMinimized();
+            waitingBack = 1;
+            arm();
+            return;
+        }
         QList<QPointer<Window>> front;
         for (Window *window : Window::openWindows())
             front.append(window);
         seen.append({prompt, prompt->windowModality() == Qt::ApplicationModal, Clock1::findOpen() != nullptr,
                      CatWindow::findOpen() != nullptr, front,
                      prompt->windowHandle() ? prompt->windowHandle()->transientParent() : nullptr,
-                     front.size() > 1 && front[1] && front[1]->isMinimized()});
+                     front.size() > 1 && front[1] && front[1]->isMinimized(),
+                     prompt->frameGeometry(), prompt->geometry(),
+                     front.size() > 1 && front[1] ? front[1]->geometry() : QRect(),
+                     prompt->isMinimized() || !prompt->isVisible(),
+                     QApplication::activeWindow() == prompt});
         press(*prompt, answers.takeFirst());
         if (!answers.isEmpty()) {
             polls = 0;
@@ -95,11 +122,13 @@ private:
         case Answer::Return: QTest::keyClick(keyTarget(prompt), Qt::Key_Return); break;
         case Answer::Escape: QTest::keyClick(keyTarget(prompt), Qt::Key_Escape); break;
         case Answer::DesktopClose: desktopClose(prompt); break;
+        case Answer::Minimise: break;
         }
     }
 
     QList<Answer> answers;
     int polls = 0;
+    int waitingBack = 0;
 };
 
 // Runs a user's action from inside the event loop, as the running program does, so windows
@@ -145,6 +174,10 @@ private slots:
     void cancelKeepsTheWindowAndTheHiddenPrompt();
     void cancelStopsTheQuit();
     void promptStandsOverTheDocumentItAsksAbout();
+    void promptIsCentredOverItsDocumentOnTheScreen_data();
+    void promptIsCentredOverItsDocumentOnTheScreen();
+    void minimisedPromptComesBack_data();
+    void minimisedPromptComesBack();
     void cancelStopsAQuitAskedFromOutside();
     void saveRewritesTheFile();
     void saveAsksForAFileWhenThereIsNone();
@@ -410,6 +443,88 @@ void TestCloseCheck::promptStandsOverTheDocumentItAsksAbout()
     QVERIFY(!app->isQuitting());
     QVERIFY(first.isOpen() && second.isOpen());
     QVERIFY(first.binding().modified() && second.binding().modified());
+}
+
+void TestCloseCheck::promptIsCentredOverItsDocumentOnTheScreen_data()
+{
+    QTest::addColumn<bool>("quitting");
+    QTest::addColumn<QPoint>("place");
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const bool quitting : {false, true}) {
+        const char *road = quitting ? "quit" : "close box";
+        QTest::newRow(qPrintable(QString("%1, in the middle").arg(road))) << quitting << QPoint(120, 90);
+        // The document half off the screen's bottom-right corner: centred over it, the prompt
+        // would stand off the screen too.
+        QTest::newRow(qPrintable(QString("%1, at the bottom-right corner").arg(road)))
+            << quitting << screen.bottomRight() - QPoint(200, 150);
+    }
+}
+
+void TestCloseCheck::promptIsCentredOverItsDocumentOnTheScreen()
+{
+    QFETCH(bool, quitting);
+    QFETCH(QPoint, place);
+    TextWindow &document = changedDocument(QString(), "moved");
+    document.setTop(place.y());
+    document.setLeft(place.x());
+    // Another document at the top-left, where the prompt used to open.
+    changedDocument(QString(), "other").toolkitWindow().lower();
+    document.Show();
+
+    PromptAnswerer answerer({Answer::ClickCancel});
+    if (quitting)
+        quit(*app);
+    else
+        closeBox(document);
+
+    QCOMPARE(answerer.seen.size(), 1);
+    const PromptAnswerer::Seen &at = answerer.seen[0];
+    QCOMPARE(at.front.value(1).data(), &document);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY2(screen.contains(at.frame), qPrintable(QString("the prompt's frame %1,%2 %3x%4 leaves the screen")
+                                                      .arg(at.frame.x()).arg(at.frame.y())
+                                                      .arg(at.frame.width()).arg(at.frame.height())));
+    // Centred over the document, as far as the screen lets it be.
+    QRect wanted = at.content;
+    wanted.moveCenter(at.behind.center());
+    const QMargins margins(at.content.left() - at.frame.left(), at.content.top() - at.frame.top(),
+                           at.frame.right() - at.content.right(), at.frame.bottom() - at.content.bottom());
+    QRect wantedFrame = wanted.marginsAdded(margins);
+    wantedFrame.moveLeft(std::min(wantedFrame.left(), screen.right() + 1 - wantedFrame.width()));
+    wantedFrame.moveTop(std::min(wantedFrame.top(), screen.bottom() + 1 - wantedFrame.height()));
+    // To a pixel: an odd size has no middle pixel.
+    QVERIFY2((at.frame.topLeft() - wantedFrame.topLeft()).manhattanLength() <= 1,
+             qPrintable(QString("the prompt stands at %1,%2, not %3,%4")
+                            .arg(at.frame.x()).arg(at.frame.y()).arg(wantedFrame.x()).arg(wantedFrame.y())));
+    QVERIFY(!app->isQuitting());
+    QVERIFY(document.isOpen());
+}
+
+void TestCloseCheck::minimisedPromptComesBack_data()
+{
+    QTest::addColumn<bool>("quitting");
+    QTest::newRow("close box") << false;
+    QTest::newRow("quit") << true;
+}
+
+void TestCloseCheck::minimisedPromptComesBack()
+{
+    QFETCH(bool, quitting);
+    TextWindow &document = changedDocument(QString(), "unsaved");
+
+    // Minimised twice: it comes back each time, and the answer after still counts.
+    PromptAnswerer answerer({Answer::Minimise, Answer::Minimise, Answer::ClickCancel});
+    if (quitting)
+        quit(*app);
+    else
+        closeBox(document);
+
+    QCOMPARE(answerer.seen.size(), 1);
+    QVERIFY2(!answerer.seen[0].minimised, "the prompt stayed minimised");
+    QVERIFY(answerer.seen[0].active);
+    QVERIFY(!document.isMinimized());
+    QVERIFY(document.isOpen());
+    QVERIFY(!app->isQuitting());
 }
 
 void TestCloseCheck::cancelStopsAQuitAskedFromOutside()

@@ -87,6 +87,10 @@ public:
     // (addresses only: the drawing may be gone by the time they are compared).
     const Window *behind = nullptr;
     const QWindow *over = nullptr;
+    // Where the prompt stood (frame and content) and the window behind it.
+    QRect frame;
+    QRect content;
+    QRect behindPlace;
 
 private:
     void arm() { QTimer::singleShot(0, this, [this] { poll(); }); }
@@ -103,6 +107,9 @@ private:
         const QList<Window *> front = Window::openWindows();
         behind = front.size() > 1 && front[0] == prompt ? front[1] : nullptr;
         over = prompt->windowHandle() ? prompt->windowHandle()->transientParent() : nullptr;
+        frame = prompt->frameGeometry();
+        content = prompt->geometry();
+        behindPlace = behind ? behind->geometry() : QRect();
         switch (answer) {
         case Answer::Save: prompt->SaveButton().Push(); break;
         case Answer::DontSave: prompt->DontSaveButton().Push(); break;
@@ -357,6 +364,9 @@ void TestDrawing::closeCheck()
     const QWindow *drawingWindow = drawing.windowHandle();
     ToolWindow::instance().Fill().Push();
     QVERIFY(drawing.hasUnsavedChanges());
+    // Away from the screen's top-left, where the prompt used to open.
+    drawing.setTop(180);
+    drawing.setLeft(320);
     const QString path = dir.filePath(QString("close-%1.jpg").arg(QTest::currentDataTag()).replace(':', '_'));
     fakes->dialogs->saveAnswers << path;
 
@@ -381,6 +391,9 @@ void TestDrawing::closeCheck()
     QCOMPARE(answerer.behind, static_cast<const Window *>(&drawing));
     QVERIFY(drawingWindow);
     QCOMPARE(answerer.over, drawingWindow);
+    // Centred, to a pixel: an odd size has no middle pixel.
+    QVERIFY((answerer.content.center() - answerer.behindPlace.center()).manhattanLength() <= 1);
+    QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(answerer.frame));
     const bool kept = Answer(answer) == Answer::Cancel;
     QCOMPARE(bool(alive) && alive->isOpen(), kept);
     QCOMPARE(App::instance().DrawWin(), kept);
