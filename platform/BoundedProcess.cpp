@@ -5,11 +5,16 @@
 #include <QDeadlineTimer>
 #include <QProcess>
 
+#include <atomic>
 #include <csignal>
 #include <sys/types.h>
 #include <unistd.h>
 
 namespace {
+
+// Counts the calls of expireBounds: a run whose count changed since it started is past its bound.
+std::atomic<unsigned> boundsExpired{0};
+static_assert(std::atomic<unsigned>::is_always_lock_free);
 
 void signalGroup(qint64 groupId, int signal)
 {
@@ -41,8 +46,12 @@ void endLeftovers(qint64 groupId)
 
 } // namespace
 
+void BoundedProcess::expireBounds() { boundsExpired.fetch_add(1); }
+
 CommandResult BoundedProcess::run() const
 {
+    // Taken before the program starts, which may end the bound at once.
+    const unsigned expiredAtStart = boundsExpired.load();
     CommandResult result;
     QProcess process;
     process.setProgram(program);
@@ -81,7 +90,7 @@ CommandResult BoundedProcess::run() const
     bool cut = false;
     const QDeadlineTimer deadline(timeoutMs);
     while (process.state() != QProcess::NotRunning) {
-        if (deadline.hasExpired()) {
+        if (deadline.hasExpired() || boundsExpired.load() != expiredAtStart) {
             result.timedOut = true;
             qCWarning(lcPlatform).noquote()
                 << QStringLiteral("%1 still running after %2 ms; ending it").arg(program).arg(timeoutMs);

@@ -32,4 +32,9 @@ public:
     // is kept (cut at the limit, with a line saying so). When the program returns, whatever it
     // left running in its group is ended too.
     CommandResult run() const;
+
+    // Ends the wait of every run under way now, as its bound running out would: a test ends it
+    // once the command has done what the test watches for, instead of racing a short bound.
+    // Safe to call from a signal handler.
+    static void expireBounds();
 };

@@ -20,6 +20,66 @@ double justAbove(double threshold)
 
 const QString cr = QStringLiteral("\r");
 
+struct PhraseRow
+{
+    QStringView keyword;
+    QStringView reply;
+    Launched tool;
+};
+
+// Every phrase of the cat's table with its reply and the tool it opens; tagged by the phrase, so a
+// new phrase is one more line here.
+const PhraseRow phraseRows[] = {
+    {u"時計", u"時計を表示しますmyam", Tool::Clock},
+    {u"時間", u"時計を表示しますmyam", Tool::Clock},
+    {u"ブラウザ", u"ブラウザを起動しますmyam", Tool::Browser},
+    {u"ウェブ", u"ブラウザを起動しますmyam", Tool::Browser},
+    {u"WEB", u"ブラウザを起動しますmyam", Tool::Browser},
+    {u"ホームページ", u"ブラウザを起動しますmyam", Tool::Browser},
+    {u"ブログ", u"ブラウザを起動しますmyam", Tool::Browser},
+    {u"関数電卓", u"関数電卓を起動しますmyam", Tool::Calculator},
+    {u"電卓", u"電卓を起動しますmyam", Tool::Calculator},
+    {u"お絵描き", u"ドローソフトを起動しますmyam", Tool::Drawing},
+    {u"ドロー", u"ドローソフトを起動しますmyam", Tool::Drawing},
+    {u"回帰分析", u"回帰分析を起動しますmyam", Tool::Statistics},
+    {u"RAVIR", u"RAVIRを起動しますmyam", Tool::Synthesizer},
+    {u"シンセサイザー", u"RAVIRを起動しますmyam", Tool::Synthesizer},
+    {u"好きなレスラー", u"ニャンコ仮面さんですmyam", std::nullopt},
+    {u"好きな歌手", u"三毛野ミケ子さんですmyam", std::nullopt},
+    {u"失敗", u"は成功のもとmyam", std::nullopt},
+    {u"バグ", u"作者に連絡をお願いしますmyam", std::nullopt},
+    {u"カレー", u"チキンでお願いしますmyam", std::nullopt},
+    {u"好きな色", u"好きな色はレモン色ですmyam", std::nullopt},
+    {u"好きな食べ物", u"私の好きな食べ物はカツオですmyam", std::nullopt},
+    {u"ラーメン", u"ライスセットでお願いしますmyam", std::nullopt},
+    {u"出身校", u"ニャンキョウ大学法学部myam", std::nullopt},
+    {u"クイズ", u"今後実装しますmyam", std::nullopt},
+    {u"もみあげ", u"もみあげてくださいmyam", std::nullopt},
+    {u"フトンが", u"フットんだmyam", std::nullopt},
+    {u"我が輩は", u"ネコ族であるmyam", std::nullopt},
+    {u"名前", u"私の名前はruzですmyam", std::nullopt},
+    {u"住所", u"あなたのマックに出張中ですmyam", std::nullopt},
+    {u"年齢", u"私の年齢は1001歳ですmyam", std::nullopt},
+    {u"国籍", u"私の国籍はキャット星ですmyam", std::nullopt},
+    {u"出身", u"私の出身はキャット星ですmyam", std::nullopt},
+    {u"趣味", u"私の趣味はハンティングですmyam", std::nullopt},
+    {u"特技", u"私の特技プロレスごっこですmyam", std::nullopt},
+    {u"必殺技", u"私の必殺技はキャットパンチですmyam", std::nullopt},
+    {u"好みのタイプ", u"雑種系が好みですmyam", std::nullopt},
+    {u"？", u"何かご質問ですかmyam", std::nullopt},
+    {u"彼女", u"彼女は地球人ですmyam", std::nullopt},
+    {u"愛してる", u"そうですかmyam", std::nullopt},
+    {u"好きです", u"スキ焼きの方が好きですmyam", std::nullopt},
+    {u"恋人は", u"地球人ですmyam", std::nullopt},
+    {u"おやすみ", u"いい夢見ろよmyam", std::nullopt},
+    {u"こんにちわ", u"ハローmyam", std::nullopt},
+    {u"はじめまして", u"ナイストミィチューmyam", std::nullopt},
+    {u"ばいばい", u"また今度myam", std::nullopt},
+    {u"マジで", u"マジですmyam", std::nullopt},
+    {u"ありがとう", u"謝謝myam", std::nullopt},
+    {u"！", u"ドッキッ！myam", std::nullopt},
+};
+
 } // namespace
 
 class TestCatDialogue : public QObject
@@ -29,6 +89,7 @@ class TestCatDialogue : public QObject
 private slots:
     void everyRow_data();
     void everyRow();
+    void everyPhraseHasARow();
     void wholeTextOnly_data();
     void wholeTextOnly();
     void answerComesOneKeyLate();
@@ -48,54 +109,9 @@ void TestCatDialogue::everyRow_data()
     QTest::addColumn<QString>("keyword");
     QTest::addColumn<QString>("reply");
     QTest::addColumn<Launched>("tool");
-    QTest::newRow("1") << QStringLiteral("時計") << QStringLiteral("時計を表示しますmyam") << Launched(Tool::Clock);
-    QTest::newRow("2") << QStringLiteral("時間") << QStringLiteral("時計を表示しますmyam") << Launched(Tool::Clock);
-    QTest::newRow("3") << QStringLiteral("ブラウザ") << QStringLiteral("ブラウザを起動しますmyam") << Launched(Tool::Browser);
-    QTest::newRow("4") << QStringLiteral("ウェブ") << QStringLiteral("ブラウザを起動しますmyam") << Launched(Tool::Browser);
-    QTest::newRow("5") << QStringLiteral("WEB") << QStringLiteral("ブラウザを起動しますmyam") << Launched(Tool::Browser);
-    QTest::newRow("6") << QStringLiteral("ホームページ") << QStringLiteral("ブラウザを起動しますmyam") << Launched(Tool::Browser);
-    QTest::newRow("7") << QStringLiteral("ブログ") << QStringLiteral("ブラウザを起動しますmyam") << Launched(Tool::Browser);
-    QTest::newRow("8") << QStringLiteral("関数電卓") << QStringLiteral("関数電卓を起動しますmyam") << Launched(Tool::Calculator);
-    QTest::newRow("9") << QStringLiteral("電卓") << QStringLiteral("電卓を起動しますmyam") << Launched(Tool::Calculator);
-    QTest::newRow("10") << QStringLiteral("お絵描き") << QStringLiteral("ドローソフトを起動しますmyam") << Launched(Tool::Drawing);
-    QTest::newRow("11") << QStringLiteral("ドロー") << QStringLiteral("ドローソフトを起動しますmyam") << Launched(Tool::Drawing);
-    QTest::newRow("12") << QStringLiteral("回帰分析") << QStringLiteral("回帰分析を起動しますmyam") << Launched(Tool::Statistics);
-    QTest::newRow("13") << QStringLiteral("RAVIR") << QStringLiteral("RAVIRを起動しますmyam") << Launched(Tool::Synthesizer);
-    QTest::newRow("14") << QStringLiteral("シンセサイザー") << QStringLiteral("RAVIRを起動しますmyam") << Launched(Tool::Synthesizer);
-    QTest::newRow("15") << QStringLiteral("好きなレスラー") << QStringLiteral("ニャンコ仮面さんですmyam") << Launched();
-    QTest::newRow("16") << QStringLiteral("好きな歌手") << QStringLiteral("三毛野ミケ子さんですmyam") << Launched();
-    QTest::newRow("17") << QStringLiteral("失敗") << QStringLiteral("は成功のもとmyam") << Launched();
-    QTest::newRow("18") << QStringLiteral("バグ") << QStringLiteral("作者に連絡をお願いしますmyam") << Launched();
-    QTest::newRow("19") << QStringLiteral("カレー") << QStringLiteral("チキンでお願いしますmyam") << Launched();
-    QTest::newRow("20") << QStringLiteral("好きな色") << QStringLiteral("好きな色はレモン色ですmyam") << Launched();
-    QTest::newRow("21") << QStringLiteral("好きな食べ物") << QStringLiteral("私の好きな食べ物はカツオですmyam") << Launched();
-    QTest::newRow("22") << QStringLiteral("ラーメン") << QStringLiteral("ライスセットでお願いしますmyam") << Launched();
-    QTest::newRow("23") << QStringLiteral("出身校") << QStringLiteral("ニャンキョウ大学法学部myam") << Launched();
-    QTest::newRow("24") << QStringLiteral("クイズ") << QStringLiteral("今後実装しますmyam") << Launched();
-    QTest::newRow("25") << QStringLiteral("もみあげ") << QStringLiteral("もみあげてくださいmyam") << Launched();
-    QTest::newRow("26") << QStringLiteral("フトンが") << QStringLiteral("フットんだmyam") << Launched();
-    QTest::newRow("27") << QStringLiteral("我が輩は") << QStringLiteral("ネコ族であるmyam") << Launched();
-    QTest::newRow("28") << QStringLiteral("名前") << QStringLiteral("私の名前はruzですmyam") << Launched();
-    QTest::newRow("29") << QStringLiteral("住所") << QStringLiteral("あなたのマックに出張中ですmyam") << Launched();
-    QTest::newRow("30") << QStringLiteral("年齢") << QStringLiteral("私の年齢は1001歳ですmyam") << Launched();
-    QTest::newRow("31") << QStringLiteral("国籍") << QStringLiteral("私の国籍はキャット星ですmyam") << Launched();
-    QTest::newRow("32") << QStringLiteral("出身") << QStringLiteral("私の出身はキャット星ですmyam") << Launched();
-    QTest::newRow("33") << QStringLiteral("趣味") << QStringLiteral("私の趣味はハンティングですmyam") << Launched();
-    QTest::newRow("34") << QStringLiteral("特技") << QStringLiteral("私の特技プロレスごっこですmyam") << Launched();
-    QTest::newRow("35") << QStringLiteral("必殺技") << QStringLiteral("私の必殺技はキャットパンチですmyam") << Launched();
-    QTest::newRow("36") << QStringLiteral("好みのタイプ") << QStringLiteral("雑種系が好みですmyam") << Launched();
-    QTest::newRow("37") << QStringLiteral("？") << QStringLiteral("何かご質問ですかmyam") << Launched();
-    QTest::newRow("38") << QStringLiteral("彼女") << QStringLiteral("彼女は地球人ですmyam") << Launched();
-    QTest::newRow("39") << QStringLiteral("愛してる") << QStringLiteral("そうですかmyam") << Launched();
-    QTest::newRow("40") << QStringLiteral("好きです") << QStringLiteral("スキ焼きの方が好きですmyam") << Launched();
-    QTest::newRow("41") << QStringLiteral("恋人は") << QStringLiteral("地球人ですmyam") << Launched();
-    QTest::newRow("42") << QStringLiteral("おやすみ") << QStringLiteral("いい夢見ろよmyam") << Launched();
-    QTest::newRow("43") << QStringLiteral("こんにちわ") << QStringLiteral("ハローmyam") << Launched();
-    QTest::newRow("44") << QStringLiteral("はじめまして") << QStringLiteral("ナイストミィチューmyam") << Launched();
-    QTest::newRow("45") << QStringLiteral("ばいばい") << QStringLiteral("また今度myam") << Launched();
-    QTest::newRow("46") << QStringLiteral("マジで") << QStringLiteral("マジですmyam") << Launched();
-    QTest::newRow("47") << QStringLiteral("ありがとう") << QStringLiteral("謝謝myam") << Launched();
-    QTest::newRow("48") << QStringLiteral("！") << QStringLiteral("ドッキッ！myam") << Launched();
+    for (const PhraseRow &row : phraseRows)
+        QTest::newRow(row.keyword.toString().toUtf8().constData())
+            << row.keyword.toString() << row.reply.toString() << row.tool;
 }
 
 void TestCatDialogue::everyRow()
@@ -103,10 +119,6 @@ void TestCatDialogue::everyRow()
     QFETCH(QString, keyword);
     QFETCH(QString, reply);
     QFETCH(Launched, tool);
-
-    QCOMPARE(CatDialogue::keywords().size(), std::size_t(48));
-    const int row = QString::fromLatin1(QTest::currentDataTag()).toInt();
-    QCOMPARE(CatDialogue::keywords()[row - 1].keyword.toString(), keyword);
 
     // Any key, and Return too: the row's reply wins over the echo.
     for (const QString &key : {QStringLiteral("x"), cr}) {
@@ -122,6 +134,20 @@ void TestCatDialogue::everyRow()
     ScriptedRandom random({low});
     QCOMPARE(CatDialogue::respond(keyword.toLower(), u"x", {}, random).tool, tool);
     QCOMPARE(CatDialogue::respond(keyword.toLower(), u"x", {}, random).answer, reply);
+}
+
+void TestCatDialogue::everyPhraseHasARow()
+{
+    // The table's phrases and the rows above, as sets: a phrase added to either alone fails.
+    QStringList table;
+    for (const CatKeyword &row : CatDialogue::keywords())
+        table << row.keyword.toString();
+    QStringList tested;
+    for (const PhraseRow &row : phraseRows)
+        tested << row.keyword.toString();
+    table.sort();
+    tested.sort();
+    QCOMPARE(table, tested);
 }
 
 void TestCatDialogue::wholeTextOnly_data()
@@ -199,7 +225,7 @@ void TestCatDialogue::questionMarks()
         QCOMPARE(CatDialogue::respond(QStringLiteral("?"), cr, QStringLiteral("old"), random).answer, QStringLiteral("?myam"));
     }
     {
-        // The full-width "？" is row 37, and an overlay may still cover it.
+        // The full-width "？" is a row of its own, and an overlay may still cover it.
         ScriptedRandom random({low, low});
         QCOMPARE(CatDialogue::respond(QStringLiteral("？"), u"x", {}, random).answer, QStringLiteral("何かご質問ですかmyam"));
         QCOMPARE(random.drawn(), 2);

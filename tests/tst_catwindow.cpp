@@ -78,6 +78,7 @@ QColor pixelAt(CatWindow &cat, QPoint at)
 } // namespace
 
 Q_DECLARE_METATYPE(OpenInstance)
+Q_DECLARE_METATYPE(Launch::Tool)
 
 class TestCatWindow : public QObject
 {
@@ -217,30 +218,34 @@ void TestCatWindow::keyPassThroughTheWindow()
     QCOMPARE(cat.TalkArchive().Text(), "\n" + entry + "\n" + answer);
 }
 
+// The window each tool shows first when the cat opens it; null for a tool not listed here.
+static OpenInstance shownFirstBy(Launch::Tool tool)
+{
+    switch (tool) {
+    case Launch::Tool::Clock: return &openInstanceOf<Clock1>;
+    case Launch::Tool::Browser: return &openInstanceOf<URLWindow>;
+    case Launch::Tool::Calculator: return &openInstanceOf<CalcWindow>;
+    case Launch::Tool::Drawing: return &openInstanceOf<SizeWindow>;
+    case Launch::Tool::Statistics: return &openInstanceOf<C2Window>;
+    case Launch::Tool::Synthesizer: return &openInstanceOf<RAVIR>;
+    default: return nullptr;
+    }
+}
+
 void TestCatWindow::everyLauncherPhraseOpensItsWindow_data()
 {
+    // Every launcher phrase of the cat's table, so a new one is typed here without a line of its own.
     QTest::addColumn<QString>("phrase");
-    QTest::addColumn<OpenInstance>("opened");
-    QTest::newRow("時計") << QStringLiteral("時計") << &openInstanceOf<Clock1>;
-    QTest::newRow("時間") << QStringLiteral("時間") << &openInstanceOf<Clock1>;
-    QTest::newRow("ブラウザ") << QStringLiteral("ブラウザ") << &openInstanceOf<URLWindow>;
-    QTest::newRow("ウェブ") << QStringLiteral("ウェブ") << &openInstanceOf<URLWindow>;
-    QTest::newRow("WEB") << QStringLiteral("WEB") << &openInstanceOf<URLWindow>;
-    QTest::newRow("ホームページ") << QStringLiteral("ホームページ") << &openInstanceOf<URLWindow>;
-    QTest::newRow("ブログ") << QStringLiteral("ブログ") << &openInstanceOf<URLWindow>;
-    QTest::newRow("関数電卓") << QStringLiteral("関数電卓") << &openInstanceOf<CalcWindow>;
-    QTest::newRow("電卓") << QStringLiteral("電卓") << &openInstanceOf<CalcWindow>;
-    QTest::newRow("お絵描き") << QStringLiteral("お絵描き") << &openInstanceOf<SizeWindow>;
-    QTest::newRow("ドロー") << QStringLiteral("ドロー") << &openInstanceOf<SizeWindow>;
-    QTest::newRow("回帰分析") << QStringLiteral("回帰分析") << &openInstanceOf<C2Window>;
-    QTest::newRow("RAVIR") << QStringLiteral("RAVIR") << &openInstanceOf<RAVIR>;
-    QTest::newRow("シンセサイザー") << QStringLiteral("シンセサイザー") << &openInstanceOf<RAVIR>;
+    QTest::addColumn<Launch::Tool>("tool");
+    for (const CatKeyword &row : CatDialogue::keywords())
+        if (row.tool)
+            QTest::newRow(row.keyword.toString().toUtf8().constData()) << row.keyword.toString() << *row.tool;
 }
 
 void TestCatWindow::everyLauncherPhraseOpensItsWindow()
 {
     QFETCH(QString, phrase);
-    QFETCH(OpenInstance, opened);
+    QFETCH(Launch::Tool, tool);
 
     Clock1::closeIfOpen();
     CatWindow &cat = CatWindow::instance();
@@ -248,6 +253,11 @@ void TestCatWindow::everyLauncherPhraseOpensItsWindow()
     ScopedDraws random({0.1, 0.1});
     QTest::keyClick(cat.YourDialog().editor(), Qt::Key_Return);
 
+    // Opened through the launch table: a tool without the cat's row there is a failure the
+    // user would be shown.
+    QVERIFY2(fakes->dialogs->warnings.isEmpty(), qPrintable(fakes->dialogs->warnings.join(u'\n')));
+    const OpenInstance opened = shownFirstBy(tool);
+    QVERIFY2(opened, "a tool the cat opens needs its window in shownFirstBy");
     Window *window = opened();
     QVERIFY(window);
     QVERIFY(window->isVisible());

@@ -112,9 +112,12 @@ void TestQuitSignals::signalAsksAndCancelKeepsTheText()
     QTRY_VERIFY_WITH_TIMEOUT(program.find("modal ") >= 0, 20'000);
     const QString question = program.lines[program.find("modal ")];
     QVERIFY2(question.contains(QLatin1String("Cancel")), qPrintable(question));
+    QTRY_VERIFY_WITH_TIMEOUT(program.find("woken") >= 0, 20'000);
 
-    // A second signal while the question is up neither ends the program nor asks again.
+    // A second signal while the question is up neither ends the program nor asks again: once the
+    // program has read it and run what it queued, no other question has come up.
     program.signal(number);
+    QTRY_VERIFY_WITH_TIMEOUT(program.find("woken", program.find("woken") + 1) >= 0, 20'000);
     program.send(QStringLiteral("text"));
     QTRY_VERIFY_WITH_TIMEOUT(program.find("text ") >= 0, 20'000);
     QVERIFY(program.running());

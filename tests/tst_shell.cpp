@@ -10,7 +10,16 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+
 namespace {
+
+// The commands that run into their bound send the test SIGUSR1 once they have printed what the
+// test watches for; their bound ends then, as if it had run out, so no command has to print
+// within a few hundred milliseconds.
+void boundReached(int) { BoundedProcess::expireBounds(); }
+
+const QString reachBound = QStringLiteral("kill -USR1 $PPID");
 
 // Runs the test in a folder of its own, so that stray files would show.
 class ScopedCurrentDir
@@ -30,6 +39,7 @@ class TestShell : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void shellRunsCommandLine_data();
     void shellRunsCommandLine();
     void shellInputIsEmpty();
@@ -48,6 +58,15 @@ private slots:
     void returnedCommandLeavesNoChildren_data();
     void returnedCommandLeavesNoChildren();
 };
+
+void TestShell::initTestCase()
+{
+    struct sigaction action {};
+    action.sa_handler = boundReached;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    QCOMPARE(::sigaction(SIGUSR1, &action, nullptr), 0);
+}
 
 void TestShell::shellRunsCommandLine_data()
 {
@@ -89,8 +108,8 @@ void TestShell::shellInputIsEmpty()
 
 void TestShell::shellEndsAfterBoundKeepingOutput()
 {
-    ProcessShell shell(300);
-    const CommandResult result = shell.run(QStringLiteral("echo before; sleep 30; echo after"));
+    ProcessShell shell;
+    const CommandResult result = shell.run(QStringLiteral("echo before; %1; sleep 30; echo after").arg(reachBound));
     QVERIFY(result.started);
     QVERIFY(result.timedOut);
     QCOMPARE(result.output, QStringLiteral("before\n"));
@@ -100,9 +119,9 @@ void TestShell::shellEndsBackgroundChildrenAtBound()
 {
     QTemporaryDir dir;
     const QString pidFile = dir.filePath(QStringLiteral("pid"));
-    ProcessShell shell(300);
+    ProcessShell shell;
     const CommandResult result =
-        shell.run(QStringLiteral("sleep 30 & echo $! > '%1'; wait").arg(pidFile));
+        shell.run(QStringLiteral("sleep 30 & echo $! > '%1'; %2; wait").arg(pidFile, reachBound));
     QVERIFY(result.timedOut);
     QFile file(pidFile);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -200,9 +219,9 @@ void TestShell::missingToolIsReported()
 
 void TestShell::toolEndsAfterBound()
 {
-    RunnerProcesses tools(300);
-    const CommandResult result =
-        tools.run(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("echo early; exec sleep 30")});
+    RunnerProcesses tools;
+    const CommandResult result = tools.run(
+        QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("echo early; %1; exec sleep 30").arg(reachBound)});
     QVERIFY(result.started);
     QVERIFY(result.timedOut);
     QCOMPARE(result.output, QStringLiteral("early\n"));

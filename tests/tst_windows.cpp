@@ -826,15 +826,13 @@ void TestWindows::timerBinding()
     ticker.setMode(0);
     QVERIFY(!ticker.isRunning());
     ticker.setMode(2);
-    ticker.setPeriod(1);
-    QVERIFY(QTest::qWaitFor([&] { return !sample.fired.isEmpty(); }, 5000));
-    // The handler receives the very timer the accessor returns.
-    QCOMPARE(sample.fired.first(), &ticker);
+    QVERIFY(ticker.isRunning());
 
     // A tick ends the period at once: Mode 2 goes on, Mode 1 stops, a stopped timer stays still.
     ticker.setPeriod(60'000);
     sample.fired.clear();
     ticker.Tick();
+    // The handler receives the very timer the accessor returns.
     QCOMPARE(sample.fired, QList<Timer *>{&ticker});
     QVERIFY(ticker.isRunning());
     ticker.setMode(1);

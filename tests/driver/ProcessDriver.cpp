@@ -17,7 +17,9 @@
 //                      emptied first)
 //   raise TITLE        brings the shown window with that title to the front, active
 // Unasked, it says "driver ready" once a document is up, "driver modal TITLE|CAPTIONS" when a
-// modal window comes up and "driver modal-gone" when it goes.
+// modal window comes up and "driver modal-gone" when it goes, and "driver woken" each time one of
+// the program's own socket notifiers (the quit signals' pipe) has woken it, once what the program
+// queued on that wake-up has run and any modal window it brought up has been said.
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -94,6 +96,28 @@ void click(const QString &caption, QDeadlineTimer deadline)
 }
 
 QTimer *watcher = nullptr;
+QSocketNotifier *input = nullptr;
+
+void watch();
+
+// The program's notifiers are the application's own children; each is taken once, when the
+// watch first sees it.
+void reportWakeUps()
+{
+    static const char taken[] = "driverReportsWakeUps";
+    for (QSocketNotifier *notifier : qApp->findChildren<QSocketNotifier *>(Qt::FindDirectChildrenOnly)) {
+        if (notifier == input || notifier->property(taken).toBool())
+            continue;
+        notifier->setProperty(taken, true);
+        // After the program's own handler, and queued as it queues its work: said after that work.
+        QObject::connect(notifier, &QSocketNotifier::activated, qApp, [] {
+            QTimer::singleShot(0, qApp, [] {
+                watch();
+                say(QStringLiteral("woken"));
+            });
+        });
+    }
+}
 
 void run(const QString &line)
 {
@@ -188,6 +212,7 @@ void watch()
     static bool ready = false;
     static bool modalShown = false;
     static QPointer<QWidget> shownModal;
+    reportWakeUps();
     if (!ready && firstDocument()) {
         ready = true;
         say(QStringLiteral("ready"));
@@ -218,9 +243,9 @@ void start()
     QMetaObject::invokeMethod(QCoreApplication::instance(), [] {
         if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
             return;
-        auto *input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, qApp);
+        input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, qApp);
         static QByteArray pending;
-        QObject::connect(input, &QSocketNotifier::activated, qApp, [input] {
+        QObject::connect(input, &QSocketNotifier::activated, qApp, [] {
             char bytes[4096];
             const ssize_t got = ::read(STDIN_FILENO, bytes, sizeof bytes);
             if (got <= 0) {
