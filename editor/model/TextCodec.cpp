@@ -828,7 +828,8 @@ struct CodeChoice
     }
 };
 
-struct ShiftJisWriter
+// What both JIS writers keep: the tables, the codes the file used, and where in the text they are.
+struct JisWriter
 {
     const JisTables &t;
     const CodeChoice *choice = nullptr;
@@ -842,6 +843,10 @@ struct ShiftJisWriter
     }
     template <class Sink>
     void ascii(char c, Sink &s) { s.put(c); }
+};
+
+struct ShiftJisWriter : JisWriter
+{
     template <class Sink>
     bool put(const char16_t *&p, const char16_t *, Sink &s)
     {
@@ -863,20 +868,8 @@ struct ShiftJisWriter
     }
 };
 
-struct EucJpWriter
+struct EucJpWriter : JisWriter
 {
-    const JisTables &t;
-    const CodeChoice *choice = nullptr;
-    const char16_t *start = nullptr;
-    size_t next = 0;
-
-    void begin(const char16_t *text)
-    {
-        start = text;
-        next = 0;
-    }
-    template <class Sink>
-    void ascii(char c, Sink &s) { s.put(c); }
     template <class Sink>
     bool put(const char16_t *&p, const char16_t *, Sink &s)
     {
@@ -1100,10 +1093,10 @@ std::optional<QByteArray> encodeIn(const QString &text, Encoding encoding, LineE
             choice = chosenCodes(text, encoding, fileCodes, seconds, t);
         const CodeChoice *chosen = choice ? &*choice : nullptr;
         if (encoding == Encoding::ShiftJis) {
-            ShiftJisWriter w{t, chosen};
+            ShiftJisWriter w{{t, chosen}};
             return encodeWith(text, ending, w);
         }
-        EucJpWriter w{t, chosen};
+        EucJpWriter w{{t, chosen}};
         return encodeWith(text, ending, w);
     }
     case Encoding::Latin1: {
