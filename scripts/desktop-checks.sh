@@ -4,12 +4,12 @@
 # through clicks on the card and its menus, also once built again from the card's Format menu;
 # the card's close box is on the screen; the clock floats above the document but not above
 # another program's window; windows the cat's keys bring up leave the keyboard in the cat's
-# entry, unless they send the cat away; the quit's save prompts each come over the document
-# they ask about; a save prompt stands centred over its document with its whole frame on the
-# screen and comes back when minimised; every window the program shows has its frame on the
-# screen. Also: keys typed into the card's palette after the card was closed stay in the
-# palette; nothing the cat's phrases show covers the cat; the drawing's palette stays above the
-# drawing.
+# entry, also while a viewer built again comes up, unless they send the cat away; the quit's
+# save prompts each come over the document they ask about; a save prompt stands centred over
+# its document with its whole frame on the screen and comes back when minimised; every window
+# the program shows has its frame on the screen. Also: keys typed into the card's palette after
+# the card was closed stay in the palette; nothing the cat's phrases show covers the cat; the
+# drawing's palette stays above the drawing.
 # Usage: desktop-checks.sh <path of the vede executable>
 set -euo pipefail
 
@@ -285,6 +285,37 @@ for phrase in WEB:Virid-Browser "RAVIR:RAVIR VOVUR"; do
   until_ok "the cat to take the keyboard" test "$(active)" = "$((cat))"
 done
 echo "desktop-checks: the calculator and the clock stood beside the cat, the viewer and the synthesizer below it"
+
+# --- A viewer built again, the engine loaded by now, takes no keyboard either: with the phrase
+# still in the entry the next key shows it, and the desktop never hands it the keyboard, which
+# would take the keys typed while it comes up; the next phrase reaches the cat.
+say_to_cat WEB Virid-Browser
+until_ok "the viewer below the cat, the keyboard in the cat" uncovered_cat Virid-Browser
+close_box "$(window Virid-Browser)"
+until_ok "the viewer to go" lacks_window Virid-Browser
+geometry "$cat"
+xdotool mousemove $((X + 100)) $((Y + HEIGHT - 22)) click 1
+until_ok "the cat to take the keyboard" test "$(active)" = "$((cat))"
+xprop -root -spy _NET_ACTIVE_WINDOW >"$work/active.log" &
+pids+=($!)
+xdotool key End
+xdotool type --delay 300 abc
+xdotool key ctrl+a
+xdotool type --delay 300 RAVIR
+xdotool key Return
+until_ok "the viewer back" has_window Virid-Browser
+until_ok "the phrase typed while the viewer came up to reach the cat" has_window "RAVIR VOVUR"
+kill "${pids[-1]}"
+viewer=$(window Virid-Browser)
+! grep -q "# $(printf '0x%x' "$viewer")\$" "$work/active.log" || fail "the viewer built again took the keyboard"
+for tool in "RAVIR VOVUR" Virid-Browser; do
+  close_box "$(window "$tool")"
+  until_ok "$tool to go" lacks_window "$tool"
+done
+geometry "$cat"
+xdotool mousemove $((X + 100)) $((Y + HEIGHT - 22)) click 1
+until_ok "the cat to take the keyboard" test "$(active)" = "$((cat))"
+echo "desktop-checks: keys typed while a viewer came up again stayed in the cat's entry"
 
 # --- A phrase whose window sends the cat away: that window takes the keyboard.
 xdotool key ctrl+a BackSpace

@@ -31,6 +31,11 @@ public:
     {
         // Blank until a page is loaded, as a new viewer shows nothing.
         page()->setBackgroundColor(Qt::white);
+        // The engine's surface comes after the window is shown, and a window that gains a surface
+        // of that kind is made anew by the toolkit: the new one is shown as any window is, taking
+        // the keyboard from the window that kept it. A hidden surface of the same kind makes the
+        // window of that kind from the start.
+        (new QQuickWidget(this))->hide();
         connect(this, &QWebEngineView::loadFinished, this, [this](bool ok) {
             if (finished)
                 finished(ok);
