@@ -268,6 +268,9 @@ void TestRunners::shiftJisOutputShowsJapanese()
 
 void TestRunners::endlessOutputIsCut()
 {
+    // The cut ends the script, not the bound: on a loaded machine (the sanitizer pass) 16 MiB
+    // can take longer than the other runs' bound, so this one gets the test's whole time.
+    Services::setProcesses(std::make_unique<RunnerProcesses>(240'000));
     QVERIFY(writeFile(folder->filePath("endless.py"),
                       "import sys\nline = 'x' * 1023 + '\\n'\nwhile True:\n    sys.stdout.write(line)\n"));
     typeAndPress(PWindow::instance(), {"endless.py"});
