@@ -9,6 +9,7 @@
 #include <QImageWriter>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -125,19 +126,65 @@ QSize tgaSize(const QByteArray &bytes, bool guessed)
     return sizeOrNone(littleEndian(bytes, 12, 2), littleEndian(bytes, 14, 2));
 }
 
+struct BmpHeader
+{
+    qint64 size = 0;  // of the header after the file's, 0 where it is not one Qt reads
+    qint64 width = 0;
+    qint64 height = 0;
+    qint64 bits = 0;
+    qint64 compression = 0;
+};
+
+// The old header's sides take two bytes, the later ones' four, each followed by a plane count
+// of 1. A negative height is a picture stored top row first.
+BmpHeader bmpHeader(const QByteArray &bytes)
+{
+    BmpHeader header;
+    if (bytes.size() < 28)
+        return header;
+    const qint64 size = littleEndian(bytes, 14, 4);
+    if (size == 12 && littleEndian(bytes, 22, 2) == 1) {
+        header.width = qint16(littleEndian(bytes, 18, 2));
+        header.height = qAbs(qint16(littleEndian(bytes, 20, 2)));
+        header.bits = littleEndian(bytes, 24, 2);
+    } else if (size >= 40 && littleEndian(bytes, 26, 2) == 1) {
+        header.width = qint32(littleEndian(bytes, 18, 4));
+        header.height = qAbs(qint64(qint32(littleEndian(bytes, 22, 4))));
+        if (bytes.size() < 34)
+            return header;
+        header.bits = littleEndian(bytes, 28, 2);
+        header.compression = littleEndian(bytes, 30, 4);
+    } else {
+        return header;
+    }
+    header.size = size;
+    return header;
+}
+
+// The numbers of an XPM's first string: width, height, colours, characters a pixel; -1 for
+// those it does not hold.
+using XpmValues = std::array<qint64, 4>;
+XpmValues xpmValues(const QByteArray &bytes)
+{
+    XpmValues values{-1, -1, -1, -1};
+    const qsizetype open = bytes.indexOf('{');
+    qsizetype at = open < 0 ? -1 : bytes.indexOf('"', open);
+    if (at < 0)
+        return values;
+    ++at;
+    for (qint64 &value : values)
+        value = nextNumber(bytes, at);
+    return values;
+}
+
 // The size the header declares, read by hand for the formats whose Qt readers turn a large
 // header away without giving its size (BMP, PBM/PGM/PPM, XPM, TGA); invalid for anything else.
-QSize sizeFromHeader(const QByteArray &bytes, const QString &suffix)
+QSize sizeFromHeader(const QByteArray &bytes, const QString &suffix, bool &tga)
 {
-    if (bytes.startsWith("BM") && bytes.size() >= 28) {
-        // The old header's sides take two bytes, the later ones' four, each followed by a plane
-        // count of 1. A negative height is a picture stored top row first.
-        const quint32 headerSize = littleEndian(bytes, 14, 4);
-        if (headerSize == 12 && littleEndian(bytes, 22, 2) == 1)
-            return sizeOrNone(qint16(littleEndian(bytes, 18, 2)), qAbs(qint16(littleEndian(bytes, 20, 2))));
-        if (headerSize >= 40 && littleEndian(bytes, 26, 2) == 1)
-            return sizeOrNone(qint32(littleEndian(bytes, 18, 4)), qAbs(qint64(qint32(littleEndian(bytes, 22, 4)))));
-        return QSize();
+    tga = false;
+    if (bytes.startsWith("BM")) {
+        const BmpHeader header = bmpHeader(bytes);
+        return header.size > 0 ? sizeOrNone(header.width, header.height) : QSize();
     }
     if (bytes.size() >= 3 && bytes[0] == 'P' && bytes[1] >= '1' && bytes[1] <= '6'
         && std::isspace(quint8(bytes[2]))) {
@@ -146,32 +193,163 @@ QSize sizeFromHeader(const QByteArray &bytes, const QString &suffix)
         return sizeOrNone(width, nextNumber(bytes, at));
     }
     if (bytes.startsWith("/* XPM")) {
-        // The first string holds "width height colours characters-per-pixel".
-        const qsizetype open = bytes.indexOf('{');
-        qsizetype at = open < 0 ? -1 : bytes.indexOf('"', open);
-        if (at < 0)
-            return QSize();
-        ++at;
-        const qint64 width = nextNumber(bytes, at);
-        return sizeOrNone(width, nextNumber(bytes, at));
+        const XpmValues values = xpmValues(bytes);
+        return sizeOrNone(values[0], values[1]);
     }
     // TGA has no mark at its start: known by its name or by the footer of its second version,
     // whose last 18 bytes are its signature, a full stop and a zero.
     const bool tgaFooterThere = bytes.size() >= tgaHeader + tgaFooter
                                 && bytes.endsWith(QByteArray("TRUEVISION-XFILE.", 18));
-    if (suffix.compare(QLatin1String("tga"), Qt::CaseInsensitive) == 0 || tgaFooterThere)
-        return tgaSize(bytes, false);
-    return QSize();
+    tga = suffix.compare(QLatin1String("tga"), Qt::CaseInsensitive) == 0 || tgaFooterThere;
+    return tga ? tgaSize(bytes, false) : QSize();
 }
 
 // Qt's readers of the formats above turn away a header past bounds of their own (PPM and XPM
 // sides past 32767, TGA past 8192 x 8192 pixels) and then say only that the data could not be
 // read. Turned away for its size, a picture is said to be too large.
-bool pastDecoderBounds(QSize size)
+bool pastDecoderBounds(QSize size, bool tga)
 {
     constexpr int longestSide = 32767;
-    constexpr qint64 mostPixels = 8192 * 8192;
-    return size.width() > longestSide || size.height() > longestSide || pixelsOf(size) > mostPixels;
+    constexpr qint64 mostTgaPixels = 8192 * 8192;
+    return size.width() > longestSide || size.height() > longestSide || (tga && pixelsOf(size) > mostTgaPixels);
+}
+
+quint32 bigEndian(const QByteArray &bytes, qsizetype at, int count)
+{
+    quint32 value = 0;
+    for (int i = 0; i < count; ++i)
+        value = value << 8 | quint8(bytes[at + i]);
+    return value;
+}
+
+// The least a TIFF without compression must hold: where its last strip ends. -1 for a packed or
+// tiled one, or one whose first directory cannot be read.
+qint64 tiffStoredSize(const QByteArray &bytes)
+{
+    const bool motorola = bytes.startsWith("MM");
+    const auto number = [&](qint64 at, int count) -> qint64 {
+        if (at < 0 || at + count > bytes.size())
+            return -1;
+        return motorola ? bigEndian(bytes, at, count) : littleEndian(bytes, at, count);
+    };
+    struct Field
+    {
+        qint64 count = 0;
+        qint64 at = -1;  // where its values are
+        int width = 0;   // bytes a value
+    };
+    // The value of an entry is in place where it fits in four bytes, else where they point.
+    const auto fieldAt = [&](qint64 entry) {
+        const qint64 type = number(entry + 2, 2);
+        Field field;
+        field.width = type == 3 ? 2 : type == 4 ? 4 : type == 1 ? 1 : 0;
+        field.count = number(entry + 4, 4);
+        field.at = field.width * field.count <= 4 ? entry + 8 : number(entry + 8, 4);
+        return field;
+    };
+    const auto valueOf = [&](const Field &field, qint64 index) {
+        return field.width == 0 || index >= field.count ? -1 : number(field.at + index * field.width, field.width);
+    };
+    const qint64 directory = number(4, 4);
+    const qint64 entries = number(directory, 2);
+    if (entries <= 0)
+        return -1;
+    qint64 width = -1, height = -1, bits = 1, compression = 1, samples = 1, planar = 1, rowsPerStrip = -1;
+    Field offsets;
+    for (qint64 i = 0; i < entries; ++i) {
+        const qint64 entry = directory + 2 + 12 * i;
+        const Field field = fieldAt(entry);
+        switch (number(entry, 2)) {
+        case 256: width = valueOf(field, 0); break;
+        case 257: height = valueOf(field, 0); break;
+        case 258: bits = valueOf(field, 0); break;
+        case 259: compression = valueOf(field, 0); break;
+        case 273: offsets = field; break;
+        case 277: samples = valueOf(field, 0); break;
+        case 278: rowsPerStrip = valueOf(field, 0); break;
+        case 284: planar = valueOf(field, 0); break;
+        case 322: return -1;  // tiles
+        default: break;
+        }
+    }
+    if (compression != 1 || width <= 0 || height <= 0 || bits <= 0 || samples <= 0 || offsets.count <= 0
+        || width * height > maxPixels || bits > 64 || samples > 16)
+        return -1;
+    if (rowsPerStrip <= 0 || rowsPerStrip > height)
+        rowsPerStrip = height;
+    const qint64 rowBytes = planar == 2 ? (width * bits + 7) / 8 : (width * bits * samples + 7) / 8;
+    const qint64 stripsAPlane = (height + rowsPerStrip - 1) / rowsPerStrip;
+    qint64 least = -1;
+    for (qint64 strip = 0; strip < std::min(offsets.count, stripsAPlane * (planar == 2 ? samples : 1)); ++strip) {
+        const qint64 offset = valueOf(offsets, strip);
+        if (offset < 0)
+            return -1;
+        const qint64 rows = std::min(rowsPerStrip, height - strip % stripsAPlane * rowsPerStrip);
+        least = std::max(least, offset + rows * rowBytes);
+    }
+    return least;
+}
+
+// The least a file must hold for the picture its header declares where the rows are stored as
+// they are, by the format Qt reads it as; -1 where they are packed. Qt's readers of these take
+// the whole picture's memory first and then fail at the end of the file, or give rows of
+// whatever that memory held.
+qint64 leastStoredSize(const QByteArray &bytes, const QByteArray &format, QSize declared)
+{
+    if (format == "pbm" || format == "pgm" || format == "ppm") {
+        qsizetype at = 2;
+        const qint64 width = nextNumber(bytes, at);
+        const qint64 height = nextNumber(bytes, at);
+        const char type = bytes[1];
+        const qint64 maxValue = type == '1' || type == '4' ? 1 : nextNumber(bytes, at);
+        if (width <= 0 || height <= 0 || maxValue <= 0 || width * height > maxPixels)
+            return -1;
+        // One blank after the header, then the samples.
+        const qint64 samples = width * height * (type == '3' || type == '6' ? 3 : 1);
+        switch (type) {
+        case '1':
+            return at + 1 + samples;  // a digit each, blanks between them optional
+        case '2':
+        case '3':
+            return at + 2 * samples;  // a digit and a blank each
+        case '4':
+            return at + 1 + (width + 7) / 8 * height;
+        default:
+            return at + 1 + samples * (maxValue > 255 ? 2 : 1);
+        }
+    }
+    if (format == "bmp") {
+        // Rows padded to four bytes, uncompressed or beside colour masks, from where the file
+        // header says they start.
+        const BmpHeader header = bmpHeader(bytes);
+        if (header.size == 0 || (header.compression != 0 && header.compression != 3 && header.compression != 6)
+            || header.width <= 0 || header.height <= 0 || header.bits <= 0 || header.bits > 64
+            || header.width * header.height > maxPixels)
+            return -1;
+        return std::max<qint64>(littleEndian(bytes, 10, 4), 14 + header.size)
+               + (header.width * header.bits + 31) / 32 * 4 * header.height;
+    }
+    if (format == "tga" && bytes.size() >= tgaHeader) {
+        const int type = quint8(bytes[2]);
+        if (type != 1 && type != 2 && type != 3)
+            return -1;  // run-length coded
+        const qint64 colourMap = quint8(bytes[1]) == 1 ? littleEndian(bytes, 5, 2) * ((quint8(bytes[7]) + 7) / 8) : 0;
+        const qint64 width = littleEndian(bytes, 12, 2);
+        const qint64 height = littleEndian(bytes, 14, 2);
+        return tgaHeader + quint8(bytes[0]) + colourMap + width * height * ((quint8(bytes[16]) + 7) / 8);
+    }
+    if (format == "tiff" || format == "tif")
+        return tiffStoredSize(bytes);
+    if (format == "xbm" && declared.isValid() && pixelsOf(declared) <= maxPixels)
+        return 4 * ((declared.width() + 7) / 8 * qint64(declared.height()));  // "0x" and two digits a byte
+    if (format == "xpm") {
+        // Each row is a string of so many characters a pixel.
+        const auto [width, height, colours, perPixel] = xpmValues(bytes);
+        if (width <= 0 || height <= 0 || perPixel <= 0 || width * height > maxPixels)
+            return -1;
+        return width * height * std::min<qint64>(perPixel, 16);
+    }
+    return -1;
 }
 
 // Qt's allocation limit, one setting for the whole program, raised for one read and put back.
@@ -255,13 +433,17 @@ ReadResult readAs(const QString &path, Fit fit, QSize size)
     // size, and for a TGA that Qt takes for another format by its first bytes.
     const QSize declared = reader.size();
     const QImage::Format format = reader.imageFormat();
-    const QSize byHand = sizeFromHeader(bytes, QFileInfo(path).suffix());
+    const QByteArray readAsFormat = reader.format();
+    bool tga = false;
+    const QSize byHand = sizeFromHeader(bytes, QFileInfo(path).suffix(), tga);
+    const auto tooLarge = [&result](QSize claimed) {
+        result.status = Status::TooLarge;
+        result.declaredSize = claimed;
+        return result;
+    };
     for (const QSize claimed : {declared, byHand})
-        if (claimed.isValid() && pastBounds(claimed, format)) {
-            result.status = Status::TooLarge;
-            result.declaredSize = claimed;
-            return result;
-        }
+        if (claimed.isValid() && pastBounds(claimed, format))
+            return tooLarge(claimed);
 
     // The wanted size is that of the upright picture; the reader scales the stored one.
     const bool turned = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
@@ -272,6 +454,23 @@ ReadResult readAs(const QString &path, Fit fit, QSize size)
         wanted = fitted(turned ? declared.transposed() : declared, size);
     if (wanted.isValid())
         reader.setScaledSize(turned ? wanted.transposed() : wanted);
+
+    // A quarter turn is made on a copy beside the picture as read, after any scaling: read whole,
+    // a turned picture holds twice its memory at the peak, and that counts against the bound.
+    // Qt's readers give no rows to turn one by one, so a picture past it is refused.
+    if (turned && declared.isValid()) {
+        const qint64 copy = pixelsOf(wanted.isValid() ? wanted : declared) * bytesPerPixel(format);
+        if (pixelsOf(declared) * bytesPerPixel(format) + copy > maxBytes)
+            return tooLarge(declared);
+    }
+
+    // Rows stored as they are cannot be fewer than the file holds: a file cut short gives no
+    // picture, found out before the reader takes the memory for all of it.
+    if (bytes.size() < leastStoredSize(bytes, readAsFormat, declared)) {
+        result.status = Status::NotPicture;
+        result.errorText = QStringLiteral("ファイルが途中で切れていて、見出しの言う大きさの絵に足りません。");
+        return result;
+    }
 
     // A picture within the bound above is read, though Qt's default allocation limit (128 MB,
     // some 33 million pixels) would refuse it: the limit is raised to what decoding the declared
@@ -291,11 +490,8 @@ ReadResult readAs(const QString &path, Fit fit, QSize size)
         // A TGA of the first version under another name is known only now, when no reader
         // took it.
         const QSize claimed = byHand.isValid() ? byHand : tgaSize(bytes, true);
-        if (claimed.isValid() && (pastDecoderBounds(claimed) || pastBounds(claimed, format))) {
-            result.status = Status::TooLarge;
-            result.declaredSize = claimed;
-            return result;
-        }
+        if (claimed.isValid() && (pastDecoderBounds(claimed, tga || !byHand.isValid()) || pastBounds(claimed, format)))
+            return tooLarge(claimed);
         result.status = Status::NotPicture;
         result.errorText = reader.errorString();
         return result;

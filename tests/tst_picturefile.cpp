@@ -1,6 +1,7 @@
 #include "platform/PictureFile.h"
 #include "support/Documents.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
@@ -8,7 +9,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
+
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using Status = PictureFile::ReadResult::Status;
 using WriteStatus = PictureFile::WriteResult::Status;
@@ -38,6 +43,106 @@ QByteArray contents(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The most address space the process has held, in bytes.
+qint64 peakAddressSpace()
+{
+    const QList<QByteArray> lines = contents(QStringLiteral("/proc/self/status")).split('\n');
+    for (const QByteArray &line : lines)
+        if (line.startsWith("VmPeak:"))
+            return line.mid(7).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return -1;
+}
+
+// How far one read raises the peak address space, run in a child process whose peak starts
+// where its parent stands: memory taken for a picture counts even where it is never touched,
+// so a test sees the allocation without needing the memory.
+qint64 peakGrowthOf(const std::function<void()> &read)
+{
+    int ends[2];
+    if (::pipe(ends) != 0)
+        return -1;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(ends[0]);
+        const qint64 before = peakAddressSpace();
+        read();
+        const qint64 growth = before < 0 ? -1 : peakAddressSpace() - before;
+        const bool sent = ::write(ends[1], &growth, sizeof growth) == sizeof growth;
+        ::_exit(sent ? 0 : 1);
+    }
+    ::close(ends[1]);
+    qint64 growth = -1;
+    if (child < 0 || ::read(ends[0], &growth, sizeof growth) != sizeof growth)
+        growth = -1;
+    ::close(ends[0]);
+    if (child > 0)
+        ::waitpid(child, nullptr, 0);
+    return growth;
+}
+
+// A TIFF of red, green and blue rows stored as they are, in one strip after the header, followed
+// by few bytes of its rows.
+QByteArray tiffDeclaring(quint32 width, quint32 height)
+{
+    QByteArray tiff("II*\0\x08\0\0\0", 8);
+    const auto append = [&tiff](quint32 value, int count) {
+        for (int i = 0; i < count; ++i)
+            tiff.append(char(value >> (8 * i)));
+    };
+    const struct
+    {
+        quint16 tag, type;
+        quint32 value;
+    } fields[] = {{256, 4, width},  {257, 4, height}, {258, 3, 8},        {259, 3, 1},
+                  {262, 3, 2},      {273, 4, 0},      {277, 3, 3},        {278, 4, height},
+                  {279, 4, width * height * 3}};
+    constexpr quint32 rowsAt = 8 + 2 + 9 * 12 + 4;
+    append(9, 2);
+    for (const auto &field : fields) {
+        append(field.tag, 2);
+        append(field.type, 2);
+        append(1, 4);
+        append(field.tag == 273 ? rowsAt : field.value, 4);
+    }
+    append(0, 4);
+    return tiff + QByteArray(64, '\x40');
+}
+
+// A TGA with a footer and with a name of its own ahead of its rows: without one, its first bytes
+// would be taken for an icon's.
+QByteArray tgaDeclaring(quint32 width, quint32 height)
+{
+    QByteArray tga = pictureDeclaring("tga", width, height);
+    tga[0] = 1;
+    return tga.insert(18, 'T');
+}
+
+QByteArray written(const QImage &picture, const char *format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    if (QByteArray(format) == "tiff")
+        writer.setCompression(0);  // rows as they are
+    return writer.write(picture) ? bytes : QByteArray();
+}
+
+enum class Road { Drawing, Card, Whole };
+
+PictureFile::ReadResult readBy(Road road, const QString &path)
+{
+    switch (road) {
+    case Road::Drawing:
+        return PictureFile::read(path, QSize(300, 300));
+    case Road::Card:
+        return PictureFile::readWithin(path, QSize(1920, 1080));
+    case Road::Whole:
+        break;
+    }
+    return PictureFile::read(path);
+}
+
 } // namespace
 
 class TestPictureFile : public QObject
@@ -58,6 +163,12 @@ private slots:
     void declaredHugePictureIsRefusedUnread();
     void withinTheBoundIsDecoded();
     void deepPictureIsShownAtEightBits();
+    void turnedPictureCountsItsCopy_data();
+    void turnedPictureCountsItsCopy();
+    void cutPictureIsNoPicture_data();
+    void cutPictureIsNoPicture();
+    void wholePictureIsNotTakenForCut_data();
+    void wholePictureIsNotTakenForCut();
     void writeFailsWhereNoFileCanBe_data();
     void writeFailsWhereNoFileCanBe();
     void writesOverAnExistingPicture();
@@ -286,6 +397,135 @@ void TestPictureFile::deepPictureIsShownAtEightBits()
     // Smaller than the bound, so read whole, and still brought to 8 bits.
     QCOMPARE(PictureFile::readWithin(path("deep.png"), QSize(900, 900)).picture.depth(), 32);
     QCOMPARE(PictureFile::read(path("deep.png"), QSize(30, 30)).picture.size(), QSize(30, 30));
+}
+
+void TestPictureFile::turnedPictureCountsItsCopy_data()
+{
+    QTest::addColumn<QSize>("stored");
+    QTest::addColumn<int>("road");
+    QTest::addColumn<bool>("refused");
+    // 14142 x 14142 is just within the bound at four bytes a pixel; turned, it takes twice that
+    // read whole, and more than it on every road. The roads that read it small go first: on them
+    // the reader scales while it decodes, so they cost little wherever the bound is not kept.
+    const QSize square(14142, 14142);
+    QTest::newRow("square, drawing") << square << int(Road::Drawing) << true;
+    QTest::newRow("square, card") << square << int(Road::Card) << true;
+    QTest::newRow("square, whole") << square << int(Road::Whole) << true;
+    // Half the bound read small, its turned copy small: read; read whole, past it.
+    const QSize half(10001, 10000);
+    QTest::newRow("half, drawing") << half << int(Road::Drawing) << false;
+    QTest::newRow("half, card") << half << int(Road::Card) << false;
+    QTest::newRow("half, whole") << half << int(Road::Whole) << true;
+}
+
+void TestPictureFile::turnedPictureCountsItsCopy()
+{
+    QFETCH(QSize, stored);
+    QFETCH(int, road);
+    QFETCH(bool, refused);
+    const QByteArray jpeg = pictureDeclaring("jpeg", stored.width(), stored.height(),
+                                             QImageIOHandler::TransformationRotate90);
+    QVERIFY(writeFile(path("turned.jpg"), jpeg));
+    if (QImageReader(path("turned.jpg")).transformation() != QImageIOHandler::TransformationRotate90)
+        QSKIP("the JPEG writer cannot record an orientation here");
+    const PictureFile::ReadResult result = readBy(Road(road), path("turned.jpg"));
+    if (refused) {
+        QCOMPARE(result.status, Status::TooLarge);
+        QCOMPARE(result.declaredSize, stored);
+        QVERIFY(result.picture.isNull());
+    } else {
+        QCOMPARE(result.status, Status::Ok);
+        // Stretched for the drawing; for the card upright, so taller than wide.
+        if (Road(road) == Road::Drawing)
+            QCOMPARE(result.picture.size(), QSize(300, 300));
+        else
+            QVERIFY(result.picture.height() > result.picture.width());
+    }
+    // Unturned, the same picture is within the bound on every road.
+    QVERIFY(writeFile(path("upright.jpg"), pictureDeclaring("jpeg", stored.width(), stored.height())));
+    if (Road(road) != Road::Whole)
+        QCOMPARE(readBy(Road(road), path("upright.jpg")).status, Status::Ok);
+}
+
+void TestPictureFile::cutPictureIsNoPicture_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    // Each declares a picture within the bounds and holds few bytes of it: Qt's readers take the
+    // memory of the whole picture first (hundreds of megabytes), then fail or show the rest as
+    // whatever that memory held.
+    const QByteArray few("0 1 1 0 1 0 1 1 0 0\n");
+    QTest::newRow("pbm 32767 x 6103") << "cut.pbm" << QByteArray("P4\n32767 6103\n") + few;
+    QTest::newRow("pbm as text") << "cut.pbm" << QByteArray("P1\n10000 10000\n") + few;
+    QTest::newRow("pgm") << "cut.pgm" << QByteArray("P5\n14142 14142\n255\n") + few;
+    QTest::newRow("pgm of 16 bits") << "cut.pgm" << QByteArray("P5\n14142 14142\n65535\n") + few;
+    QTest::newRow("pgm as text") << "cut.pgm" << QByteArray("P2\n14142 14142\n255\n") + few;
+    QTest::newRow("ppm 14142 x 14142") << "cut.ppm" << pictureDeclaring("ppm", 14142, 14142);
+    QTest::newRow("ppm as text") << "cut.ppm" << QByteArray("P3\n14142 14142\n255\n") + few;
+    QTest::newRow("ppm under another name") << "cut.png" << pictureDeclaring("ppm", 14142, 14142);
+    // Qt's readers of these give a picture of what the memory held, which the smaller roads
+    // scale: smaller sizes keep that cheap where the cut is not found.
+    QTest::newRow("bmp") << "cut.bmp" << pictureDeclaring("bmp", 4000, 3000);
+    QTest::newRow("tga") << "cut.tga" << tgaDeclaring(4000, 3000);
+    QTest::newRow("tiff") << "cut.tif" << tiffDeclaring(14142, 14142);
+    QTest::newRow("xpm") << "cut.xpm" << pictureDeclaring("xpm", 14142, 14142);
+    QTest::newRow("xbm") << "cut.xbm"
+                         << QByteArray("#define cut_width 4000\n#define cut_height 3000\n"
+                                       "static char cut_bits[] = {\n 0x00, 0xff, 0x0f,\n");
+}
+
+void TestPictureFile::cutPictureIsNoPicture()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QVERIFY(writeFile(dir.filePath(name), bytes));
+    for (const Road road : {Road::Drawing, Road::Card, Road::Whole}) {
+        const PictureFile::ReadResult result = readBy(road, dir.filePath(name));
+        QCOMPARE(result.status, Status::NotPicture);
+        QVERIFY(!result.errorText.isEmpty());
+        QVERIFY(result.picture.isNull());
+        // Found out before the picture's memory is taken: well under the 25 MB of the PBM.
+        const qint64 growth = peakGrowthOf([&] { readBy(road, dir.filePath(name)); });
+        QVERIFY2(growth >= 0 && growth < 8 << 20, qPrintable(QString::number(growth >> 20) + " MB"));
+    }
+}
+
+void TestPictureFile::wholePictureIsNotTakenForCut_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("rowsLast");
+    // Pictures complete to their last byte are read, whatever follows their rows; where the rows
+    // come last, one byte fewer is a cut picture.
+    const QImage picture = twoHalves(37, 23);
+    for (const char *format : {"pbm", "pgm", "ppm", "bmp"})
+        QTest::newRow(format) << QStringLiteral("whole.%1").arg(format) << written(picture, format) << true;
+    QTest::newRow("bmp of 8 bits") << "whole.bmp" << written(picture.convertToFormat(QImage::Format_Indexed8), "bmp")
+                                   << true;
+    QTest::newRow("bmp with transparency") << "whole.bmp"
+                                           << written(picture.convertToFormat(QImage::Format_ARGB32), "bmp") << true;
+    QTest::newRow("pgm as text") << "whole.pgm" << QByteArray("P2\n2 2\n255\n0 64\n128 255\n") << false;
+    QTest::newRow("tga") << "whole.tga" << tgaDeclaring(4, 4) << false;
+    QTest::newRow("tiff") << "whole.tif" << written(picture, "tiff") << false;
+    QTest::newRow("tiff by hand") << "whole.tif" << tiffDeclaring(4, 4) << false;
+    QTest::newRow("xpm") << "whole.xpm" << written(picture, "xpm") << false;
+    QTest::newRow("xbm") << "whole.xbm" << written(picture, "xbm") << false;
+}
+
+void TestPictureFile::wholePictureIsNotTakenForCut()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, rowsLast);
+    QVERIFY(!bytes.isEmpty());
+    QVERIFY(writeFile(dir.filePath(name), bytes));
+    const PictureFile::ReadResult whole = PictureFile::read(dir.filePath(name));
+    QCOMPARE(whole.status, Status::Ok);
+    QVERIFY(!whole.picture.isNull());
+    if (rowsLast) {
+        QVERIFY(writeFile(dir.filePath(name), bytes.chopped(1)));
+        QCOMPARE(PictureFile::read(dir.filePath(name)).status, Status::NotPicture);
+    }
 }
 
 void TestPictureFile::writeFailsWhereNoFileCanBe_data()

@@ -9,6 +9,9 @@
 #include <QImageWriter>
 #include <QPlainTextEdit>
 
+#include <algorithm>
+#include <iterator>
+
 QByteArray readFile(const QString &path)
 {
     QFile f(path);
@@ -96,7 +99,8 @@ QByteArray pngDeclaring(quint32 width, quint32 height, int bitDepth, int colourT
     return png;
 }
 
-QByteArray pictureDeclaring(const QByteArray &format, quint32 width, quint32 height)
+QByteArray pictureDeclaring(const QByteArray &format, quint32 width, quint32 height,
+                            QImageIOHandler::Transformations turn)
 {
     const QByteArray someData(64, '\0');
     if (format == "png")
@@ -145,6 +149,20 @@ QByteArray pictureDeclaring(const QByteArray &format, quint32 width, quint32 hei
         buffer.open(QIODevice::WriteOnly);
         if (!QImageWriter(&buffer, "jpeg").write(picture))
             return QByteArray();
+        // The orientation goes into an Exif block of its own after the start: a TIFF header, one
+        // directory entry (orientation, a short, one value) and no next directory.
+        if (turn != QImageIOHandler::TransformationNone) {
+            const QImageIOHandler::Transformations inExifOrder[] = {
+                QImageIOHandler::TransformationNone,         QImageIOHandler::TransformationMirror,
+                QImageIOHandler::TransformationRotate180,    QImageIOHandler::TransformationFlip,
+                QImageIOHandler::TransformationFlipAndRotate90, QImageIOHandler::TransformationRotate90,
+                QImageIOHandler::TransformationMirrorAndRotate90, QImageIOHandler::TransformationRotate270};
+            const char orientation = char(1 + (std::find(std::begin(inExifOrder), std::end(inExifOrder), turn)
+                                               - std::begin(inExifOrder)));
+            const QByteArray exif = QByteArray("Exif\0\0MM\0\x2a\0\0\0\x08\0\x01\x01\x12\0\x03\0\0\0\x01\0", 25)
+                                    + orientation + QByteArray(6, '\0');
+            jpeg.insert(2, QByteArray("\xff\xe1\0", 3) + char(exif.size() + 2) + exif);
+        }
         for (qsizetype at = 2; at + 9 <= jpeg.size() && quint8(jpeg[at]) == 0xff;) {
             const quint8 marker = quint8(jpeg[at + 1]);
             if (marker >= 0xc0 && marker <= 0xc2) {

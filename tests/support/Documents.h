@@ -3,6 +3,7 @@
 // Files and document windows for the tests that work on documents.
 
 #include <QByteArray>
+#include <QImageIOHandler>
 #include <QString>
 
 class TextWindow;
@@ -26,5 +27,7 @@ QByteArray pngDeclaring(quint32 width, quint32 height, int bitDepth = 8, int col
 
 // A small picture of the format ("bmp", "ppm", "tga", "xpm", "png" or "jpeg") whose header
 // declares width x height pixels, followed by little or no data. The TGA carries the footer
-// that lets a reader know it by its bytes. Empty for another format.
-QByteArray pictureDeclaring(const QByteArray &format, quint32 width, quint32 height);
+// that lets a reader know it by its bytes; the JPEG carries turn as its orientation. Empty for
+// another format.
+QByteArray pictureDeclaring(const QByteArray &format, quint32 width, quint32 height,
+                            QImageIOHandler::Transformations turn = QImageIOHandler::TransformationNone);
