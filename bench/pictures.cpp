@@ -1,8 +1,10 @@
 // Reading pictures: large pictures read for the card (brought down to a full-HD screen as they
 // are read), for the drawing (at its designed 300 x 300) and whole, each in a process of its own
-// so that its peak memory is its own; then pictures whose headers declare more than the program
-// reads, refused from the header alone, against the goal of a refusal well under a second
-// (decoding such a picture takes minutes).
+// so that its peak memory is its own; small files that claim large pictures on the same roads (a
+// photo turned a quarter by its orientation, and files cut short of the rows their headers
+// declare); then pictures whose headers declare more than the program reads, refused from the
+// header alone, against the goal of a refusal well under a second (decoding such a picture takes
+// minutes).
 //
 //   QT_QPA_PLATFORM=offscreen bench_pictures [--runs N]        (bench/pictures.sh)
 
@@ -128,23 +130,53 @@ bool writeDeepPng(const QString &path, QSize size)
 
 enum class Road { Card, Drawing, Whole };
 
+// What the program is to make of a picture.
+enum class Outcome {
+    Read,
+    Refused,  // past the program's bounds: the time and memory of saying so
+    Cut,      // shorter than its rows: no picture, and no memory taken for one
+};
+
 struct Picture
 {
     const char *name;
     QSize size;
-    int quality;   // for JPEG; -1 for a 16-bit PNG
+    int quality;   // for JPEG; DeepPng, or Made by madeBytes
     const char *about;
     std::vector<Road> roads;
-    bool refused;  // past the program's bounds: the time and memory of saying so
+    Outcome outcome;
 };
 
+constexpr int DeepPng = -1;
+constexpr int Made = -2;
+const std::vector<Road> everyRoad = {Road::Card, Road::Drawing, Road::Whole};
+
 const Picture pictures[] = {
-    {"camera.jpg", QSize(8256, 5504), 85, "8256 x 5504 JPEG (camera photo)", {Road::Card, Road::Whole}, false},
-    {"large.png", QSize(7000, 7000), 0, "7000 x 7000 PNG", {Road::Card, Road::Drawing, Road::Whole}, false},
-    {"large.bmp", QSize(7000, 5000), 0, "7000 x 5000 BMP (no scaling decoder)", {Road::Card, Road::Whole}, false},
-    {"deep.png", QSize(7000, 7000), -1, "7000 x 7000 16-bit PNG", {Road::Card, Road::Drawing}, false},
-    {"deeper.png", QSize(14000, 14000), -1, "14000 x 14000 16-bit PNG (1.6 GB)", {Road::Card, Road::Drawing}, true},
+    {"camera.jpg", QSize(8256, 5504), 85, "8256 x 5504 JPEG (camera photo)", {Road::Card, Road::Whole}, Outcome::Read},
+    {"large.png", QSize(7000, 7000), 0, "7000 x 7000 PNG", everyRoad, Outcome::Read},
+    {"large.bmp", QSize(7000, 5000), 0, "7000 x 5000 BMP (no scaling decoder)", {Road::Card, Road::Whole}, Outcome::Read},
+    {"deep.png", QSize(7000, 7000), DeepPng, "7000 x 7000 16-bit PNG", {Road::Card, Road::Drawing}, Outcome::Read},
+    {"deeper.png", QSize(14000, 14000), DeepPng, "14000 x 14000 16-bit PNG (1.6 GB)", {Road::Card, Road::Drawing}, Outcome::Refused},
+    {"turned.jpg", QSize(14142, 14142), Made, "14142 x 14142 JPEG turned, tiny file", everyRoad, Outcome::Refused},
+    {"turned-half.jpg", QSize(10001, 10000), Made, "10001 x 10000 JPEG turned, tiny file", {Road::Card, Road::Drawing}, Outcome::Read},
+    {"turned-half-whole.jpg", QSize(10001, 10000), Made, "10001 x 10000 JPEG turned, tiny file", {Road::Whole}, Outcome::Refused},
+    {"cut.pbm", QSize(32767, 6103), Made, "32767 x 6103 PBM cut short", everyRoad, Outcome::Cut},
+    {"cut.ppm", QSize(14142, 14142), Made, "14142 x 14142 PPM cut short", everyRoad, Outcome::Cut},
+    {"cut.bmp", QSize(14142, 14142), Made, "14142 x 14142 BMP cut short", everyRoad, Outcome::Cut},
 };
+
+// The bytes of the small files above that claim large pictures.
+QByteArray madeBytes(const Picture &picture)
+{
+    const quint32 width = picture.size.width();
+    const quint32 height = picture.size.height();
+    const QByteArray name(picture.name);
+    if (name.endsWith(".jpg"))
+        return pictureDeclaring("jpeg", width, height, QImageIOHandler::TransformationRotate90);
+    if (name.endsWith(".pbm"))
+        return "P4\n" + QByteArray::number(width) + ' ' + QByteArray::number(height) + "\n" + QByteArray(16, '\0');
+    return pictureDeclaring(name.sliced(name.lastIndexOf('.') + 1), width, height);
+}
 
 const char *nameOf(Road road)
 {
@@ -160,7 +192,7 @@ const char *nameOf(Road road)
 }
 
 // One read of one picture, in this process: its time and the process's peak memory.
-int readOne(const QString &path, const QString &road, bool refusal, int runs)
+int readOne(const QString &path, const QString &road, Outcome outcome, int runs)
 {
     const double before = BenchSupport::peakMiB();
     QSize got;
@@ -170,12 +202,17 @@ int readOne(const QString &path, const QString &road, bool refusal, int runs)
         const PictureFile::ReadResult result = road == nameOf(Road::Card) ? PictureFile::readWithin(path, FullHD)
                                                : road == nameOf(Road::Drawing) ? PictureFile::read(path, DrawingSize)
                                                                                : PictureFile::read(path);
-        ok = ok && result.status == (refusal ? Status::TooLarge : Status::Ok);
+        const Status wanted = outcome == Outcome::Refused ? Status::TooLarge
+                              : outcome == Outcome::Cut   ? Status::NotPicture
+                                                          : Status::Ok;
+        ok = ok && result.status == wanted;
         got = result.picture.size();
     });
-    std::printf("%8.1f ms  peak %7.1f MiB (%.1f before)  %s%s\n", ms, BenchSupport::peakMiB(), before,
-                refusal ? "refused" : qPrintable(QStringLiteral("%1 x %2").arg(got.width()).arg(got.height())),
-                ok ? "" : refusal ? "  NOT REFUSED" : "  FAILED");
+    const QString what = outcome == Outcome::Refused ? QStringLiteral("refused")
+                         : outcome == Outcome::Cut   ? QStringLiteral("no picture")
+                                                     : QStringLiteral("%1 x %2").arg(got.width()).arg(got.height());
+    std::printf("%8.1f ms  peak %7.1f MiB (%.1f before)  %s%s\n", ms, BenchSupport::peakMiB(), before, qPrintable(what),
+                ok ? "" : outcome == Outcome::Refused ? "  NOT REFUSED" : outcome == Outcome::Cut ? "  NOT FOUND CUT" : "  FAILED");
     return ok ? 0 : 1;
 }
 
@@ -189,12 +226,18 @@ int main(int argc, char **argv)
     if (const qsizetype at = args.indexOf("--runs"); at >= 0 && at + 1 < args.size())
         runs = std::max(1, args[at + 1].toInt());
     if (const qsizetype at = args.indexOf("--read"); at >= 0 && at + 2 < args.size())
-        return readOne(args[at + 1], args[at + 2], args.contains("--refused"), runs);
+        return readOne(args[at + 1], args[at + 2],
+                       args.contains("--refused") ? Outcome::Refused
+                       : args.contains("--cut")   ? Outcome::Cut
+                                                  : Outcome::Read,
+                       runs);
 
     QTemporaryDir dir;
     for (const Picture &picture : pictures) {
         const QString path = dir.filePath(picture.name);
-        if (!(picture.quality < 0 ? writeDeepPng(path, picture.size) : writePhoto(path, picture.size, picture.quality))) {
+        if (!(picture.quality == Made      ? writeFile(path, madeBytes(picture))
+              : picture.quality == DeepPng ? writeDeepPng(path, picture.size)
+                                           : writePhoto(path, picture.size, picture.quality))) {
             std::fprintf(stderr, "cannot write %s\n", picture.name);
             return 1;
         }
@@ -206,8 +249,10 @@ int main(int argc, char **argv)
             std::printf("%-38s %-8s", picture.about, nameOf(road));
             std::fflush(stdout);
             QStringList arguments{"--runs", QString::number(runs), "--read", dir.filePath(picture.name), nameOf(road)};
-            if (picture.refused)
+            if (picture.outcome == Outcome::Refused)
                 arguments << "--refused";
+            else if (picture.outcome == Outcome::Cut)
+                arguments << "--cut";
             QProcess reader;
             reader.setProcessChannelMode(QProcess::ForwardedOutputChannel);
             reader.start(QCoreApplication::applicationFilePath(), arguments);
