@@ -45,17 +45,23 @@ inline QString generateText(qint64 utf8Bytes, std::span<const char *const> engli
     return text;
 }
 
-// The process's resident high-water mark (its own since exec, unlike the rusage figure).
-inline double peakMiB()
+// A figure of the process's status in MiB, by its field's name.
+inline double statusMiB(const QByteArray &field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;
     return -1;
 }
+
+// The process's resident high-water mark (its own since exec, unlike the rusage figure).
+inline double peakMiB() { return statusMiB("VmHWM"); }
+
+// The most address space the process has held: memory taken but never touched counts here.
+inline double peakAddressMiB() { return statusMiB("VmPeak"); }
 
 // Median milliseconds of runs; setup runs untimed before each.
 inline double medianMs(int runs, const std::function<void()> &step, const std::function<void()> &setup = {})

@@ -1,6 +1,7 @@
 // Reading pictures: large pictures read for the card (brought down to a full-HD screen as they
 // are read), for the drawing (at its designed 300 x 300) and whole, each in a process of its own
-// so that its peak memory is its own; small files that claim large pictures on the same roads (a
+// so that its peak memory is its own (resident, and the address space a read added: a picture's
+// memory taken and never touched shows only there); small files that claim large pictures on the same roads (a
 // photo turned a quarter by its orientation, and files cut short of the rows their headers
 // declare); then pictures whose headers declare more than the program reads, refused from the
 // header alone, against the goal of a refusal well under a second (decoding such a picture takes
@@ -195,6 +196,7 @@ const char *nameOf(Road road)
 int readOne(const QString &path, const QString &road, Outcome outcome, int runs)
 {
     const double before = BenchSupport::peakMiB();
+    const double addressBefore = BenchSupport::peakAddressMiB();
     QSize got;
     bool ok = true;
     using Status = PictureFile::ReadResult::Status;
@@ -211,7 +213,8 @@ int readOne(const QString &path, const QString &road, Outcome outcome, int runs)
     const QString what = outcome == Outcome::Refused ? QStringLiteral("refused")
                          : outcome == Outcome::Cut   ? QStringLiteral("no picture")
                                                      : QStringLiteral("%1 x %2").arg(got.width()).arg(got.height());
-    std::printf("%8.1f ms  peak %7.1f MiB (%.1f before)  %s%s\n", ms, BenchSupport::peakMiB(), before, qPrintable(what),
+    std::printf("%8.1f ms  peak %7.1f MiB (%.1f before), address space +%7.1f MiB  %s%s\n", ms, BenchSupport::peakMiB(),
+                before, BenchSupport::peakAddressMiB() - addressBefore, qPrintable(what),
                 ok ? "" : outcome == Outcome::Refused ? "  NOT REFUSED" : outcome == Outcome::Cut ? "  NOT FOUND CUT" : "  FAILED");
     return ok ? 0 : 1;
 }
