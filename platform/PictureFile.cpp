@@ -273,7 +273,7 @@ qint64 tiffStoredSize(const QByteArray &bytes)
         }
     }
     if (compression != 1 || width <= 0 || height <= 0 || bits <= 0 || samples <= 0 || offsets.count <= 0
-        || width * height > maxPixels || bits > 64 || samples > 16)
+        || width > maxPixels || height > maxPixels || width * height > maxPixels || bits > 64 || samples > 16)
         return -1;
     if (rowsPerStrip <= 0 || rowsPerStrip > height)
         rowsPerStrip = height;
