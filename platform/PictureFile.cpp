@@ -464,7 +464,7 @@ ReadResult readAs(const QString &path, Fit fit, QSize size)
             return tooLarge(declared);
     }
 
-    // Rows stored as they are cannot be fewer than the file holds: a file cut short gives no
+    // Where the rows are stored as they are, the file must hold them all: one cut short gives no
     // picture, found out before the reader takes the memory for all of it.
     if (bytes.size() < leastStoredSize(bytes, readAsFormat, declared)) {
         result.status = Status::NotPicture;
