@@ -66,29 +66,19 @@ if [ ! -f "$build/compile_commands.json" ] || [ ! -d "$build/program-files" ]; t
   exit 1
 fi
 
-# name <absolute path>: the file's name, from the tree's root as spelled (".." resolved, links
-# kept), or "@build/..." for a file the build makes.
-export repo build
-name() {
-  local p
-  p=$(realpath -ms -- "$1")
-  case $p in
-    "$build"/*) echo "@build/${p#"$build"/}" ;;
-    "$repo"/*) echo "${p#"$repo"/}" ;;
-    *) echo "$p" ;;
-  esac
-}
-
-# The program's files: <name> <target> <absolute path>, moc's output left out.
+# The program's files: <name> <target> <absolute path>, moc's output left out. A name is the
+# path from the tree's root as the build lists it (".." resolved, links kept), or "@build/..."
+# for a file the build makes.
 for list in "$build"/program-files/*; do
-  target=${list##*/}
-  { read -r dir; while read -r f; do
-      [ -n "$f" ] || continue
-      case $f in /*) ;; *) f=$dir/$f ;; esac
-      case $f in */"${target}_autogen"/*) continue ;; esac
-      printf '%s\t%s\t%s\n' "$(name "$f")" "$target" "$f"
-    done; } < "$list"
-done | sort -u > "$tmp/files"
+  awk -v t="${list##*/}" 'NR == 1 { dir = $0; next }
+    NF { f = ($0 ~ /^\//) ? $0 : dir "/" $0; if (index(f, "/" t "_autogen/") == 0) print t "\t" f }' "$list"
+done > "$tmp/listed"
+cut -f2 "$tmp/listed" | tr '\n' '\0' | xargs -0 -r realpath -ms -- | paste "$tmp/listed" - |
+  awk -F'\t' -v repo="$repo/" -v build="$build/" '{ p = $3
+    if (index(p, build) == 1) n = "@build/" substr(p, length(build) + 1)
+    else if (index(p, repo) == 1) n = substr(p, length(repo) + 1)
+    else n = p
+    print n "\t" $1 "\t" $3 }' | sort -u > "$tmp/files"
 
 # The compile commands of the program's files: <absolute path> <folder> <command>, and each
 # target's first command, the flags its headers are read with.
