@@ -14,6 +14,10 @@
 # reached through platform/. Tests and benchmarks are no target of the program and are not checked.
 #   scripts/check-layers.sh [<build folder>]   (without one, a configure into a temporary folder)
 set -euo pipefail
+# A build folder named from where the command runs.
+args=()
+for a in "$@"; do if [ -d "$a" ]; then a=$(cd "$a" && pwd -P); fi; args+=("$a"); done
+set -- ${args[@]+"${args[@]}"}
 cd "$(dirname "$0")/.."
 
 widgets_dir=$(find /usr/include /usr/local/include -maxdepth 4 -type d -name QtWidgets 2>/dev/null | head -n 1)

@@ -17,11 +17,13 @@
 # makes them and runs the build's steps that generate sources, nothing else. With --out, the
 # folder receives:
 #   files    <name><TAB><target><TAB><path> for every file of the program's targets;
-#   windows  <header><TAB><line><TAB><its source line> for every class built on Window, through any base,
-#            outside platform/ (the compiler's view, clang-query on the headers the program
-#            includes, with their target's flags), the document window (TextWindow) aside.
+#   windows  <header><TAB><line><TAB><its source line> for every class built on Window, through
+#            any base, outside platform/ (the compiler's view: clang-query on the files the
+#            program includes, read together with their target's flags; files that do not
+#            compile together fail), the document window (TextWindow) aside.
 # Needs no build; scripts/include-pairs.sh and scripts/check-layers.sh read it.
 set -euo pipefail
+start=$PWD
 cd "$(dirname "$0")/.."
 repo=$(pwd -P)
 
@@ -33,6 +35,8 @@ while [ $# -gt 0 ]; do
     *) build=$1; shift ;;
   esac
 done
+case $build in /*|'') ;; *) build=$start/$build ;; esac
+case $keep in /*|'') ;; *) keep=$start/$keep ;; esac
 
 qt_root=$(pkg-config --variable=includedir Qt6Core 2>/dev/null || true)
 if [ -z "$qt_root" ] || [ ! -d "$qt_root/QtWidgets" ]; then
@@ -41,7 +45,7 @@ if [ -z "$qt_root" ] || [ ! -d "$qt_root/QtWidgets" ]; then
 fi
 
 tmp=$(mktemp -d)
-trap '[ -n "${KEEP_TMP:-}" ] || rm -rf "$tmp"' EXIT
+trap 'rm -rf "$tmp"' EXIT
 
 if [ -z "$build" ]; then
   build=$tmp/build
@@ -50,15 +54,19 @@ if [ -z "$build" ]; then
     echo "include-graph: the configure failed" >&2
     exit 1
   fi
-  # The sources the build generates (custom commands; moc's output aside), made before reading.
+  # The sources the build generates (custom commands; moc's output aside), made before reading:
+  # each step's own command only, as asking ninja for the file would first build the libraries
+  # its target links. A step that needs something built fails here.
   mapfile -t generated < <(ninja -C "$build" -t targets all |
     awk -F': ' '$2 == "CUSTOM_COMMAND" && $1 !~ /_autogen\// &&
                 $1 ~ /\.(h|hh|hpp|hxx|inc|ipp|tcc|c|cc|cp|cpp|cxx|c\+\+|C)$/ { print $1 }')
-  if [ ${#generated[@]} -gt 0 ] && ! ninja -C "$build" -- "${generated[@]}" > "$tmp/generate.log" 2>&1; then
-    cat "$tmp/generate.log" >&2
-    echo "include-graph: the build's generating steps failed" >&2
-    exit 1
-  fi
+  for g in ${generated[@]+"${generated[@]}"}; do
+    if ! (cd "$build" && sh -c "$(ninja -t commands -s -- "$g")") > "$tmp/generate.log" 2>&1; then
+      cat "$tmp/generate.log" >&2
+      echo "include-graph: the build's step making $g failed (it may need a build: give the build folder)" >&2
+      exit 1
+    fi
+  done
 fi
 build=$(cd "$build" && pwd -P)
 if [ ! -f "$build/compile_commands.json" ] || [ ! -d "$build/program-files" ]; then
@@ -97,9 +105,9 @@ mkdir "$out"
 # and, through -MG, the headers no folder of its path holds. The command's own flags, its output
 # and source aside; directives only: the conditions are evaluated, nothing else is expanded.
 scan() {
-  local line n f dir cmd kind target a skip
+  local line n f dir cmd a skip
   for line; do
-    IFS=$'\t' read -r n f dir cmd kind target <<< "$line"
+    IFS=$'\t' read -r n f dir cmd _ <<< "$line"
     eval "a=($cmd)"
     local flags=()
     skip=0

@@ -17,6 +17,10 @@
 #                                     and on a tool window reached outside app/ and its own folder
 # Each takes the build folder to read after it; without one, a configure into a temporary folder.
 set -euo pipefail
+# A build folder named from where the command runs.
+args=()
+for a in "$@"; do if [ -d "$a" ]; then a=$(cd "$a" && pwd -P); fi; args+=("$a"); done
+set -- ${args[@]+"${args[@]}"}
 cd "$(dirname "$0")/.."
 
 mode=
