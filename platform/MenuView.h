@@ -1,8 +1,8 @@
 #pragma once
 
-// The toolkit's views of the shared menu bar. The bar's item tree lives above (app/); its items'
-// actions are not widgets and are shared by every view. Here are the menus that show them and
-// the bars that hold the menus.
+// The toolkit's views of the shared menu bar. The bar's item tree lives above (shared/); its
+// items' actions are not widgets and are shared by every view. Here are the menus that show them
+// and the bars that hold the menus.
 
 #include <QList>
 #include <functional>

@@ -4,7 +4,8 @@
 #include <QSize>
 #include <QString>
 
-// The one reader and the one writer of picture files, shared by the drawing and the card.
+// The one reader and the one writer of picture files, shared by the drawing, the card and the
+// cat's face.
 // No dialogs: the result names what happened and the window decides what to show.
 namespace PictureFile {
 

@@ -1,24 +1,34 @@
 #!/usr/bin/env bash
 # Counts how the program's folders include each other, and which files reach another folder's
-# tool window, from the includes as the compiler finds them (scripts/include-graph.sh: whatever
-# the spelling, an include counts for the file it lands on). A folder's model/ counts as a folder
-# of its own. Tests and benchmarks are not program code (they include app/ and every window) and
-# are left out.
+# tool window, from the includes as the compiler finds them in the files the build compiles into
+# the program (scripts/include-graph.sh: each with its compile command; whatever the spelling, an
+# include counts for the file it lands on). A folder's model/ counts as a folder of its own. Tests
+# and benchmarks are no target of the program (they include app/ and every window) and are left
+# out; a file of theirs that the build compiles into the program counts where it is listed.
 # - A circle is drawn from the files' own includes, the edges of their include trees (taking every
 #   header a file reaches would join all folders through platform/).
 # - app/ and tool windows count where they are reached, through any chain of includes.
-# - A tool window is a class built on Window, through any base (WindowClass<W>, TwoFieldRunner<W>
-#   ...), found in the program's class declarations; the document window (the runners open their
-#   output in it) aside.
+# - A tool window is a class built on Window, through any base (WindowClass<W>, TwoFieldRunner<W>,
+#   an alias ...), as the compiler sees the classes of the headers the program includes; the
+#   document window (the class TextWindow: the runners open their output in it) aside.
 #   scripts/include-pairs.sh          the figures (the pairs leave platform/ out: all include it)
 #   scripts/include-pairs.sh -v       the figures and the pairs, circles and files behind them
 #   scripts/include-pairs.sh --check  fails on a circle of folders, on app/ reached from outside it
 #                                     and on a tool window reached outside app/ and its own folder
+# Each takes the build folder to read after it; without one, a configure into a temporary folder.
 set -euo pipefail
+# A build folder named from where the command runs.
+args=()
+for a in "$@"; do if [ -d "$a" ]; then a=$(cd "$a" && pwd -P); fi; args+=("$a"); done
+set -- ${args[@]+"${args[@]}"}
 cd "$(dirname "$0")/.."
 
-mode=${1:-}
-graph=$(scripts/include-graph.sh)
+mode=
+if [ "${1:-}" = "-v" ] || [ "${1:-}" = "--check" ]; then mode=$1; shift; fi
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+scripts/include-graph.sh --out "$tmp" "$@" > "$tmp/graph"
+graph=$(cat "$tmp/graph")
 
 # "<folder>/model" or the top folder.
 folder_awk='function folder(p,  a, n) { n = split(p, a, "/"); return (n > 2 && a[2] == "model") ? a[1] "/model" : a[1] }'
@@ -53,22 +63,8 @@ circles=$(printf '%s\n' "$edges" | awk 'NF {
     }
   }')
 
-# Tool windows: the classes built on Window, through any chain of bases, and their headers.
-read -ra subsystems <<< "$(sed -nE 's/^set\(SUBSYSTEMS (.*)\)$/\1/p' CMakeLists.txt)"
-folders=(platform "${subsystems[@]}")
-tool_headers=$(find "${folders[@]}" -name '*.h' -type f | sort |
-  xargs perl -0777 -ne 's{//[^\n]*}{}g; s{/\*.*?\*/}{}gs;
-    while (/\b(?:class|struct)\s+(\w+)\s*(?:final\s*)?:(?!:)([^;{]*)\{/g) { my ($c, $b) = ($1, $2); $b =~ s/\s+/ /g; print "$ARGV\t$c\t$b\n" }' |
-  awk -F'\t' '{ file[NR] = $1; name[NR] = $2; bases[NR] = " " $3 " " }
-    END {
-      window["Window"] = 1
-      do {
-        grew = 0
-        for (i = 1; i <= NR; i++) if (!(name[i] in window))
-          for (w in window) if (match(bases[i], "[^A-Za-z0-9_]" w "[^A-Za-z0-9_]")) { window[name[i]] = 1; grew = 1; break }
-      } while (grew)
-      for (i = 1; i <= NR; i++) if ((name[i] in window) && file[i] !~ /^platform\// && file[i] !~ /\/model\//) print file[i]
-    }' | grep -vx 'editor/TextWindow\.h' | sort -u)
+# Tool windows: the headers that hold a class built on Window (outside platform/).
+tool_headers=$(cut -f1 "$tmp/windows" | sort -u)
 
 # "file window" for every file outside app/ and the window's folder that reaches it.
 reachers=$(printf '%s\n' "$graph" | awk -F'\t' -v headers="$tool_headers" '
@@ -98,7 +94,9 @@ if [ "$mode" = "--check" ]; then
     echo "include-pairs: app/ reached from below:" >&2; printf '%s\n' "$upward" >&2; failed=1
   fi
   # Only the launch table (app/) names the tools' windows.
-  if outside=$(printf '%s\n' "$reachers" | grep -v '^app/' | awk 'NF { print $1 " reaches " $2 }' | grep .); then
+  if outside=$(printf '%s\n' "$reachers" | grep -v '^app/' | awk -F'\t' '
+        FILENAME == ARGV[1] { if (!($1 in at)) at[$1] = $1 ":" $2 ": " $3; next }
+        { split($0, r, " "); if (r[1] != "") print r[1] " reaches " r[2] " (" at[r[2]] ")" }' "$tmp/windows" - | grep .); then
     echo "include-pairs: another folder's tool window reached outside app/:" >&2; printf '%s\n' "$outside" >&2; failed=1
   fi
   exit $failed

@@ -76,7 +76,7 @@ private:
     std::unique_ptr<MenuView> submenu;
 };
 
-// The quit item: with no handler marking the command handled, choosing it quits.
+// The quit item: unless a handler stops the routing, choosing it quits.
 class QuitMenuItem : public MenuItem
 {
     Q_OBJECT
