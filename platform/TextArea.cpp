@@ -37,6 +37,17 @@ protected:
         }
         return QPlainTextEdit::event(event);
     }
+    // Pasted and dropped text goes in as typed text does, in the style of the text typed next;
+    // put in as a fragment, it would be reported as a change of its whole line.
+    void insertFromMimeData(const QMimeData *source) override
+    {
+        if (!source || !source->hasText()) {
+            QPlainTextEdit::insertFromMimeData(source);
+            return;
+        }
+        textCursor().insertText(shownText(source->text()));
+        ensureCursorVisible();
+    }
     // A drag of files the owner takes: accepted, and nothing else happens to the text.
     bool filesTaken(QDropEvent *event, bool dropped) const
     {

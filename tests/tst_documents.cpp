@@ -594,7 +594,8 @@ void TestDocuments::codesKeptThroughAnyEdits()
         } else if (step == "del") {
             QTest::keyClick(editor, Qt::Key_Delete);
         } else if (step == "undo") {
-            QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+            // As the text's context menu undoes: the menu bar's Undo is the drawing's.
+            editor->undo();
         } else if (step == "redo") {
             editor->redo();
         } else if (step == "save") {
