@@ -506,9 +506,8 @@ void TestDocuments::codesKeptThroughAnyEdits_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     // Each step: "^" and "$" the start and end of the text, "down", "right", "shift+right",
-    // "<" BackSpace,
-    // "del" Delete, "undo", "redo", "save", "paste:" and "replace:find/with" (the find command)
-    // followed by their text; anything else is typed.
+    // "<" BackSpace, "del" Delete, "undo", "redo", "save", "paste:" and "replace:find/with" (the
+    // find command) followed by their text; anything else is typed.
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QByteArray>("saved");
 
