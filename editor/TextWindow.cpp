@@ -20,6 +20,9 @@ void TextWindow::CreateControls0()
     auto &area = createControl<TextArea>(TextWindowDesign.control(QStringLiteral("TextField")));
     area.Open = [this](TextArea &a) { TextField_Open(a); };
     area.TextChange = [this](TextArea &a) { TextField_TextChange(a); };
+    area.TextEdit = [this](TextArea &a, qint64 at, qint64 removed, qint64 added) {
+        TextField_TextEdit(a, at, removed, added);
+    };
     area.SelChange = [this](TextArea &a) { TextField_SelChange(a); };
     createControl<::TextField>(TextWindowDesign.control(QStringLiteral("MessageField")));
 }
@@ -34,6 +37,11 @@ void TextWindow::TextField_Open(TextArea &area)
 }
 
 void TextWindow::TextField_TextChange(TextArea &) { document.textChanged(); }
+
+void TextWindow::TextField_TextEdit(TextArea &, qint64 at, qint64 removed, qint64 added)
+{
+    document.textEdited(at, removed, added);
+}
 
 void TextWindow::TextField_SelChange(TextArea &area) { SelectionRule(area); }
 

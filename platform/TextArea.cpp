@@ -37,6 +37,17 @@ protected:
         }
         return QPlainTextEdit::event(event);
     }
+    // Pasted and dropped text goes in as typed text does, in the style of the text typed next;
+    // put in as a fragment, it would be reported as a change of its whole line.
+    void insertFromMimeData(const QMimeData *source) override
+    {
+        if (!source || !source->hasText()) {
+            QPlainTextEdit::insertFromMimeData(source);
+            return;
+        }
+        textCursor().insertText(shownText(source->text()));
+        ensureCursorVisible();
+    }
     // A drag of files the owner takes: accepted, and nothing else happens to the text.
     bool filesTaken(QDropEvent *event, bool dropped) const
     {
@@ -129,10 +140,18 @@ TextArea::TextArea(::Window &window) : Control(window, Kind)
         if (moved == endMark)
             charactersMoved = true;
     });
+    // The document reports the span of one edit (grown to take in all of an edit block) just
+    // before it says the contents changed.
+    connect(view->document(), &QTextDocument::contentsChange, this, [this](int at, int removed, int added) {
+        editAt = at;
+        editRemoved = removed;
+        editAdded = added;
+    });
     connect(view->document(), &QTextDocument::contentsChanged, this, [this] {
         if (!charactersMoved || settingText)
             return;
         charactersMoved = false;
+        fire(TextEdit, *this, editAt, editRemoved, editAdded);
         fire(TextChange, *this);
     });
     connect(view, &QPlainTextEdit::selectionChanged, this, [this] { fire(SelChange, *this); });
@@ -258,13 +277,16 @@ void TextArea::setText(const QString &text)
     // compare with.
     const bool sameLength = doc->characterCount() - 1 == shown.size();
     const QString before = sameLength ? doc->toRawText() : QString();
+    const qint64 oldLength = doc->characterCount() - 1;
     settingText = true;
     editor()->setPlainText(shown);
     settingText = false;
     charactersMoved = false;
     endMark.movePosition(QTextCursor::End);
-    if (!sameLength || doc->toRawText() != before)
+    if (!sameLength || doc->toRawText() != before) {
+        fire(TextEdit, *this, 0, oldLength, qint64(doc->characterCount() - 1));
         fire(TextChange, *this);
+    }
 }
 
 QString TextArea::SelText() const

@@ -76,6 +76,9 @@ public:
 
     // Every change of the characters (not of their styles), typed, pasted or set by code.
     std::function<void(TextArea &)> TextChange;
+    // The same change, with where it was: from `position` on, `removed` characters were
+    // replaced by `added` ones (lines count one character each). Fired just before TextChange.
+    std::function<void(TextArea &, qint64 position, qint64 removed, qint64 added)> TextEdit;
     // The selection or the insertion point moved.
     std::function<void(TextArea &)> SelChange;
     std::function<bool(TextArea &, const QString &key)> KeyDown;
@@ -101,6 +104,8 @@ private:
     void refresh();
     QTextCursor endMark;            // kept at the end of the text
     bool charactersMoved = false;   // the edit under way put in or took out characters
+    // Where the edit under way is, as the document reported it: position, removed, added.
+    qint64 editAt = 0, editRemoved = 0, editAdded = 0;
     bool settingText = false;
     QColor textColour = Qt::black;
     QColor backColour = Qt::white;

@@ -149,6 +149,10 @@ private slots:
     void editedTextKeepsTheFileCodes();
     void unchangedCharactersKeepTheirCodes_data();
     void unchangedCharactersKeepTheirCodes();
+    void codesKeptThroughAnyEdits_data();
+    void codesKeptThroughAnyEdits();
+    void iso2022JpStaysInItsSets_data();
+    void iso2022JpStaysInItsSets();
     void textThatWouldReadAsAnotherIsKept_data();
     void textThatWouldReadAsAnotherIsKept();
     void newDocumentIsUtf8WithLf();
@@ -494,6 +498,176 @@ void TestDocuments::unchangedCharactersKeepTheirCodes()
     QVERIFY(!opened.binding().modified());
     QCOMPARE(opened.binding().encoding(), encoding);
     QVERIFY(fakes->dialogs->messages.isEmpty());
+}
+
+// Every character left as it was keeps its file's code, however many edits were made around it
+// and wherever: typed, deleted, pasted, replaced, undone, saved between.
+void TestDocuments::codesKeptThroughAnyEdits_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    // Each step: "^" and "$" the start and end of the text, "down", "right", "shift+right",
+    // "<" BackSpace, "del" Delete, "undo", "redo", "save", "paste:" and "replace:find/with" (the
+    // find command) followed by their text; anything else is typed.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QByteArray>("saved");
+
+    // "理由∵と∵\n≒と≒\n∵∵∵\n" with both Shift_JIS codes of ∵ (0x81E6, IBM 0xFA5B) and of
+    // ≒ (0x81E0, NEC row 13 0x8790). The file holds ∵ mostly as 0xFA5B, ≒ as often each way.
+    const QByteArray l1 = BYTES("\x97\x9d\x97\x52\x81\xe6\x82\xc6\xfa\x5b");
+    const QByteArray l2 = BYTES("\x81\xe0\x82\xc6\x87\x90");
+    const QByteArray l3 = BYTES("\xfa\x5b\x81\xe6\xfa\x5b");
+    const QByteArray sjis = l1 + "\n" + l2 + "\n" + l3 + "\n";
+    const QByteArray crlf = l1 + "\r\n" + l2 + "\r\n" + l3 + "\r\n";
+    const QStringList ends = {"^", "x", "$", "y"};
+
+    QTest::newRow("typed at both ends") << sjis << ends << "x" + sjis + "y";
+    QTest::newRow("typed at both ends, CRLF") << crlf << ends << "x" + crlf + "y";
+    QTest::newRow("saved between the edits")
+        << sjis << QStringList{"^", "x", "save", "$", "y"} << "x" + sjis + "y";
+    QTest::newRow("typed in the middle and at the end")
+        << sjis << QStringList{"^", "down", "right", "x", "$", "y"}
+        << l1 + "\n" + l2.first(2) + "x" + l2.sliced(2) + "\n" + l3 + "\ny";
+    QTest::newRow("deleted beside a kept one")
+        << sjis << QStringList{"^", "down", "right", "del", "$", "y"}
+        << l1 + "\n" + l2.first(2) + l2.sliced(4) + "\n" + l3 + "\ny";
+    // The middle ∵ of "∵∵∵" goes: the two left are the file's 0xFA5B both.
+    QTest::newRow("deleted among its twins")
+        << sjis << QStringList{"^", "down", "down", "right", "right", "<"}
+        << l1 + "\n" + l2 + "\n" + BYTES("\xfa\x5b\xfa\x5b\n");
+    QTest::newRow("deleted among its twins, then typed at the start")
+        << sjis << QStringList{"^", "down", "down", "right", "right", "<", "^", "x"}
+        << "x" + l1 + "\n" + l2 + "\n" + BYTES("\xfa\x5b\xfa\x5b\n");
+    QTest::newRow("undone and redone")
+        << sjis << QStringList{"^", "x", "$", "y", "undo", "redo", "undo"} << "x" + sjis;
+    // An undo brings a deleted character back with its code.
+    QTest::newRow("deleted and undone")
+        << sjis << QStringList{"^", "x", "down", "down", "right", "del", "$", "y", "undo", "undo"}
+        << "x" + sjis;
+    QTest::newRow("typed over and undone")
+        << sjis << QStringList{"^", "right", "right", "shift+right", "z", "$", "y", "undo", "undo"}
+        << sjis;
+    // Pasted characters take the code the file held most; the file's own stay.
+    QTest::newRow("pasted") << sjis << QStringList{"^", "paste:∵≒", "$", "y"}
+                            << BYTES("\xfa\x5b\x81\xe0") + sjis + "y";
+    QTest::newRow("replaced by the find command")
+        << sjis << QStringList{"replace:と/x", "$", "y"}
+        << l1.first(6) + "x" + l1.sliced(8) + "\n" + l2 + "\n" + l3 + "\ny";
+
+    // The same in EUC-JP: ∵ 0xA2E8 and NEC 0xADFA, ≒ 0xA2E2 and NEC 0xADF0.
+    const QByteArray e1 = BYTES("\xcd\xfd\xcd\xb3\xad\xfa\xa4\xc8\xa2\xe8");
+    const QByteArray e2 = BYTES("\xa2\xe2\xa4\xc8\xad\xf0");
+    const QByteArray e3 = BYTES("\xa2\xe8\xad\xfa\xa2\xe8");
+    const QByteArray euc = e1 + "\n" + e2 + "\n" + e3 + "\n";
+    QTest::newRow("euc-jp, typed at both ends") << euc << ends << "x" + euc + "y";
+    QTest::newRow("euc-jp, deleted among its twins")
+        << euc << QStringList{"^", "x", "down", "down", "right", "right", "<"}
+        << "x" + e1 + "\n" + e2 + "\n" + BYTES("\xa2\xe8\xa2\xe8\n");
+}
+
+void TestDocuments::codesKeptThroughAnyEdits()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, steps);
+    QFETCH(QByteArray, saved);
+    const QString path = dir.filePath("codes.txt");
+    QVERIFY(writeFile(path, bytes));
+    TextWindow &opened = openThroughDialog(path);
+    const TextCodec::Encoding encoding = opened.binding().encoding();
+
+    QPlainTextEdit *editor = opened.TextField().editor();
+    QVERIFY(activate(opened));
+    editor->setFocus();
+    for (const QString &step : steps) {
+        if (step == "^") {
+            QTest::keyClick(editor, Qt::Key_Home, Qt::ControlModifier);
+        } else if (step == "$") {
+            QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+        } else if (step == "down") {
+            QTest::keyClick(editor, Qt::Key_Down);
+        } else if (step == "right") {
+            QTest::keyClick(editor, Qt::Key_Right);
+        } else if (step == "shift+right") {
+            QTest::keyClick(editor, Qt::Key_Right, Qt::ShiftModifier);
+        } else if (step == "<") {
+            QTest::keyClick(editor, Qt::Key_Backspace);
+        } else if (step == "del") {
+            QTest::keyClick(editor, Qt::Key_Delete);
+        } else if (step == "undo") {
+            // As the text's context menu undoes: the menu bar's Undo is the drawing's.
+            editor->undo();
+        } else if (step == "redo") {
+            editor->redo();
+        } else if (step == "save") {
+            QTest::keyClick(opened.windowHandle(), Qt::Key_S, Qt::ControlModifier);
+        } else if (step.startsWith("paste:")) {
+            QGuiApplication::clipboard()->setText(step.sliced(6));
+            QVERIFY(choose(opened, "EditPaste"));
+            editor->setFocus();
+        } else if (step.startsWith("replace:")) {
+            const QStringList parts = step.sliced(8).split(u'/');
+            opened.Find(parts[0], parts[1]);
+        } else if (step.toLatin1() == step.toUtf8()) {
+            QTest::keyClicks(editor, step);
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(step);
+            QApplication::sendEvent(editor, &commit);
+        }
+    }
+    QTest::keyClick(opened.windowHandle(), Qt::Key_S, Qt::ControlModifier);
+
+    QCOMPARE(readFile(path).toHex(' '), saved.toHex(' '));
+    QVERIFY(!opened.binding().modified());
+    QCOMPARE(opened.binding().encoding(), encoding);
+    QVERIFY(fakes->dialogs->messages.isEmpty());
+}
+
+// An ISO-2022-JP file is saved as other programs read it: within JIS X 0208 with the file's own
+// escapes, halfwidth katakana only where it used them; any other character is one it cannot hold
+// (UTF-8 and a message), unless the file already used JIS X 0213.
+void TestDocuments::iso2022JpStaysInItsSets_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("typed");  // at the end
+    QTest::addColumn<QByteArray>("saved");
+    QTest::addColumn<bool>("told");
+
+    // "亜\n"
+    const QByteArray file = BYTES("\x1b$B\x30\x21\x1b(B\n");
+    QTest::newRow("symbols of JIS X 0208")
+        << file << "∵≒" << file + BYTES("\x1b$B\x22\x68\x22\x62\x1b(B") << false;
+    QTest::newRow("a character beyond it") << file << "∵≒①" << QStringLiteral("亜\n∵≒①").toUtf8()
+                                           << true;
+    // "亜①" in JIS X 0213: ① may be written there.
+    const QByteArray x0213 = BYTES("\x1b$B\x30\x21\x1b$(O\x2d\x21\x1b(B\n");
+    QTest::newRow("a file in JIS X 0213")
+        << x0213 << "①" << x0213 + BYTES("\x1b$(O\x2d\x21\x1b(B") << false;
+    // ESC $ @ and no way back at the end, kept.
+    const QByteArray old = BYTES("\x1b$@\x30\x21");
+    QTest::newRow("the file's own escapes") << old << "亜" << old + BYTES("\x30\x21") << false;
+    // "ｱ" with the kana escape: more may be typed; a file without it cannot take them.
+    const QByteArray kana = BYTES("\x1b(I\x31\x1b(B\n");
+    QTest::newRow("halfwidth katakana") << kana << "ｶ" << kana + BYTES("\x1b(I\x36\x1b(B") << false;
+    QTest::newRow("halfwidth katakana in a file without")
+        << file << "ｶ" << QStringLiteral("亜\nｶ").toUtf8() << true;
+}
+
+void TestDocuments::iso2022JpStaysInItsSets()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, saved);
+    QFETCH(bool, told);
+    const QString path = dir.filePath("jis.txt");
+    QVERIFY(writeFile(path, bytes));
+    TextWindow &opened = openThroughDialog(path);
+    QCOMPARE(opened.binding().encoding(), Encoding::Iso2022Jp);
+    typeAtEnd(opened, typed);
+    QVERIFY(choose(opened, "FileSave"));
+
+    QCOMPARE(readFile(path).toHex(' '), saved.toHex(' '));
+    QCOMPARE(opened.binding().encoding(), told ? Encoding::Utf8 : Encoding::Iso2022Jp);
+    QCOMPARE(fakes->dialogs->messages.size(), told ? 1 : 0);
 }
 
 // A text that would read back as another one, were its bytes written as they stand, is saved as

@@ -104,6 +104,12 @@ private slots:
     void mixedCodesKeepTheirPlaces_data();
     void mixedCodesKeepTheirPlaces();
     void unchangedFilesComeBack();
+    void codesFollowTheEdits_data();
+    void codesFollowTheEdits();
+    void iso2022JpKeepsItsEscapes_data();
+    void iso2022JpKeepsItsEscapes();
+    void iso2022JpWritesWithinItsSets_data();
+    void iso2022JpWritesWithinItsSets();
     void savedTextsReadBackTheSame();
     void leadingFeffComesBack_data();
     void leadingFeffComesBack();
@@ -741,6 +747,146 @@ void TestTextCodec::mixedCodesKeepTheirPlaces()
     // The codes handed back are those of the new file: saved again, nothing moves.
     QCOMPARE(TextCodec::encode(edited, read.encoding, read.lineEnding, written.fileCodes).bytes,
              saved);
+}
+
+// The places of a file's other codes move with every edit told, so each character left as it was
+// keeps its code, whatever was edited before and after it.
+void TestTextCodec::codesFollowTheEdits_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("edits");  // "at:removed:added text", one after another
+    QTest::addColumn<QByteArray>("saved");
+
+    // "理由∵と∵\n≒と≒\n∵∵∵\n" with both Shift_JIS codes of ∵ and of ≒.
+    const QByteArray l1 = BYTES("\x97\x9d\x97\x52\x81\xe6\x82\xc6\xfa\x5b\n");
+    const QByteArray l2 = BYTES("\x81\xe0\x82\xc6\x87\x90\n");
+    const QByteArray l3 = BYTES("\xfa\x5b\x81\xe6\xfa\x5b\n");
+    const QByteArray sjis = l1 + l2 + l3;
+
+    QTest::newRow("none") << sjis << QStringList{} << sjis;
+    QTest::newRow("both ends") << sjis << QStringList{"0:0:x", "15:0:y"} << "x" + sjis + "y";
+    QTest::newRow("ends and middle") << sjis << QStringList{"14:0:y", "7:0:z", "0:0:x"}
+                                     << "x" + l1 + l2.first(2) + "z" + l2.sliced(2) + l3 + "y";
+    QTest::newRow("the kept one itself replaced")
+        << sjis << QStringList{"0:0:x", "9:1:≒"}
+        << "x" + l1 + l2.first(4) + BYTES("\x81\xe0\n") + l3;
+    QTest::newRow("among its twins") << sjis << QStringList{"11:1:", "0:0:x"}
+                                     << "x" + l1 + l2 + BYTES("\xfa\x5b\xfa\x5b\n");
+    // An edit reversed (as an undo does) brings the codes back; typing and BackSpace runs too.
+    QTest::newRow("undone") << sjis << QStringList{"0:0:x", "12:1:", "14:0:y", "14:1:", "12:0:∵"}
+                            << "x" + sjis;
+    QTest::newRow("BackSpace run undone")
+        << sjis << QStringList{"12:1:", "11:1:", "10:1:", "0:0:x", "1:0:y", "0:2:", "10:0:∵∵∵"}
+        << sjis;
+    QTest::newRow("a line joined") << sjis << QStringList{"5:1:", "13:0:y"}
+                                   << l1.first(10) + l2 + l3 + "y";
+    // "≒⊥≒｡\n" with both EUC-JP codes of ≒.
+    const QByteArray euc = BYTES("\xad\xf0\xad\xf6\xa2\xe2\x8e\xa1\n");
+    QTest::newRow("euc-jp") << euc << QStringList{"0:0:x", "6:0:y", "2:0:z"}
+                            << "x" + euc.first(2) + "z" + euc.sliced(2) + "y";
+}
+
+void TestTextCodec::codesFollowTheEdits()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, edits);
+    QFETCH(QByteArray, saved);
+    const TextCodec::DecodedText read = TextCodec::decode(bytes);
+    QString text = read.text;
+    TextCodec::FileCodes codes = read.fileCodes;
+    codes.followEdits();
+    TextCodec::CodeKeeper keeper;
+    for (const QString &edit : edits) {
+        const QStringList parts = edit.split(u':');
+        const qsizetype at = parts[0].toLongLong();
+        const qsizetype removed = parts[1].toLongLong();
+        text.replace(at, removed, parts[2]);
+        keeper.edited(codes, at, removed, parts[2].size());
+    }
+    const TextCodec::EncodeResult written =
+        TextCodec::encode(text, read.encoding, read.lineEnding, codes);
+    QCOMPARE(written.status, EncodeStatus::Ok);
+    QCOMPARE(written.bytes.toHex(' '), saved.toHex(' '));
+}
+
+// An ISO-2022-JP file read and written unedited comes back byte for byte: its escape into JIS X
+// 0208, the set it comes back to, a set left open over line ends or at the end.
+void TestTextCodec::iso2022JpKeepsItsEscapes_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("ESC $ B") << BYTES("a\x1b$B\x30\x21\x1b(B\n\x1b$B\x30\x21\x1b(Bb\n");
+    QTest::newRow("ESC $ @") << BYTES("a\x1b$@\x30\x21\x1b(B\n\x1b$@\x30\x21\x1b(Bb\n");
+    QTest::newRow("open at the end") << BYTES("a\x1b$B\x30\x21\x1b(B\n\x1b$B\x30\x21");
+    QTest::newRow("open over line ends") << BYTES("\x1b$B\x30\x21\n\x30\x21\x1b(Bb\n");
+    QTest::newRow("back to Roman") << BYTES("\x1b$B\x30\x21\x1b(Ja\n\x1b$B\x30\x21\x1b(J\\\n");
+    QTest::newRow("CRLF") << BYTES("\x1b$B\x30\x21\x1b(B\r\n\x1b$B\x30\x21\x1b(B\r\n");
+    QTest::newRow("halfwidth katakana") << BYTES("\x1b(I\x31\x1b$B\x30\x21\x1b(B\n");
+}
+
+void TestTextCodec::iso2022JpKeepsItsEscapes()
+{
+    QFETCH(QByteArray, bytes);
+    const TextCodec::DecodedText read = TextCodec::decode(bytes);
+    QCOMPARE(read.encoding, Encoding::Iso2022Jp);
+    const TextCodec::EncodeResult written =
+        TextCodec::encode(read.text, read.encoding, read.lineEnding, read.fileCodes);
+    QCOMPARE(written.status, EncodeStatus::Ok);
+    QCOMPARE(written.bytes.toHex(' '), bytes.toHex(' '));
+}
+
+// Text added to an ISO-2022-JP file stays within the sets the file used, so that other programs
+// (the iconv program here) read it as ISO-2022-JP; a character outside them cannot be held,
+// unless the file already used JIS X 0213.
+void TestTextCodec::iso2022JpWritesWithinItsSets_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("added");  // at the end
+    QTest::addColumn<EncodeStatus>("status");
+
+    const QByteArray plain = BYTES("\x1b$B\x30\x21\x1b(B\n");  // "亜\n"
+    QTest::newRow("JIS X 0208 symbols") << plain << "∵≒" << EncodeStatus::Ok;
+    QTest::newRow("yen sign and backslash") << plain << "¥\\‾~" << EncodeStatus::Ok;
+    QTest::newRow("circled digit") << plain << "∵≒①" << EncodeStatus::CannotHold;
+    QTest::newRow("JIS X 0213 kanji") << plain << "俱" << EncodeStatus::CannotHold;
+    QTest::newRow("halfwidth katakana") << plain << "ｱ" << EncodeStatus::CannotHold;
+    QTest::newRow("halfwidth katakana in a file with them")
+        << BYTES("\x1b(I\x31\x1b(B\n") << "ｱ" << EncodeStatus::Ok;
+    QTest::newRow("circled digit in a file with JIS X 0213")
+        << BYTES("\x1b$(O\x2d\x22\x1b(B\n") << "①" << EncodeStatus::Ok;
+}
+
+void TestTextCodec::iso2022JpWritesWithinItsSets()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, added);
+    QFETCH(EncodeStatus, status);
+    const TextCodec::DecodedText read = TextCodec::decode(bytes);
+    QCOMPARE(read.encoding, Encoding::Iso2022Jp);
+    const QString text = read.text + added;
+    const TextCodec::EncodeResult written =
+        TextCodec::encode(text, read.encoding, read.lineEnding, read.fileCodes);
+    QCOMPARE(written.status, status);
+    const TextCodec::DecodedText back = TextCodec::decode(written.bytes);
+    QCOMPARE(back.text, text);
+    if (status != EncodeStatus::Ok) {
+        QCOMPARE(written.encoding, Encoding::Utf8);
+        return;
+    }
+    QCOMPARE(back.encoding, Encoding::Iso2022Jp);
+    const bool x0213 = bytes.contains("\x1b$(");
+    QCOMPARE(written.bytes.contains("\x1b$("), x0213);
+    if (!x0213 && !bytes.contains("\x1b(I")) {
+        QProcess iconv;
+        iconv.start(QStringLiteral("iconv"), {QStringLiteral("-f"), QStringLiteral("ISO-2022-JP"),
+                                              QStringLiteral("-t"), QStringLiteral("UTF-8")});
+        QVERIFY(iconv.waitForStarted());
+        iconv.write(written.bytes);
+        iconv.closeWriteChannel();
+        QVERIFY(iconv.waitForFinished());
+        QCOMPARE(iconv.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(iconv.readAllStandardOutput()), text);
+    }
 }
 
 namespace {

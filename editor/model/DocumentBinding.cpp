@@ -17,6 +17,8 @@ void DocumentBinding::bind(const QString &file, TextCodec::Encoding encoding,
     textEncoding = encoding;
     textLineEnding = lineEnding;
     heldCodes = fileCodes;
+    heldCodes.followEdits();
+    codeKeeper.clear();
     diskStamp = stamp;
     changed = false;
 }
@@ -26,6 +28,7 @@ void DocumentBinding::savedAs(const QString &file, TextCodec::Encoding encoding,
 {
     path = file;
     heldCodes = fileCodes;
+    heldCodes.followEdits();
     textEncoding = encoding;
     diskStamp = stamp;
     changed = false;

@@ -19,7 +19,8 @@ public:
     bool modified() const { return changed; }
     TextCodec::Encoding encoding() const { return textEncoding; }
     TextCodec::LineEnding lineEnding() const { return textLineEnding; }
-    // The codes the file held for characters that have more than one, for writing it back.
+    // The codes the file held for characters that have more than one, for writing it back;
+    // their places follow the edits told by textEdited().
     const TextCodec::FileCodes &fileCodes() const { return heldCodes; }
     const DocumentFile::Stamp &stamp() const { return diskStamp; }
 
@@ -37,6 +38,12 @@ public:
                  const TextCodec::FileCodes &fileCodes, const DocumentFile::Stamp &stamp);
 
     void textChanged() { changed = true; }
+    // From `at` on, `removed` characters of the text were replaced by `added` others: the
+    // file's codes stay with the characters left as they were.
+    void textEdited(qsizetype at, qsizetype removed, qsizetype added)
+    {
+        codeKeeper.edited(heldCodes, at, removed, added);
+    }
     // The changes are let go of (the user closed without saving).
     void discardChanges() { changed = false; }
 
@@ -46,5 +53,6 @@ private:
     TextCodec::Encoding textEncoding = TextCodec::Encoding::Utf8;
     TextCodec::LineEnding textLineEnding = TextCodec::LineEnding::LF;
     TextCodec::FileCodes heldCodes;
+    TextCodec::CodeKeeper codeKeeper;
     DocumentFile::Stamp diskStamp;
 };

@@ -567,6 +567,81 @@ bool hasJisEscape(QByteArrayView bytes)
     return false;
 }
 
+// The escapes the file used, as JisEscape flags: which ones it went into Japanese and came back
+// with, and where it left a Japanese set open.
+unsigned jisEscapesOf(QByteArrayView bytes)
+{
+    enum class Set { Ascii, Roman, Japanese };
+    Set set = Set::Ascii;
+    unsigned flags = JisFile;
+    qsizetype of1983 = 0, of1978 = 0, backToAscii = 0, backToRoman = 0;
+    for (qsizetype at = 0; at < bytes.size(); ++at) {
+        const char c = bytes[at];
+        if ((c == '\n' || c == '\r') && set == Set::Japanese) {
+            flags |= SetsOverLineEnds;
+            continue;
+        }
+        if (c != '\x1b')
+            continue;
+        const QByteArrayView rest = bytes.sliced(at + 1);
+        if (rest.startsWith("(B") || rest.startsWith("(J")) {
+            const bool roman = rest[1] == 'J';
+            if (set == Set::Japanese)
+                ++(roman ? backToRoman : backToAscii);
+            set = roman ? Set::Roman : Set::Ascii;
+            continue;
+        }
+        if (rest.startsWith("$B"))
+            ++of1983;
+        else if (rest.startsWith("$@"))
+            ++of1978;
+        else if (rest.startsWith("(I"))
+            flags |= HalfwidthKana;
+        else if (rest.startsWith("$(O") || rest.startsWith("$(P") || rest.startsWith("$(Q"))
+            flags |= JisX0213;
+        else
+            continue;
+        set = Set::Japanese;
+    }
+    if (of1978 > of1983)
+        flags |= JisX0208Of1978;
+    if (backToRoman > backToAscii)
+        flags |= RomanAtHome;
+    if (set != (flags & RomanAtHome ? Set::Roman : Set::Ascii))
+        flags |= OpenAtEnd;
+    return flags;
+}
+
+// JIS X 0208 as ISO-2022-JP holds it: the code of each character that the strict converter and
+// the reader both read from it.
+struct JisX0208Table
+{
+    std::vector<quint16> encode = std::vector<quint16>(0x10000);  // by UTF-16 unit
+};
+
+const JisX0208Table &jisX0208()
+{
+    static const std::unique_ptr<JisX0208Table> table = [] {
+        auto t = std::make_unique<JisX0208Table>();
+        Converter strict("UTF-32LE", "ISO-2022-JP");
+        Converter reader("UTF-32LE", "ISO-2022-JP-3");
+        if (!strict.ok() || !reader.ok()) {
+            qCWarning(lcTextCodec) << "no ISO-2022-JP converter in the C library";
+            return t;
+        }
+        for (int b1 = 0x21; b1 <= 0x7E; ++b1) {
+            for (int b2 = 0x21; b2 <= 0x7E; ++b2) {
+                const char in[5] = {'\x1b', '$', 'B', char(b1), char(b2)};
+                const char16_t u = strict.decodeOne(in, sizeof in);
+                if (u >= 0x80 && u == reader.decodeOne(in, sizeof in) && !t->encode[u])
+                    t->encode[u] = quint16(b1 << 8 | b2);
+            }
+        }
+        return t;
+    }();
+    return *table;
+}
+
 // The JIS X 0213 form of Shift_JIS reads 0x5C and 0x7E as yen sign and overline; in files they
 // are the backslash and tilde of every other encoding here. No double-byte code gives either.
 void asciiForRoman(QString &text)
@@ -894,6 +969,78 @@ struct EucJpWriter : JisWriter
     }
 };
 
+// ISO-2022-JP within the sets its file used, with the file's escapes (JisEscape flags).
+struct Iso2022JpWriter
+{
+    enum class Set { Ascii, Roman, Kana, Kanji };
+    const JisX0208Table &t;
+    unsigned escapes = 0;
+    Set set = Set::Ascii;
+
+    Set home() const { return escapes & RomanAtHome ? Set::Roman : Set::Ascii; }
+
+    template <class Sink>
+    void shift(Set to, Sink &s)
+    {
+        if (set == to)
+            return;
+        set = to;
+        const char *escape = to == Set::Ascii   ? "\x1b(B"
+                             : to == Set::Roman ? "\x1b(J"
+                             : to == Set::Kana  ? "\x1b(I"
+                             : escapes & JisX0208Of1978 ? "\x1b$@"
+                                                        : "\x1b$B";
+        for (; *escape; ++escape)
+            s.put(*escape);
+    }
+
+    void begin(const char16_t *) { set = Set::Ascii; }
+
+    template <class Sink>
+    void ascii(char c, Sink &s)
+    {
+        if ((set == Set::Kana || set == Set::Kanji) && !(escapes & SetsOverLineEnds))
+            shift(home(), s);
+        s.put(c);
+    }
+
+    template <class Sink>
+    bool put(const char16_t *&p, const char16_t *, Sink &s)
+    {
+        const char16_t u = *p++;
+        if (u < 0x80) {
+            // Roman reads these two as yen sign and overline.
+            if (u == u'\\' || u == u'~')
+                shift(Set::Ascii, s);
+            else if (set == Set::Kana || set == Set::Kanji)
+                shift(home(), s);
+            s.put(char(u));
+        } else if (u == 0x00A5 || u == 0x203E) {
+            shift(Set::Roman, s);
+            s.put(u == 0x00A5 ? '\\' : '~');
+        } else if (u >= 0xFF61 && u <= 0xFF9F) {
+            if (!(escapes & HalfwidthKana))
+                return false;
+            shift(Set::Kana, s);
+            s.put(char(u - 0xFF61 + 0x21));
+        } else if (const quint16 code = t.encode[u]) {
+            shift(Set::Kanji, s);
+            s.put(char(code >> 8));
+            s.put(char(code & 0xFF));
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    template <class Sink>
+    void end(Sink &s)
+    {
+        if (!(escapes & OpenAtEnd))
+            shift(home(), s);
+    }
+};
+
 template <class Writer, class Sink>
 bool writeText(QStringView text, LineEnding ending, Writer &w, Sink &s)
 {
@@ -912,6 +1059,8 @@ bool writeText(QStringView text, LineEnding ending, Writer &w, Sink &s)
             return false;
         }
     }
+    if constexpr (requires { w.end(s); })
+        w.end(s);
     return true;
 }
 
@@ -953,6 +1102,14 @@ CodeChoice chosenCodes(QStringView text, Encoding encoding, const FileCodes &fil
     }
     if (fileCodes.exceptions.empty())
         return choice;
+    if (fileCodes.text.isNull()) {
+        // The places were moved with every edit: they are in this text.
+        for (auto [place, code] : fileCodes.exceptions) {
+            if (place < text.size() && readsAs(code, text[place].unicode()))
+                choice.byPlace.emplace_back(place, code);
+        }
+        return choice;
+    }
     // What is the same at both ends of the old and the new text was left alone; an edit lies
     // between. Places in the edit take the usual code.
     const QStringView old = fileCodes.text;
@@ -1104,6 +1261,11 @@ std::optional<QByteArray> encodeIn(const QString &text, Encoding encoding, LineE
         return encodeWith(text, ending, w);
     }
     case Encoding::Iso2022Jp:
+        if ((fileCodes.escapes & JisFile) && !(fileCodes.escapes & JisX0213)) {
+            Iso2022JpWriter w{jisX0208(), fileCodes.escapes};
+            return encodeWith(text, ending, w);
+        }
+        return encodeWhole(text, encoding, ending);
     case Encoding::ShiftJis2004:
     case Encoding::EucJis2004:
         return encodeWhole(text, encoding, ending);
@@ -1127,6 +1289,78 @@ EncodeResult inUtf8(const QString &text, LineEnding ending, EncodeResult::Status
 }
 
 } // namespace
+
+namespace {
+
+bool placeBefore(const std::pair<qsizetype, quint32> &e, qsizetype place) { return e.first < place; }
+
+} // namespace
+
+std::vector<std::pair<qsizetype, quint32>> FileCodes::edited(qsizetype at, qsizetype removed,
+                                                             qsizetype added)
+{
+    followEdits();
+    auto from = std::lower_bound(exceptions.begin(), exceptions.end(), at, placeBefore);
+    auto to = std::lower_bound(from, exceptions.end(), at + removed, placeBefore);
+    std::vector<std::pair<qsizetype, quint32>> taken(from, to);
+    for (auto &place : taken)
+        place.first -= at;
+    from = exceptions.erase(from, to);
+    for (; from != exceptions.end(); ++from)
+        from->first += added - removed;
+    return taken;
+}
+
+void FileCodes::restore(qsizetype at, const std::vector<std::pair<qsizetype, quint32>> &places)
+{
+    if (places.empty())
+        return;
+    auto from = std::lower_bound(exceptions.begin(), exceptions.end(), at, placeBefore);
+    from = exceptions.insert(from, places.begin(), places.end());
+    for (auto it = from; it != from + qsizetype(places.size()); ++it)
+        it->first += at;
+}
+
+void CodeKeeper::edited(FileCodes &codes, qsizetype at, qsizetype removed, qsizetype added)
+{
+    // Enough for any undo a person makes; the oldest go first.
+    constexpr size_t kept = 10000;
+    if (!edits.empty()) {
+        Edit &last = edits.back();
+        if (last.at == at && last.added == removed && last.removed == added) {
+            codes.edited(at, removed, added);
+            codes.restore(at, last.taken);
+            edits.pop_back();
+            return;
+        }
+    }
+    std::vector<std::pair<qsizetype, quint32>> taken = codes.edited(at, removed, added);
+    if (!edits.empty()) {
+        Edit &last = edits.back();
+        const bool typing = removed == 0 && at == last.at + last.added;
+        const bool deleting = last.added == 0 && added == 0 && at == last.at;
+        const bool backing = last.added == 0 && added == 0 && at + removed == last.at;
+        if (typing || deleting) {
+            for (auto &place : taken)
+                place.first += last.removed;
+            last.taken.insert(last.taken.end(), taken.begin(), taken.end());
+            last.added += added;
+            last.removed += removed;
+            return;
+        }
+        if (backing) {
+            for (auto &place : last.taken)
+                place.first += removed;
+            last.taken.insert(last.taken.begin(), taken.begin(), taken.end());
+            last.at = at;
+            last.removed += removed;
+            return;
+        }
+    }
+    if (edits.size() == kept)
+        edits.erase(edits.begin());
+    edits.push_back({at, removed, added, std::move(taken)});
+}
 
 DecodedText decode(const QByteArray &bytes)
 {
@@ -1173,6 +1407,8 @@ DecodedText decode(const QByteArray &bytes)
     decoded.looksBinary = decoded.text.contains(QChar(u'\0'));
     unifyLineBreaks(decoded);
     decoded.fileCodes = notes.list(decoded.text);
+    if (found.encoding == Encoding::Iso2022Jp)
+        decoded.fileCodes.escapes = jisEscapesOf(bytes);
     return decoded;
 }
 
@@ -1198,8 +1434,16 @@ EncodeResult encode(const QString &text, Encoding encoding, LineEnding lineEndin
             break;
         }
         DecodedText back = decode(*bytes);
-        if (readsBack(back, *bytes, text, encoding))
+        if (readsBack(back, *bytes, text, encoding)) {
+            if (encoding == Encoding::Iso2022Jp && fileCodes.escapes) {
+                // Bytes with no escape left read as ASCII; and a set the file used stays open
+                // to the text, whether or not this text needs it.
+                if (!back.fileCodes.escapes)
+                    back.fileCodes.escapes = fileCodes.escapes;
+                back.fileCodes.escapes |= fileCodes.escapes & (HalfwidthKana | JisX0213);
+            }
             return {Status::Ok, *std::move(bytes), encoding, std::move(back.fileCodes)};
+        }
     }
     return inUtf8(text, lineEnding, failure);
 }

@@ -36,9 +36,12 @@
 // characters that the JIS tables map differently from Windows (U+301C wave dash, U+2016,
 // U+2212, U+00A2, U+00A3, U+00AC, and in EUC-JP U+00A6) are written with the code of that same
 // JIS character and read back in the Windows form (U+FF5E, U+2225, ...).
-// ISO-2022-JP is written with the escapes of its plain form (ASCII, JIS X 0201 Roman, JIS X 0208)
-// unless the text needs halfwidth katakana or JIS X 0213, and back in ASCII at each line's end;
-// files written that way, as the C library's converter writes them, come back byte for byte.
+// ISO-2022-JP is written as its file was: within ASCII, JIS X 0201 Roman and JIS X 0208 (with
+// the file's own escape into it, ESC $ B or ESC $ @), halfwidth katakana only where the file
+// used their escape, back in ASCII (or Roman) at line ends and at the end only where the file
+// was; any other character is one it cannot hold. A file that already used JIS X 0213 is
+// written whole by the C library's ISO-2022-JP-3 converter, as is a text with no file behind it
+// (the plain form when it holds the text).
 // A Shift_JIS-2004 or EUC-JIS-2004 text that has lost its JIS X 0213 characters is written the
 // same and reads back as plain Shift_JIS or EUC-JP.
 // Every text written is read back as the reader would read it; bytes that would give another
@@ -51,20 +54,63 @@ enum class Encoding {
 };
 enum class LineEnding { LF, CRLF, CR };
 
+// The escapes an ISO-2022-JP file used, as flags.
+enum JisEscape : unsigned {
+    JisFile = 1,            // set for every ISO-2022-JP file read: the others say how it was
+    JisX0208Of1978 = 2,     // ESC $ @ more often than ESC $ B
+    RomanAtHome = 4,        // back from Japanese with ESC ( J more often than with ESC ( B
+    HalfwidthKana = 8,      // ESC ( I
+    JisX0213 = 16,          // ESC $ ( O, P or Q
+    OpenAtEnd = 32,         // ends in another set than the one it comes back to
+    SetsOverLineEnds = 64,  // a line break inside Japanese: no way back before line ends
+};
+
 // The codes a Shift_JIS or EUC-JP file held for characters that have more than one. A file
-// seldom mixes the two codes of one character; one that does keeps its text, so that the places
-// left unedited get their own codes back.
+// seldom mixes the two codes of one character; one that does keeps the places of the other
+// codes, so that the characters left unedited get their own codes back.
 struct FileCodes
 {
     // Each such character the file held, with the code it held most often (a tie: the first
     // met), as its bytes read big-endian.
     std::vector<std::pair<char16_t, quint32>> usual;
-    // Only for a file that mixed them: its text, and the places in it (UTF-16 offsets, rising)
-    // that held another code than the usual one.
+    // Only for a file that mixed them: the places (UTF-16 offsets, rising) that held another
+    // code than the usual one, and the text they are places in. Without the text, the places
+    // are in the text being written: whoever holds them moves them with every edit (edited()).
     QString text;
     std::vector<std::pair<qsizetype, quint32>> exceptions;
+    // For ISO-2022-JP: JisEscape flags.
+    unsigned escapes = 0;
 
-    bool isEmpty() const { return usual.empty() && exceptions.empty(); }
+    bool isEmpty() const { return usual.empty() && exceptions.empty() && !escapes; }
+
+    // From now on the places follow the edits made to the text, told by edited().
+    void followEdits() { text = QString(); }
+    // The characters from `at` on, `removed` of them, were replaced by `added` others: the
+    // places in them are taken out (those characters were edited) and handed back, counted
+    // from `at`; the ones after move along.
+    std::vector<std::pair<qsizetype, quint32>> edited(qsizetype at, qsizetype removed,
+                                                      qsizetype added);
+    // Puts places taken out by edited() back, counted from `at` (an edit was undone).
+    void restore(qsizetype at, const std::vector<std::pair<qsizetype, quint32>> &places);
+};
+
+// Follows a document's edits for its file's codes, and gives the codes of characters brought
+// back by an undo back to them: an edit that is the very reverse of the last one not yet
+// reversed is taken for its undo. Runs of typing, Delete and BackSpace are one edit each, as
+// the text area's undo takes them.
+class CodeKeeper
+{
+public:
+    void edited(FileCodes &codes, qsizetype at, qsizetype removed, qsizetype added);
+    void clear() { edits.clear(); }
+
+private:
+    struct Edit
+    {
+        qsizetype at, removed, added;
+        std::vector<std::pair<qsizetype, quint32>> taken;  // counted from at
+    };
+    std::vector<Edit> edits;  // oldest first
 };
 
 struct DecodedText
