@@ -1,5 +1,7 @@
 #include "app/SingleInstance.h"
 
+#include "platform/model/SystemNames.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
@@ -58,7 +60,7 @@ quint32 lengthAt(const QByteArray &bytes, qsizetype at)
 enum class Parsed { Incomplete, Broken, Whole };
 
 // The names of a message, once all of it is there. Bytes past its end are no message.
-Parsed parseMessage(const QByteArray &bytes, QStringList &files)
+Parsed parseMessage(const QByteArray &bytes, SingleInstance::Names &files)
 {
     files.clear();
     qsizetype at = 0;
@@ -73,9 +75,9 @@ Parsed parseMessage(const QByteArray &bytes, QStringList &files)
             return Parsed::Broken;
         if (bytes.size() - at < qsizetype(length))
             return Parsed::Incomplete;
-        // A name holding a NUL stays whole: no file has such a name, so it is found missing,
-        // never read as the name before the NUL.
-        files.append(QFile::decodeName(bytes.mid(at, length)));
+        // Whatever bytes: the receiver decides what it can open. A name holding a NUL stays
+        // whole, never read as the name before the NUL.
+        files.append(bytes.mid(at, length));
         at += length;
     }
 }
@@ -118,7 +120,7 @@ public:
     QLocalSocket *const socket;
     QTimer idle;
     QByteArray bytes;
-    QStringList files;
+    Names files;
     Stage stage = Stage::Message;
 
 private:
@@ -163,6 +165,14 @@ bool SingleInstance::peerIsThisUser(const QLocalSocket &socket)
 
 SingleInstance::HandOverResult SingleInstance::handOver(const QStringList &files) const
 {
+    Names names;
+    for (const QString &file : files)
+        names.append(QFile::encodeName(file));
+    return handOverNames(names);
+}
+
+SingleInstance::HandOverResult SingleInstance::handOverNames(const Names &names) const
+{
     if (name.isEmpty())
         return {Outcome::NobodyListening, {}};
     // Names that do not fit one message go in several, one connection each.
@@ -172,21 +182,27 @@ SingleInstance::HandOverResult SingleInstance::handOver(const QStringList &files
         QStringList files;
     };
     QList<Message> messages{Message()};
-    QStringList tooLong;
+    QStringList unsent;
     constexpr qsizetype endBytes = 4;
-    for (const QString &file : files) {
-        const QString path = QFileInfo(file).absoluteFilePath();
-        const QByteArray encoded = QFile::encodeName(path);
-        const qsizetype entryBytes = 4 + encoded.size();
+    for (const QByteArray &given : names) {
+        // A length of 0 would end the message.
+        if (given.isEmpty())
+            continue;
+        const std::optional<QByteArray> path = SystemNames::absolute(given);
+        if (!path) {
+            unsent.append(SystemNames::quoted(given));
+            continue;
+        }
+        const qsizetype entryBytes = 4 + path->size();
         if (entryBytes + endBytes > maxMessageBytes) {
-            tooLong.append(path);
+            unsent.append(SystemNames::quoted(*path));
             continue;
         }
         if (messages.last().bytes.size() + entryBytes + endBytes > maxMessageBytes)
             messages.append(Message());
-        appendLength(messages.last().bytes, quint32(encoded.size()));
-        messages.last().bytes += encoded;
-        messages.last().files.append(path);
+        appendLength(messages.last().bytes, quint32(path->size()));
+        messages.last().bytes += *path;
+        messages.last().files.append(SystemNames::quoted(*path));
     }
     for (Message &message : messages)
         appendLength(message.bytes, 0);
@@ -200,10 +216,10 @@ SingleInstance::HandOverResult SingleInstance::handOver(const QStringList &files
         HandOverResult failed{Outcome::Failed, {}};
         for (qsizetype j = i; j < messages.size(); ++j)
             failed.notHandedOver += messages[j].files;
-        failed.notHandedOver += tooLong;
+        failed.notHandedOver += unsent;
         return failed;
     }
-    return {Outcome::Taken, tooLong};
+    return {Outcome::Taken, unsent};
 }
 
 namespace {
@@ -289,17 +305,38 @@ SingleInstance::Outcome SingleInstance::send(const QByteArray &message) const
     }
 }
 
-SingleInstance::Start SingleInstance::start(const QStringList &files,
-                                            std::function<void(const QStringList &)> receiver)
+namespace {
+
+SingleInstance::Receiver asText(SingleInstance::TextReceiver receiver)
+{
+    return [receiver = std::move(receiver)](const SingleInstance::Names &names) {
+        QStringList files;
+        for (const QByteArray &name : names)
+            files.append(QFile::decodeName(name));
+        receiver(files);
+    };
+}
+
+} // namespace
+
+SingleInstance::Start SingleInstance::start(const QStringList &files, TextReceiver receiver)
+{
+    Names names;
+    for (const QString &file : files)
+        names.append(QFile::encodeName(file));
+    return start(names, asText(std::move(receiver)));
+}
+
+SingleInstance::Start SingleInstance::start(const Names &names, Receiver receiver)
 {
     if (name.isEmpty())
         return {};
-    HandOverResult handed = handOver(files);
+    HandOverResult handed = handOverNames(names);
     if (handed.outcome == Outcome::NobodyListening) {
         if (listen(receiver))
             return {};
         // Another start took the channel in between, or a program answers there after all.
-        handed = handOver(files);
+        handed = handOverNames(names);
         // Still nobody, and the channel cannot be had: run on its own.
         if (handed.outcome == Outcome::NobodyListening)
             return {};
@@ -308,7 +345,7 @@ SingleInstance::Start SingleInstance::start(const QStringList &files,
         return {Start::Handed, {}};
     QString failure;
     if (handed.outcome == Outcome::Taken)
-        failure = QStringLiteral("vede: names too long to hand to the running program; not opened:");
+        failure = QStringLiteral("vede: names that cannot be handed to the running program; not opened:");
     else if (!handed.notHandedOver.isEmpty())
         failure = QStringLiteral("vede: the running program did not take these files; not opened:");
     else
@@ -318,7 +355,9 @@ SingleInstance::Start SingleInstance::start(const QStringList &files,
     return {Start::Failed, failure};
 }
 
-bool SingleInstance::listen(std::function<void(const QStringList &)> receiver)
+bool SingleInstance::listen(TextReceiver receiver) { return listen(asText(std::move(receiver))); }
+
+bool SingleInstance::listen(Receiver receiver)
 {
     if (name.isEmpty())
         return false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QStringList>
 #include <functional>
@@ -47,6 +49,14 @@ public:
     // Whether the process at the other end of a connected local socket runs as this user.
     static bool peerIsThisUser(const QLocalSocket &socket);
 
+    // File names as the system's bytes, as a start is given them and as the running program
+    // opens them; the channel carries them unchanged.
+    using Names = QList<QByteArray>;
+    using Receiver = std::function<void(const Names &names)>;
+    // Names as the toolkit's text, for callers that have only text: each goes as the bytes the
+    // toolkit makes of it, and arrives as the text the toolkit makes of its bytes.
+    using TextReceiver = std::function<void(const QStringList &files)>;
+
     enum class Outcome {
         Taken,           // the running program answered for every message
         NobodyListening, // no socket, or one nobody listens at; nothing was handed over
@@ -55,11 +65,16 @@ public:
     struct HandOverResult
     {
         Outcome outcome = Outcome::Failed;
-        // Absolute names the running program did not take (Failed, or names too long to send).
+        // Absolute names the running program did not take (Failed, names too long to send, or
+        // relative ones with no current folder to put before them), quoted as messages show
+        // them (SystemNames::quoted).
         QStringList notHandedOver;
     };
     // Hands the files to a running program, in as many messages as they need. A message turned
     // away or left unanswered is sent again, with pauses growing, until the hand-over bound.
+    // Relative names go with the current folder put before them, nothing else changed. An empty
+    // name names no file and does not go: a first start opens nothing for it either.
+    HandOverResult handOverNames(const Names &names) const;
     HandOverResult handOver(const QStringList &files) const;
 
     struct Start
@@ -74,13 +89,15 @@ public:
     // What a start does: hands its files to the running program, or becomes it when nobody
     // listens at the socket, a socket left by a program that is gone included. It never
     // takes the channel from a program that holds it, however busy.
-    Start start(const QStringList &files, std::function<void(const QStringList &files)> receiver);
+    Start start(const Names &names, Receiver receiver);
+    Start start(const QStringList &files, TextReceiver receiver);
 
     // Starts listening; the files of each complete message reach the receiver on the GUI
     // thread, from the event loop once the socket's handler has returned (the receiver may
     // run modal dialogs). An empty list asks the running program to come to the front.
     // False when a program answers at the name already, or it cannot be listened at.
-    bool listen(std::function<void(const QStringList &files)> receiver);
+    bool listen(Receiver receiver);
+    bool listen(TextReceiver receiver);
 
     // For connections accepted from now on, and those waiting for their message now, counted
     // from now.
@@ -105,7 +122,7 @@ private:
 
     QString name;
     QLocalServer *server = nullptr;
-    std::function<void(const QStringList &)> receive;
+    Receiver receive;
     int idleTimeoutMs = defaultIdleTimeoutMs;
     int handOverBoundMs = defaultHandOverBoundMs;
     // Every connection not yet deleted, those done with included (deleted once the event loop

@@ -10,12 +10,21 @@
 #include "platform/FontMap.h"
 #include "platform/QuitRequests.h"
 #include "platform/Services.h"
+#include "platform/model/SystemNames.h"
 
 #include <QGuiApplication>
 #include <QDateTime>
+#include <QFile>
+#include <QLoggingCategory>
 #include <QTimer>
 #include <QWindow>
 #include <cstdio>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcStartup, "vede.startup")
+
+} // namespace
 
 namespace Startup {
 
@@ -78,18 +87,45 @@ bool quitOnRequest()
     return ending;
 }
 
-void receiveHandedFiles(const QStringList &files)
+QList<QByteArray> namesOnCommandLine(int argc, const char *const *argv, const QStringList &positional)
+{
+    // The positional arguments are the last arguments whose text they are, in order: matched
+    // from the end, an option (which starts with "-") is never taken for a name, and every
+    // argument after "--" is a name.
+    QList<QByteArray> names(positional.size());
+    qsizetype next = positional.size() - 1;
+    for (int i = argc - 1; i >= 1 && next >= 0; --i) {
+        const QByteArray argument(argv[i]);
+        if (QFile::decodeName(argument) == positional[next])
+            names[next--] = argument;
+    }
+    return names;
+}
+
+void receiveHandedFiles(const QList<QByteArray> &names)
 {
     if (!App::exists())
         return;
-    if (files.isEmpty()) {
+    if (names.isEmpty()) {
         auto &window = TextWindow::instance();
         window.raise();
         window.activateWindow();
         return;
     }
-    for (const QString &file : files)
-        Dispatch::guarded([&] { App::instance().Event_OpenDocument(file); });
+    for (const QByteArray &name : names) {
+        if (SystemNames::carriesWhole(name)) {
+            Dispatch::guarded([&] { App::instance().Event_OpenDocument(QFile::decodeName(name)); });
+            continue;
+        }
+        // Its text would name another file, or none: the file the name names is not opened,
+        // and no other file in its place.
+        const QString shown = SystemNames::quoted(name);
+        qCWarning(lcStartup).noquote() << QStringLiteral("cannot open %1: a name the toolkit cannot carry whole").arg(shown);
+        Dispatch::guarded([&] {
+            Services::dialogs().warning(
+                QStringLiteral("「%1」は、この名前のままでは扱えない文字を含むため、開けませんでした。").arg(shown));
+        });
+    }
 }
 
 namespace {
@@ -144,7 +180,7 @@ int run(QCoreApplication &application, const Options &options)
     // A signal or the session's logout quits as File > Quit does, questions and all.
     QuitRequests::install(quitOnRequest);
     if (!options.files.isEmpty())
-        QTimer::singleShot(0, [files = options.files] { receiveHandedFiles(files); });
+        QTimer::singleShot(0, [names = options.files] { receiveHandedFiles(names); });
     if (options.startupProbe)
         reportWhenSettled();
     return QCoreApplication::exec();

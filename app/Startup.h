@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QStringList>
 
 class QCoreApplication;
@@ -10,7 +12,7 @@ namespace Startup {
 
 struct Options
 {
-    QStringList files;          // opened as documents once start-up is done
+    QList<QByteArray> files;    // opened as documents once start-up is done, as the system's bytes
     bool speech = true;         // false: nothing is spoken
     bool startupProbe = false;  // print when start-up is done and quit
 };
@@ -25,8 +27,14 @@ void MakeDefaultView();
 // Process-level setup that must precede the QApplication (attributes, environment).
 void prepareProcess();
 
-// Files handed over by a later start, or named on the command line.
-void receiveHandedFiles(const QStringList &files);
+// The file names among the command line's arguments, as the system's bytes: the toolkit's
+// text for them may not give the bytes back. argc, argv: as the application object left them;
+// positional: the parser's positional arguments.
+QList<QByteArray> namesOnCommandLine(int argc, const char *const *argv, const QStringList &positional);
+
+// Files handed over by a later start, or named on the command line, as the system's bytes. An
+// empty name names nothing; a name the toolkit cannot carry whole is refused with a message.
+void receiveHandedFiles(const QList<QByteArray> &names);
 
 // A quit asked from outside (a signal, the session's logout): the quit sequence as File > Quit
 // runs it. False when the user kept the program.

@@ -28,7 +28,7 @@ int main(int argc, char *argv[])
     parser.process(*application);
 
     Startup::Options options;
-    options.files = parser.positionalArguments();
+    options.files = Startup::namesOnCommandLine(argc, argv, parser.positionalArguments());
     options.speech = !parser.isSet(quiet);
     options.startupProbe = parser.isSet(probe);
 

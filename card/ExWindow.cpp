@@ -4,9 +4,9 @@
 #include "shared/Launch.h"
 #include "platform/PictureFile.h"
 #include "platform/Services.h"
+#include "platform/model/SystemNames.h"
 #include "platform/Toolkit.h"
 
-#include <QFileInfo>
 
 namespace {
 
@@ -14,7 +14,7 @@ namespace {
 QString pictureFailure(const QString &path, const PictureFile::ReadResult &result)
 {
     using Status = PictureFile::ReadResult::Status;
-    const QString name = QFileInfo(path).fileName();
+    const QString name = SystemNames::shownFileName(path);
     switch (result.status) {
     case Status::Ok:
         break;

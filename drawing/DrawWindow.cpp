@@ -10,6 +10,7 @@
 #include "drawing/model/RefreshArea.h"
 #include "platform/PictureFile.h"
 #include "platform/Services.h"
+#include "platform/model/SystemNames.h"
 #include "platform/model/Random.h"
 #include "platform/paintBackdrop.h"
 
@@ -21,7 +22,7 @@
 
 namespace {
 
-QString fileNameOf(const QString &path) { return QFileInfo(path).fileName(); }
+QString fileNameOf(const QString &path) { return SystemNames::shownFileName(path); }
 
 QImage blankPicture(QSize size)
 {

@@ -5,8 +5,8 @@
 #include "editor/SaveChanges.h"
 #include "editor/model/DocumentFile.h"
 #include "platform/Services.h"
+#include "platform/model/SystemNames.h"
 
-#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <cerrno>
@@ -16,7 +16,8 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcDocuments, "vede.documents")
 
-QString fileNameOf(const QString &path) { return QFileInfo(path).fileName(); }
+// Messages quote the name wherever it could read as another (a newline, a control byte).
+QString fileNameOf(const QString &path) { return SystemNames::shownFileName(path); }
 
 QString encodingName(TextCodec::Encoding encoding)
 {
@@ -50,7 +51,7 @@ void refuse(const QString &path, const QString &message)
 {
     QString line = message;
     line.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    qCWarning(lcDocuments).noquote() << QStringLiteral("cannot open %1: %2").arg(path, line);
+    qCWarning(lcDocuments).noquote() << QStringLiteral("cannot open %1: %2").arg(SystemNames::quoted(path), line);
     Services::dialogs().warning(message);
 }
 

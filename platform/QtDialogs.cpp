@@ -3,6 +3,7 @@
 #include "platform/model/FileTypes.h"
 #include "platform/PlatformLog.h"
 #include "platform/model/PageSetupText.h"
+#include "platform/model/SystemNames.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -68,22 +69,36 @@ void applySetup(QPrinter &printer, const QString &setupText)
         printer.setPageLayout(layout);
 }
 
+// The dialog lists names as text; a name whose bytes are not UTF-8 shows as a text that the
+// system reads as another file's name. Such a choice is refused, never taken for that file.
+QString chosenWhole(QtDialogs &dialogs, const QString &path, const QString &refusal)
+{
+    if (!SystemNames::spelledLikeAnother(path))
+        return path;
+    dialogs.warning(refusal.arg(SystemNames::shownFileName(path)));
+    return {};
+}
+
 } // namespace
 
 QString QtDialogs::openFile(const QString &typeFilter)
 {
     if (!haveWidgets())
         return {};
-    return QFileDialog::getOpenFileName(nullptr, QString(), QString(), nameFilter(typeFilter),
-                                        nullptr, QFileDialog::DontUseNativeDialog);
+    return chosenWhole(*this,
+                       QFileDialog::getOpenFileName(nullptr, QString(), QString(), nameFilter(typeFilter),
+                                                    nullptr, QFileDialog::DontUseNativeDialog),
+                       QStringLiteral("「%1」は、名前にこのプログラムでは扱えない文字を含むため、開けませんでした。"));
 }
 
 QString QtDialogs::saveFile(const QString &typeFilter, const QString &defaultName)
 {
     if (!haveWidgets())
         return {};
-    return QFileDialog::getSaveFileName(nullptr, QString(), defaultName, nameFilter(typeFilter),
-                                        nullptr, QFileDialog::DontUseNativeDialog);
+    return chosenWhole(*this,
+                       QFileDialog::getSaveFileName(nullptr, QString(), defaultName, nameFilter(typeFilter),
+                                                    nullptr, QFileDialog::DontUseNativeDialog),
+                       QStringLiteral("「%1」は、名前にこのプログラムでは扱えない文字を含むため、保存できませんでした。"));
 }
 
 std::optional<QColor> QtDialogs::chooseColour(const QString &prompt, const QColor &start)

@@ -3,6 +3,7 @@
 #include "shared/MenuRouter.h"
 #include "app/ShortcutFilter.h"
 #include "app/Startup.h"
+#include "platform/model/SystemNames.h"
 #include "editor/TextWindow.h"
 #include "editor/model/TextCodec.h"
 #include "platform/FontMap.h"
@@ -176,6 +177,8 @@ private slots:
     void chosenTextNeverTakesAWindowBoundElsewhere();
     void onlyRegularFilesAreRead_data();
     void onlyRegularFilesAreRead();
+    void messagesQuoteNames_data();
+    void messagesQuoteNames();
     void whatIsNoFileGetsOneWarning_data();
     void whatIsNoFileGetsOneWarning();
     void fileChangedOnDiskAsksBeforeSave_data();
@@ -1195,7 +1198,7 @@ void TestDocuments::onlyRegularFilesAreRead()
         fakes->dialogs->openAnswers << full;
         choose(TextWindow::instance(), "FileOpen");
     } else {
-        Startup::receiveHandedFiles({full});
+        Startup::receiveHandedFiles({QFile::encodeName(full)});
     }
     QCOMPARE(documentWindows(), before);
     QCOMPARE(fakes->dialogs->messages.size(), 1);
@@ -1275,6 +1278,33 @@ void TestDocuments::fileChangedOnDiskAsksBeforeSave()
     choose(window, "FileSave");
     QCOMPARE(fakes->dialogs->questions.size(), 1);
     QCOMPARE(readFile(path), QByteArray("first\nmine!"));
+}
+
+void TestDocuments::messagesQuoteNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("shown");
+    // Shown as it is, "evil" and "secret.txt" would read as two files.
+    QTest::newRow("newline") << QStringLiteral("evil\nsecret.txt") << QStringLiteral("$'evil\\nsecret.txt'");
+    QTest::newRow("escape") << QStringLiteral("e\x1b[2Jx") << QStringLiteral("$'e\\E[2Jx'");
+    QTest::newRow("plain") << QStringLiteral("plain name.txt") << QStringLiteral("plain name.txt");
+}
+
+void TestDocuments::messagesQuoteNames()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, shown);
+    const QString missing = QDir(dir.path()).filePath(name);
+    TextWindow::instance();
+    const auto before = documentWindows();
+    const QString message = QStringLiteral("「%1」が見つかりません。").arg(shown);
+    // The log quotes the whole path the same way.
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("cannot open %1: %2")
+                                                       .arg(SystemNames::quoted(missing), message)));
+    fakes->dialogs->openAnswers << missing;
+    choose(TextWindow::instance(), "FileOpen");
+    QCOMPARE(documentWindows(), before);
+    QCOMPARE(fakes->dialogs->messages, QStringList{message});
 }
 
 QTEST_MAIN(TestDocuments)

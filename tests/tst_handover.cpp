@@ -20,7 +20,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 // A second start of the real program hands its file to this one, which opens it and then shows
 // the real open dialog, as a double-click on a file in the desktop does.
@@ -34,8 +36,10 @@ private slots:
     void secondStartHandsItsFileOver();
     void busyChannelStillTakesTheFile();
     void nameWithANewlineOpensThatFile();
-    void nameHoldingANulIsRefusedAsMissing();
+    void nameHoldingANulIsRefused();
     void stoppedProgramOpensNothingLater();
+    void secondStartOpensWhatTheNameNames_data();
+    void secondStartOpensWhatTheNameNames();
 
 private:
     void startSecond(QProcess &second, const QStringList &arguments);
@@ -238,7 +242,7 @@ void TestHandOver::nameWithANewlineOpensThatFile()
     windowFor(named)->Close();
 }
 
-void TestHandOver::nameHoldingANulIsRefusedAsMissing()
+void TestHandOver::nameHoldingANulIsRefused()
 {
     const QString real = work.filePath(QStringLiteral("real.txt"));
     QVERIFY(writeFile(real, "real text\n"));
@@ -274,9 +278,9 @@ void TestHandOver::nameHoldingANulIsRefusedAsMissing()
     delete sender;
     QCOMPARE(answer, QByteArray(SingleInstance::takenAnswer));
 
-    // Told as for a missing file; the file before the NUL stays closed.
+    // Refused, naming the whole name; the file before the NUL stays closed.
     QTRY_COMPARE(dialogs->warnings.size(), 1);
-    QVERIFY2(dialogs->warnings[0].contains(QStringLiteral("見つかりません")), qPrintable(dialogs->warnings[0]));
+    QVERIFY2(dialogs->warnings[0].contains(QStringLiteral("real.txt\\x00junk'」")), qPrintable(dialogs->warnings[0]));
     QVERIFY(settleEventLoop());
     QVERIFY(!windowFor(real));
     QCOMPARE(int(Window::openWindows().size()), windowsBefore);
@@ -311,6 +315,100 @@ void TestHandOver::stoppedProgramOpensNothingLater()
     QCOMPARE(second.exitCode(), 0);
     QTRY_VERIFY(windowFor(late));
     windowFor(late)->Close();
+}
+
+void TestHandOver::secondStartOpensWhatTheNameNames_data()
+{
+    QTest::addColumn<QList<QByteArray>>("arguments");
+    QTest::addColumn<QStringList>("opened");   // the texts of the windows opened, in order
+    QTest::addColumn<QString>("warning");      // what the one warning says, if any
+    // "lnk" leads to real/sub, so the system reads lnk/../x.txt as real/x.txt.
+    QTest::newRow("dot-dot after a link") << QList<QByteArray>{"lnk/../x.txt"} << QStringList{"REAL\n"} << QString();
+    // The toolkit's text for 0xff is U+FFFD, whose bytes name the decoy beside it.
+    QTest::newRow("byte not UTF-8 beside its decoy")
+        << QList<QByteArray>{"bad\xffname.txt"} << QStringList() << QStringLiteral("bad\\xffname.txt'」");
+    QTest::newRow("byte not UTF-8, alone")
+        << QList<QByteArray>{"only\xff.txt"} << QStringList() << QStringLiteral("only\\xff.txt'」");
+    // As a first start, the empty name opens nothing and the others open.
+    QTest::newRow("empty among others") << QList<QByteArray>{"a.txt", "", "b.txt"} << QStringList{"A\n", "B\n"}
+                                        << QString();
+}
+
+void TestHandOver::secondStartOpensWhatTheNameNames()
+{
+    QFETCH(QList<QByteArray>, arguments);
+    QFETCH(QStringList, opened);
+    QFETCH(QString, warning);
+    QTemporaryDir folder(work.filePath(QStringLiteral("names-XXXXXX")));
+    const QByteArray at = QFile::encodeName(folder.path()) + '/';
+    // Made by their bytes: the toolkit's text for some of them gives other bytes.
+    const auto make = [&](const QByteArray &name, const QByteArray &text) {
+        QFile file;
+        QVERIFY(file.open(::creat((at + name).constData(), 0600), QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+        QCOMPARE(file.write(text), text.size());
+    };
+    QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("real/sub")));
+    make("real/x.txt", "REAL\n");
+    make("x.txt", "DECOY\n");
+    QCOMPARE(::symlink("real/sub", (at + "lnk").constData()), 0);
+    make("bad\xffname.txt", "REAL BYTES\n");
+    make("bad\xef\xbf\xbdname.txt", "DECOY BYTES\n");
+    make("only\xff.txt", "ONLY\n");
+    // The folder's own removal goes by text, which cannot reach these.
+    auto removeByBytes = qScopeGuard([&] {
+        for (const char *name : {"bad\xffname.txt", "bad\xef\xbf\xbdname.txt", "only\xff.txt"})
+            ::unlink((at + name).constData());
+    });
+    make("a.txt", "A\n");
+    make("b.txt", "B\n");
+    // The arguments go by their bytes, as a shell gives them: the toolkit would turn them into
+    // text on the way.
+    QByteArray list;
+    for (const QByteArray &argument : std::as_const(arguments))
+        list += argument + '\0';
+    make("arguments", list);
+
+    auto realDialogs = Services::setDialogs(std::make_unique<FakeDialogs>());
+    auto restore = qScopeGuard([&] { Services::setDialogs(std::move(realDialogs)); });
+    auto *dialogs = static_cast<FakeDialogs *>(&Services::dialogs());
+    const QList<Window *> before = Window::openWindows();
+    SingleInstance first(SingleInstance::defaultServerName());
+    QVERIFY(first.listen(Startup::receiveHandedFiles));
+    QProcess second;
+    second.setWorkingDirectory(folder.path());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    second.setProcessEnvironment(environment);
+    second.setStandardInputFile(QProcess::nullDevice());
+    second.start(QStringLiteral("xargs"), {QStringLiteral("-0"), QStringLiteral("-a"), folder.filePath(QStringLiteral("arguments")),
+                                          QStringLiteral("--"), QCoreApplication::applicationDirPath() + QStringLiteral("/vede"),
+                                          QStringLiteral("--no-speech")});
+    QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 20'000);
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(second.exitCode() == 0, second.readAllStandardError().constData());
+
+    const auto newTexts = [&] {
+        QStringList texts;
+        for (Window *window : Window::openWindows())
+            if (auto *document = qobject_cast<TextWindow *>(window); document && !before.contains(window))
+                texts << document->TextField().Text();
+        return texts;
+    };
+    QTRY_COMPARE(newTexts().size() + dialogs->warnings.size(), opened.size() + (warning.isEmpty() ? 0 : 1));
+    QVERIFY(settleEventLoop());
+    // Each opened once, whatever order the windows stand in.
+    QStringList texts = newTexts();
+    texts.sort();
+    QCOMPARE(texts, opened);
+    if (warning.isEmpty()) {
+        QVERIFY2(dialogs->warnings.isEmpty(), qPrintable(dialogs->warnings.join(u'\n')));
+    } else {
+        QCOMPARE(dialogs->warnings.size(), 1);
+        QVERIFY2(dialogs->warnings[0].contains(warning), qPrintable(dialogs->warnings[0]));
+    }
+    for (Window *window : Window::openWindows())
+        if (auto *document = qobject_cast<TextWindow *>(window); document && !before.contains(window))
+            document->Close();
 }
 
 QTEST_MAIN(TestHandOver)

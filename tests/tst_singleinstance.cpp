@@ -197,6 +197,11 @@ private slots:
     void startEndsWithAMessageWhenNotTaken_data();
     void startEndsWithAMessageWhenNotTaken();
     void startRunsWhenNobodyListens();
+    void namesGoUnresolvedAndEmptyOnesStay_data();
+    void namesGoUnresolvedAndEmptyOnesStay();
+    void namesGoAsTheSystemsBytes();
+    void failureQuotesEachName_data();
+    void failureQuotesEachName();
 };
 
 void TestSingleInstance::nothingRunningTakesNothing()
@@ -783,6 +788,116 @@ void TestSingleInstance::startRunsWhenNobodyListens()
         delete sender;
         QCOMPARE(handed, SingleInstance::Outcome::Taken);
     }
+}
+
+void TestSingleInstance::namesGoUnresolvedAndEmptyOnesStay_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QStringList>("arriving");
+    const QString here = QDir::currentPath();
+    // The system resolves ".." through the link "lnk", which cleaning by text would skip.
+    QTest::newRow("dot-dot after a link") << QStringList{QStringLiteral("lnk/../x.txt")}
+                                          << QStringList{here + QStringLiteral("/lnk/../x.txt")};
+    QTest::newRow("absolute with dot-dot") << QStringList{QStringLiteral("/tmp/lnk/../x.txt")}
+                                           << QStringList{QStringLiteral("/tmp/lnk/../x.txt")};
+    // An empty name names no file, as on a first start; the others still go.
+    QTest::newRow("empty among others")
+        << QStringList{QStringLiteral("/tmp/a.txt"), QString(), QStringLiteral("/tmp/b.txt")}
+        << QStringList{QStringLiteral("/tmp/a.txt"), QStringLiteral("/tmp/b.txt")};
+    QTest::newRow("only empty") << QStringList{QString()} << QStringList();
+}
+
+void TestSingleInstance::namesGoUnresolvedAndEmptyOnesStay()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, arriving);
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("socket"));
+    SingleInstance first(name);
+    QList<QStringList> received;
+    QVERIFY(first.listen([&](const QStringList &names) { received << names; }));
+
+    SingleInstance::HandOverResult handed;
+    QThread *sender = QThread::create([&] {
+        SingleInstance second(name);
+        second.setHandOverBound(2000);
+        handed = second.handOver(files);
+    });
+    sender->start();
+    while (!sender->wait(10))
+        QCoreApplication::processEvents();
+    delete sender;
+    QCOMPARE(handed.outcome, SingleInstance::Outcome::Taken);
+    QVERIFY(handed.notHandedOver.isEmpty());
+    QTRY_COMPARE(received.size(), 1);
+    QCOMPARE(received[0], arriving);
+}
+
+void TestSingleInstance::namesGoAsTheSystemsBytes()
+{
+    // The toolkit's text for 0xff is U+FFFD, whose bytes name another file: the channel
+    // carries the bytes themselves, a NUL too, and the receiver decides.
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("socket"));
+    SingleInstance first(name);
+    QList<SingleInstance::Names> received;
+    QVERIFY(first.listen([&](const SingleInstance::Names &names) { received << names; }));
+    const SingleInstance::Names names{"/tmp/bad\xffname.txt", "/tmp/a\n\xfe"};
+    SingleInstance::HandOverResult handed;
+    QThread *sender = QThread::create([&] { handed = SingleInstance(name).handOverNames(names); });
+    sender->start();
+    while (!sender->wait(10))
+        QCoreApplication::processEvents();
+    delete sender;
+    QCOMPARE(handed.outcome, SingleInstance::Outcome::Taken);
+    QTRY_COMPARE(received.size(), 1);
+    QCOMPARE(received[0], names);
+
+    const SingleInstance::Names withNul{QByteArray("/tmp/real.txt\0junk", 18)};
+    QCOMPARE(exchange(name, messageOf(withNul)), QByteArray(SingleInstance::takenAnswer));
+    QTRY_COMPARE(received.size(), 2);
+    QCOMPARE(received[1], withNul);
+}
+
+void TestSingleInstance::failureQuotesEachName_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QStringList>("lines");
+    // Read as they were printed, "evil" and "secret.txt" would be two files of their own.
+    QTest::newRow("newline") << QStringList{QStringLiteral("/tmp/evil\nsecret.txt"), QStringLiteral("/tmp/b.txt")}
+                             << QStringList{QStringLiteral("$'/tmp/evil\\nsecret.txt'"), QStringLiteral("/tmp/b.txt")};
+    // Raw, the escape would reach the terminal and act there.
+    QTest::newRow("escape") << QStringList{QStringLiteral("/tmp/e\x1b[2Jred.txt")}
+                            << QStringList{QStringLiteral("$'/tmp/e\\E[2Jred.txt'")};
+    QTest::newRow("tab, carriage return") << QStringList{QStringLiteral("/tmp/a\tb\rc")}
+                                          << QStringList{QStringLiteral("$'/tmp/a\\tb\\rc'")};
+}
+
+void TestSingleInstance::failureQuotesEachName()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, lines);
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("socket"));
+    SilentProgram running(name, SilentProgram::Holds);
+    QVERIFY(running.ok);
+    SingleInstance second(name);
+    second.setHandOverBound(300);
+    const SingleInstance::Start started = second.start(files, [](const QStringList &) {});
+    QCOMPARE(started.role, SingleInstance::Start::Failed);
+    // One line saying what happened, then one line for each name, indented.
+    QStringList shown = started.failure.split(QLatin1Char('\n'));
+    QVERIFY2(shown.size() == lines.size() + 1, qPrintable(started.failure));
+    shown.removeFirst();
+    for (QString &line : shown)
+        line = line.mid(2);
+    QCOMPARE(shown, lines);
+
+    // Bytes the toolkit has no text for are written as the bytes they are, not as U+FFFD.
+    const SingleInstance::Start bytes = second.start(SingleInstance::Names{"/tmp/bad\xffname.txt"},
+                                                     [](const SingleInstance::Names &) {});
+    QCOMPARE(bytes.role, SingleInstance::Start::Failed);
+    QVERIFY2(bytes.failure.endsWith(QStringLiteral("\n  $'/tmp/bad\\xffname.txt'")), qPrintable(bytes.failure));
 }
 
 QTEST_GUILESS_MAIN(TestSingleInstance)
