@@ -215,8 +215,9 @@ palette_uncovered() {
 }
 companions_under_palette() { has_window Virid-Clock && has_window ' ' && palette_uncovered; }
 field_text() { xclip -o -selection clipboard 2>/dev/null; }
-for field in 169:title 205:main 239:credit; do
-  for try in 1 2; do
+# Each field once, the title again: the keys were lost at every try before.
+for field in 169:title 205:main 239:credit 169:title; do
+  {
     geometry "$(window ExTools)"
     xdotool mousemove $((X + 60)) $((Y + ${field%%:*})) click 1
     until_ok "the palette to take the keyboard" test "$(active)" = "$(($(window ExTools)))"
@@ -235,7 +236,7 @@ for field in 169:title 205:main 239:credit; do
     until_ok "the ${field#*:} field's text" sh -c '[ "$(xclip -o -selection clipboard)" != stale ]'
     [ "$(field_text)" = ABCDEFGH ] || fail "typed ABCDEFGH into the ${field#*:} field after the card closed; it reads \"$(field_text)\""
     until_ok "a new card" has_window Virid-Card
-  done
+  }
 done
 echo "desktop-checks: the clock and the cat came back under the palette; keys typed at once into each field all landed"
 
