@@ -25,4 +25,16 @@ QWindow *wholeProgram()
     return root;
 }
 
+void tellOwner(QWindow &window, QWindow &owner)
+{
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection() || !window.handle())
+        return;
+    // The desktop reads a change of the property on a window it manages (ICCCM 4.1.2.6).
+    const auto ownerId = xcb_window_t(owner.winId());
+    xcb_change_property(x11->connection(), XCB_PROP_MODE_REPLACE, xcb_window_t(window.winId()),
+                        XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &ownerId);
+    xcb_flush(x11->connection());
+}
+
 } // namespace DesktopGroup

@@ -11,4 +11,9 @@ namespace DesktopGroup {
 // Wayland).
 QWindow *wholeProgram();
 
+// Tells the desktop at once that the shown window is transient for owner: the toolkit says so
+// only as it maps a window, and unmapping a window to map it again drops the keys typed into it
+// meanwhile. Does nothing where the platform has no such thing.
+void tellOwner(QWindow &window, QWindow &owner);
+
 } // namespace DesktopGroup

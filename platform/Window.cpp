@@ -144,7 +144,16 @@ void Window::showKeepingKeyboard()
     toFront();
 }
 
-void Window::toFront() { WindowRegistry::toFront(this); }
+void Window::toFront()
+{
+    WindowRegistry::toFront(this);
+    // A palette whose window closed stays in use: a window shown or activated since, such as
+    // the clock that close brought back, goes under it.
+    if (!ownerGone)
+        for (Window *palette : openWindows())
+            if (palette->ownerGone && palette->isVisible())
+                palette->raise();
+}
 
 // ---------------------------------------------------------------- building
 
@@ -330,13 +339,25 @@ void Window::Show()
 void Window::keepAbove(Window &owner)
 {
     keptAbove = &owner;
-    // A tool window of the owner's: X desktops keep such a window above the window it is
-    // transient for, and read that only when the window is mapped. The content stays where
-    // it was.
+    ownerGone = false;
     const bool shown = isVisible();
-    const QRect place = geometry();
     // Mapped again below, the window the user types into takes the keyboard back.
     const bool hadKeyboard = shown && QApplication::activeWindow() == this;
+    // The user types into a tool window on the screen: it stays mapped, or the keys typed
+    // meanwhile would be lost, and the desktop is told of its new owner once that is shown.
+    if (hadKeyboard && windowHandle() && windowFlags() == wantedFlags()) {
+        if (owner.isVisible()) {
+            attachToOwner();
+            raise();
+        } else {
+            waitsForOwner = true;
+        }
+        return;
+    }
+    // A tool window of the owner's: X desktops keep such a window above the window it is
+    // transient for, and some read that only when the window is mapped. The content stays
+    // where it was.
+    const QRect place = geometry();
     if (shown)
         hide();
     applyFlags();
@@ -374,7 +395,10 @@ void Window::setVisible(bool visible)
         if (kept->keptAbove == this && kept->waitsForOwner) {
             kept->waitsForOwner = false;
             kept->attachToOwner();
-            kept->show();
+            if (kept->isVisible())
+                kept->raise();
+            else
+                kept->show();
             if (std::exchange(kept->takesKeyboardBack, false))
                 kept->activateWindow();
         }
@@ -382,19 +406,34 @@ void Window::setVisible(bool visible)
 
 void Window::attachToOwner()
 {
-    if (!keptAbove) {
+    QWindow *owner = nullptr;
+    if (keptAbove) {
+        keptAbove->winId();
+        owner = keptAbove->windowHandle();
+    } else if (floats() || ownerGone) {
         // A floating window stays above the program's other windows, not above other programs'.
-        if (floats()) {
-            winId();
-            if (QWindow *group = DesktopGroup::wholeProgram(); group && windowHandle())
-                windowHandle()->setTransientParent(group);
-        }
-        return;
+        owner = DesktopGroup::wholeProgram();
     }
+    if (!owner)
+        return;
     winId();
-    keptAbove->winId();
-    if (windowHandle() && keptAbove->windowHandle())
-        windowHandle()->setTransientParent(keptAbove->windowHandle());
+    if (!windowHandle())
+        return;
+    windowHandle()->setTransientParent(owner);
+    // The toolkit tells the desktop only as it maps the window.
+    if (isVisible())
+        DesktopGroup::tellOwner(*windowHandle(), *owner);
+}
+
+void Window::outliveOwner()
+{
+    keptAbove = nullptr;
+    waitsForOwner = false;
+    takesKeyboardBack = false;
+    ownerGone = true;
+    attachToOwner();
+    // Over whatever the owner's close brought back.
+    raise();
 }
 
 void Window::Hide()
@@ -497,6 +536,11 @@ void Window::finishClose()
         modalLoop->exit();
     // Through QWidget::close(), so the application sees its last window go as usual.
     QWidget::close();
+    // A palette kept above this window that stays open stays in use: it floats above the
+    // program's windows, the ones this close brought back included.
+    for (Window *kept : openWindows())
+        if (kept->keptAbove == this && kept->isVisible())
+            kept->outliveOwner();
     deleteLater();
 }
 
@@ -842,14 +886,14 @@ void Window::placeOnScreen(const QRect &place)
 
 // ---------------------------------------------------------------- kind and look
 
-void Window::applyFlags()
+Qt::WindowFlags Window::wantedFlags() const
 {
     Qt::WindowFlags flags;
     switch (frame) {
     case 1:
     case 2: flags = Qt::Dialog; break;
     case 4: flags = Qt::Window | Qt::FramelessWindowHint; break;
-    default: flags = keptAbove || floats() ? Qt::Tool : Qt::Window; break;
+    default: flags = keptAbove || ownerGone || floats() ? Qt::Tool : Qt::Window; break;
     }
     if (frame != 4) {
         flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
@@ -860,6 +904,12 @@ void Window::applyFlags()
         if (maximizeButton)
             flags |= Qt::WindowMaximizeButtonHint;
     }
+    return flags;
+}
+
+void Window::applyFlags()
+{
+    const Qt::WindowFlags flags = wantedFlags();
     const bool shown = isVisible();
     setWindowFlags(flags);
     if (shown) {

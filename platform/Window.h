@@ -313,6 +313,9 @@ private:
     void finishClose();
     void toFront();
     void attachToOwner();
+    // The window it was kept above closed while it stays open.
+    void outliveOwner();
+    Qt::WindowFlags wantedFlags() const;
     void showKeepingKeyboard();
     int barHeight() const;
     Control *answering(Control::WindowKey key) const;
@@ -351,8 +354,10 @@ private:
     QPointer<QWidget> keyboardOwner;
     // The window this one is kept above, if any.
     QPointer<Window> keptAbove;
-    // Shown once the window it is kept above is.
+    // Shown, or told of its owner, once the window it is kept above is.
     bool waitsForOwner = false;
+    // Kept above a window that closed before it: it floats above the program's windows.
+    bool ownerGone = false;
     // Had the keyboard when it was unmapped to wait; takes it again when shown.
     bool takesKeyboardBack = false;
     // The last setTop placed the frame rather than the content (at the screen's top).

@@ -186,6 +186,60 @@ until_ok "the new card to take the click" test "$(user_time)" != "$before"
 [ "$(stacked_last "$card" "$palette")" = b ] || fail "after a click on the new card it lies above the palette"
 echo "desktop-checks: keys typed after the card closed stayed in the palette, above the new card"
 
+# --- The card closed by its close box: the clock and the cat come back under the palette, which
+# stays in use; ABCDEFGH typed at 30 ms into each field right after the close, which builds a
+# card again, lands whole. The field's text is read back through the clipboard.
+command -v xclip >/dev/null || fail "xclip is missing (scripts/install-deps.sh installs it)"
+# The frame boxes of the two windows overlap.
+frames_overlap() {
+  local a b l t r b2
+  read -r l r t b2 < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+  geometry "$1"; a="$((X - l)) $((Y - t)) $((X + WIDTH + r)) $((Y + HEIGHT + b2))"
+  read -r l r t b2 < <(xprop -id "$2" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+  geometry "$2"; b="$((X - l)) $((Y - t)) $((X + WIDTH + r)) $((Y + HEIGHT + b2))"
+  read -r l t r b2 <<<"$a"
+  read -r X Y WIDTH HEIGHT <<<"$b"
+  [ "$l" -lt "$WIDTH" ] && [ "$X" -lt "$r" ] && [ "$t" -lt "$HEIGHT" ] && [ "$Y" -lt "$b2" ]
+}
+# No window of the program stacked above the palette overlaps it; names the first that does.
+palette_uncovered() {
+  local p w above=false
+  p=$(window ExTools)
+  for w in $(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,//g'); do
+    w=$((w))
+    if [ "$w" = "$p" ]; then above=true; continue; fi
+    $above && xprop -id "$w" WM_CLASS | grep -q vede && frames_overlap "$w" "$p" \
+      && { echo "\"$(xdotool getwindowname "$w")\""; return 1; }
+  done
+  return 0
+}
+companions_under_palette() { has_window Virid-Clock && has_window ' ' && palette_uncovered; }
+field_text() { xclip -o -selection clipboard 2>/dev/null; }
+# Each field once, the title again: the keys were lost at every try before.
+for field in 169:title 205:main 239:credit 169:title; do
+  {
+    geometry "$(window ExTools)"
+    xdotool mousemove $((X + 60)) $((Y + ${field%%:*})) click 1
+    until_ok "the palette to take the keyboard" test "$(active)" = "$(($(window ExTools)))"
+    xdotool key ctrl+a BackSpace
+    close_box "$(window Virid-Card)"
+    until_ok "the card to go" lacks_window Virid-Card
+    for _ in $(seq 50); do companions_under_palette && break; sleep 0.1; done
+    over=$(palette_uncovered) || fail "after the card closed $over covers the palette"
+    has_window Virid-Clock && has_window ' ' || fail "the clock and the cat did not come back"
+    geometry "$(window ExTools)"
+    xdotool mousemove $((X + 60)) $((Y + ${field%%:*})) click 1
+    until_ok "the palette to take the keyboard (${field#*:})" test "$(active)" = "$(($(window ExTools)))"
+    xdotool type --delay 30 ABCDEFGH
+    printf stale | xclip -selection clipboard
+    xdotool key ctrl+a ctrl+c
+    until_ok "the ${field#*:} field's text" sh -c '[ "$(xclip -o -selection clipboard)" != stale ]'
+    [ "$(field_text)" = ABCDEFGH ] || fail "typed ABCDEFGH into the ${field#*:} field after the card closed; it reads \"$(field_text)\""
+    until_ok "a new card" has_window Virid-Card
+  }
+done
+echo "desktop-checks: the clock and the cat came back under the palette; keys typed at once into each field all landed"
+
 # --- The cat keeps the keyboard.
 xdotool key ctrl+r
 until_ok "the card to go" lacks_window Virid-Card

@@ -11,6 +11,7 @@ packages=(
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core fonts-urw-base35
   playerctl xvfb xauth openbox xdotool x11-utils x11-xserver-utils
   poppler-utils
+  xclip
 )
 
 missing=()

@@ -723,6 +723,19 @@ void TestCard::keysAfterTheCardClosedStayInTheField()
     typedInto.SetFocus();
     typedInto.lineEdit()->end(false);
     const QString before = typedInto.Text();
+    // A window the desktop unmaps drops the keys typed into it until it is mapped again: the
+    // palette stays on the screen, in its own native window, while the new card comes up.
+    struct HideWatch : QObject
+    {
+        int hidden = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            hidden += event->type() == QEvent::Hide ? 1 : 0;
+            return false;
+        }
+    } watch;
+    palette.toolkitWindow().installEventFilter(&watch);
+    const WId nativeWindow = palette.toolkitWindow().winId();
 
     // Each key goes where the keyboard is at that moment, the platform's own work done between
     // keys. The first builds a new card, which takes no keyboard.
@@ -738,6 +751,9 @@ void TestCard::keysAfterTheCardClosedStayInTheField()
     QVERIFY(fresh);
     QCOMPARE(fresh->control<Label>(label).Text(), before + "ABC");
     QCOMPARE(QApplication::activeWindow(), &palette);
+    palette.toolkitWindow().removeEventFilter(&watch);
+    QCOMPARE(watch.hidden, 0);
+    QCOMPARE(palette.toolkitWindow().winId(), nativeWindow);
     // The palette belongs to the new card.
     QCOMPARE(palette.toolkitWindow().windowHandle()->transientParent(), fresh->toolkitWindow().windowHandle());
 }
