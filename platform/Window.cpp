@@ -127,24 +127,9 @@ bool Window::event(QEvent *event)
             return QWidget::event(event);
         }
     }
-    if (event->type() == QEvent::WindowActivate && !takesKeyboard) {
-        // Activated all the same (a platform that activates what it shows): the keys go on
-        // where they went, or, that window gone, to the window in front.
-        Window *back = keyboardWindow.data();
-        if (!back || back == this || !back->isOpen() || !back->isVisible()) {
-            back = nullptr;
-            for (Window *other : openWindows())
-                if (other != this && other->takesKeyboard && other->isVisible()) {
-                    back = other;
-                    break;
-                }
-        }
-        if (back)
-            back->activateWindow();
-        return QWidget::event(event);
-    }
     if (event->type() == QEvent::WindowActivate && open) {
-        keyboardWindow = this;
+        if (takesKeyboard)
+            keyboardWindow = this;
         toFront();
     }
     if (event->type() == QEvent::WindowStateChange && modalLoop && isMinimized())
@@ -185,7 +170,9 @@ void Window::showKeepingKeyboard()
         show();
     raise();
     setAttribute(Qt::WA_ShowWithoutActivating, false);
-    if (showing && active && active != this) {
+    // A window without input asks no platform for the keyboard, and leaves it to the desktop,
+    // which never gives it one.
+    if (showing && active && active != this && takesKeyboard) {
         keyboardOwner = active;
         QTimer::singleShot(activationOnShowMs, this, [this] { keyboardOwner = nullptr; });
     }

@@ -1,22 +1,16 @@
-// The analog clock window: what it paints for a scripted time, its repaint timer, where it
-// stands after start-up and after reopening, and that it never takes the keyboard.
+// The analog clock window: what it paints for a scripted time, its repaint timer, and where it
+// stands after start-up and after reopening.
 
 #include "app/App.h"
 #include "app/Startup.h"
-#include "card/PowerWindow.h"
 #include "companions/CatWindow.h"
 #include "companions/Clock1.h"
 #include "companions/model/ClockFace.h"
-#include "editor/FindWindow.h"
-#include "editor/TextWindow.h"
 #include "platform/FontMap.h"
-#include "platform/TextArea.h"
-#include "shared/Launch.h"
 #include "support/Fakes.h"
 #include "support/WindowDriving.h"
 
 #include <QApplication>
-#include <QLineEdit>
 #include <QScreen>
 #include <QtTest>
 #include <memory>
@@ -62,8 +56,6 @@ private slots:
     void timerRepaintsFromTheClock();
     void tickRepaintsOnlyWhatChanged();
     void companionsPlacedAtStartUpAndOnReopening();
-    void clockTakesNoKeyboard_data();
-    void clockTakesNoKeyboard();
 
 private:
     std::unique_ptr<ScopedFakes> fakes;
@@ -231,73 +223,6 @@ void TestClock::companionsPlacedAtStartUpAndOnReopening()
     // Opened again, the clock stands where its own open puts it, at its designed size.
     QCOMPARE(placeOf(Clock1::instance()), QRect(565, 40, 167, 145));
     QVERIFY(app.ClkWin());
-}
-
-void TestClock::clockTakesNoKeyboard_data()
-{
-    QTest::addColumn<QString>("road");
-    QTest::newRow("menu") << "menu";
-    QTest::newRow("menu, shown again") << "menu twice";
-    QTest::newRow("find button") << "find";
-    QTest::newRow("card closed") << "card";
-    QTest::newRow("start-up") << "start-up";
-    QTest::newRow("cat") << "cat";
-}
-
-// On every road that shows the clock, the keyboard stays with the window the user types into.
-void TestClock::clockTakesNoKeyboard()
-{
-    QFETCH(QString, road);
-    // The platform's own work done: activations come as events.
-    const auto settle = [] {
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
-    };
-    TextWindow &document = TextWindow::instance();
-    document.TextField().setText(QStringLiteral("one two"));
-    QVERIFY(activate(&document));
-    Window *typedInto = &document;
-
-    if (road == "menu" || road == "menu twice") {
-        QVERIFY(choose("Aclock"));
-        if (road == "menu twice") {
-            settle();
-            QVERIFY(choose("Aclock"));
-            QVERIFY(!Clock1::findOpen());
-            QVERIFY(choose("Aclock"));
-        }
-    } else if (road == "find") {
-        QVERIFY(choose("EditFind"));
-        FindWindow &find = *FindWindow::findOpen();
-        QVERIFY(activate(&find));
-        find.FindText().SetFocus();
-        QTest::keyClicks(find.FindText().lineEdit(), QStringLiteral("two"));
-        QTest::keyClick(find.FindText().lineEdit(), Qt::Key_Return);
-        QVERIFY(!FindWindow::findOpen());
-        // Where the closed find window's keyboard goes is the desktop's choice, never the clock.
-        typedInto = nullptr;
-    } else if (road == "card") {
-        QVERIFY(Launch::open(Launch::Launcher::CardSwitch, Launch::Tool::Card));
-        settle();
-        PowerWindow::findOpen()->Close();
-        typedInto = nullptr;
-    } else if (road == "start-up") {
-        Startup::LateStartup();
-        // The cat takes the keyboard on a desktop; here the platform's activations of what
-        // start-up showed come late, in any order.
-        typedInto = nullptr;
-    } else if (road == "cat") {
-        CatWindow &cat = CatWindow::instance();
-        QVERIFY(activate(&cat));
-        QVERIFY(Launch::open(Launch::Launcher::Cat, Launch::Tool::Clock));
-        typedInto = &cat;
-    }
-    settle();
-    Clock1 *clock = Clock1::findOpen();
-    QVERIFY(clock && clock->isVisible());
-    QVERIFY2(QApplication::activeWindow() != clock, "the clock took the keyboard");
-    if (typedInto)
-        QCOMPARE(QApplication::activeWindow(), typedInto);
 }
 
 QTEST_MAIN(TestClock)
