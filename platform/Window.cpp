@@ -170,9 +170,9 @@ void Window::showKeepingKeyboard()
         show();
     raise();
     setAttribute(Qt::WA_ShowWithoutActivating, false);
-    // A window without input asks no platform for the keyboard, and leaves it to the desktop,
-    // which never gives it one.
-    if (showing && active && active != this && takesKeyboard) {
+    // A window without input leaves the keyboard to the desktop, which never gives it one;
+    // shown from a typing road (the cat's), it hands the keyboard back as any window does.
+    if (showing && active && active != this && (takesKeyboard || keyboardStays > 0)) {
         keyboardOwner = active;
         QTimer::singleShot(activationOnShowMs, this, [this] { keyboardOwner = nullptr; });
     }
