@@ -9,7 +9,12 @@
 
 #include <algorithm>
 
-void Clock1::Layout() { applyDesign(Clock1Design); }
+void Clock1::Layout()
+{
+    applyDesign(Clock1Design);
+    // Nothing on the clock answers a key: the keys stay with the window the user types into.
+    setTakesKeyboard(false);
+}
 
 void Clock1::CreateControls() { CreateControls0(); }
 

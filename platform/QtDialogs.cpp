@@ -2,6 +2,7 @@
 
 #include "platform/model/FileTypes.h"
 #include "platform/PlatformLog.h"
+#include "platform/Window.h"
 #include "platform/model/PageSetupText.h"
 #include "platform/model/SystemNames.h"
 
@@ -81,10 +82,13 @@ QString chosenWhole(QtDialogs &dialogs, const QString &path, const QString &refu
 
 } // namespace
 
+// Every dialog gives the keyboard back, as it closes, to the window that had it; the desktop
+// would hand it to a window of its own choosing.
 QString QtDialogs::openFile(const QString &typeFilter)
 {
     if (!haveWidgets())
         return {};
+    const Window::KeyboardReturns keys;
     return chosenWhole(*this,
                        QFileDialog::getOpenFileName(nullptr, QString(), QString(), nameFilter(typeFilter),
                                                     nullptr, QFileDialog::DontUseNativeDialog),
@@ -95,6 +99,7 @@ QString QtDialogs::saveFile(const QString &typeFilter, const QString &defaultNam
 {
     if (!haveWidgets())
         return {};
+    const Window::KeyboardReturns keys;
     return chosenWhole(*this,
                        QFileDialog::getSaveFileName(nullptr, QString(), defaultName, nameFilter(typeFilter),
                                                     nullptr, QFileDialog::DontUseNativeDialog),
@@ -105,6 +110,7 @@ std::optional<QColor> QtDialogs::chooseColour(const QString &prompt, const QColo
 {
     if (!haveWidgets())
         return std::nullopt;
+    const Window::KeyboardReturns keys;
     const QColor chosen = QColorDialog::getColor(start, nullptr, prompt,
                                                  QColorDialog::DontUseNativeDialog);
     if (!chosen.isValid())
@@ -116,6 +122,7 @@ void QtDialogs::message(const QString &text)
 {
     if (!haveWidgets())
         return;
+    const Window::KeyboardReturns keys;
     if (isLongMessage(text))
         showScrollingMessage(text);
     else
@@ -126,6 +133,7 @@ void QtDialogs::warning(const QString &text)
 {
     if (!haveWidgets())
         return;
+    const Window::KeyboardReturns keys;
     if (isLongMessage(text))
         showScrollingMessage(text);
     else
@@ -136,6 +144,7 @@ bool QtDialogs::question(const QString &text)
 {
     if (!haveWidgets())
         return false;
+    const Window::KeyboardReturns keys;
     return QMessageBox::question(nullptr, boxTitle, text, QMessageBox::Yes | QMessageBox::No,
                                  QMessageBox::Yes)
            == QMessageBox::Yes;
@@ -151,6 +160,7 @@ bool QtDialogs::pageSetup(QString &setupText)
 {
     if (!haveWidgets())
         return false;
+    const Window::KeyboardReturns keys;
     QPrinter printer(QPrinter::HighResolution);
     applySetup(printer, setupText);
     QPageSetupDialog dialog(&printer, nullptr);
@@ -164,6 +174,7 @@ std::unique_ptr<QPrinter> QtDialogs::print(const QString &setupText)
 {
     if (!haveWidgets())
         return {};
+    const Window::KeyboardReturns keys;
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     applySetup(*printer, setupText);
     QPrintDialog dialog(printer.get(), nullptr);

@@ -32,11 +32,44 @@ int keyboardStays = 0;
 
 // A platform that activates every window it shows does so at once; no click comes this soon.
 constexpr int activationOnShowMs = 300;
+
+// How far a staggered window stands from the one before.
+constexpr int staggerStep = 22;
+
+// The window of each class shown last for the first time.
+QHash<const QMetaObject *, QPointer<Window>> &lastOpened()
+{
+    static QHash<const QMetaObject *, QPointer<Window>> windows;
+    return windows;
+}
+
+// The window that has the keyboard, or that the program gave it to last.
+QPointer<Window> keyboardWindow;
 } // namespace
 
 Window::KeyboardStays::KeyboardStays() { ++keyboardStays; }
 
 Window::KeyboardStays::~KeyboardStays() { --keyboardStays; }
+
+Window::KeyboardReturns::KeyboardReturns() : holder(keyboardWindow) {}
+
+Window::KeyboardReturns::~KeyboardReturns()
+{
+    // A desktop hands a closed dialog's keyboard to a window of its own choosing: a palette's
+    // owner, say, since palettes are no fallback for the keyboard.
+    if (holder && holder->isOpen() && holder->isVisible() && !holder->isMinimized()) {
+        keyboardWindow = holder;
+        holder->activateWindow();
+    }
+}
+
+Window *Window::keyboardHolder() { return keyboardWindow.data(); }
+
+void Window::setTakesKeyboard(bool on)
+{
+    takesKeyboard = on;
+    applyFlags();
+}
 
 // The widget the controls lie in; paints the background, the backdrop, Event_Paint and the
 // drawing surface, in that order.
@@ -94,8 +127,11 @@ bool Window::event(QEvent *event)
             return QWidget::event(event);
         }
     }
-    if (event->type() == QEvent::WindowActivate && open)
+    if (event->type() == QEvent::WindowActivate && open) {
+        if (takesKeyboard)
+            keyboardWindow = this;
         toFront();
+    }
     if (event->type() == QEvent::WindowStateChange && modalLoop && isMinimized())
         QTimer::singleShot(0, this, [this] { comeBackFromMinimised(); });
     // The desktop has framed a window it placed itself: its frame, as it turned out, goes on
@@ -134,7 +170,9 @@ void Window::showKeepingKeyboard()
         show();
     raise();
     setAttribute(Qt::WA_ShowWithoutActivating, false);
-    if (showing && active && active != this) {
+    // A window without input leaves the keyboard to the desktop, which never gives it one;
+    // shown from a typing road (the cat's), it hands the keyboard back as any window does.
+    if (showing && active && active != this && (takesKeyboard || keyboardStays > 0)) {
         keyboardOwner = active;
         QTimer::singleShot(activationOnShowMs, this, [this] { keyboardOwner = nullptr; });
     }
@@ -180,9 +218,10 @@ void Window::build()
     if (open)
         Dispatch::guarded([this] { Event_Open(); });
     opening = false;
-    if (open && wantVisible && keyboardStays > 0) {
+    if (open && wantVisible && (keyboardStays > 0 || !takesKeyboard)) {
         showKeepingKeyboard();
     } else if (open && wantVisible) {
+        keyboardWindow = this;
         attachToOwner();
         if (fullScreen)
             showFullScreen();
@@ -319,13 +358,14 @@ void Window::Show()
     }
     if (isMinimized())
         setWindowState(windowState() & ~Qt::WindowMinimized);
-    if (keyboardStays > 0) {
+    if (keyboardStays > 0 || !takesKeyboard) {
         waitsForOwner = false;
         showKeepingKeyboard();
         return;
     }
     // Asked for the keyboard now: an earlier show's hand-back no longer applies.
     keyboardOwner = nullptr;
+    keyboardWindow = this;
     if (!isVisible()) {
         waitsForOwner = false;
         attachToOwner();
@@ -383,9 +423,15 @@ void Window::keepAbove(Window &owner)
 
 void Window::setVisible(bool visible)
 {
-    // Shown the first time where the desktop chooses: the frame is known only once it is framed.
-    if (visible && !isVisible() && !testAttribute(Qt::WA_Moved) && !everShown)
-        framePending = true;
+    if (visible && !isVisible() && !everShown) {
+        // Shown the first time where the desktop chooses: the frame is known only once it is
+        // framed. Placed by code, it goes on the screen now, framed as the program's other windows.
+        if (!testAttribute(Qt::WA_Moved))
+            framePending = true;
+        else if (!placedByFrame)
+            placeOnOpening();
+        lastOpened().insert(metaObject(), this);
+    }
     QWidget::setVisible(visible);
     if (!visible)
         return;
@@ -719,6 +765,7 @@ int Window::Height() const { return content->height(); }
 
 void Window::setLeft(int left)
 {
+    leftSet = true;
     if (placedByFrame) {
         // The frame's left edge goes where the content's would (the frame's width is known
         // only once the desktop has framed the window).
@@ -833,11 +880,42 @@ void Window::applyPlacement()
         break;
     case 4:
         if (front)
-            placeOnScreen(QRect(front->geometry().topLeft() + QPoint(22, 22), full));
+            placeOnScreen(QRect(front->geometry().topLeft() + QPoint(staggerStep, staggerStep), full));
         break;
     default:
         break;
     }
+}
+
+void Window::placeOnOpening()
+{
+    const QMargins margins = frameMarginsGuess();
+    // Only its top given, the window stands where a new window of the platform does: staggered
+    // from the last one of its kind, so as not to hide it, and back at the left where it would
+    // run off the screen.
+    Window *before = lastOpened().value(metaObject());
+    if (!before || !before->isOpen() || !before->isVisible()) {
+        before = nullptr;
+        for (Window *other : openWindows())
+            if (other != this && other->isVisible() && other->metaObject() == metaObject()) {
+                before = other;
+                break;
+            }
+    }
+    if (placement == 0 && !modalKind() && !leftSet && before) {
+        QRect place = geometry();
+        place.moveLeft(before->geometry().left() + staggerStep);
+        if (const QScreen *screen = before->screen()) {
+            const QRect area = screen->availableGeometry();
+            if (place.marginsAdded(margins).right() > area.right())
+                place.moveLeft(area.left() + margins.left());
+        }
+        setGeometry(place);
+    }
+    // Framed as the program's other windows are, its whole frame goes on the screen; with no
+    // frame known yet (no desktop, or none has framed a window), it stays where code put it.
+    if (!margins.isNull())
+        placeOnScreen(geometry());
 }
 
 void Window::centreOver(const Window &other)
@@ -895,6 +973,9 @@ Qt::WindowFlags Window::wantedFlags() const
     case 4: flags = Qt::Window | Qt::FramelessWindowHint; break;
     default: flags = keptAbove || ownerGone || floats() ? Qt::Tool : Qt::Window; break;
     }
+    // The desktop is told so too: it then gives the window no keyboard, not even for a click.
+    if (!takesKeyboard)
+        flags |= Qt::WindowDoesNotAcceptFocus;
     if (frame != 4) {
         flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
         if (closeButton)

@@ -121,6 +121,27 @@ public:
         KeyboardStays &operator=(const KeyboardStays &) = delete;
     };
 
+    // While one lives (a dialog the program waits on), the keyboard may go anywhere; when it
+    // goes, the keyboard goes back to the window that had it when it was made, still open.
+    class KeyboardReturns
+    {
+    public:
+        KeyboardReturns();
+        ~KeyboardReturns();
+        KeyboardReturns(const KeyboardReturns &) = delete;
+        KeyboardReturns &operator=(const KeyboardReturns &) = delete;
+
+    private:
+        QPointer<Window> holder;
+    };
+    // The window that has the keyboard, or that the program gave it to last.
+    static Window *keyboardHolder();
+
+    // A window without input (the clock) never takes the keyboard: shown, clicked or activated
+    // by the desktop, it leaves the keys where they went.
+    bool TakesKeyboard() const { return takesKeyboard; }
+    void setTakesKeyboard(bool on);
+
     // Showing and closing.
     // Shows the window and brings it to the front; a minimised window comes back first.
     void Show();
@@ -192,9 +213,11 @@ public:
     bool FullScreen() const { return fullScreen; }
     void setFullScreen(bool on) { fullScreen = on; }
     // Where the window opens: 0 where the desktop puts it (a modal window: centred over the
-    // window it asks about), 1 centred on the front window, 2 centred on the main screen,
+    // window it asks about; one whose code set only its top: staggered across from the last
+    // window of its class), 1 centred on the front window, 2 centred on the main screen,
     // 3 centred on the front window's screen, 4 staggered from the front window. A place the
-    // program works out keeps the whole frame on the screen.
+    // program works out, or code sets before the window is first shown, keeps the whole frame
+    // on the screen.
     qint64 Placement() const { return placement; }
     void setPlacement(qint64 code) { placement = code; }
     // Whether the window's design makes it visible once built.
@@ -297,6 +320,9 @@ private:
     void applyPlacement();
     // A modal kind (1, 2).
     bool modalKind() const { return frame == 1 || frame == 2; }
+    // A window placed by code, shown the first time: staggered where only its top was set, and
+    // its frame on the screen.
+    void placeOnOpening();
     // Centres the window's frame over the other's, on the screen.
     void centreOver(const Window &other);
     // Places the window (toolkit geometry, menu bar included) with its whole frame on the
@@ -354,12 +380,15 @@ private:
     QPointer<QWidget> keyboardOwner;
     // The window this one is kept above, if any.
     QPointer<Window> keptAbove;
+    bool takesKeyboard = true;
     // Shown, or told of its owner, once the window it is kept above is.
     bool waitsForOwner = false;
     // Kept above a window that closed before it: it floats above the program's windows.
     bool ownerGone = false;
     // Had the keyboard when it was unmapped to wait; takes it again when shown.
     bool takesKeyboardBack = false;
+    // Code set the window's left.
+    bool leftSet = false;
     // The last setTop placed the frame rather than the content (at the screen's top).
     bool placedByFrame = false;
     // Shown where the desktop chose: its frame is checked once the desktop has framed it.

@@ -546,3 +546,146 @@ until_ok "the calculator framed" sh -c "xprop -id $(window Virid-Calculator) _NE
 for _ in $(seq 50); do frames_on_screen >/dev/null && break; sleep 0.1; done
 off=$(frames_on_screen) || fail "a window's frame leaves the screen: $off"
 echo "desktop-checks: every window the program showed kept its frame on the screen"
+
+# --- On a 1024x768 screen of its own, a program started with a file: the keyboard goes back to
+# the window a dialog came from (the opened document, the drawing's and the card's palettes),
+# the clock never takes it (shown again from the menu, brought back by the find window), and new
+# windows keep their whole frames on the screen, clear of the window before them.
+exec 4<> "$work/display-small"
+Xvfb -displayfd 4 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb-small.log" 2>&1 &
+pids+=($!)
+until_ok "the small X server" test -s "$work/display-small"
+export DISPLAY=":$(head -n1 "$work/display-small")"
+openbox >"$work/openbox-small.log" 2>&1 &
+pids+=($!)
+until_ok "the small screen's window manager" sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+read -r screen_w screen_h < <(xwininfo -root | awk '/^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print w, h}')
+mkdir -m700 "$work/tmp-small" "$work/run-small" "$work/files"
+printf 'hello file\n' >"$work/files/file.txt"
+printf 'P3\n2 2\n255\n255 0 0  255 0 0\n255 0 0  255 0 0\n' >"$work/files/red.ppm"
+# The first program keeps writing where it wrote; this one's log is the one a failure shows.
+mv "$work/vede.log" "$work/vede-first.log"
+TMPDIR="$work/tmp-small" XDG_RUNTIME_DIR="$work/run-small" QT_QPA_PLATFORM=xcb "$vede" "$work/files/file.txt" >"$work/vede.log" 2>&1 &
+pids+=($!)
+active_name() { xdotool getactivewindow getwindowname 2>/dev/null; }
+# Checks that look again each time until_ok runs them.
+active_named() { [ "$(active_name)" = "$1" ]; }
+active_is() { [ "$(active)" = "$(($1))" ]; }
+active_is_not() { [ "$(active)" != "$(($1))" ]; }
+more_shown_than() { [ "$(shown_windows)" -gt "$1" ]; }
+# The window stays the active one for a moment.
+stays_active() { test "$(active)" = "$(($1))" && sleep 0.5 && test "$(active)" = "$(($1))"; }
+
+# Cancelled, the open dialog that follows a start with a file gives the keyboard back to the
+# document it opened, which stands clear of the default document, its frame on the screen.
+until_ok "the open dialog after the start" active_named Open
+xdotool key Escape
+until_ok "the opened document" has_window file.txt
+document=$(window file.txt)
+until_ok "the keyboard back in the opened document" stays_active "$document"
+frame_on_screen "$document" || fail "the opened document's frame leaves the screen: $X,$Y"
+opened_x=$X
+geometry "$(window Untitled)"
+[ "$X" != "$opened_x" ] || fail "the opened document lands over the default document"
+echo "desktop-checks: the open dialog's keyboard went back to the document, which stood clear on the screen"
+
+# Ex-functions > the item in the given row (22 px each, Virid-Browser the first) of $document.
+ex_item() {
+  local before
+  geometry "$document"
+  before=$(shown_windows)
+  xdotool mousemove $((X + 177)) $((Y + 10)) click 1
+  until_ok "the Ex-functions menu" more_shown_than "$before"
+  xdotool mousemove $((X + 195)) $((Y + 33 + 22 * $1)) click 1
+}
+clock_item() { ex_item 3; }
+clock_item
+until_ok "the clock to go" lacks_window Virid-Clock
+clock_item
+until_ok "the clock back" has_window Virid-Clock
+until_ok "the keyboard in the document after the clock came back" stays_active "$document"
+clock_item
+until_ok "the clock to go" lacks_window Virid-Clock
+geometry "$document"
+xdotool mousemove $((X + 200)) $((Y + 200)) click 1
+until_ok "the document to take the keyboard" active_is "$document"
+xdotool key ctrl+f
+until_ok "the find window" active_is_not "$document"
+xdotool type --delay 30 hello
+xdotool key Return
+until_ok "the clock back" has_window Virid-Clock
+until_ok "the keyboard in the document after the find" stays_active "$document"
+echo "desktop-checks: the clock came back from the menu and from the find window without the keyboard"
+
+# New documents (Ctrl+N) each stand clear of the one before, their frames on the screen.
+untitled() { xdotool search --name '^Untitled$' | sort; }
+# The document window named Untitled that is not among the given ones.
+new_untitled() { comm -13 <(echo "$1") <(untitled) | head -n1; }
+has_new_untitled() { [ -n "$(new_untitled "$1")" ]; }
+before_x=$opened_x
+for n in 1 2; do
+  known=$(untitled)
+  xdotool key ctrl+n
+  until_ok "new document $n" has_new_untitled "$known"
+  made=$(new_untitled "$known")
+  until_ok "new document $n framed" sh -c "xprop -id $made _NET_FRAME_EXTENTS | grep -q ="
+  frame_on_screen "$made" || fail "new document $n's frame leaves the screen: $X,$Y"
+  [ "$X" != "$before_x" ] || fail "new document $n lands over the one before"
+  before_x=$X
+  until_ok "new document $n to take the keyboard" active_is "$made"
+done
+echo "desktop-checks: new documents stood clear of each other, their frames on the screen"
+
+# The menus from here on are the newest document's, in front.
+document=$made
+
+# The statistics window, 1019 pixels wide, fits the screen: all of its frame is on it.
+ex_item 5       # Virid-Statistics
+until_ok "the statistics window" has_window Virid-Statistics
+statistics=$(window Virid-Statistics)
+until_ok "the statistics window framed" sh -c "xprop -id $statistics _NET_FRAME_EXTENTS | grep -q ="
+for _ in $(seq 50); do frame_on_screen "$statistics" && break; sleep 0.1; done
+frame_on_screen "$statistics" || fail "the statistics window's frame leaves the 1024x768 screen: $X,$Y ${WIDTH}x$HEIGHT"
+off=$(frames_on_screen) || fail "a window's frame leaves the 1024x768 screen: $off"
+close_box "$statistics"
+until_ok "the statistics window to go" lacks_window Virid-Statistics
+echo "desktop-checks: the statistics window kept its whole frame on the 1024x768 screen"
+
+# The drawing's palette: Open Picture and Save JPEG give the keyboard back to the palette.
+ex_item 4       # Virid-Draw
+until_ok "the size dialog" active_is_not "$document"
+xdotool key Return
+until_ok "the drawing" has_window Virid-Draw
+until_ok "the palette" has_window Tools
+drawing=$(window Virid-Draw)
+tools=$(window Tools)
+geometry "$tools"
+xdotool mousemove $((X + 49)) $((Y + 202)) click 1     # Open Picture
+until_ok "the open dialog" active_named Open
+xdotool type --delay 20 "$work/files/red.ppm"
+xdotool key Return
+until_ok "the keyboard back in the drawing's palette after Open Picture" stays_active "$tools"
+geometry "$tools"
+xdotool mousemove $((X + 44)) $((Y + 277)) click 1     # Save JPEG
+until_ok "the save dialog" active_named "Save As"
+xdotool key ctrl+a
+xdotool type --delay 20 "$work/files/saved.jpg"
+xdotool key Return
+until_ok "the keyboard back in the drawing's palette after Save JPEG" stays_active "$tools"
+[ -s "$work/files/saved.jpg" ] || fail "Save JPEG wrote nothing"
+close_box "$drawing"
+until_ok "the drawing to go" lacks_window Virid-Draw
+
+# The card's palette: a picture chosen for C1 gives the keyboard back to the palette.
+xdotool windowactivate --sync "$document"
+xdotool key ctrl+r
+until_ok "the card" has_window Virid-Card
+until_ok "the card's palette" has_window ExTools
+palette=$(window ExTools)
+geometry "$palette"
+xdotool mousemove $((X + 27)) $((Y + 19)) click 1      # C1
+until_ok "the open dialog" active_named Open
+xdotool type --delay 20 "$work/files/red.ppm"
+xdotool key Return
+until_ok "the keyboard back in the card's palette after C1" stays_active "$palette"
+echo "desktop-checks: the palettes' picture dialogs gave the keyboard back to their palettes"

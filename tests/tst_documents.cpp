@@ -4,6 +4,7 @@
 #include "app/ShortcutFilter.h"
 #include "app/Startup.h"
 #include "platform/model/SystemNames.h"
+#include "companions/RunnerOutput.h"
 #include "editor/TextWindow.h"
 #include "editor/model/TextCodec.h"
 #include "platform/FontMap.h"
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QInputMethodEvent>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -23,6 +25,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <cerrno>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -142,6 +145,7 @@ private slots:
 
     void fileNewPlacement_data();
     void fileNewPlacement();
+    void newDocumentsStandApart();
     void openCancelledMakesNothing();
     void openMakesANewWindowEachTime();
     void openedAndSavedUnchanged_data();
@@ -277,6 +281,38 @@ void TestDocuments::fileNewPlacement()
     QCOMPARE(from.TextField().Text(), QString("kept"));
     QVERIFY(!from.binding().modified());
     QCOMPARE(from.Title(), QString("Untitled"));
+}
+
+// Every road that makes a document window: each new one stands clear of the one before, its
+// top where the Parts put it and the whole of it on the screen.
+void TestDocuments::newDocumentsStandApart()
+{
+    const QString path = dir.filePath("apart.txt");
+    QVERIFY(writeFile(path, "apart\n"));
+    fakes->processes->defaultResult = CommandResult{QStringLiteral("output\n"), true, false};
+    TextWindow &from = TextWindow::instance();
+    const std::function<void()> roads[] = {
+        [&] { (void)choose(from, "FileNew"); },
+        [&] { (void)choose(from, "FileNew"); },
+        [&] { (void)openThroughDialog(path); },
+        [&] { (void)openThroughDialog(path); },
+        [] { RunnerOutput::intoNewDocument(CommandLine{QStringLiteral("grep"), {QStringLiteral("x")}}); },
+        // Handed over by the desktop, the open dialog that follows cancelled.
+        [&] { app->Event_OpenDocument(path); },
+    };
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QRect before = from.toolkitWindow().geometry();
+    for (const auto &road : roads) {
+        const auto open = documentWindows();
+        road();
+        TextWindow *made = madeSince(open);
+        QVERIFY(made);
+        const QRect place = made->toolkitWindow().geometry();
+        QCOMPARE(made->Top(), 45);
+        QVERIFY2(place != before, qPrintable(QStringLiteral("%1 lands on the window before it").arg(made->Title())));
+        QVERIFY2(screen.contains(place), qPrintable(made->Title()));
+        before = place;
+    }
 }
 
 void TestDocuments::openCancelledMakesNothing()
