@@ -38,11 +38,12 @@ fail() {
   exit 1
 }
 
-# until <what> <command...>: runs the command until it succeeds, for at most 30 s.
+# until <what> <command...>: runs the command until it succeeds. The bound only keeps a check
+# that never comes true from running on: a loaded machine may take minutes to start a viewer.
 until_ok() {
-  local what=$1
+  local what=$1 until=$((SECONDS + 180))
   shift
-  for _ in $(seq 300); do
+  while [ "$SECONDS" -lt "$until" ]; do
     if "$@" >/dev/null 2>&1; then return 0; fi
     sleep 0.1
   done

@@ -15,14 +15,15 @@
 #include "support/EventLoop.h"
 #include "support/Fakes.h"
 #include "support/OpenWindows.h"
+#include "support/Programs.h"
 #include "support/WindowDriving.h"
 #include "synth/RAVIR.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QEnterEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 
@@ -117,6 +118,7 @@ void TestCatWindow::initTestCase()
     FontMap::installSubstitutions();
     QApplication::setQuitOnLastWindowClosed(false);
     Startup::EarlyStartup();
+    QVERIFY(endBoundsOnSignal());
 }
 
 void TestCatWindow::init() { fakes = std::make_unique<ScopedFakes>(); }
@@ -407,24 +409,32 @@ void TestCatWindow::bellRunsTheEntry()
 
 void TestCatWindow::bellWaitIsBounded_data()
 {
+    // Each would end by itself after a minute.
     QTest::addColumn<QString>("command");
     QTest::newRow("never ends") << QStringLiteral("sleep 60");
-    QTest::newRow("prints without end") << QStringLiteral("yes");
+    QTest::newRow("prints without end") << QStringLiteral("timeout 60 yes");
 }
 
 void TestCatWindow::bellWaitIsBounded()
 {
+    // The command starts, says so, and would leave a mark when it ends by itself. The bound
+    // ends it, its whole group, when it says so (the bound outlasts the test otherwise): the
+    // cat is back and the mark never comes.
     QFETCH(QString, command);
-    auto old = Services::setShell(std::make_unique<ProcessShell>(500));
+    QTemporaryDir dir;
+    const QString pidFile = dir.filePath(QStringLiteral("pid"));
+    const QString mark = dir.filePath(QStringLiteral("ended by itself"));
+    auto old = Services::setShell(std::make_unique<ProcessShell>(600'000));
     CatWindow &cat = CatWindow::instance();
-    enter(cat, command);
-    QElapsedTimer waited;
-    waited.start();
+    enter(cat, QStringLiteral("echo $$ > '%1'; %2 & %3; wait; touch '%4'").arg(pidFile, command, reachBound, mark));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("still running after")));
     press(cat.Ring());
     Services::setShell(std::move(old));
-    // Back well before the command would have ended by itself.
-    QVERIFY(waited.elapsed() < 30'000);
     QVERIFY(CatWindow::findOpen());
+    const qint64 pid = readAll(pidFile).trimmed().toLongLong();
+    QVERIFY(pid > 0);
+    QTRY_VERIFY(processGone(pid));
+    QVERIFY(!QFile::exists(mark));
 }
 
 void TestCatWindow::noseListsThenSighs()

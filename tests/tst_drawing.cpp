@@ -376,7 +376,7 @@ void TestDrawing::closeCheck()
         fromEventLoop([&] { desktopClose(drawing); });
     } else if (road == "quit") {
         fromEventLoop([&] { App::instance().Quit(); });
-        quitOrCloseWent = !document.isOpen() || !App::instance().isQuitting();
+        quitOrCloseWent = App::instance().isQuitting();
     } else if (road == "find window") {
         FindWindow &find = FindWindow::instance();
         find.FindText().setText("one");
@@ -399,9 +399,10 @@ void TestDrawing::closeCheck()
     QCOMPARE(App::instance().DrawWin(), kept);
     QCOMPARE(QFileInfo::exists(path), Answer(answer) == Answer::Save);
     if (road == "quit" || road == "document close") {
-        // Cancel stops the quit or close that asked.
+        // Cancel stops the quit or close that asked: a quit cancelled is over, so the next one
+        // asks again.
         QCOMPARE(document.isOpen(), kept);
-        Q_UNUSED(quitOrCloseWent);
+        QCOMPARE(quitOrCloseWent, !kept);
     }
 }
 

@@ -4,22 +4,12 @@
 #include "support/Programs.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <csignal>
-
 namespace {
-
-// The commands that run into their bound send the test SIGUSR1 once they have printed what the
-// test watches for; their bound ends then, as if it had run out, so no command has to print
-// within a few hundred milliseconds.
-void boundReached(int) { BoundedProcess::expireBounds(); }
-
-const QString reachBound = QStringLiteral("kill -USR1 $PPID");
 
 // Runs the test in a folder of its own, so that stray files would show.
 class ScopedCurrentDir
@@ -61,11 +51,9 @@ private slots:
 
 void TestShell::initTestCase()
 {
-    struct sigaction action {};
-    action.sa_handler = boundReached;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    QCOMPARE(::sigaction(SIGUSR1, &action, nullptr), 0);
+    // The commands that run into their bound end it once they have printed what the test
+    // watches for, so no command has to print within a few hundred milliseconds.
+    QVERIFY(endBoundsOnSignal());
 }
 
 void TestShell::shellRunsCommandLine_data()
@@ -140,21 +128,21 @@ void TestShell::endlessOutputIsCut_data()
 
 void TestShell::endlessOutputIsCut()
 {
-    // `yes` prints without end: the output stops at the limit, well before the time bound,
-    // and the command is ended rather than left filling a pipe.
+    // `yes` prints without end: the output stops at the limit and the command is ended rather
+    // than left filling a pipe. The cut ends it, not the bound: under the sanitizers on a loaded
+    // machine 16 MiB can take longer than a minute, so the bound here outlasts the test's own time.
     QFETCH(bool, throughShell);
     QTemporaryDir dir;
     const QString pidFile = dir.filePath(QStringLiteral("pid"));
     const QString script = QStringLiteral("echo $$ > '%1'; exec yes").arg(pidFile);
-    QElapsedTimer clock;
-    clock.start();
+    const int pastTheTest = 600'000;
     const CommandResult result = throughShell
-        ? ProcessShell(120'000).run(script)
-        : RunnerProcesses(120'000).run(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script});
+        ? ProcessShell(pastTheTest).run(script)
+        : RunnerProcesses(pastTheTest).run(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script});
     QVERIFY(result.started);
     QVERIFY(!result.timedOut);
-    QVERIFY(clock.elapsed() < 60'000);
     const QString cutLine = QStringLiteral("（出力が 16 MiB を超えたため、ここで打ち切りました）\n");
+    QCOMPARE(result.cutNote, cutLine);
     QVERIFY(result.output.endsWith(cutLine));
     const qsizetype kept = result.output.size() - cutLine.size();
     QCOMPARE(kept, BoundedProcess::defaultOutputLimit);

@@ -59,6 +59,10 @@ QByteArray messageOf(const QList<QByteArray> &names)
     return bytes;
 }
 
+// A socket step of a sender of the test's own waits for the listener's turn, which a loaded
+// machine may hold up for long: the bound only keeps a listener that never acts from hanging it.
+constexpr int stepBoundMs = 120'000;
+
 // How far a sender of the test's own goes: it closes after writing its bytes, after reading the
 // answer, or replies to the answer as a start does.
 enum class Sender { ClosesAfterMessage, ClosesAfterAnswer, Replies };
@@ -71,21 +75,21 @@ QByteArray exchange(const QString &name, const QByteArray &bytes, Sender sender 
     QThread *thread = QThread::create([&] {
         QLocalSocket socket;
         socket.connectToServer(name);
-        if (!socket.waitForConnected(2000))
+        if (!socket.waitForConnected(stepBoundMs))
             return;
         socket.write(bytes);
-        socket.waitForBytesWritten(2000);
+        socket.waitForBytesWritten(stepBoundMs);
         const qsizetype expected = qsizetype(std::strlen(SingleInstance::takenAnswer));
         while (sender != Sender::ClosesAfterMessage && answer.size() < expected
-               && (socket.bytesAvailable() > 0 || socket.waitForReadyRead(2000)))
+               && (socket.bytesAvailable() > 0 || socket.waitForReadyRead(stepBoundMs)))
             answer += socket.read(expected - answer.size());
         if (sender == Sender::Replies && answer == SingleInstance::takenAnswer) {
             socket.write(SingleInstance::goAhead);
-            socket.waitForBytesWritten(2000);
+            socket.waitForBytesWritten(stepBoundMs);
         }
         socket.disconnectFromServer();
         if (socket.state() != QLocalSocket::UnconnectedState)
-            socket.waitForDisconnected(2000);
+            socket.waitForDisconnected(stepBoundMs);
     });
     thread->start();
     while (!thread->wait(10))
@@ -161,6 +165,18 @@ private:
     std::vector<int> held;
     std::thread acceptor;
 };
+
+// Every folder on the way to the path lets others through.
+bool reachableByOthers(const QString &path)
+{
+    for (QString at = QFileInfo(path).absoluteFilePath();; at = QFileInfo(at).path()) {
+        struct stat info;
+        if (::stat(QFile::encodeName(at).constData(), &info) != 0 || !(info.st_mode & S_IXOTH))
+            return false;
+        if (at == QLatin1String("/"))
+            return true;
+    }
+}
 
 ino_t inodeOf(const QString &path)
 {
@@ -423,12 +439,12 @@ void TestSingleInstance::replyAfterTheDropFails()
     QThread *sender = QThread::create([&] {
         QLocalSocket socket;
         socket.connectToServer(name);
-        if (!socket.waitForConnected(2000))
+        if (!socket.waitForConnected(stepBoundMs))
             return;
         socket.write(messageOf({"/tmp/slow.txt"}));
-        socket.waitForBytesWritten(2000);
+        socket.waitForBytesWritten(stepBoundMs);
         QByteArray answer;
-        while (answer.size() < qsizetype(std::strlen(SingleInstance::takenAnswer)) && socket.waitForReadyRead(2000))
+        while (answer.size() < qsizetype(std::strlen(SingleInstance::takenAnswer)) && socket.waitForReadyRead(stepBoundMs))
             answer += socket.readAll();
         answered = answer == SingleInstance::takenAnswer;
         while (!mayReply)
@@ -578,26 +594,36 @@ void TestSingleInstance::anotherUsersProgramIsNotHandedFiles()
 {
     if (::geteuid() != 0)
         QSKIP("making a listener of another user needs root");
-    QTemporaryDir dir;
+    // The other user needs a folder it can reach: the test's own temporary folder may be
+    // private to this user (0700).
+    const QString temp = reachableByOthers(QDir::tempPath()) ? QDir::tempPath() : QStringLiteral("/tmp");
+    QTemporaryDir dir(temp + QStringLiteral("/vede-other-user-XXXXXX"));
+    QVERIFY(dir.isValid());
     QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0777) == 0);
     const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("socket")));
     int ready[2];
     QCOMPARE(::pipe(ready), 0);
 
-    // Another user's program listening where this one looks, taking whatever arrives.
+    // Another user's program listening where this one looks, taking whatever arrives. It says
+    // "r" once it listens, or what went wrong; one that ends without a word closes the pipe.
     const pid_t child = ::fork();
     if (child == 0) {
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+        ::close(ready[0]);
+        const auto fail = [&](const char *what) {
+            (void)!::write(ready[1], what, std::strlen(what));
             ::_exit(1);
+        };
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            fail("cannot become another user");
         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
         std::strncpy(address.sun_path, path.constData(), sizeof address.sun_path - 1);
-        ::chmod(QFile::encodeName(QFileInfo(QFile::decodeName(path)).absolutePath()).constData(), 0777);
         if (::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 || ::listen(fd, 4) != 0)
-            ::_exit(2);
+            fail("cannot listen");
         ::chmod(path.constData(), 0777);
         (void)!::write(ready[1], "r", 1);
+        ::close(ready[1]);
         for (;;) {
             const int connection = ::accept(fd, nullptr, nullptr);
             char buffer[256];
@@ -608,14 +634,15 @@ void TestSingleInstance::anotherUsersProgramIsNotHandedFiles()
         }
     }
     QVERIFY(child > 0);
+    ::close(ready[1]);
     auto reap = qScopeGuard([child] {
         ::kill(child, SIGKILL);
         ::waitpid(child, nullptr, 0);
     });
-    char byte = 0;
-    QCOMPARE(::read(ready[0], &byte, 1), ssize_t(1));
+    char said[64] = {};
+    const ssize_t got = ::read(ready[0], said, sizeof said - 1);
     ::close(ready[0]);
-    ::close(ready[1]);
+    QVERIFY2(got == 1 && said[0] == 'r', got > 0 ? said : "the other user's program ended without a word");
 
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("another user's")));
     const auto handed = SingleInstance(QFile::decodeName(path)).handOver({QStringLiteral("/tmp/secret.txt")});

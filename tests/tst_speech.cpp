@@ -7,8 +7,13 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QtEndian>
 #include <QtTest>
+
+#include <cstdio>
+#include <functional>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(Voice)
 
@@ -59,6 +64,23 @@ WaveSummary readWave(const QString &path)
     return summary;
 }
 
+// What reaches the test's own standard error while `run` runs.
+QByteArray standardErrorOf(const std::function<void()> &run)
+{
+    QTemporaryFile file;
+    if (!file.open())
+        return "cannot catch standard error";
+    std::fflush(stderr);
+    const int saved = ::dup(STDERR_FILENO);
+    ::dup2(file.handle(), STDERR_FILENO);
+    run();
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    file.seek(0);
+    return file.readAll();
+}
+
 } // namespace
 
 class TestSpeech : public QObject
@@ -84,6 +106,7 @@ void TestSpeech::initTestCase()
 {
     haveEngine = !RunnerProcesses::resolve(QStringLiteral("espeak-ng")).isEmpty();
     QVERIFY(dynamic_cast<EspeakSpeech *>(&Services::speech()));
+    QVERIFY(endBoundsOnSignal());
 }
 
 void TestSpeech::textGoesOnStandardInput_data()
@@ -184,20 +207,54 @@ void TestSpeech::withoutSoundDeviceNothingFails()
 {
     if (!haveEngine)
         QSKIP("espeak-ng is not installed");
-    // On a machine without a sound card the engine complains and the line is simply not heard.
+    // No sound server and no sound card, whatever this machine has: the engine complains on its
+    // standard error and the line is simply not heard. The complaint reaches neither the user's
+    // terminal nor the log, and the engine still counts as found.
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("no-cards.conf")), ""));
+    const QByteArray alsa = qgetenv("ALSA_CONFIG_PATH");
+    const QByteArray pulse = qgetenv("PULSE_SERVER");
+    qputenv("ALSA_CONFIG_PATH", QFile::encodeName(dir.filePath(QStringLiteral("no-cards.conf"))));
+    qputenv("PULSE_SERVER", QFile::encodeName(QStringLiteral("unix:") + dir.filePath(QStringLiteral("none"))));
+    auto restore = qScopeGuard([&] {
+        qputenv("ALSA_CONFIG_PATH", alsa);
+        qputenv("PULSE_SERVER", pulse);
+        if (alsa.isNull())
+            qunsetenv("ALSA_CONFIG_PATH");
+        if (pulse.isNull())
+            qunsetenv("PULSE_SERVER");
+    });
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
     EspeakSpeech speech;
-    speech.speak(QStringLiteral("Welcome to Virid-TEXT VEDE!"), Voice::Default);
+    const QByteArray complaints = standardErrorOf([&speech] {
+        speech.speak(QStringLiteral("Welcome to Virid-TEXT VEDE!"), Voice::Default);
+        speech.speak(QStringLiteral("こんにちは"), Voice::Japanese);
+    });
+    QVERIFY2(complaints.isEmpty(), complaints.constData());
     QVERIFY(speech.engineFound());
 }
 
 void TestSpeech::speechEndsAfterBound()
 {
+    // An engine that hangs: it says it has started, then would run on for half a minute and
+    // leave a mark. The bound ends it when it says so (it outlasts the test otherwise), its
+    // whole group with it, so the mark never comes.
     QTemporaryDir dir;
     const QString engine = dir.filePath(QStringLiteral("stuck-engine"));
-    QVERIFY(writeExecutable(engine, "#!/bin/sh\nexec sleep 30\n"));
-    EspeakSpeech speech(engine, 300);
+    QVERIFY(writeExecutable(engine, "#!/bin/sh\n"
+                                    "here=$(dirname \"$0\")\n"
+                                    "echo $$ > \"$here/pid\"\n"
+                                    "kill -USR1 $PPID\n"
+                                    "sleep 30\n"
+                                    "touch \"$here/ended by itself\"\n"));
+    EspeakSpeech speech(engine, 600'000);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("stuck-engine still running")));
     speech.speak(QStringLiteral("hello"), Voice::Default);
     QVERIFY(speech.engineFound());
+    const qint64 pid = readAll(dir.filePath(QStringLiteral("pid"))).trimmed().toLongLong();
+    QVERIFY(pid > 0);
+    QTRY_VERIFY(processGone(pid));
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("ended by itself"))));
 }
 
 void TestSpeech::fakeRecordsLines()

@@ -377,8 +377,9 @@ void TestTextCodec::editKeepsOtherJapaneseEncoding()
     QVERIFY(writeFile(path, bytes));
     DocumentFile::ReadResult read = DocumentFile::read(path, DocumentFile::NoSizeLimit);
     QCOMPARE(read.decoded.encoding, encoding);
+    QCOMPARE(read.decoded.text, text);
 
-    const QString edited = QStringLiteral("追記：かな漢字\n") + read.decoded.text;
+    const QString edited = QStringLiteral("追記：かな漢字\n") + text;
     DocumentFile::WriteResult written = DocumentFile::write(path, edited, encoding, ending);
     QCOMPARE(written.encoding, encoding);
     QVERIFY(!written.encodingChanged());
@@ -395,7 +396,6 @@ void TestTextCodec::editKeepsOtherJapaneseEncoding()
     QCOMPARE(read.decoded.encoding, Encoding::Utf8);
     QCOMPARE(read.decoded.lineEnding, ending);
     QCOMPARE(read.decoded.text, unencodable);
-    Q_UNUSED(text);
 }
 
 // Of all double-byte codes, only the 398 that repeat another code's character are written

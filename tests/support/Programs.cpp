@@ -1,7 +1,11 @@
 #include "support/Programs.h"
 
+#include "platform/BoundedProcess.h"
+
 #include <QFile>
 #include <QtTest>
+
+#include <csignal>
 
 QByteArray readAll(const QString &path)
 {
@@ -19,6 +23,15 @@ bool processGone(qint64 pid)
     const QByteArray line = stat.readAll();
     const qsizetype close = line.lastIndexOf(')');
     return close > 0 && line.mid(close + 2, 1) == "Z";
+}
+
+bool endBoundsOnSignal()
+{
+    struct sigaction action {};
+    action.sa_handler = [](int) { BoundedProcess::expireBounds(); };
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    return ::sigaction(SIGUSR1, &action, nullptr) == 0;
 }
 
 ScopedPath::ScopedPath(const QString &path) : previous(qgetenv("PATH"))

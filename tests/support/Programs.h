@@ -17,6 +17,13 @@ QString readText(const QString &path);
 // Gone or a zombie: no longer running either way.
 bool processGone(qint64 pid);
 
+// A command under a bounded wait ends the bound by sending the test SIGUSR1 (`reachBound`, in a
+// command line run by the test) once it has done what the test watches for: every wait under way
+// ends then, as if its bound had run out, so no command races a real bound. Installed once, in
+// initTestCase().
+bool endBoundsOnSignal();
+inline const QString reachBound = QStringLiteral("kill -USR1 $PPID");
+
 // Sets PATH for the test's children and puts the old value back.
 class ScopedPath
 {
