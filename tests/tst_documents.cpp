@@ -190,6 +190,8 @@ private slots:
 
 private:
     TextWindow &openThroughDialog(const QString &path);
+    bool savesQuietly(TextWindow &opened, const QString &path, const QByteArray &saved,
+                      TextCodec::Encoding encoding);
 
     std::unique_ptr<ScopedFakes> fakes;
     App *app = nullptr;
@@ -227,6 +229,18 @@ void TestDocuments::cleanup()
 }
 
 void TestDocuments::cleanupTestCase() {}
+
+// Ctrl+S writes exactly these bytes, in the encoding the file had, and says nothing.
+bool TestDocuments::savesQuietly(TextWindow &opened, const QString &path, const QByteArray &saved,
+                                 TextCodec::Encoding encoding)
+{
+    QTest::keyClick(opened.windowHandle(), Qt::Key_S, Qt::ControlModifier);
+    HELPER_COMPARE(readFile(path).toHex(' '), saved.toHex(' '));
+    HELPER_VERIFY(!opened.binding().modified());
+    HELPER_COMPARE(opened.binding().encoding(), encoding);
+    HELPER_VERIFY(fakes->dialogs->messages.isEmpty());
+    return true;
+}
 
 TextWindow &TestDocuments::openThroughDialog(const QString &path)
 {
@@ -531,12 +545,7 @@ void TestDocuments::unchangedCharactersKeepTheirCodes()
         for (qsizetype i = 0; i < typed.size(); ++i)
             QTest::keyClick(editor, Qt::Key_Backspace);
     }
-    QTest::keyClick(opened.windowHandle(), Qt::Key_S, Qt::ControlModifier);
-
-    QCOMPARE(readFile(path).toHex(' '), saved.toHex(' '));
-    QVERIFY(!opened.binding().modified());
-    QCOMPARE(opened.binding().encoding(), encoding);
-    QVERIFY(fakes->dialogs->messages.isEmpty());
+    QVERIFY(savesQuietly(opened, path, saved, encoding));
 }
 
 // Every character left as it was keeps its file's code, however many edits were made around it
@@ -653,12 +662,7 @@ void TestDocuments::codesKeptThroughAnyEdits()
             QApplication::sendEvent(editor, &commit);
         }
     }
-    QTest::keyClick(opened.windowHandle(), Qt::Key_S, Qt::ControlModifier);
-
-    QCOMPARE(readFile(path).toHex(' '), saved.toHex(' '));
-    QVERIFY(!opened.binding().modified());
-    QCOMPARE(opened.binding().encoding(), encoding);
-    QVERIFY(fakes->dialogs->messages.isEmpty());
+    QVERIFY(savesQuietly(opened, path, saved, encoding));
 }
 
 // An ISO-2022-JP file is saved as other programs read it: within JIS X 0208 with the file's own
