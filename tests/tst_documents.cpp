@@ -170,6 +170,8 @@ private slots:
     void cancelledSaveWritesNothing();
     void failedSaveChangesNothing_data();
     void failedSaveChangesNothing();
+    void saveWritesTheFileTheSystemNames_data();
+    void saveWritesTheFileTheSystemNames();
     void questionedFiles_data();
     void questionedFiles();
     void unreadableFileIsReported_data();
@@ -989,6 +991,64 @@ void TestDocuments::failedSaveChangesNothing()
                                                               : QStringList({"plain.txt"}));
     if (QFileInfo::exists(work.filePath("folder")))
         QCOMPARE(QDir(work.filePath("folder")).entryList(QDir::Files), QStringList{"doc.txt"});
+}
+
+void TestDocuments::saveWritesTheFileTheSystemNames_data()
+{
+    QTest::addColumn<bool>("throughLink");
+    QTest::newRow("a link and .. onto another file system") << true;
+    QTest::newRow("a name of 255 bytes") << false;
+}
+
+void TestDocuments::saveWritesTheFileTheSystemNames()
+{
+    QFETCH(bool, throughLink);
+    QTemporaryDir disk;
+    QVERIFY(disk.isValid());
+    std::optional<QTemporaryDir> memory;
+    QString path;
+    QString folder = disk.path();   // where the file is, as the system resolves it
+    QStringList kept;               // what that folder holds
+    if (throughLink) {
+        struct stat shm {}, here {};
+        if (::stat("/dev/shm", &shm) != 0 || ::stat(QFile::encodeName(disk.path()).constData(), &here) != 0
+            || shm.st_dev == here.st_dev)
+            QSKIP("needs /dev/shm on a file system other than the temporary folder's");
+        memory.emplace(QStringLiteral("/dev/shm/tst_documents-XXXXXX"));
+        QVERIFY(memory->isValid());
+        folder = disk.filePath("real");
+        QVERIFY(QDir().mkpath(folder + "/sub"));
+        QVERIFY(QFile::link(folder + "/sub", memory->filePath("lnk")));
+        QVERIFY(writeFile(memory->filePath("x.txt"), "DECOY\n"));
+        QVERIFY(writeFile(folder + "/x.txt", "REAL\n"));
+        path = memory->filePath("lnk/../x.txt");
+        kept = QStringList{"sub", "x.txt"};
+    } else {
+        const QString name = QString(251, u'A') + ".txt";
+        QVERIFY(writeFile(disk.filePath(name), "REAL\n"));
+        path = disk.filePath(name);
+        kept = QStringList{name};
+    }
+
+    TextWindow &window = openThroughDialog(path);
+    QCOMPARE(window.TextField().Text(), QString("REAL\n"));
+    typeAtEnd(window, QStringLiteral("saved"));
+    QVERIFY(choose(window, "FileSave"));
+
+    QVERIFY2(fakes->dialogs->messages.isEmpty(), qPrintable(fakes->dialogs->messages.join(u'\n')));
+    QVERIFY(!window.binding().modified());
+    QCOMPARE(window.binding().file(), path);
+    QCOMPARE(readFile(folder + "/" + kept.last()), QByteArray("REAL\nsaved"));
+    // No temporary copy is left in either folder.
+    QStringList left = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    left.sort();
+    QCOMPARE(left, kept);
+    if (memory) {
+        QCOMPARE(readFile(memory->filePath("x.txt")), QByteArray("DECOY\n"));
+        left = QDir(memory->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        left.sort();
+        QCOMPARE(left, (QStringList{"lnk", "x.txt"}));
+    }
 }
 
 void TestDocuments::questionedFiles_data()

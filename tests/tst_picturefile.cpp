@@ -172,6 +172,7 @@ private slots:
     void writeFailsWhereNoFileCanBe_data();
     void writeFailsWhereNoFileCanBe();
     void writesOverAnExistingPicture();
+    void writesUnderTheLongestName();
 
 private:
     QTemporaryDir dir;
@@ -574,6 +575,24 @@ void TestPictureFile::writesOverAnExistingPicture()
     const QByteArray now = contents(target);
     QCOMPARE(PictureFile::writeJpeg(target, QImage()).status, WriteStatus::EncodeFailed);
     QCOMPARE(contents(target), now);
+}
+
+// A name of 255 bytes, the most the system allows: the temporary copy still fits beside it.
+void TestPictureFile::writesUnderTheLongestName()
+{
+    QTemporaryDir here;
+    QVERIFY(here.isValid());
+    const QString name = QString(251, u'P') + QStringLiteral(".jpg");
+    const QString target = here.filePath(name);
+    QCOMPARE(PictureFile::writeJpeg(target, twoHalves(40, 20)).status, WriteStatus::Ok);
+    QImage green(30, 30, QImage::Format_RGB32);
+    green.fill(Qt::green);
+    const PictureFile::WriteResult result = PictureFile::writeJpeg(target, green);
+    QCOMPARE(result.status, WriteStatus::Ok);
+    QCOMPARE(result.errorText, QString());
+    QCOMPARE(PictureFile::read(target).picture.size(), QSize(30, 30));
+    QCOMPARE(QDir(here.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{name});
 }
 
 QTEST_GUILESS_MAIN(TestPictureFile)

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -18,6 +19,8 @@ private slots:
     void wildcards_data();
     void wildcards();
     void absolutePattern();
+    void slashesAsTheShellWrites_data();
+    void slashesAsTheShellWrites();
     void largeExpansionStaysAsTyped();
     void pageSetupRoundTrip_data();
     void pageSetupRoundTrip();
@@ -118,6 +121,45 @@ void TestShellWords::absolutePattern()
     const QStringList words = ShellWords::split(QStringLiteral("*"));
     QDir::setCurrent(previous);
     QCOMPARE(words, QStringList{"f.txt"});
+}
+
+void TestShellWords::slashesAsTheShellWrites_data()
+{
+    // <dir> stands for the test's folder.
+    QTest::addColumn<QString>("field");
+    QTest::newRow("root with two slashes") << "//*";
+    QTest::newRow("absolute, two slashes") << "<dir>//s*";
+    QTest::newRow("absolute, a dot") << "<dir>/./sub/*.txt";
+    QTest::newRow("two slashes before the pattern") << "sub//*.txt";
+    QTest::newRow("three slashes") << "sub2///f*";
+    QTest::newRow("dots before the pattern") << "./sub/./*";
+    QTest::newRow("dot dot before the pattern") << "sub/../s*";
+    QTest::newRow("slashes on both sides") << ".//s*//*.txt";
+    QTest::newRow("slashes after a pattern") << "s*//*";
+    QTest::newRow("dot after a pattern") << "s*/./*.txt";
+    QTest::newRow("dot dot after a pattern") << "s*//..//*.py";
+    QTest::newRow("trailing slashes") << "s*//";
+    QTest::newRow("quoted slashes") << "'sub/'/*.txt \"sub2//\"*";
+}
+
+// What bash makes of the same field in the same folder.
+void TestShellWords::slashesAsTheShellWrites()
+{
+    QFETCH(QString, field);
+    field.replace(QStringLiteral("<dir>"), dir.path());
+    QProcess bash;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    bash.setProcessEnvironment(environment);
+    bash.setWorkingDirectory(dir.path());
+    bash.start(QStringLiteral("bash"), {QStringLiteral("-c"), QStringLiteral("printf '%s\\n' ") + field});
+    if (!bash.waitForStarted())
+        QSKIP("needs bash");
+    QVERIFY(bash.waitForFinished(120000));
+    QCOMPARE(bash.exitCode(), 0);
+    const QStringList shell = QString::fromUtf8(bash.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    QVERIFY(!shell.isEmpty());
+    QCOMPARE(ShellWords::split(field, dir.path()), shell);
 }
 
 // 12 folders of 1,000 files: "*/*" comes to more than the 10,000 names a pattern may expand to.

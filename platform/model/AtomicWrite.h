@@ -3,15 +3,20 @@
 #include <QByteArray>
 #include <QString>
 
-// Writes a whole file or nothing: the bytes go to a temporary twin that replaces the file only
-// once every byte is out, so a failure midway leaves the old file's bytes as they were.
+// Writes a whole file or nothing: the bytes go to a temporary copy that replaces the file only
+// once every byte is out, so a failure midway leaves the old file's bytes as they were. The copy
+// is made in the folder the system resolves for the file, where the replacing rename lands
+// (also when the name runs through a link and ".." onto another file system), under a short
+// name of its own that fits beside any name; nothing is left behind in any folder. A file that
+// is a link stays one: the file it names takes the bytes. An existing file keeps its
+// permission bits; a new one gets those the umask leaves.
 namespace AtomicWrite {
 
 enum class Status {
     Ok,
-    CannotOpen,    // the file (or its temporary twin) could not be created
+    CannotOpen,    // the file (or its temporary copy) could not be created
     WriteFailed,   // the bytes did not all go out
-    CommitFailed,  // the twin could not take the file's place
+    CommitFailed,  // the copy could not take the file's place
 };
 
 struct Result

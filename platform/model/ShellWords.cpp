@@ -187,11 +187,17 @@ QStringList expand(const Word &word, const QString &baseDir, const ShellWords::C
         QString written;
         QString real;
     };
+    // As the shell does, the folders before the first pattern are written as typed, every '/'
+    // kept ("//*" gives "//bin"); after it, the names are joined by one '/' each.
+    qsizetype firstPattern = 0;
+    qsizetype typedLength = 0;
+    while (firstPattern < parts.size() && !hasPattern(parts[firstPattern]))
+        typedLength += parts[firstPattern++].text.size() + 1;
     const bool absolute = word.text.startsWith(QLatin1Char('/'));
-    QList<Candidate> candidates{{absolute ? QStringLiteral("/") : QString(),
-                                 absolute ? QStringLiteral("/") : baseDir}};
+    QList<Candidate> candidates{{word.text.left(typedLength), absolute ? QStringLiteral("/") : baseDir}};
     for (qsizetype p = absolute ? 1 : 0; p < parts.size(); ++p) {
         const Word &part = parts[p];
+        const bool asTyped = p < firstPattern;
         QList<Candidate> next;
         for (const Candidate &c : candidates) {
             const QString sep = c.written.isEmpty() || c.written.endsWith(QLatin1Char('/'))
@@ -204,7 +210,8 @@ QStringList expand(const Word &word, const QString &baseDir, const ShellWords::C
                 continue;
             }
             if (!hasPattern(part)) {
-                next.append({c.written + sep + part.text, QDir(c.real).filePath(part.text)});
+                next.append({asTyped ? c.written : c.written + sep + part.text,
+                             QDir(c.real).filePath(part.text)});
                 continue;
             }
             const QRegularExpression rx = componentExpression(part);

@@ -24,7 +24,9 @@ namespace ShellWords {
 using Clock = std::function<qint64()>;
 
 // baseDir: where relative patterns are matched (empty: the current folder). The expanded
-// names are written as the pattern was, relative or absolute. clock: empty for the real time.
+// names are written as the shell writes them: relative or absolute as the pattern was, the
+// folders before its first wildcard as typed ("//*" gives "//bin"), one '/' between the names
+// after it. clock: empty for the real time.
 QStringList split(const QString &field, const QString &baseDir = QString(), Clock clock = {});
 
 } // namespace ShellWords
