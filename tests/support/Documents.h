@@ -31,3 +31,16 @@ QByteArray pngDeclaring(quint32 width, quint32 height, int bitDepth = 8, int col
 // another format.
 QByteArray pictureDeclaring(const QByteArray &format, quint32 width, quint32 height,
                             QImageIOHandler::Transformations turn = QImageIOHandler::TransformationNone);
+
+// Small pictures that Qt reads whole and that are easily taken for something else, and small
+// files whose readers would take memory from fields inside them:
+//   "tga"            37 x 23, true colour with no image id and no colour map (whose first bytes
+//                    pass for a cursor's), with the footer of the second version
+//   "tiff ycbcr"     40 x 24, YCbCr subsampled two by two as its field says, rows as they are
+//   "tiff ycbcr implied"  the same without the field, which means two by two
+//   "pgm cr comment" 2 x 2, a comment ending in a carriage return, which a comment does not end at
+//   "icns"           16 x 16, a PNG listed in the table of contents at its length
+//   "icns long entry"  the same, its table giving the PNG a length of a gigabyte
+//   "mng large inside" a 16 x 16 stream holding a PNG that declares 14000 x 14000
+// Empty for another kind.
+QByteArray pictureOfKind(const QByteArray &kind);
