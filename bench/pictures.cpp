@@ -3,7 +3,8 @@
 // so that its peak memory is its own (resident, and the address space a read added: a picture's
 // memory taken and never touched shows only there); small files that claim large pictures on the same roads (a
 // photo turned a quarter by its orientation, and files cut short of the rows their headers
-// declare); then pictures whose headers declare more than the program reads, refused from the
+// declare); small pictures of kinds easily taken for something else, which are to be read, and
+// files whose readers would take memory at sizes inside them, which are not; then pictures whose headers declare more than the program reads, refused from the
 // header alone, against the goal of a refusal well under a second (decoding such a picture takes
 // minutes).
 //
@@ -146,6 +147,7 @@ struct Picture
     const char *about;
     std::vector<Road> roads;
     Outcome outcome;
+    const char *kind = nullptr;  // made by pictureOfKind
 };
 
 constexpr int DeepPng = -1;
@@ -164,6 +166,17 @@ const Picture pictures[] = {
     {"cut.pbm", QSize(32767, 6103), Made, "32767 x 6103 PBM cut short", everyRoad, Outcome::Cut},
     {"cut.ppm", QSize(14142, 14142), Made, "14142 x 14142 PPM cut short", everyRoad, Outcome::Cut},
     {"cut.bmp", QSize(14142, 14142), Made, "14142 x 14142 BMP cut short", everyRoad, Outcome::Cut},
+    // Read whole by Qt, and easily taken for something else.
+    {"plain.tga", QSize(37, 23), Made, "37 x 23 TGA, no image id", everyRoad, Outcome::Read, "tga"},
+    {"plain", QSize(37, 23), Made, "37 x 23 TGA, no image id, no suffix", everyRoad, Outcome::Read, "tga"},
+    {"colour.tif", QSize(40, 24), Made, "40 x 24 TIFF of subsampled YCbCr", everyRoad, Outcome::Read, "tiff ycbcr"},
+    {"grey.pgm", QSize(2, 2), Made, "2 x 2 PGM, comment ending in CR", everyRoad, Outcome::Read, "pgm cr comment"},
+    {"icon.icns", QSize(16, 16), Made, "16 x 16 ICNS", everyRoad, Outcome::Read, "icns"},
+    // Readers that would take memory at sizes inside the file, and a TGA header Qt takes for a
+    // cursor's.
+    {"long.icns", QSize(16, 16), Made, "ICNS entry listed at 1 GB", everyRoad, Outcome::Cut, "icns long entry"},
+    {"moving.mng", QSize(16, 16), Made, "MNG holding a 14000 x 14000 PNG", everyRoad, Outcome::Cut, "mng large inside"},
+    {"cursor", QSize(8193, 8192), Made, "8193 x 8192 TGA taken for a cursor", everyRoad, Outcome::Cut},
 };
 
 // The bytes of the small files above that claim large pictures.
@@ -172,6 +185,10 @@ QByteArray madeBytes(const Picture &picture)
     const quint32 width = picture.size.width();
     const quint32 height = picture.size.height();
     const QByteArray name(picture.name);
+    if (picture.kind)
+        return pictureOfKind(picture.kind);
+    if (name == "cursor")
+        return pictureDeclaring("tga", width, height).chopped(26);  // no footer, no suffix
     if (name.endsWith(".jpg"))
         return pictureDeclaring("jpeg", width, height, QImageIOHandler::TransformationRotate90);
     if (name.endsWith(".pbm"))
