@@ -38,7 +38,7 @@ constexpr QSize DrawingSize(300, 300);
 constexpr int RefusalGoalMs = 1000;
 
 // Photograph-like content: gradients and bands, so that the coders do real work.
-bool writePhoto(const QString &path, QSize size, int quality)
+bool writePhoto(const QString &path, QSize size, int quality, bool progressive = false)
 {
     QImage photo(size, QImage::Format_RGB32);
     QPainter paint(&photo);
@@ -50,6 +50,7 @@ bool writePhoto(const QString &path, QSize size, int quality)
         paint.fillRect(band, 0, 40, size.height(), QColor(255, 255, 255, 50));
     paint.end();
     QImageWriter writer(path);
+    writer.setProgressiveScanWrite(progressive);
     if (quality > 0)
         writer.setQuality(quality);
     return writer.write(photo);
@@ -143,7 +144,7 @@ struct Picture
 {
     const char *name;
     QSize size;
-    int quality;   // for JPEG; DeepPng, or Made by madeBytes
+    int quality;   // for JPEG; DeepPng, ProgressiveJpeg, or Made by madeBytes
     const char *about;
     std::vector<Road> roads;
     Outcome outcome;
@@ -151,6 +152,7 @@ struct Picture
 };
 
 constexpr int DeepPng = -1;
+constexpr int ProgressiveJpeg = -3;
 constexpr int Made = -2;
 const std::vector<Road> everyRoad = {Road::Card, Road::Drawing, Road::Whole};
 
@@ -160,6 +162,9 @@ const Picture pictures[] = {
     {"large.bmp", QSize(7000, 5000), 0, "7000 x 5000 BMP (no scaling decoder)", {Road::Card, Road::Whole}, Outcome::Read},
     {"deep.png", QSize(7000, 7000), DeepPng, "7000 x 7000 16-bit PNG", {Road::Card, Road::Drawing}, Outcome::Read},
     {"deeper.png", QSize(14000, 14000), DeepPng, "14000 x 14000 16-bit PNG (1.6 GB)", {Road::Card, Road::Drawing}, Outcome::Refused},
+    // Decoded from all its coefficients at once (432 MB), on every road.
+    {"progressive.jpg", QSize(12000, 12000), ProgressiveJpeg, "12000 x 12000 progressive JPEG", {Road::Card, Road::Drawing}, Outcome::Read},
+    {"progressive-whole.jpg", QSize(12000, 12000), ProgressiveJpeg, "12000 x 12000 progressive JPEG", {Road::Whole}, Outcome::Refused},
     {"turned.jpg", QSize(14142, 14142), Made, "14142 x 14142 JPEG turned, tiny file", everyRoad, Outcome::Refused},
     {"turned-half.jpg", QSize(10001, 10000), Made, "10001 x 10000 JPEG turned, tiny file", {Road::Card, Road::Drawing}, Outcome::Read},
     {"turned-half-whole.jpg", QSize(10001, 10000), Made, "10001 x 10000 JPEG turned, tiny file", {Road::Whole}, Outcome::Refused},
@@ -257,6 +262,7 @@ int main(int argc, char **argv)
         const QString path = dir.filePath(picture.name);
         if (!(picture.quality == Made      ? writeFile(path, madeBytes(picture))
               : picture.quality == DeepPng ? writeDeepPng(path, picture.size)
+              : picture.quality == ProgressiveJpeg ? writePhoto(path, picture.size, 85, true)
                                            : writePhoto(path, picture.size, picture.quality))) {
             std::fprintf(stderr, "cannot write %s\n", picture.name);
             return 1;

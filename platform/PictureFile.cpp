@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -339,6 +340,65 @@ qint64 tiffStoredSize(const QByteArray &bytes)
     return least;
 }
 
+// What the coefficients of a JPEG stored in several scans (progressive, or one component a scan)
+// take when its decoder holds them all, two bytes each in blocks of 64 padded to whole units of
+// each component's sampling; 0 for a JPEG decoded a row of blocks at a time, or one whose
+// headers cannot be followed.
+qint64 jpegCoefficientBytes(const QByteArray &bytes)
+{
+    struct Component
+    {
+        qint64 across = 1, down = 1;
+    };
+    std::vector<Component> components;
+    qint64 width = 0, height = 0;
+    bool progressive = false;
+    qsizetype at = 2;
+    while (at + 4 <= bytes.size() && quint8(bytes[at]) == 0xff) {
+        const quint8 marker = quint8(bytes[at + 1]);
+        if (marker == 0xff) {  // fill
+            ++at;
+            continue;
+        }
+        const qsizetype length = qsizetype(bigEndian(bytes, at + 2, 2));
+        const qsizetype segment = at + 4;
+        if (length < 2)
+            return 0;
+        const bool frame = marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
+        if (frame && segment + 6 <= bytes.size()) {
+            progressive = (marker & 3) == 2;
+            height = bigEndian(bytes, segment + 1, 2);
+            width = bigEndian(bytes, segment + 3, 2);
+            const int count = quint8(bytes[segment + 5]);
+            components.clear();
+            for (int i = 0; i < count && segment + 6 + 3 * i + 3 <= bytes.size(); ++i) {
+                const quint8 sampling = quint8(bytes[segment + 6 + 3 * i + 1]);
+                components.push_back({std::max(1, sampling >> 4), std::max(1, sampling & 15)});
+            }
+        } else if (marker == 0xda) {
+            if (components.empty() || width == 0 || height == 0 || segment >= bytes.size())
+                return 0;
+            if (!progressive && qsizetype(quint8(bytes[segment])) >= qsizetype(components.size()))
+                return 0;  // all components in one scan
+            qint64 mostAcross = 1, mostDown = 1;
+            for (const Component &component : components) {
+                mostAcross = std::max(mostAcross, component.across);
+                mostDown = std::max(mostDown, component.down);
+            }
+            const auto blocks = [](qint64 side, qint64 sampling, qint64 most) {
+                const qint64 inBlocks = (side * sampling + most * 8 - 1) / (most * 8);
+                return (inBlocks + sampling - 1) / sampling * sampling;
+            };
+            qint64 total = 0;
+            for (const Component &component : components)
+                total += blocks(width, component.across, mostAcross) * blocks(height, component.down, mostDown) * 128;
+            return total;
+        }
+        at = segment + length - 2;
+    }
+    return 0;
+}
+
 // The least an ICNS file must hold for the entries its table of contents lists, each of the length
 // it gives. Its reader takes an entry's memory at that length before it reads the entry, however
 // short the file; -1 where there is no table.
@@ -545,6 +605,15 @@ ReadResult readAs(const QString &path, Fit fit, QSize size)
     if (turned && declared.isValid()) {
         const qint64 copy = pixelsOf(wanted.isValid() ? wanted : declared) * bytesPerPixel(format);
         if (pixelsOf(declared) * bytesPerPixel(format) + copy > maxBytes)
+            return tooLarge(declared);
+    }
+
+    // A JPEG in several scans is decoded from all its coefficients held at once, whatever size it
+    // is read at, beside the picture it becomes.
+    if ((readAsFormat == "jpeg" || readAsFormat == "jpg") && declared.isValid()) {
+        const qint64 coefficients = jpegCoefficientBytes(bytes);
+        const qint64 picture = pixelsOf(wanted.isValid() ? wanted : declared) * bytesPerPixel(format);
+        if (coefficients > 0 && coefficients + picture > maxBytes)
             return tooLarge(declared);
     }
 

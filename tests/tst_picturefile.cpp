@@ -165,6 +165,8 @@ private slots:
     void deepPictureIsShownAtEightBits();
     void turnedPictureCountsItsCopy_data();
     void turnedPictureCountsItsCopy();
+    void jpegInScansCountsItsCoefficients_data();
+    void jpegInScansCountsItsCoefficients();
     void cutPictureIsNoPicture_data();
     void cutPictureIsNoPicture();
     void wholePictureIsNotTakenForCut_data();
@@ -451,6 +453,37 @@ void TestPictureFile::turnedPictureCountsItsCopy()
     QVERIFY(writeFile(path("upright.jpg"), pictureDeclaring("jpeg", stored.width(), stored.height())));
     if (Road(road) != Road::Whole)
         QCOMPARE(readBy(Road(road), path("upright.jpg")).status, Status::Ok);
+}
+
+void TestPictureFile::jpegInScansCountsItsCoefficients_data()
+{
+    QTest::addColumn<QByteArray>("format");
+    QTest::addColumn<int>("side");
+    QTest::addColumn<int>("road");
+    QTest::addColumn<bool>("refused");
+    // A progressive JPEG is decoded from all its coefficients at once: at the usual sampling of
+    // its colours, three bytes a pixel, on every road. 12000 x 12000 takes 432 MB of them, and
+    // 576 MB more read whole. Read small it is within the bound; the picture bench shows that
+    // road, where reading it takes the memory.
+    QTest::newRow("progressive 12000, whole") << QByteArray("progressive jpeg") << 12000 << int(Road::Whole) << true;
+    QTest::newRow("progressive 2000, whole") << QByteArray("progressive jpeg") << 2000 << int(Road::Whole) << false;
+}
+
+void TestPictureFile::jpegInScansCountsItsCoefficients()
+{
+    QFETCH(QByteArray, format);
+    QFETCH(int, side);
+    QFETCH(int, road);
+    QFETCH(bool, refused);
+    QVERIFY(writeFile(path("photo.jpg"), pictureDeclaring(format, side, side)));
+    const PictureFile::ReadResult result = readBy(Road(road), path("photo.jpg"));
+    if (refused) {
+        QCOMPARE(result.status, Status::TooLarge);
+        QCOMPARE(result.declaredSize, QSize(side, side));
+    } else {
+        // Past the header the file holds little: no picture, but not for its size.
+        QVERIFY(result.status != Status::TooLarge);
+    }
 }
 
 void TestPictureFile::cutPictureIsNoPicture_data()

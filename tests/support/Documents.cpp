@@ -140,14 +140,16 @@ QByteArray pictureDeclaring(const QByteArray &format, quint32 width, quint32 hei
         tga.append(char(0));
         return tga;
     }
-    if (format == "jpeg") {
+    if (format == "jpeg" || format == "progressive jpeg") {
         // A real small JPEG whose frame header is made to claim the size.
         QImage picture(16, 16, QImage::Format_RGB32);
         picture.fill(Qt::gray);
         QByteArray jpeg;
         QBuffer buffer(&jpeg);
         buffer.open(QIODevice::WriteOnly);
-        if (!QImageWriter(&buffer, "jpeg").write(picture))
+        QImageWriter writer(&buffer, "jpeg");
+        writer.setProgressiveScanWrite(format == "progressive jpeg");
+        if (!writer.write(picture))
             return QByteArray();
         // The orientation goes into an Exif block of its own after the start: a TIFF header, one
         // directory entry (orientation, a short, one value) and no next directory.

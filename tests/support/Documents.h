@@ -25,7 +25,8 @@ TextWindow &openWith(const QString &text);
 // otherwise (colour type 2 is red, green and blue; a depth of 16 doubles what it decodes to).
 QByteArray pngDeclaring(quint32 width, quint32 height, int bitDepth = 8, int colourType = 0);
 
-// A small picture of the format ("bmp", "ppm", "tga", "xpm", "png" or "jpeg") whose header
+// A small picture of the format ("bmp", "ppm", "tga", "xpm", "png", "jpeg" or "progressive jpeg",
+// whose scans come one after another at its colours' usual sampling) whose header
 // declares width x height pixels, followed by little or no data. The TGA carries the footer
 // that lets a reader know it by its bytes; the JPEG carries turn as its orientation. Empty for
 // another format.
