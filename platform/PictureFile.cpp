@@ -322,10 +322,9 @@ qint64 tiffStoredSize(const QByteArray &bytes)
     const auto oneTwoOrFour = [](qint64 n) { return n == 1 || n == 2 || n == 4; };
     if (subsampled && !(oneTwoOrFour(across) && oneTwoOrFour(down)))
         return -1;
-    const qint64 blockRowBytes = (((width + across - 1) / across) * (across * down + 2) * bits + 7) / 8;
     const auto stripBytes = [&](qint64 rows) {
         if (subsampled)
-            return (rows + down - 1) / down * blockRowBytes;
+            return (rows + down - 1) / down * (((width + across - 1) / across * (across * down + 2) * bits + 7) / 8);
         return rows * (planar == 2 ? (width * bits + 7) / 8 : (width * bits * samples + 7) / 8);
     };
     const qint64 stripsAPlane = (height + rowsPerStrip - 1) / rowsPerStrip;
@@ -407,11 +406,10 @@ qint64 icnsStoredSize(const QByteArray &bytes)
     constexpr qsizetype table = 8;
     if (bytes.size() < table + 8 || bytes.mid(table, 4) != "TOC ")
         return -1;
-    const qint64 declared = bigEndian(bytes, 4, 4);
     const qint64 tableEnd = table + bigEndian(bytes, table + 4, 4);
     // Each entry's header and data follow the table in its order.
     qint64 end = tableEnd;
-    for (qint64 at = table + 8; at + 8 <= std::min<qint64>(tableEnd, bytes.size()) && end != declared; at += 8) {
+    for (qint64 at = table + 8; at + 8 <= std::min<qint64>(tableEnd, bytes.size()); at += 8) {
         if (bigEndian(bytes, at, 4) == 0)
             break;  // where its reader stops trusting the table
         const qint64 length = bigEndian(bytes, at + 4, 4);
