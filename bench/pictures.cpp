@@ -3,7 +3,8 @@
 // so that its peak memory is its own (resident, and the address space a read added: a picture's
 // memory taken and never touched shows only there); small files that claim large pictures on the same roads (a
 // photo turned a quarter by its orientation, and files cut short of the rows their headers
-// declare); then pictures whose headers declare more than the program reads, refused from the
+// declare); small pictures of kinds easily taken for something else, which are to be read, and
+// files whose readers would take memory at sizes inside them, which are not; then pictures whose headers declare more than the program reads, refused from the
 // header alone, against the goal of a refusal well under a second (decoding such a picture takes
 // minutes).
 //
@@ -37,7 +38,7 @@ constexpr QSize DrawingSize(300, 300);
 constexpr int RefusalGoalMs = 1000;
 
 // Photograph-like content: gradients and bands, so that the coders do real work.
-bool writePhoto(const QString &path, QSize size, int quality)
+bool writePhoto(const QString &path, QSize size, int quality, bool progressive = false)
 {
     QImage photo(size, QImage::Format_RGB32);
     QPainter paint(&photo);
@@ -49,6 +50,7 @@ bool writePhoto(const QString &path, QSize size, int quality)
         paint.fillRect(band, 0, 40, size.height(), QColor(255, 255, 255, 50));
     paint.end();
     QImageWriter writer(path);
+    writer.setProgressiveScanWrite(progressive);
     if (quality > 0)
         writer.setQuality(quality);
     return writer.write(photo);
@@ -142,13 +144,15 @@ struct Picture
 {
     const char *name;
     QSize size;
-    int quality;   // for JPEG; DeepPng, or Made by madeBytes
+    int quality;   // for JPEG; DeepPng, ProgressiveJpeg, or Made by madeBytes
     const char *about;
     std::vector<Road> roads;
     Outcome outcome;
+    const char *kind = nullptr;  // made by pictureOfKind
 };
 
 constexpr int DeepPng = -1;
+constexpr int ProgressiveJpeg = -3;
 constexpr int Made = -2;
 const std::vector<Road> everyRoad = {Road::Card, Road::Drawing, Road::Whole};
 
@@ -158,12 +162,26 @@ const Picture pictures[] = {
     {"large.bmp", QSize(7000, 5000), 0, "7000 x 5000 BMP (no scaling decoder)", {Road::Card, Road::Whole}, Outcome::Read},
     {"deep.png", QSize(7000, 7000), DeepPng, "7000 x 7000 16-bit PNG", {Road::Card, Road::Drawing}, Outcome::Read},
     {"deeper.png", QSize(14000, 14000), DeepPng, "14000 x 14000 16-bit PNG (1.6 GB)", {Road::Card, Road::Drawing}, Outcome::Refused},
+    // Decoded from all its coefficients at once (432 MB), on every road.
+    {"progressive.jpg", QSize(12000, 12000), ProgressiveJpeg, "12000 x 12000 progressive JPEG", {Road::Card, Road::Drawing}, Outcome::Read},
+    {"progressive-whole.jpg", QSize(12000, 12000), ProgressiveJpeg, "12000 x 12000 progressive JPEG", {Road::Whole}, Outcome::Refused},
     {"turned.jpg", QSize(14142, 14142), Made, "14142 x 14142 JPEG turned, tiny file", everyRoad, Outcome::Refused},
     {"turned-half.jpg", QSize(10001, 10000), Made, "10001 x 10000 JPEG turned, tiny file", {Road::Card, Road::Drawing}, Outcome::Read},
     {"turned-half-whole.jpg", QSize(10001, 10000), Made, "10001 x 10000 JPEG turned, tiny file", {Road::Whole}, Outcome::Refused},
     {"cut.pbm", QSize(32767, 6103), Made, "32767 x 6103 PBM cut short", everyRoad, Outcome::Cut},
     {"cut.ppm", QSize(14142, 14142), Made, "14142 x 14142 PPM cut short", everyRoad, Outcome::Cut},
     {"cut.bmp", QSize(14142, 14142), Made, "14142 x 14142 BMP cut short", everyRoad, Outcome::Cut},
+    // Read whole by Qt, and easily taken for something else.
+    {"plain.tga", QSize(37, 23), Made, "37 x 23 TGA, no image id", everyRoad, Outcome::Read, "tga"},
+    {"plain", QSize(37, 23), Made, "37 x 23 TGA, no image id, no suffix", everyRoad, Outcome::Read, "tga"},
+    {"colour.tif", QSize(40, 24), Made, "40 x 24 TIFF of subsampled YCbCr", everyRoad, Outcome::Read, "tiff ycbcr"},
+    {"grey.pgm", QSize(2, 2), Made, "2 x 2 PGM, comment ending in CR", everyRoad, Outcome::Read, "pgm cr comment"},
+    {"icon.icns", QSize(16, 16), Made, "16 x 16 ICNS", everyRoad, Outcome::Read, "icns"},
+    // Readers that would take memory at sizes inside the file, and a TGA header Qt takes for a
+    // cursor's.
+    {"long.icns", QSize(16, 16), Made, "ICNS entry listed at 1 GB", everyRoad, Outcome::Cut, "icns long entry"},
+    {"moving.mng", QSize(16, 16), Made, "MNG holding a 14000 x 14000 PNG", everyRoad, Outcome::Cut, "mng large inside"},
+    {"cursor", QSize(8193, 8192), Made, "8193 x 8192 TGA taken for a cursor", everyRoad, Outcome::Cut},
 };
 
 // The bytes of the small files above that claim large pictures.
@@ -172,6 +190,10 @@ QByteArray madeBytes(const Picture &picture)
     const quint32 width = picture.size.width();
     const quint32 height = picture.size.height();
     const QByteArray name(picture.name);
+    if (picture.kind)
+        return pictureOfKind(picture.kind);
+    if (name == "cursor")
+        return pictureDeclaring("tga", width, height).chopped(26);  // no footer, no suffix
     if (name.endsWith(".jpg"))
         return pictureDeclaring("jpeg", width, height, QImageIOHandler::TransformationRotate90);
     if (name.endsWith(".pbm"))
@@ -240,6 +262,7 @@ int main(int argc, char **argv)
         const QString path = dir.filePath(picture.name);
         if (!(picture.quality == Made      ? writeFile(path, madeBytes(picture))
               : picture.quality == DeepPng ? writeDeepPng(path, picture.size)
+              : picture.quality == ProgressiveJpeg ? writePhoto(path, picture.size, 85, true)
                                            : writePhoto(path, picture.size, picture.quality))) {
             std::fprintf(stderr, "cannot write %s\n", picture.name);
             return 1;

@@ -1,8 +1,10 @@
 #!/bin/sh
 # Reading large pictures for the card, for the drawing and whole (time, peak memory), 16-bit PNGs
-# among them, small files claiming large pictures on the same roads (a JPEG turned by its
-# orientation, PBM, PPM and BMP files cut short), and the refusal of pictures whose headers
-# declare too much against its goal of under a second.
+# and a progressive JPEG among them, small files claiming large pictures on the same roads (a JPEG
+# turned by its orientation, PBM, PPM and BMP files cut short), small pictures of kinds easily
+# taken for something else (a TGA without image id, a subsampled YCbCr TIFF, a PGM's comments, an
+# ICNS), files whose readers would take memory at sizes inside them (ICNS, MNG), and the refusal
+# of pictures whose headers declare too much against its goal of under a second.
 # Usage: bench/pictures.sh [build-dir] [runs]
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)

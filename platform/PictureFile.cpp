@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -77,24 +78,29 @@ quint32 littleEndian(const QByteArray &bytes, qsizetype at, int count)
     return value;
 }
 
-// The next whole number from at on, past blanks and '#' comments, held at the largest int;
-// -1 when something else comes first.
+// The next whole number from at on, read as Qt's PBM/PGM/PPM reader reads one: blanks and '#'
+// comments (which end only at a line feed) skipped, and the byte that ends the number taken with
+// it, a comment after it too; held at the largest int. -1 when something else comes first.
 qint64 nextNumber(const QByteArray &bytes, qsizetype &at)
 {
-    while (at < bytes.size()) {
-        if (bytes[at] == '#') {
-            while (at < bytes.size() && bytes[at] != '\n' && bytes[at] != '\r')
-                ++at;
-        } else if (std::isspace(quint8(bytes[at]))) {
-            ++at;
-        } else {
-            break;
-        }
-    }
+    const auto skipComment = [&] {
+        const qsizetype end = bytes.indexOf('\n', at);
+        at = end < 0 ? bytes.size() : end + 1;
+    };
     qint64 value = -1;
-    for (; at < bytes.size() && std::isdigit(quint8(bytes[at])); ++at)
-        value = std::min<qint64>(std::max<qint64>(value, 0) * 10 + (bytes[at] - '0'),
-                                 std::numeric_limits<int>::max());
+    while (at < bytes.size()) {
+        const char c = bytes[at++];
+        if (std::isdigit(quint8(c))) {
+            value = std::min<qint64>(std::max<qint64>(value, 0) * 10 + (c - '0'), std::numeric_limits<int>::max());
+            continue;
+        }
+        if (c == '#')
+            skipComment();
+        else if (value < 0 && std::isspace(quint8(c)))
+            continue;
+        if (value >= 0 || c != '#')
+            break;
+    }
     return value;
 }
 
@@ -124,6 +130,37 @@ QSize tgaSize(const QByteArray &bytes, bool guessed)
     if (guessed && (colourMap > 1 || (depth != 8 && depth != 15 && depth != 16 && depth != 24 && depth != 32)))
         return QSize();
     return sizeOrNone(littleEndian(bytes, 12, 2), littleEndian(bytes, 14, 2));
+}
+
+// TGA has no mark at its start: it is known by its name or by the footer of its second version,
+// whose last 18 bytes are its signature, a full stop and a zero.
+bool hasTgaFooter(const QByteArray &bytes)
+{
+    return bytes.size() >= tgaHeader + tgaFooter && bytes.endsWith(QByteArray("TRUEVISION-XFILE.", 18));
+}
+
+// The format to read the bytes as, from their name and their content together, as Qt does when
+// it reads a file by its path: the reader the name suggests where it takes the content, and
+// otherwise whatever the content shows (empty). A TGA's footer counts as its name: without
+// either, its first bytes can pass for an icon's.
+QByteArray formatOf(const QByteArray &bytes, const QString &suffix)
+{
+    QByteArrayList named;
+    if (!suffix.isEmpty())
+        named.append(suffix.toLower().toLatin1());
+    if (hasTgaFooter(bytes))
+        named.append(QByteArrayLiteral("tga"));
+    const QByteArrayList readable = QImageReader::supportedImageFormats();
+    for (const QByteArray &format : named) {
+        if (!readable.contains(format))
+            continue;
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        if (QImageReader(&buffer, format).canRead())
+            return format;
+    }
+    return QByteArray();
 }
 
 struct BmpHeader
@@ -196,11 +233,7 @@ QSize sizeFromHeader(const QByteArray &bytes, const QString &suffix, bool &tga)
         const XpmValues values = xpmValues(bytes);
         return sizeOrNone(values[0], values[1]);
     }
-    // TGA has no mark at its start: known by its name or by the footer of its second version,
-    // whose last 18 bytes are its signature, a full stop and a zero.
-    const bool tgaFooterThere = bytes.size() >= tgaHeader + tgaFooter
-                                && bytes.endsWith(QByteArray("TRUEVISION-XFILE.", 18));
-    tga = suffix.compare(QLatin1String("tga"), Qt::CaseInsensitive) == 0 || tgaFooterThere;
+    tga = suffix.compare(QLatin1String("tga"), Qt::CaseInsensitive) == 0 || hasTgaFooter(bytes);
     return tga ? tgaSize(bytes, false) : QSize();
 }
 
@@ -255,6 +288,7 @@ qint64 tiffStoredSize(const QByteArray &bytes)
     if (entries <= 0)
         return -1;
     qint64 width = -1, height = -1, bits = 1, compression = 1, samples = 1, planar = 1, rowsPerStrip = -1;
+    qint64 photometric = -1, across = 2, down = 2;  // YCbCr subsampling, two by two unless said
     Field offsets;
     for (qint64 i = 0; i < entries; ++i) {
         const qint64 entry = directory + 2 + 12 * i;
@@ -264,10 +298,15 @@ qint64 tiffStoredSize(const QByteArray &bytes)
         case 257: height = valueOf(field, 0); break;
         case 258: bits = valueOf(field, 0); break;
         case 259: compression = valueOf(field, 0); break;
+        case 262: photometric = valueOf(field, 0); break;
         case 273: offsets = field; break;
         case 277: samples = valueOf(field, 0); break;
         case 278: rowsPerStrip = valueOf(field, 0); break;
         case 284: planar = valueOf(field, 0); break;
+        case 530:
+            across = valueOf(field, 0);
+            down = valueOf(field, 1);
+            break;
         case 322: return -1;  // tiles
         default: break;
         }
@@ -277,7 +316,17 @@ qint64 tiffStoredSize(const QByteArray &bytes)
         return -1;
     if (rowsPerStrip <= 0 || rowsPerStrip > height)
         rowsPerStrip = height;
-    const qint64 rowBytes = planar == 2 ? (width * bits + 7) / 8 : (width * bits * samples + 7) / 8;
+    // Subsampled YCbCr is stored in blocks of so many luma samples and one of each chroma, a row of
+    // blocks covering as many rows of the picture as a block is high.
+    const bool subsampled = photometric == 6 && planar == 1 && samples == 3;
+    const auto oneTwoOrFour = [](qint64 n) { return n == 1 || n == 2 || n == 4; };
+    if (subsampled && !(oneTwoOrFour(across) && oneTwoOrFour(down)))
+        return -1;
+    const auto stripBytes = [&](qint64 rows) {
+        if (subsampled)
+            return (rows + down - 1) / down * (((width + across - 1) / across * (across * down + 2) * bits + 7) / 8);
+        return rows * (planar == 2 ? (width * bits + 7) / 8 : (width * bits * samples + 7) / 8);
+    };
     const qint64 stripsAPlane = (height + rowsPerStrip - 1) / rowsPerStrip;
     qint64 least = -1;
     for (qint64 strip = 0; strip < std::min(offsets.count, stripsAPlane * (planar == 2 ? samples : 1)); ++strip) {
@@ -285,9 +334,90 @@ qint64 tiffStoredSize(const QByteArray &bytes)
         if (offset < 0)
             return -1;
         const qint64 rows = std::min(rowsPerStrip, height - strip % stripsAPlane * rowsPerStrip);
-        least = std::max(least, offset + rows * rowBytes);
+        least = std::max(least, offset + stripBytes(rows));
     }
     return least;
+}
+
+// What the coefficients of a JPEG stored in several scans (progressive, or one component a scan)
+// take when its decoder holds them all, two bytes each in blocks of 64 padded to whole units of
+// each component's sampling; 0 for a JPEG decoded a row of blocks at a time, or one whose
+// headers cannot be followed.
+qint64 jpegCoefficientBytes(const QByteArray &bytes)
+{
+    struct Component
+    {
+        qint64 across = 1, down = 1;
+    };
+    std::vector<Component> components;
+    qint64 width = 0, height = 0;
+    bool progressive = false;
+    qsizetype at = 2;
+    while (at + 4 <= bytes.size() && quint8(bytes[at]) == 0xff) {
+        const quint8 marker = quint8(bytes[at + 1]);
+        if (marker == 0xff) {  // fill
+            ++at;
+            continue;
+        }
+        const qsizetype length = qsizetype(bigEndian(bytes, at + 2, 2));
+        const qsizetype segment = at + 4;
+        if (length < 2)
+            return 0;
+        const bool frame = marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
+        if (frame && segment + 6 <= bytes.size()) {
+            progressive = (marker & 3) == 2;
+            height = bigEndian(bytes, segment + 1, 2);
+            width = bigEndian(bytes, segment + 3, 2);
+            const int count = quint8(bytes[segment + 5]);
+            components.clear();
+            for (int i = 0; i < count && segment + 6 + 3 * i + 3 <= bytes.size(); ++i) {
+                const quint8 sampling = quint8(bytes[segment + 6 + 3 * i + 1]);
+                components.push_back({std::max(1, sampling >> 4), std::max(1, sampling & 15)});
+            }
+        } else if (marker == 0xda) {
+            if (components.empty() || width == 0 || height == 0 || segment >= bytes.size())
+                return 0;
+            if (!progressive && qsizetype(quint8(bytes[segment])) >= qsizetype(components.size()))
+                return 0;  // all components in one scan
+            qint64 mostAcross = 1, mostDown = 1;
+            for (const Component &component : components) {
+                mostAcross = std::max(mostAcross, component.across);
+                mostDown = std::max(mostDown, component.down);
+            }
+            const auto blocks = [](qint64 side, qint64 sampling, qint64 most) {
+                const qint64 inBlocks = (side * sampling + most * 8 - 1) / (most * 8);
+                return (inBlocks + sampling - 1) / sampling * sampling;
+            };
+            qint64 total = 0;
+            for (const Component &component : components)
+                total += blocks(width, component.across, mostAcross) * blocks(height, component.down, mostDown) * 128;
+            return total;
+        }
+        at = segment + length - 2;
+    }
+    return 0;
+}
+
+// The least an ICNS file must hold for the entries its table of contents lists, each of the length
+// it gives. Its reader takes an entry's memory at that length before it reads the entry, however
+// short the file; -1 where there is no table.
+qint64 icnsStoredSize(const QByteArray &bytes)
+{
+    constexpr qsizetype table = 8;
+    if (bytes.size() < table + 8 || bytes.mid(table, 4) != "TOC ")
+        return -1;
+    const qint64 tableEnd = table + bigEndian(bytes, table + 4, 4);
+    // Each entry's header and data follow the table in its order.
+    qint64 end = tableEnd;
+    for (qint64 at = table + 8; at + 8 <= std::min<qint64>(tableEnd, bytes.size()); at += 8) {
+        if (bigEndian(bytes, at, 4) == 0)
+            break;  // where its reader stops trusting the table
+        const qint64 length = bigEndian(bytes, at + 4, 4);
+        if (length < 8)
+            return std::numeric_limits<qint64>::max();  // taken as a length of some four billion
+        end += length;
+    }
+    return end;
 }
 
 // The least a file must hold for the picture its header declares where the rows are stored as
@@ -304,18 +434,18 @@ qint64 leastStoredSize(const QByteArray &bytes, const QByteArray &format, QSize 
         const qint64 maxValue = type == '1' || type == '4' ? 1 : nextNumber(bytes, at);
         if (width <= 0 || height <= 0 || maxValue <= 0 || width * height > maxPixels)
             return -1;
-        // One blank after the header, then the samples.
+        // The samples start where the header's last number and the byte after it end.
         const qint64 samples = width * height * (type == '3' || type == '6' ? 3 : 1);
         switch (type) {
         case '1':
-            return at + 1 + samples;  // a digit each, blanks between them optional
+            return at + samples;  // a digit each, blanks between them optional
         case '2':
         case '3':
-            return at + 2 * samples;  // a digit and a blank each
+            return at - 1 + 2 * samples;  // a digit and a blank each, the last without
         case '4':
-            return at + 1 + (width + 7) / 8 * height;
+            return at + (width + 7) / 8 * height;
         default:
-            return at + 1 + samples * (maxValue > 255 ? 2 : 1);
+            return at + samples * (maxValue > 255 ? 2 : 1);
         }
     }
     if (format == "bmp") {
@@ -340,6 +470,8 @@ qint64 leastStoredSize(const QByteArray &bytes, const QByteArray &format, QSize 
     }
     if (format == "tiff" || format == "tif")
         return tiffStoredSize(bytes);
+    if (format == "icns")
+        return icnsStoredSize(bytes);
     if (format == "xbm" && declared.isValid() && pixelsOf(declared) <= maxPixels)
         return 4 * ((declared.width() + 7) / 8 * qint64(declared.height()));  // "0x" and two digits a byte
     if (format == "xpm") {
@@ -424,18 +556,20 @@ ReadResult readAs(const QString &path, Fit fit, QSize size)
     if (size.isEmpty())
         fit = Fit::Whole;
 
+    const QString suffix = QFileInfo(path).suffix();
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
+    QImageReader reader(&buffer, formatOf(bytes, suffix));
     reader.setAutoTransform(true);
     // The header alone: a declared size past the bounds is refused before any row is decoded.
     // Read by hand as well, for the readers that turn a large header away without giving its
     // size, and for a TGA that Qt takes for another format by its first bytes.
     const QSize declared = reader.size();
     const QImage::Format format = reader.imageFormat();
-    const QByteArray readAsFormat = reader.format();
+    // None where the reader has already turned the header away.
+    const QByteArray readAsFormat = reader.canRead() ? reader.format() : QByteArray();
     bool tga = false;
-    const QSize byHand = sizeFromHeader(bytes, QFileInfo(path).suffix(), tga);
+    const QSize byHand = sizeFromHeader(bytes, suffix, tga);
     const auto tooLarge = [&result](QSize claimed) {
         result.status = Status::TooLarge;
         result.declaredSize = claimed;
@@ -444,6 +578,14 @@ ReadResult readAs(const QString &path, Fit fit, QSize size)
     for (const QSize claimed : {declared, byHand})
         if (claimed.isValid() && pastBounds(claimed, format))
             return tooLarge(claimed);
+    // The MNG reader takes memory for every picture inside the stream at the size that picture's
+    // own header gives, which the stream's header does not bound and Qt does not report: a file
+    // of a few hundred bytes takes a gigabyte.
+    if (readAsFormat == "mng") {
+        result.status = Status::NotPicture;
+        result.errorText = QStringLiteral("MNG の絵は、中の絵の大きさを前もって確かめられないので読みません。");
+        return result;
+    }
 
     // The wanted size is that of the upright picture; the reader scales the stored one.
     const bool turned = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
@@ -461,6 +603,15 @@ ReadResult readAs(const QString &path, Fit fit, QSize size)
     if (turned && declared.isValid()) {
         const qint64 copy = pixelsOf(wanted.isValid() ? wanted : declared) * bytesPerPixel(format);
         if (pixelsOf(declared) * bytesPerPixel(format) + copy > maxBytes)
+            return tooLarge(declared);
+    }
+
+    // A JPEG in several scans is decoded from all its coefficients held at once, whatever size it
+    // is read at, beside the picture it becomes.
+    if ((readAsFormat == "jpeg" || readAsFormat == "jpg") && declared.isValid()) {
+        const qint64 coefficients = jpegCoefficientBytes(bytes);
+        const qint64 picture = pixelsOf(wanted.isValid() ? wanted : declared) * bytesPerPixel(format);
+        if (coefficients > 0 && coefficients + picture > maxBytes)
             return tooLarge(declared);
     }
 
@@ -487,11 +638,14 @@ ReadResult readAs(const QString &path, Fit fit, QSize size)
         picture = reader.read();
     }
     if (picture.isNull()) {
-        // A TGA of the first version under another name is known only now, when no reader
-        // took it.
-        const QSize claimed = byHand.isValid() ? byHand : tgaSize(bytes, true);
-        if (claimed.isValid() && (pastDecoderBounds(claimed, tga || !byHand.isValid()) || pastBounds(claimed, format)))
-            return tooLarge(claimed);
+        if (byHand.isValid() && pastDecoderBounds(byHand, tga))
+            return tooLarge(byHand);
+        // A TGA of the first version under another name is known only now, when no reader took
+        // it. Its header is a guess (its first bytes may be a cursor's that Qt could not read),
+        // so only the program's own bounds count, not those of Qt's TGA reader.
+        const QSize guessed = byHand.isValid() ? QSize() : tgaSize(bytes, true);
+        if (guessed.isValid() && pastBounds(guessed, format))
+            return tooLarge(guessed);
         result.status = Status::NotPicture;
         result.errorText = reader.errorString();
         return result;

@@ -165,10 +165,18 @@ private slots:
     void deepPictureIsShownAtEightBits();
     void turnedPictureCountsItsCopy_data();
     void turnedPictureCountsItsCopy();
+    void jpegInScansCountsItsCoefficients_data();
+    void jpegInScansCountsItsCoefficients();
     void cutPictureIsNoPicture_data();
     void cutPictureIsNoPicture();
     void wholePictureIsNotTakenForCut_data();
     void wholePictureIsNotTakenForCut();
+    void readablePictureOpensOnEveryRoad_data();
+    void readablePictureOpensOnEveryRoad();
+    void refusalIsWhatQtMakesOfTheFile_data();
+    void refusalIsWhatQtMakesOfTheFile();
+    void readerTakesNoMemoryPastTheBound_data();
+    void readerTakesNoMemoryPastTheBound();
     void writeFailsWhereNoFileCanBe_data();
     void writeFailsWhereNoFileCanBe();
     void writesOverAnExistingPicture();
@@ -448,6 +456,37 @@ void TestPictureFile::turnedPictureCountsItsCopy()
         QCOMPARE(readBy(Road(road), path("upright.jpg")).status, Status::Ok);
 }
 
+void TestPictureFile::jpegInScansCountsItsCoefficients_data()
+{
+    QTest::addColumn<QByteArray>("format");
+    QTest::addColumn<int>("side");
+    QTest::addColumn<int>("road");
+    QTest::addColumn<bool>("refused");
+    // A progressive JPEG is decoded from all its coefficients at once: at the usual sampling of
+    // its colours, three bytes a pixel, on every road. 12000 x 12000 takes 432 MB of them, and
+    // 576 MB more read whole. Read small it is within the bound; the picture bench shows that
+    // road, where reading it takes the memory.
+    QTest::newRow("progressive 12000, whole") << QByteArray("progressive jpeg") << 12000 << int(Road::Whole) << true;
+    QTest::newRow("progressive 2000, whole") << QByteArray("progressive jpeg") << 2000 << int(Road::Whole) << false;
+}
+
+void TestPictureFile::jpegInScansCountsItsCoefficients()
+{
+    QFETCH(QByteArray, format);
+    QFETCH(int, side);
+    QFETCH(int, road);
+    QFETCH(bool, refused);
+    QVERIFY(writeFile(path("photo.jpg"), pictureDeclaring(format, side, side)));
+    const PictureFile::ReadResult result = readBy(Road(road), path("photo.jpg"));
+    if (refused) {
+        QCOMPARE(result.status, Status::TooLarge);
+        QCOMPARE(result.declaredSize, QSize(side, side));
+    } else {
+        // Past the header the file holds little: no picture, but not for its size.
+        QVERIFY(result.status != Status::TooLarge);
+    }
+}
+
 void TestPictureFile::cutPictureIsNoPicture_data()
 {
     QTest::addColumn<QString>("name");
@@ -509,6 +548,10 @@ void TestPictureFile::wholePictureIsNotTakenForCut_data()
     QTest::newRow("tga") << "whole.tga" << tgaDeclaring(4, 4) << false;
     QTest::newRow("tiff") << "whole.tif" << written(picture, "tiff") << false;
     QTest::newRow("tiff by hand") << "whole.tif" << tiffDeclaring(4, 4) << false;
+    QTest::newRow("tiff of subsampled YCbCr") << "whole.tif" << pictureOfKind("tiff ycbcr") << true;
+    QTest::newRow("tiff of YCbCr subsampled unsaid") << "whole.tif" << pictureOfKind("tiff ycbcr implied") << true;
+    QTest::newRow("pgm with a carriage return in its comment") << "whole.pgm" << pictureOfKind("pgm cr comment")
+                                                               << true;
     QTest::newRow("xpm") << "whole.xpm" << written(picture, "xpm") << false;
     QTest::newRow("xbm") << "whole.xbm" << written(picture, "xbm") << false;
 }
@@ -526,6 +569,99 @@ void TestPictureFile::wholePictureIsNotTakenForCut()
     if (rowsLast) {
         QVERIFY(writeFile(dir.filePath(name), bytes.chopped(1)));
         QCOMPARE(PictureFile::read(dir.filePath(name)).status, Status::NotPicture);
+    }
+}
+
+void TestPictureFile::readablePictureOpensOnEveryRoad_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QSize>("size");
+    // Each is read whole by Qt when read by its path.
+    const QByteArray tga = pictureOfKind("tga");
+    QTest::newRow("tga") << "plain.tga" << tga << QSize(37, 23);
+    // Its footer says what it is where its name does not.
+    QTest::newRow("tga without a suffix") << "plain" << tga << QSize(37, 23);
+    QTest::newRow("tga named png") << "plain.png" << tga << QSize(37, 23);
+    QTest::newRow("tiff of subsampled YCbCr") << "colour.tif" << pictureOfKind("tiff ycbcr") << QSize(40, 24);
+    QTest::newRow("tiff of YCbCr subsampled unsaid") << "colour.tif" << pictureOfKind("tiff ycbcr implied")
+                                                     << QSize(40, 24);
+    // Past the comment that a carriage return does not end, the header says 2 x 2.
+    const QByteArray pgm = pictureOfKind("pgm cr comment");
+    QTest::newRow("pgm claiming past the bound in its comment") << "grey.pgm" << pgm << QSize(2, 2);
+    QTest::newRow("pgm claiming more rows in its comment")
+        << "grey.pgm" << QByteArray(pgm).replace("99999 99999", "9000 9000") << QSize(2, 2);
+    QTest::newRow("icns") << "icon.icns" << pictureOfKind("icns") << QSize(16, 16);
+}
+
+void TestPictureFile::readablePictureOpensOnEveryRoad()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QSize, size);
+    QVERIFY(!bytes.isEmpty());
+    QVERIFY(writeFile(dir.filePath(name), bytes));
+    for (const Road road : {Road::Drawing, Road::Card, Road::Whole}) {
+        const PictureFile::ReadResult result = readBy(road, dir.filePath(name));
+        QVERIFY2(result.status == Status::Ok, qPrintable(result.errorText));
+        // Stretched for the drawing; smaller than the card's bound, so whole there.
+        QCOMPARE(result.picture.size(), road == Road::Drawing ? QSize(300, 300) : size);
+    }
+}
+
+void TestPictureFile::refusalIsWhatQtMakesOfTheFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("status");
+    // A TGA header past the TGA reader's pixels (8192 x 8192) and within the program's bound.
+    const QByteArray tga = pictureDeclaring("tga", 8193, 8192);
+    // Without name or footer Qt takes it for a cursor, which it cannot read: no picture.
+    QTest::newRow("taken for a cursor") << "plain" << tga.chopped(26) << int(Status::NotPicture);
+    // Known as a TGA, it is turned away by the TGA reader for its size.
+    QTest::newRow("known as a tga") << "plain" << tga << int(Status::TooLarge);
+    QTest::newRow("named tga") << "plain.tga" << tga << int(Status::TooLarge);
+}
+
+void TestPictureFile::refusalIsWhatQtMakesOfTheFile()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, status);
+    QVERIFY(writeFile(dir.filePath(name), bytes));
+    for (const Road road : {Road::Drawing, Road::Card, Road::Whole}) {
+        const PictureFile::ReadResult result = readBy(road, dir.filePath(name));
+        QCOMPARE(int(result.status), status);
+        QVERIFY(result.picture.isNull());
+    }
+}
+
+void TestPictureFile::readerTakesNoMemoryPastTheBound_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    // Readers that take memory at sizes given inside the file, none of which the file's header
+    // declares: an ICNS entry as long as its table of contents says, the pictures inside an MNG.
+    QTest::newRow("icns entry longer than the file") << "icon.icns" << pictureOfKind("icns long entry");
+    QByteArray shorter = pictureOfKind("icns");
+    shorter.replace(20, 4, QByteArray("\0\0\0\x04", 4));  // shorter than its own header
+    QTest::newRow("icns entry shorter than its header") << "icon.icns" << shorter;
+    QTest::newRow("icns entry longer than the file, named png") << "icon.png" << pictureOfKind("icns long entry");
+    QTest::newRow("mng holding a large picture") << "moving.mng" << pictureOfKind("mng large inside");
+}
+
+void TestPictureFile::readerTakesNoMemoryPastTheBound()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QVERIFY(!bytes.isEmpty());
+    QVERIFY(writeFile(dir.filePath(name), bytes));
+    for (const Road road : {Road::Drawing, Road::Card, Road::Whole}) {
+        const qint64 growth = peakGrowthOf([&] { readBy(road, dir.filePath(name)); });
+        QVERIFY2(growth >= 0 && growth < 8 << 20, qPrintable(QString::number(growth >> 20) + " MB"));
+        const PictureFile::ReadResult result = readBy(road, dir.filePath(name));
+        QCOMPARE(result.status, Status::NotPicture);
+        QVERIFY(!result.errorText.isEmpty());
     }
 }
 

@@ -140,14 +140,16 @@ QByteArray pictureDeclaring(const QByteArray &format, quint32 width, quint32 hei
         tga.append(char(0));
         return tga;
     }
-    if (format == "jpeg") {
+    if (format == "jpeg" || format == "progressive jpeg") {
         // A real small JPEG whose frame header is made to claim the size.
         QImage picture(16, 16, QImage::Format_RGB32);
         picture.fill(Qt::gray);
         QByteArray jpeg;
         QBuffer buffer(&jpeg);
         buffer.open(QIODevice::WriteOnly);
-        if (!QImageWriter(&buffer, "jpeg").write(picture))
+        QImageWriter writer(&buffer, "jpeg");
+        writer.setProgressiveScanWrite(format == "progressive jpeg");
+        if (!writer.write(picture))
             return QByteArray();
         // The orientation goes into an Exif block of its own after the start: a TIFF header, one
         // directory entry (orientation, a short, one value) and no next directory.
@@ -175,6 +177,93 @@ QByteArray pictureDeclaring(const QByteArray &format, quint32 width, quint32 hei
             at += 2 + (quint8(jpeg[at + 2]) << 8 | quint8(jpeg[at + 3]));
         }
         return QByteArray();
+    }
+    return QByteArray();
+}
+
+namespace {
+
+QByteArray smallPng(int side)
+{
+    QImage picture(side, side, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    return QImageWriter(&buffer, "png").write(picture) ? png : QByteArray();
+}
+
+// An uncompressed little-endian TIFF of YCbCr samples, 8 bits each, in one strip of blocks of
+// two by two luma samples and one of each chroma.
+QByteArray ycbcrTiff(quint32 width, quint32 height, bool subsamplingField)
+{
+    const QByteArray rows(qsizetype((width + 1) / 2) * ((height + 1) / 2) * 6, '\x80');
+    const int count = subsamplingField ? 10 : 9;
+    const quint32 bitsAt = 8 + 2 + 12 * count + 4;
+    const quint32 rowsAt = bitsAt + 6;
+    const struct
+    {
+        quint16 tag, type;
+        quint32 count, value;
+    } fields[] = {{256, 4, 1, width},    {257, 4, 1, height},         {258, 3, 3, bitsAt},
+                  {259, 3, 1, 1},        {262, 3, 1, 6},              {273, 4, 1, rowsAt},
+                  {277, 3, 1, 3},        {278, 4, 1, height},         {279, 4, 1, quint32(rows.size())},
+                  {530, 3, 2, 2 | 2u << 16}};
+    QByteArray tiff("II*\0\x08\0\0\0", 8);
+    appendLittleEndian(tiff, count, 2);
+    for (int i = 0; i < count; ++i) {
+        appendLittleEndian(tiff, fields[i].tag, 2);
+        appendLittleEndian(tiff, fields[i].type, 2);
+        appendLittleEndian(tiff, fields[i].count, 4);
+        appendLittleEndian(tiff, fields[i].value, 4);
+    }
+    appendLittleEndian(tiff, 0, 4);
+    for (int sample = 0; sample < 3; ++sample)
+        appendLittleEndian(tiff, 8, 2);
+    return tiff + rows;
+}
+
+} // namespace
+
+QByteArray pictureOfKind(const QByteArray &kind)
+{
+    if (kind == "tga") {
+        QByteArray tga("\0\0\x02\0\0\0\0\0\0\0\0\0", 12);
+        appendLittleEndian(tga, 37, 2);
+        appendLittleEndian(tga, 23, 2);
+        tga.append(char(24));
+        tga.append(char(0));
+        for (int i = 0; i < 37 * 23 * 3; ++i)
+            tga.append(char(i * 7 % 251));
+        return tga + QByteArray(8, '\0') + QByteArray("TRUEVISION-XFILE.", 18);
+    }
+    if (kind == "tiff ycbcr" || kind == "tiff ycbcr implied")
+        return ycbcrTiff(40, 24, kind == "tiff ycbcr");
+    if (kind == "pgm cr comment")
+        return QByteArray("P5\n#\r99999 99999\n2 2\n255\n\x10\x20\x30\x40");
+    if (kind == "icns" || kind == "icns long entry") {
+        const QByteArray png = smallPng(16);
+        const quint32 entry = 8 + quint32(png.size());
+        QByteArray icns("icns");
+        appendBigEndian(icns, 8 + 16 + entry);
+        icns += "TOC ";
+        appendBigEndian(icns, 16);
+        icns += "icp4";
+        appendBigEndian(icns, kind == "icns" ? entry : 1u << 30);
+        icns += "icp4";
+        appendBigEndian(icns, entry);
+        return png.isEmpty() ? QByteArray() : icns + png;
+    }
+    if (kind == "mng large inside") {
+        QByteArray mng("\x8aMNG\r\n\x1a\n", 8);
+        QByteArray header;
+        for (const quint32 field : {16, 16, 1, 0, 0, 0, 1})
+            appendBigEndian(header, field);
+        appendChunk(mng, "MHDR", header);
+        const QByteArray png = pngDeclaring(14000, 14000, 8, 2);
+        mng += png.mid(8, png.size() - 8);  // its chunks, without the signature
+        appendChunk(mng, "MEND", {});
+        return mng;
     }
     return QByteArray();
 }

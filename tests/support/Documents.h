@@ -25,9 +25,23 @@ TextWindow &openWith(const QString &text);
 // otherwise (colour type 2 is red, green and blue; a depth of 16 doubles what it decodes to).
 QByteArray pngDeclaring(quint32 width, quint32 height, int bitDepth = 8, int colourType = 0);
 
-// A small picture of the format ("bmp", "ppm", "tga", "xpm", "png" or "jpeg") whose header
+// A small picture of the format ("bmp", "ppm", "tga", "xpm", "png", "jpeg" or "progressive jpeg",
+// whose scans come one after another at its colours' usual sampling) whose header
 // declares width x height pixels, followed by little or no data. The TGA carries the footer
 // that lets a reader know it by its bytes; the JPEG carries turn as its orientation. Empty for
 // another format.
 QByteArray pictureDeclaring(const QByteArray &format, quint32 width, quint32 height,
                             QImageIOHandler::Transformations turn = QImageIOHandler::TransformationNone);
+
+// Small pictures that Qt reads whole and that are easily taken for something else, and small
+// files whose readers would take memory from fields inside them:
+//   "tga"            37 x 23, true colour with no image id and no colour map (whose first bytes
+//                    pass for a cursor's), with the footer of the second version
+//   "tiff ycbcr"     40 x 24, YCbCr subsampled two by two as its field says, rows as they are
+//   "tiff ycbcr implied"  the same without the field, which means two by two
+//   "pgm cr comment" 2 x 2, a comment ending in a carriage return, which a comment does not end at
+//   "icns"           16 x 16, a PNG listed in the table of contents at its length
+//   "icns long entry"  the same, its table giving the PNG a length of a gigabyte
+//   "mng large inside" a 16 x 16 stream holding a PNG that declares 14000 x 14000
+// Empty for another kind.
+QByteArray pictureOfKind(const QByteArray &kind);
