@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -87,11 +88,25 @@ bool quitOnRequest()
     return ending;
 }
 
+QList<QByteArray> takeNamesAfterDashes(int &argc, char **argv)
+{
+    QList<QByteArray> names;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--") != 0)
+            continue;
+        for (int j = i + 1; j < argc; ++j)
+            names << QByteArray(argv[j]);
+        argc = i;
+        argv[i] = nullptr;
+        break;
+    }
+    return names;
+}
+
 QList<QByteArray> namesOnCommandLine(int argc, const char *const *argv, const QStringList &positional)
 {
     // The positional arguments are the last arguments whose text they are, in order: matched
-    // from the end, an option (which starts with "-") is never taken for a name, and every
-    // argument after "--" is a name.
+    // from the end, an option (which starts with "-") is never taken for a name.
     QList<QByteArray> names(positional.size());
     qsizetype next = positional.size() - 1;
     for (int i = argc - 1; i >= 1 && next >= 0; --i) {

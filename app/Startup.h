@@ -27,6 +27,12 @@ void MakeDefaultView();
 // Process-level setup that must precede the QApplication (attributes, environment).
 void prepareProcess();
 
+// Every argument after the first "--" is a file name, never an option: the toolkit would act on
+// one that spells its own (-reverse, -style, -platform). Takes them out of the command line the
+// application object will see (argc ends before the "--") and gives them back as the system's
+// bytes.
+QList<QByteArray> takeNamesAfterDashes(int &argc, char **argv);
+
 // The file names among the command line's arguments, as the system's bytes: the toolkit's
 // text for them may not give the bytes back. argc, argv: as the application object left them;
 // positional: the parser's positional arguments.

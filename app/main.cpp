@@ -11,6 +11,8 @@
 int main(int argc, char *argv[])
 {
     Startup::prepareProcess();
+    // Before the application object, which takes out and acts on the toolkit's own options.
+    const QList<QByteArray> namesAfterDashes = Startup::takeNamesAfterDashes(argc, argv);
     const auto application = Toolkit::makeApplication(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("vede"));
     // No display name: the toolkit would add it to every window's title, and each window shows
@@ -28,7 +30,7 @@ int main(int argc, char *argv[])
     parser.process(*application);
 
     Startup::Options options;
-    options.files = Startup::namesOnCommandLine(argc, argv, parser.positionalArguments());
+    options.files = Startup::namesOnCommandLine(argc, argv, parser.positionalArguments()) + namesAfterDashes;
     options.speech = !parser.isSet(quiet);
     options.startupProbe = parser.isSet(probe);
 

@@ -56,6 +56,19 @@ void showScrollingMessage(const QString &text)
     dialog.exec();
 }
 
+// The texts name files and quote documents: shown as they are, never read as markup, which a
+// name like "m<br>br.txt" or "m&lt;b&gt;.txt" would otherwise look like to the box.
+QMessageBox::StandardButton showBox(QMessageBox::Icon icon, const QString &text,
+                                    QMessageBox::StandardButtons buttons,
+                                    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton)
+{
+    QMessageBox box(icon, boxTitle, text, buttons);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(defaultButton);
+    box.exec();
+    return box.standardButton(box.clickedButton());
+}
+
 QString nameFilter(const QString &typeFilter)
 {
     return FileTypes::dialogFilters(typeFilter).join(QLatin1String(";;"));
@@ -126,7 +139,7 @@ void QtDialogs::message(const QString &text)
     if (isLongMessage(text))
         showScrollingMessage(text);
     else
-        QMessageBox::information(nullptr, boxTitle, text);
+        showBox(QMessageBox::Information, text, QMessageBox::Ok);
 }
 
 void QtDialogs::warning(const QString &text)
@@ -137,7 +150,7 @@ void QtDialogs::warning(const QString &text)
     if (isLongMessage(text))
         showScrollingMessage(text);
     else
-        QMessageBox::warning(nullptr, boxTitle, text);
+        showBox(QMessageBox::Warning, text, QMessageBox::Ok);
 }
 
 bool QtDialogs::question(const QString &text)
@@ -145,8 +158,7 @@ bool QtDialogs::question(const QString &text)
     if (!haveWidgets())
         return false;
     const Window::KeyboardReturns keys;
-    return QMessageBox::question(nullptr, boxTitle, text, QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::Yes)
+    return showBox(QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
            == QMessageBox::Yes;
 }
 

@@ -999,6 +999,15 @@ void Window::applyFlags()
     }
 }
 
+void Window::setTitle(const QString &text)
+{
+    title = text;
+    if (text.isEmpty())
+        setWindowTitle(QStringLiteral(" "));
+    else
+        setWindowTitle(QString(text).replace(QLatin1String("[*]"), QLatin1String("[*][*]")));
+}
+
 void Window::setFrame(qint64 kind)
 {
     frame = kind;

@@ -191,12 +191,10 @@ public:
     void setMaxHeight(int height);
 
     QString Title() const { return title; }
-    // An empty title stays empty on screen: the toolkit would show the program's name instead.
-    void setTitle(const QString &text)
-    {
-        title = text;
-        setWindowTitle(text.isEmpty() ? QStringLiteral(" ") : text);
-    }
+    // A title shows as it is. An empty one stays empty on screen: the toolkit would show the
+    // program's name instead. "[*]" (in a file's name) is the toolkit's place for a changed
+    // window's mark, and only doubled shows as itself.
+    void setTitle(const QString &text);
 
     // Window kind: 0 titled window, 1 modal dialog, 2 sheet (a dialog here), 3 floating
     // utility window, 4 plain box without title bar, 5 to 7 floating, 8 and 9 titled window.

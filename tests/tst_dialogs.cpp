@@ -2,6 +2,7 @@
 #include "platform/QtDialogs.h"
 #include "platform/model/PageSetupText.h"
 #include "support/Fakes.h"
+#include "support/ShownText.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -60,6 +61,8 @@ private slots:
     void chooseColourCancelled();
     void messageAndQuestion();
     void boxesNameTheProgramAndWarnOfFailures();
+    void boxesShowTheirTextAsItIs_data();
+    void boxesShowTheirTextAsItIs();
     void longMessageScrolls();
     void pageSetupKeepsItsText();
     void pageSetupCancelled();
@@ -238,6 +241,36 @@ void TestDialogs::boxesNameTheProgramAndWarnOfFailures()
     QCOMPARE(failure.icon, QMessageBox::Warning);
     QCOMPARE(note.title, QStringLiteral("Virid-TEXT VEDE"));
     QCOMPARE(note.icon, QMessageBox::Information);
+}
+
+void TestDialogs::boxesShowTheirTextAsItIs_data()
+{
+    // The texts name files and quote documents, whatever they hold: read as markup, each would
+    // show another text.
+    QTest::addColumn<QString>("text");
+    QTest::newRow("line break tag") << QStringLiteral("「m<br>br.txt」が見つかりません。");
+    QTest::newRow("entities") << QStringLiteral("「m&lt;b&gt;.txt」が見つかりません。");
+    QTest::newRow("bold tag") << QStringLiteral("<b>x</b> は見つかりませんでした");
+    QTest::newRow("document type") << QStringLiteral("<!DOCTYPE html><p>a</p>");
+}
+
+void TestDialogs::boxesShowTheirTextAsItIs()
+{
+    QFETCH(QString, text);
+    QStringList shown;
+    const auto look = [&shown] {
+        whenShown<QMessageBox>([&shown](QMessageBox *box) {
+            shown << shownText(*box);
+            box->accept();
+        });
+    };
+    look();
+    dialogs.message(text);
+    look();
+    dialogs.warning(text);
+    look();
+    dialogs.question(text);
+    QCOMPARE(shown, QStringList(3, text));
 }
 
 void TestDialogs::pageSetupKeepsItsText()

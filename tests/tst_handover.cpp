@@ -9,6 +9,7 @@
 #include "support/Fakes.h"
 #include "support/EventLoop.h"
 #include "support/Programs.h"
+#include "support/ShownText.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -40,9 +41,11 @@ private slots:
     void stoppedProgramOpensNothingLater();
     void secondStartOpensWhatTheNameNames_data();
     void secondStartOpensWhatTheNameNames();
+    void messagesShowNamesAsTheyAre();
 
 private:
     void startSecond(QProcess &second, const QStringList &arguments);
+    static void startSecondWithBytes(QProcess &second, const QString &folder, const QList<QByteArray> &arguments);
     static TextWindow *windowFor(const QString &file);
 
     QTemporaryDir runtime;
@@ -205,6 +208,25 @@ void TestHandOver::startSecond(QProcess &second, const QStringList &arguments)
                  QStringList{QStringLiteral("--no-speech")} + arguments);
 }
 
+// In the folder, with the arguments as the shell gives them, by their bytes: the toolkit would
+// turn them into text on the way.
+void TestHandOver::startSecondWithBytes(QProcess &second, const QString &folder, const QList<QByteArray> &arguments)
+{
+    QByteArray list;
+    for (const QByteArray &argument : arguments)
+        list += argument + '\0';
+    const QString listFile = QDir(folder).filePath(QStringLiteral("arguments"));
+    QVERIFY(writeFile(listFile, list));
+    second.setWorkingDirectory(folder);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    second.setProcessEnvironment(environment);
+    second.setStandardInputFile(QProcess::nullDevice());
+    second.start(QStringLiteral("xargs"), {QStringLiteral("-0"), QStringLiteral("-a"), listFile, QStringLiteral("--"),
+                                          QCoreApplication::applicationDirPath() + QStringLiteral("/vede"),
+                                          QStringLiteral("--no-speech")});
+}
+
 TextWindow *TestHandOver::windowFor(const QString &file)
 {
     for (Window *window : Window::openWindows())
@@ -332,6 +354,26 @@ void TestHandOver::secondStartOpensWhatTheNameNames_data()
     // As a first start, the empty name opens nothing and the others open.
     QTest::newRow("empty among others") << QList<QByteArray>{"a.txt", "", "b.txt"} << QStringList{"A\n", "B\n"}
                                         << QString();
+    // After "--" every argument is a name, also one that spells an option of the toolkit's,
+    // which it would take out and act on (the interface turned right to left, a style or a
+    // platform asked for, a window's place, a session, a title), or one of ours.
+    QTest::newRow("-- -reverse") << QList<QByteArray>{"--", "-reverse"} << QStringList{"-reverse\n"} << QString();
+    QTest::newRow("-- -style x") << QList<QByteArray>{"--", "-style", "x"} << QStringList{"-style\n", "x\n"}
+                                 << QString();
+    QTest::newRow("-- -platform x") << QList<QByteArray>{"--", "-platform", "x"}
+                                    << QStringList{"-platform\n", "x\n"} << QString();
+    QTest::newRow("-- -geometry") << QList<QByteArray>{"--", "-geometry", "10x10"}
+                                  << QStringList{"-geometry\n", "10x10\n"} << QString();
+    QTest::newRow("-- -qwindowgeometry") << QList<QByteArray>{"--", "-qwindowgeometry", "10x10"}
+                                         << QStringList{"-qwindowgeometry\n", "10x10\n"} << QString();
+    QTest::newRow("-- -session x") << QList<QByteArray>{"--", "-session", "x"} << QStringList{"-session\n", "x\n"}
+                                   << QString();
+    QTest::newRow("-- -qwindowtitle x") << QList<QByteArray>{"--", "-qwindowtitle", "x"}
+                                        << QStringList{"-qwindowtitle\n", "x\n"} << QString();
+    QTest::newRow("-- --no-speech --") << QList<QByteArray>{"--", "--no-speech", "--"}
+                                       << QStringList{"--\n", "--no-speech\n"} << QString();
+    QTest::newRow("names on both sides of --") << QList<QByteArray>{"a.txt", "--", "-reverse"}
+                                               << QStringList{"-reverse\n", "A\n"} << QString();
 }
 
 void TestHandOver::secondStartOpensWhatTheNameNames()
@@ -361,13 +403,9 @@ void TestHandOver::secondStartOpensWhatTheNameNames()
     });
     make("a.txt", "A\n");
     make("b.txt", "B\n");
-    // The arguments go by their bytes, as a shell gives them: the toolkit would turn them into
-    // text on the way.
-    QByteArray list;
-    for (const QByteArray &argument : std::as_const(arguments))
-        list += argument + '\0';
-    make("arguments", list);
-
+    for (const char *name : {"-reverse", "-style", "x", "-platform", "-geometry", "-qwindowgeometry", "10x10",
+                             "-session", "-qwindowtitle", "--no-speech", "--"})
+        make(name, QByteArray(name) + '\n');
     auto realDialogs = Services::setDialogs(std::make_unique<FakeDialogs>());
     auto restore = qScopeGuard([&] { Services::setDialogs(std::move(realDialogs)); });
     auto *dialogs = static_cast<FakeDialogs *>(&Services::dialogs());
@@ -375,14 +413,7 @@ void TestHandOver::secondStartOpensWhatTheNameNames()
     SingleInstance first(SingleInstance::defaultServerName());
     QVERIFY(first.listen(Startup::receiveHandedFiles));
     QProcess second;
-    second.setWorkingDirectory(folder.path());
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    second.setProcessEnvironment(environment);
-    second.setStandardInputFile(QProcess::nullDevice());
-    second.start(QStringLiteral("xargs"), {QStringLiteral("-0"), QStringLiteral("-a"), folder.filePath(QStringLiteral("arguments")),
-                                          QStringLiteral("--"), QCoreApplication::applicationDirPath() + QStringLiteral("/vede"),
-                                          QStringLiteral("--no-speech")});
+    startSecondWithBytes(second, folder.path(), arguments);
     QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 20'000);
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
     QVERIFY2(second.exitCode() == 0, second.readAllStandardError().constData());
@@ -409,6 +440,39 @@ void TestHandOver::secondStartOpensWhatTheNameNames()
     for (Window *window : Window::openWindows())
         if (auto *document = qobject_cast<TextWindow *>(window); document && !before.contains(window))
             document->Close();
+}
+
+void TestHandOver::messagesShowNamesAsTheyAre()
+{
+    // The real boxes, which a name spelled like markup must not turn into another text: two
+    // missing files, and one whose byte 0xff keeps it from being opened.
+    QTemporaryDir folder(work.filePath(QStringLiteral("shown-XXXXXX")));
+    QFile file;
+    QVERIFY(file.open(::creat((QFile::encodeName(folder.path()) + "/x<br>\xff.txt").constData(), 0600),
+                      QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+    file.close();
+    auto removeByBytes = qScopeGuard([&] { ::unlink((QFile::encodeName(folder.path()) + "/x<br>\xff.txt").constData()); });
+    QVERIFY(dynamic_cast<QtDialogs *>(&Services::dialogs()));
+
+    SingleInstance first(SingleInstance::defaultServerName());
+    QVERIFY(first.listen(Startup::receiveHandedFiles));
+    QStringList shown;
+    QTimer reader;
+    connect(&reader, &QTimer::timeout, this, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()); box && box->isVisible()) {
+            shown << shownText(*box);
+            box->accept();
+        }
+    });
+    reader.start(20);
+    QProcess second;
+    startSecondWithBytes(second, folder.path(), {"m<br>br.txt", "m&lt;b&gt;.txt", "x<br>\xff.txt"});
+    QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 20'000);
+    QCOMPARE(second.exitCode(), 0);
+    QTRY_COMPARE(shown.size(), 3);
+    QCOMPARE(shown[0], QStringLiteral("「m<br>br.txt」が見つかりません。"));
+    QCOMPARE(shown[1], QStringLiteral("「m&lt;b&gt;.txt」が見つかりません。"));
+    QVERIFY2(shown[2].startsWith(QStringLiteral("「$'%1/x<br>\\xff.txt'」は").arg(folder.path())), qPrintable(shown[2]));
 }
 
 QTEST_MAIN(TestHandOver)

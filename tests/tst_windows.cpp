@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QWindow>
 #include <QtTest>
 
 namespace {
@@ -312,6 +313,7 @@ private slots:
     void controlAccessors();
     void deadControlFailsClearly();
     void designIsApplied();
+    void titleShowsAsItIs();
     void oppositeOrdersYieldTheSameControl();
     void parentsKeepWindowCoordinates();
     void lineWithNegativeSizeDrawsBetweenItsEnds();
@@ -545,6 +547,19 @@ void TestWindows::designIsApplied()
     QVERIFY(!(prompt.windowFlags() & Qt::WindowCloseButtonHint));
     QCOMPARE(prompt.minimumSize(), prompt.maximumSize());
     QCOMPARE(prompt.Title(), QString());
+}
+
+void TestWindows::titleShowsAsItIs()
+{
+    // A title is often a file's name: "[*]" in it is part of the name, not the toolkit's place
+    // for a changed window's mark.
+    Sample &sample = Sample::instance();
+    QVERIFY(sample.windowHandle());
+    for (const QString title : {"a[*]b.txt", "[*]", "[*][*]", "[*][*][*]"}) {
+        sample.setTitle(title);
+        QCOMPARE(sample.windowHandle()->title(), title);
+        QCOMPARE(sample.Title(), title);
+    }
 }
 
 void TestWindows::oppositeOrdersYieldTheSameControl()

@@ -16,6 +16,10 @@
 //   keys TEXT          types TEXT into the widget with the keyboard focus (a text field is
 //                      emptied first)
 //   raise TITLE        brings the shown window with that title to the front, active
+//   box                answers "driver box " and the front message box's text as it shows,
+//                      escaped
+//   documents          answers "driver documents " and, for each shown document window, its
+//                      title as shown, "=" and its text, escaped, separated by "|"
 // Unasked, it says "driver ready" once a document is up, "driver modal TITLE|CAPTIONS" when a
 // modal window comes up and "driver modal-gone" when it goes, and "driver woken" each time one of
 // the program's own socket notifiers (the quit signals' pipe) has woken it, once what the program
@@ -33,6 +37,9 @@
 #include <QSocketNotifier>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
+
+#include "support/ShownText.h"
 
 #include <cstdio>
 #include <unistd.h>
@@ -199,6 +206,19 @@ void run(const QString &line)
                 return say(QStringLiteral("raised"));
             }
         return say(QStringLiteral("error no window ") + argument);
+    }
+    if (command == QLatin1String("box")) {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return say(QStringLiteral("error no box"));
+        return say(QStringLiteral("box ") + escaped(shownText(*box)));
+    }
+    if (command == QLatin1String("documents")) {
+        QStringList documents;
+        for (QWidget *window : shownWindows())
+            if (auto *edit = window->findChild<QPlainTextEdit *>(); edit && window->findChild<QMenuBar *>())
+                documents << window->windowHandle()->title() + QLatin1Char('=') + escaped(edit->toPlainText());
+        return say(QStringLiteral("documents ") + documents.join(QLatin1Char('|')));
     }
     if (command == QLatin1String("rest")) {
         watcher->stop();

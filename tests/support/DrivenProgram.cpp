@@ -5,7 +5,8 @@
 
 #include <csignal>
 
-DrivenProgram::DrivenProgram(const QString &runtime, const QString &temp, const QStringList &extraEnvironment)
+DrivenProgram::DrivenProgram(const QString &runtime, const QString &temp, const QStringList &extraEnvironment,
+                             const QStringList &arguments, const QString &workingFolder)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -28,7 +29,9 @@ DrivenProgram::DrivenProgram(const QString &runtime, const QString &temp, const 
                 lines << line.mid(7);
         }
     });
-    process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/vede"), {QStringLiteral("--no-speech")});
+    process.setWorkingDirectory(workingFolder);
+    process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/vede"),
+                  QStringList{QStringLiteral("--no-speech")} + arguments);
 }
 
 DrivenProgram::~DrivenProgram()

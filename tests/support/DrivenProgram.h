@@ -5,11 +5,14 @@
 #include <QStringList>
 
 // The real program, started with a private runtime and temporary folder, headless, with the
-// test driver loaded into it (tests/driver/ProcessDriver.cpp) to type, click and report.
+// test driver loaded into it (tests/driver/ProcessDriver.cpp) to type, click and report. The
+// arguments follow --no-speech; a relative name is read from the working folder (the test's own
+// when none is given).
 class DrivenProgram
 {
 public:
-    DrivenProgram(const QString &runtime, const QString &temp, const QStringList &extraEnvironment = {});
+    DrivenProgram(const QString &runtime, const QString &temp, const QStringList &extraEnvironment = {},
+                  const QStringList &arguments = {}, const QString &workingFolder = {});
     ~DrivenProgram();
 
     void send(const QString &command) { process.write(command.toUtf8() + '\n'); }
