@@ -24,6 +24,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace {
+
+// Waits for the process to end, as this program goes on serving the channel.
+bool ended(const QProcess &process)
+{
+    return waitUntil([&process] { return process.state() == QProcess::NotRunning; });
+}
+
+} // namespace
+
 // A second start of the real program hands its file to this one, which opens it and then shows
 // the real open dialog, as a double-click on a file in the desktop does.
 class TestHandOver : public QObject
@@ -121,12 +131,11 @@ void TestHandOver::secondStartHandsItsFileOver()
     second.start(QCoreApplication::applicationDirPath() + QStringLiteral("/vede"),
                  {QStringLiteral("--no-speech"), handed});
     // The second start hands the file over and ends at once, without a window of its own.
-    QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 20'000);
+    QVERIFY(ended(second));
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
     QCOMPARE(second.exitCode(), 0);
 
-    QTRY_VERIFY_WITH_TIMEOUT(pressedOpen, 20'000);
-    QTRY_COMPARE_WITH_TIMEOUT(defaultWindow.binding().file(), chosen, 20'000);
+    QVERIFY(waitUntil([&] { return pressedOpen && defaultWindow.binding().file() == chosen; }));
     // This program lived through it, with both files open, each window bound to its own file.
     QCOMPARE(defaultWindow.TextField().Text(), QStringLiteral("chosen text\n"));
     QCOMPARE(defaultWindow.Title(), QStringLiteral("chosen.txt"));
@@ -141,7 +150,7 @@ void TestHandOver::secondStartHandsItsFileOver()
     // cleanly.
     second.start(QCoreApplication::applicationDirPath() + QStringLiteral("/vede"),
                  {QStringLiteral("--no-speech")});
-    QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 20'000);
+    QVERIFY(ended(second));
     QCOMPARE(second.exitCode(), 0);
 }
 
@@ -164,7 +173,7 @@ void TestHandOver::busyChannelStillTakesTheFile()
         idle.push_back(std::make_unique<QLocalSocket>());
         idle.back()->connectToServer(SingleInstance::defaultServerName());
     }
-    QTRY_COMPARE_WITH_TIMEOUT(first.openConnections(), SingleInstance::maxConnections, 20'000);
+    QVERIFY(waitUntil([&] { return first.openConnections() == SingleInstance::maxConnections; }));
 
     QProcess second;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -181,17 +190,17 @@ void TestHandOver::busyChannelStillTakesTheFile()
     };
     // Turned away while the channel is full, the second start keeps trying: it neither ends
     // nor runs as a program of its own.
-    QTRY_VERIFY_WITH_TIMEOUT(!dropped.isEmpty(), 20'000);
+    QVERIFY(waitUntil([&] { return !dropped.isEmpty(); }));
     QCOMPARE(second.state(), QProcess::Running);
     QVERIFY(!windowFor(busy));
 
     // The idle connections are dropped; the next try gets through.
     first.setIdleTimeout(100);
-    QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 20'000);
+    QVERIFY(ended(second));
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
     QCOMPARE(second.exitCode(), 0);
     QCOMPARE(second.readAllStandardError(), QByteArray());
-    QTRY_VERIFY(windowFor(busy));
+    QVERIFY(waitUntil([&] { return windowFor(busy) != nullptr; }));
     QCOMPARE(windowFor(busy)->TextField().Text(), QStringLiteral("busy text\n"));
 }
 
@@ -231,10 +240,10 @@ void TestHandOver::nameWithANewlineOpensThatFile()
     QProcess second;
     second.setWorkingDirectory(folder.path());
     startSecond(second, {QStringLiteral("evil\nsecret.txt")});
-    QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 20'000);
+    QVERIFY(ended(second));
     QCOMPARE(second.exitCode(), 0);
 
-    QTRY_VERIFY(windowFor(named));
+    QVERIFY(waitUntil([&] { return windowFor(named) != nullptr; }));
     QCOMPARE(windowFor(named)->TextField().Text(), QStringLiteral("the named file\n"));
     QVERIFY(settleEventLoop());
     QVERIFY(!windowFor(folder.filePath(QStringLiteral("evil"))));
@@ -267,10 +276,10 @@ void TestHandOver::nameHoldingANulIsRefused()
         QLocalSocket socket;
         socket.connectToServer(SingleInstance::defaultServerName());
         socket.write(message);
-        while (answer.size() < 6 && socket.waitForReadyRead(5000))
+        while (answer.size() < 6 && socket.waitForReadyRead(hangGuardMs))
             answer += socket.readAll();
         socket.write(SingleInstance::goAhead);
-        socket.waitForBytesWritten(5000);
+        socket.waitForBytesWritten(hangGuardMs);
     });
     sender->start();
     while (!sender->wait(10))
@@ -279,7 +288,8 @@ void TestHandOver::nameHoldingANulIsRefused()
     QCOMPARE(answer, QByteArray(SingleInstance::takenAnswer));
 
     // Refused, naming the whole name; the file before the NUL stays closed.
-    QTRY_COMPARE(dialogs->warnings.size(), 1);
+    QVERIFY(waitUntil([&] { return !dialogs->warnings.isEmpty(); }));
+    QCOMPARE(dialogs->warnings.size(), 1);
     QVERIFY2(dialogs->warnings[0].contains(QStringLiteral("real.txt\\x00junk'」")), qPrintable(dialogs->warnings[0]));
     QVERIFY(settleEventLoop());
     QVERIFY(!windowFor(real));
@@ -299,21 +309,21 @@ void TestHandOver::stoppedProgramOpensNothingLater()
     // start gives up at its bound and says the file was not opened.
     QProcess second;
     startSecond(second, {late});
-    QVERIFY(second.waitForFinished(60'000));
+    QVERIFY(second.waitForFinished(hangGuardMs));
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
     QCOMPARE(second.exitCode(), 1);
     QVERIFY(second.readAllStandardError().contains(QFile::encodeName(late)));
 
     // Going on, it finds the message, but no start to open it for.
-    QTRY_COMPARE(first.openConnections(), 0);
+    QVERIFY(waitUntil([&] { return first.openConnections() == 0; }));
     QVERIFY(settleEventLoop());
     QVERIFY(!windowFor(late));
 
     // A start while it answers is taken.
     startSecond(second, {late});
-    QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 20'000);
+    QVERIFY(ended(second));
     QCOMPARE(second.exitCode(), 0);
-    QTRY_VERIFY(windowFor(late));
+    QVERIFY(waitUntil([&] { return windowFor(late) != nullptr; }));
     windowFor(late)->Close();
 }
 
@@ -383,7 +393,7 @@ void TestHandOver::secondStartOpensWhatTheNameNames()
     second.start(QStringLiteral("xargs"), {QStringLiteral("-0"), QStringLiteral("-a"), folder.filePath(QStringLiteral("arguments")),
                                           QStringLiteral("--"), QCoreApplication::applicationDirPath() + QStringLiteral("/vede"),
                                           QStringLiteral("--no-speech")});
-    QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 20'000);
+    QVERIFY(ended(second));
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
     QVERIFY2(second.exitCode() == 0, second.readAllStandardError().constData());
 
@@ -394,7 +404,9 @@ void TestHandOver::secondStartOpensWhatTheNameNames()
                 texts << document->TextField().Text();
         return texts;
     };
-    QTRY_COMPARE(newTexts().size() + dialogs->warnings.size(), opened.size() + (warning.isEmpty() ? 0 : 1));
+    // Each name comes to a window or a warning of its own.
+    const qsizetype outcomes = opened.size() + (warning.isEmpty() ? 0 : 1);
+    QVERIFY(waitUntil([&] { return newTexts().size() + dialogs->warnings.size() >= outcomes; }));
     QVERIFY(settleEventLoop());
     // Each opened once, whatever order the windows stand in.
     QStringList texts = newTexts();
