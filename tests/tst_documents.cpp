@@ -331,7 +331,8 @@ void TestDocuments::newDocumentsStandApart()
     // Where the step would take the frame off the screen's right, the next window's frame stands
     // at the screen's left edge instead.
     QWidget &last = before->toolkitWindow();
-    before->setLeft(screen.right() + 1 - last.frameGeometry().width() + (last.geometry().left() - last.frameGeometry().left()));
+    const int frameLeft = last.geometry().left() - last.frameGeometry().left();
+    before->setLeft(screen.right() + 1 - last.frameGeometry().width() + frameLeft);
     QCOMPARE(last.frameGeometry().right(), screen.right());
     const auto open = documentWindows();
     QVERIFY(choose(*before, "FileNew"));
