@@ -90,10 +90,12 @@ CommandResult BoundedProcess::run() const
     bool cut = false;
     const QDeadlineTimer deadline(timeoutMs);
     while (process.state() != QProcess::NotRunning) {
-        if (deadline.hasExpired() || boundsExpired.load() != expiredAtStart) {
+        const bool pastBound = deadline.hasExpired();
+        if (pastBound || boundsExpired.load() != expiredAtStart) {
             result.timedOut = true;
-            qCWarning(lcPlatform).noquote()
-                << QStringLiteral("%1 still running after %2 ms; ending it").arg(program).arg(timeoutMs);
+            const QString why = pastBound ? QStringLiteral("after %1 ms").arg(timeoutMs)
+                                          : QStringLiteral("when its wait was called off");
+            qCWarning(lcPlatform).noquote() << QStringLiteral("%1 still running %2; ending it").arg(program, why);
             endGroup(process, groupId);
             break;
         }

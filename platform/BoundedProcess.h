@@ -33,8 +33,8 @@ public:
     // left running in its group is ended too.
     CommandResult run() const;
 
-    // Ends the wait of every run under way now, as its bound running out would: a test ends it
-    // once the command has done what the test watches for, instead of racing a short bound.
-    // Safe to call from a signal handler.
+    // Ends the wait of every run under way now, as its bound running out would (the warning
+    // says the wait was called off): a test ends it once the command has done what the test
+    // watches for, instead of racing a short bound. Safe to call from a signal handler.
     static void expireBounds();
 };

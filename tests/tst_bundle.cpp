@@ -1,6 +1,7 @@
 #include "shared/BundleResources.h"
 #include "platform/FileScripts.h"
 #include "support/Checks.h"
+#include "support/EventLoop.h"
 #include "support/Fakes.h"
 #include "support/Programs.h"
 
@@ -289,7 +290,7 @@ void TestBundle::scriptsQuietWithoutHelpers()
     process.setProcessEnvironment(environment);
     process.setStandardInputFile(QProcess::nullDevice());
     process.start(QDir(BundleResources::resourcesFolder()).filePath(script), {});
-    QVERIFY(process.waitForFinished(20'000));
+    QVERIFY(process.waitForFinished(hangGuardMs));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 0);
     QCOMPARE(process.readAllStandardOutput(), QByteArray());
@@ -330,14 +331,14 @@ void TestBundle::recordingRunsDetachedUntilStopped()
             ::kill(pid_t(pid), SIGKILL);
     });
     QVERIFY(!processGone(pid));
-    QTRY_VERIFY(QFile::exists(logs.filePath(QStringLiteral("args"))));
+    QVERIFY(waitUntil([&] { return readAll(logs.filePath(QStringLiteral("args"))).endsWith('\n'); }));
     const QStringList args = QString::fromLocal8Bit(readAll(logs.filePath("args"))).trimmed().split(' ');
     QCOMPARE(args.size(), 3);
     QCOMPARE(args[0], QStringLiteral("--device=@DEFAULT_MONITOR@"));
     QCOMPARE(args[1], QStringLiteral("--file-format=wav"));
     QVERIFY(args[2].startsWith(home.filePath(QStringLiteral("Music/VEDE-"))));
     QVERIFY(args[2].endsWith(QLatin1String(".wav")));
-    QTRY_VERIFY(QFile::exists(args[2]));
+    QVERIFY(waitUntil([&] { return QFile::exists(args[2]); }));
 
     // Starting again while recording leaves the running recording alone.
     OTOMATWO({});
@@ -345,8 +346,7 @@ void TestBundle::recordingRunsDetachedUntilStopped()
     QCOMPARE(readAll(logs.filePath("args")).count('\n'), 1);
 
     OTOMAONE({});
-    QTRY_VERIFY(QFile::exists(logs.filePath(QStringLiteral("stopped"))));
-    QTRY_VERIFY(processGone(pid));
+    QVERIFY(waitUntil([&] { return QFile::exists(logs.filePath(QStringLiteral("stopped"))) && processGone(pid); }));
     QVERIFY(!QFile::exists(note));
     // Stopping with nothing recording does nothing.
     OTOMAONE({});

@@ -300,7 +300,8 @@ void TestCalcWindow::quitWithAChangedDocumentAsksOnce()
     });
     answerer.start(10);
     QTest::keyClick(entry(calculator), Qt::Key_Q, Qt::ControlModifier);
-    QTRY_COMPARE(prompts, 1);
+    QVERIFY(waitUntil([&prompts] { return prompts > 0; }));
+    QCOMPARE(prompts, 1);
     // Anything the quit left queued has run: no second prompt came of it.
     QVERIFY(settleEventLoop());
     answerer.stop();

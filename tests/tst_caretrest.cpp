@@ -2,6 +2,7 @@
 #include "companions/URLWindow.h"
 #include "platform/CaretRest.h"
 #include "support/Checks.h"
+#include "support/EventLoop.h"
 #include "support/Fakes.h"
 #include "support/WindowDriving.h"
 
@@ -176,13 +177,13 @@ void TestCaretRest::quietStretchEndsInRest()
         // A stretch with no length ends at the loop's next turn.
         CaretRest rest(0ms);
         QVERIFY(!rest.resting());
-        QTRY_VERIFY(rest.resting());
+        QVERIFY(waitUntil([&rest] { return rest.resting(); }));
         QCOMPARE(flashTime(), 0);
         QVERIFY(!caretBlinks(field));
         QTest::keyClick(field, Qt::Key_End);
         QVERIFY(!rest.resting());
         QVERIFY(caretBlinks(field));
-        QTRY_VERIFY(rest.resting());
+        QVERIFY(waitUntil([&rest] { return rest.resting(); }));
     }
     // Gone, it leaves the carets blinking.
     QCOMPARE(flashTime(), blinkTime);

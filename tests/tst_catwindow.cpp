@@ -105,6 +105,7 @@ private slots:
     void bellRunsTheEntry();
     void bellWaitIsBounded_data();
     void bellWaitIsBounded();
+    void bellEndsAtTheRealBound();
     void noseListsThenSighs();
     void answerAnswersTheMouse();
     void eyesFollowTheTimer();
@@ -150,7 +151,7 @@ void TestCatWindow::opensFromItsDesign()
 void TestCatWindow::faceShowsItsParts()
 {
     CatWindow &cat = CatWindow::instance();
-    QVERIFY(QTest::qWaitForWindowExposed(&cat.toolkitWindow()));
+    QVERIFY(QTest::qWaitForWindowExposed(&cat.toolkitWindow(), hangGuardMs));
     // The middle of each part, in window pixels, shows its fill colour.
     QCOMPARE(pixelAt(cat, {109, 143}), QColor(255, 13, 74));    // mouth
     QCOMPARE(pixelAt(cat, {69, 91}), QColor(2, 2, 2));          // left eye
@@ -313,7 +314,7 @@ void TestCatWindow::launchedWindowsLeaveTheKeyboardToTheCat()
     CatWindow &cat = CatWindow::instance();
     enter(cat, QString());
     cat.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&cat));
+    QVERIFY(QTest::qWaitForWindowActive(&cat, hangGuardMs));
     cat.YourDialog().editor()->setFocus();
     ScopedDraws random({0.1});
 
@@ -329,7 +330,7 @@ void TestCatWindow::launchedWindowsLeaveTheKeyboardToTheCat()
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(cat.YourDialog().editor()));
     // The calculator's entry takes the keys once the calculator gets the keyboard.
     calculator->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(calculator));
+    QVERIFY(QTest::qWaitForWindowActive(calculator, hangGuardMs));
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(calculator->EditField1().lineEdit()));
 }
 
@@ -427,13 +428,30 @@ void TestCatWindow::bellWaitIsBounded()
     auto old = Services::setShell(std::make_unique<ProcessShell>(600'000));
     CatWindow &cat = CatWindow::instance();
     enter(cat, QStringLiteral("echo $$ > '%1'; %2 & %3; wait; touch '%4'").arg(pidFile, command, reachBound, mark));
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("still running after")));
+    QTest::ignoreMessage(QtWarningMsg, "/bin/sh still running when its wait was called off; ending it");
     press(cat.Ring());
     Services::setShell(std::move(old));
     QVERIFY(CatWindow::findOpen());
     const qint64 pid = readAll(pidFile).trimmed().toLongLong();
     QVERIFY(pid > 0);
-    QTRY_VERIFY(processGone(pid));
+    QVERIFY(waitUntil([pid] { return processGone(pid); }));
+    QVERIFY(!QFile::exists(mark));
+}
+
+void TestCatWindow::bellEndsAtTheRealBound()
+{
+    // Nothing but the bound's own time ends this wait: an entry that would run for a minute and
+    // then leave a mark is ended at 300 ms, the warning says so, and the cat is back. Had it
+    // run its course, there would be no warning and the mark would be there.
+    QTemporaryDir dir;
+    const QString mark = dir.filePath(QStringLiteral("ended by itself"));
+    auto old = Services::setShell(std::make_unique<ProcessShell>(300));
+    CatWindow &cat = CatWindow::instance();
+    enter(cat, QStringLiteral("sleep 60; touch '%1'").arg(mark));
+    QTest::ignoreMessage(QtWarningMsg, "/bin/sh still running after 300 ms; ending it");
+    press(cat.Ring());
+    Services::setShell(std::move(old));
+    QVERIFY(CatWindow::findOpen());
     QVERIFY(!QFile::exists(mark));
 }
 
@@ -485,7 +503,7 @@ void TestCatWindow::eyesFollowTheTimer()
 
     // A tick that leaves the eyes as they are repaints nothing of the cat. What the window's
     // opening and the ticks above left to lay out and repaint is done first.
-    QVERIFY(QTest::qWaitForWindowExposed(&cat.toolkitWindow()));
+    QVERIFY(QTest::qWaitForWindowExposed(&cat.toolkitWindow(), hangGuardMs));
     QVERIFY(settleEventLoop());
     cat.toolkitWindow().repaint();
     QCoreApplication::processEvents();

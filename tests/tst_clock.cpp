@@ -7,6 +7,7 @@
 #include "companions/Clock1.h"
 #include "companions/model/ClockFace.h"
 #include "platform/FontMap.h"
+#include "support/EventLoop.h"
 #include "support/Fakes.h"
 #include "support/WindowDriving.h"
 
@@ -38,6 +39,22 @@ QRect placeOf(const Window &window)
 {
     return {window.Left(), window.Top(), window.Width(), window.Height()};
 }
+
+// The parts of a widget repainted, as the toolkit asks for them.
+class PaintWatch : public QObject
+{
+public:
+    explicit PaintWatch(QWidget *widget) { widget->installEventFilter(this); }
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
+};
 
 } // namespace
 
@@ -137,58 +154,38 @@ void TestClock::timerRepaintsFromTheClock()
     Clock1 &clock = Clock1::instance();
     QCOMPARE(clock.Timer1().Mode(), 2);
     QCOMPARE(clock.Timer1().Period(), 1000);
-    QVERIFY(QTest::qWaitForWindowExposed(&clock.toolkitWindow()));
+    QVERIFY(QTest::qWaitForWindowExposed(&clock.toolkitWindow(), hangGuardMs));
     QCOMPARE(pictureOf(clock).pixelColor(ClockFace::minuteHandEnd(15)), background);
 
-    // A quarter of an hour later the window's next tick paints the minute hand at 15, unasked.
+    // A quarter of an hour later the window's next tick, its own timer's and not the test's,
+    // repaints the minute hand at 15, unasked.
+    PaintWatch watch(clock.contentArea());
     fakes->clock->advance(15 * 60);
-    const int readings = fakes->clock->readings;
     QVERIFY(clock.Timer1().isRunning());
-    clock.Timer1().Tick();
-    QVERIFY(fakes->clock->readings > readings);
+    QVERIFY(waitUntil([&] { return watch.painted.contains(ClockFace::minuteHandEnd(15)); }));
     QCOMPARE(pictureOf(clock).pixelColor(ClockFace::minuteHandEnd(15)), ClockFace::penColour);
 }
-
-namespace {
-
-// The parts of a widget repainted, as the toolkit asks for them.
-class PaintWatch : public QObject
-{
-public:
-    explicit PaintWatch(QWidget *widget) { widget->installEventFilter(this); }
-    QRegion painted;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted += static_cast<QPaintEvent *>(event)->region();
-        return false;
-    }
-};
-
-} // namespace
 
 void TestClock::tickRepaintsOnlyWhatChanged()
 {
     fakes->clock->time = QDateTime(QDate(2024, 4, 1), QTime(10, 0, 5));
     Clock1 &clock = Clock1::instance();
     clock.Timer1().setMode(0);   // ticks come from the test alone
-    QVERIFY(QTest::qWaitForWindowExposed(&clock.toolkitWindow()));
+    QVERIFY(QTest::qWaitForWindowExposed(&clock.toolkitWindow(), hangGuardMs));
     QWidget *content = clock.contentArea();
-    QTRY_COMPARE(pictureOf(clock).pixelColor(ClockFace::minuteHandEnd(0)), ClockFace::penColour);
+    QVERIFY(waitUntil([&] { return pictureOf(clock).pixelColor(ClockFace::minuteHandEnd(0)) == ClockFace::penColour; }));
 
     // A second later the face is the same: nothing is repainted.
     PaintWatch watch(content);
     fakes->clock->advance(1);
     clock.Timer1_Action(clock.Timer1());
-    QCoreApplication::processEvents();
+    QVERIFY(settleEventLoop());
     QVERIFY(watch.painted.isEmpty());
 
     // The next minute repaints the hands and the caption, not the whole dial.
     fakes->clock->advance(60);
     clock.Timer1_Action(clock.Timer1());
-    QTRY_VERIFY(!watch.painted.isEmpty());
+    QVERIFY(waitUntil([&] { return !watch.painted.isEmpty(); }));
     QVERIFY(watch.painted.contains(ClockFace::minuteHandEnd(1)));
     QVERIFY(watch.painted.contains(ClockFace::captionPosition));
     QVERIFY(!watch.painted.contains(QPoint(ClockFace::dial.left() + 2, ClockFace::dial.center().y())));

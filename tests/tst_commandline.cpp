@@ -2,6 +2,7 @@
 // messages say.
 
 #include "support/DrivenProgram.h"
+#include "support/EventLoop.h"
 #include "support/Programs.h"
 
 #include <QDir>
@@ -66,19 +67,19 @@ void TestCommandLine::namesAfterDashesAreNames()
         QVERIFY(writeFile(QDir(work).filePath(QString::fromLatin1(name)), QByteArray(name) + '\n'));
 
     DrivenProgram program(runtime, temp, {}, arguments, work);
-    QVERIFY(program.process.waitForStarted());
+    QVERIFY(program.process.waitForStarted(hangGuardMs));
     // Each file opens in a window of its own, then the open dialog comes up; cancelled, the
     // next file opens, and its dialog follows at once.
     qsizetype from = 0;
     for (qsizetype i = 0; i < opened.size(); ++i) {
-        QTRY_VERIFY_WITH_TIMEOUT(program.find(QStringLiteral("modal "), from) >= 0 || !program.running(), 60'000);
+        QVERIFY(waitUntil([&] { return program.find(QStringLiteral("modal "), from) >= 0 || !program.running(); }));
         QVERIFY(program.running());
         from = program.find(QStringLiteral("modal "), from) + 1;
         program.send(QStringLiteral("click Cancel"));
     }
-    QTRY_VERIFY_WITH_TIMEOUT(program.find(QStringLiteral("modal-gone"), from) >= 0, 20'000);
+    QVERIFY(waitUntil([&] { return program.find(QStringLiteral("modal-gone"), from) >= 0; }));
     program.send(QStringLiteral("documents"));
-    QTRY_VERIFY_WITH_TIMEOUT(program.find(QStringLiteral("documents ")) >= 0, 20'000);
+    QVERIFY(waitUntil([&] { return program.find(QStringLiteral("documents ")) >= 0; }));
     QStringList documents = program.lines[program.find(QStringLiteral("documents "))].mid(10).split(u'|');
     documents.sort();
     QStringList expected{QStringLiteral("Untitled=")};
@@ -97,14 +98,14 @@ void TestCommandLine::messagesShowNamesAsTheyAre()
     qsizetype from = 0;
     for (qsizetype i = 0; i < names.size(); ++i) {
         // The next box follows at once, with no moment between them.
-        QTRY_VERIFY_WITH_TIMEOUT(program.find(QStringLiteral("modal "), from) >= 0, 60'000);
+        QVERIFY(waitUntil([&] { return program.find(QStringLiteral("modal "), from) >= 0; }));
         from = program.lines.size();
         program.send(QStringLiteral("box"));
-        QTRY_VERIFY_WITH_TIMEOUT(program.find(QStringLiteral("box "), from) >= 0, 20'000);
+        QVERIFY(waitUntil([&] { return program.find(QStringLiteral("box "), from) >= 0; }));
         shown << program.lines[program.find(QStringLiteral("box "), from)].mid(4);
         program.send(QStringLiteral("click OK"));
     }
-    QTRY_VERIFY_WITH_TIMEOUT(program.find(QStringLiteral("modal-gone"), from) >= 0, 20'000);
+    QVERIFY(waitUntil([&] { return program.find(QStringLiteral("modal-gone"), from) >= 0; }));
     QCOMPARE(shown, (QStringList{QStringLiteral("「m<br>br.txt」が見つかりません。"),
                                  QStringLiteral("「m&lt;b&gt;.txt」が見つかりません。")}));
 }

@@ -1,5 +1,6 @@
 #include "platform/DesktopLauncher.h"
 #include "platform/LauncherTable.h"
+#include "support/EventLoop.h"
 #include "support/Fakes.h"
 #include "support/Programs.h"
 
@@ -93,7 +94,8 @@ void TestLauncher::startsFirstInstalledChoice()
     DesktopLauncher launcher;
     QVERIFY(launcher.launch(app));
     // Started detached: the call has returned; the program notes its start when it runs.
-    QTRY_COMPARE(readText(log), started + QLatin1Char('\n'));
+    QVERIFY(waitUntil([&] { return readText(log).endsWith(QLatin1Char('\n')); }));
+    QCOMPARE(readText(log), started + QLatin1Char('\n'));
 }
 
 void TestLauncher::missingProgramIsReported_data()

@@ -317,18 +317,31 @@ void TestDocuments::newDocumentsStandApart()
         [&] { app->Event_OpenDocument(path); },
     };
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    QRect before = from.toolkitWindow().geometry();
+    TextWindow *before = &from;
     for (const auto &road : roads) {
         const auto open = documentWindows();
         road();
         TextWindow *made = madeSince(open);
         QVERIFY(made);
-        const QRect place = made->toolkitWindow().geometry();
+        // A step right of the window before it, at the design's top, the whole frame on the screen.
         QCOMPARE(made->Top(), 45);
-        QVERIFY2(place != before, qPrintable(QStringLiteral("%1 lands on the window before it").arg(made->Title())));
-        QVERIFY2(screen.contains(place), qPrintable(made->Title()));
-        before = place;
+        QCOMPARE(made->toolkitWindow().geometry().left(), before->toolkitWindow().geometry().left() + 22);
+        QVERIFY2(screen.contains(made->toolkitWindow().frameGeometry()), qPrintable(made->Title()));
+        before = made;
     }
+
+    // Where the step would take the frame off the screen's right, the next window's frame stands
+    // at the screen's left edge instead.
+    QWidget &last = before->toolkitWindow();
+    const int frameLeft = last.geometry().left() - last.frameGeometry().left();
+    before->setLeft(screen.right() + 1 - last.frameGeometry().width() + frameLeft);
+    QCOMPARE(last.frameGeometry().right(), screen.right());
+    const auto open = documentWindows();
+    QVERIFY(choose(*before, "FileNew"));
+    TextWindow *made = madeSince(open);
+    QVERIFY(made);
+    QCOMPARE(made->toolkitWindow().frameGeometry().left(), screen.left());
+    QVERIFY2(screen.contains(made->toolkitWindow().frameGeometry()), qPrintable(made->Title()));
 }
 
 void TestDocuments::openCancelledMakesNothing()

@@ -25,6 +25,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace {
+
+// Waits for the process to end, as this program goes on serving the channel.
+bool ended(const QProcess &process)
+{
+    return waitUntil([&process] { return process.state() == QProcess::NotRunning; });
+}
+
+} // namespace
+
 // A second start of the real program hands its file to this one, which opens it and then shows
 // the real open dialog, as a double-click on a file in the desktop does.
 class TestHandOver : public QObject
@@ -124,12 +134,11 @@ void TestHandOver::secondStartHandsItsFileOver()
     second.start(QCoreApplication::applicationDirPath() + QStringLiteral("/vede"),
                  {QStringLiteral("--no-speech"), handed});
     // The second start hands the file over and ends at once, without a window of its own.
-    QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 20'000);
+    QVERIFY(ended(second));
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
     QCOMPARE(second.exitCode(), 0);
 
-    QTRY_VERIFY_WITH_TIMEOUT(pressedOpen, 20'000);
-    QTRY_COMPARE_WITH_TIMEOUT(defaultWindow.binding().file(), chosen, 20'000);
+    QVERIFY(waitUntil([&] { return pressedOpen && defaultWindow.binding().file() == chosen; }));
     // This program lived through it, with both files open, each window bound to its own file.
     QCOMPARE(defaultWindow.TextField().Text(), QStringLiteral("chosen text\n"));
     QCOMPARE(defaultWindow.Title(), QStringLiteral("chosen.txt"));
@@ -144,7 +153,7 @@ void TestHandOver::secondStartHandsItsFileOver()
     // cleanly.
     second.start(QCoreApplication::applicationDirPath() + QStringLiteral("/vede"),
                  {QStringLiteral("--no-speech")});
-    QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 20'000);
+    QVERIFY(ended(second));
     QCOMPARE(second.exitCode(), 0);
 }
 
@@ -167,7 +176,7 @@ void TestHandOver::busyChannelStillTakesTheFile()
         idle.push_back(std::make_unique<QLocalSocket>());
         idle.back()->connectToServer(SingleInstance::defaultServerName());
     }
-    QTRY_COMPARE_WITH_TIMEOUT(first.openConnections(), SingleInstance::maxConnections, 20'000);
+    QVERIFY(waitUntil([&] { return first.openConnections() == SingleInstance::maxConnections; }));
 
     QProcess second;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -184,17 +193,17 @@ void TestHandOver::busyChannelStillTakesTheFile()
     };
     // Turned away while the channel is full, the second start keeps trying: it neither ends
     // nor runs as a program of its own.
-    QTRY_VERIFY_WITH_TIMEOUT(!dropped.isEmpty(), 20'000);
+    QVERIFY(waitUntil([&] { return !dropped.isEmpty(); }));
     QCOMPARE(second.state(), QProcess::Running);
     QVERIFY(!windowFor(busy));
 
     // The idle connections are dropped; the next try gets through.
     first.setIdleTimeout(100);
-    QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 20'000);
+    QVERIFY(ended(second));
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
     QCOMPARE(second.exitCode(), 0);
     QCOMPARE(second.readAllStandardError(), QByteArray());
-    QTRY_VERIFY(windowFor(busy));
+    QVERIFY(waitUntil([&] { return windowFor(busy) != nullptr; }));
     QCOMPARE(windowFor(busy)->TextField().Text(), QStringLiteral("busy text\n"));
 }
 
@@ -253,10 +262,10 @@ void TestHandOver::nameWithANewlineOpensThatFile()
     QProcess second;
     second.setWorkingDirectory(folder.path());
     startSecond(second, {QStringLiteral("evil\nsecret.txt")});
-    QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 20'000);
+    QVERIFY(ended(second));
     QCOMPARE(second.exitCode(), 0);
 
-    QTRY_VERIFY(windowFor(named));
+    QVERIFY(waitUntil([&] { return windowFor(named) != nullptr; }));
     QCOMPARE(windowFor(named)->TextField().Text(), QStringLiteral("the named file\n"));
     QVERIFY(settleEventLoop());
     QVERIFY(!windowFor(folder.filePath(QStringLiteral("evil"))));
@@ -289,10 +298,10 @@ void TestHandOver::nameHoldingANulIsRefused()
         QLocalSocket socket;
         socket.connectToServer(SingleInstance::defaultServerName());
         socket.write(message);
-        while (answer.size() < 6 && socket.waitForReadyRead(5000))
+        while (answer.size() < 6 && socket.waitForReadyRead(hangGuardMs))
             answer += socket.readAll();
         socket.write(SingleInstance::goAhead);
-        socket.waitForBytesWritten(5000);
+        socket.waitForBytesWritten(hangGuardMs);
     });
     sender->start();
     while (!sender->wait(10))
@@ -301,7 +310,8 @@ void TestHandOver::nameHoldingANulIsRefused()
     QCOMPARE(answer, QByteArray(SingleInstance::takenAnswer));
 
     // Refused, naming the whole name; the file before the NUL stays closed.
-    QTRY_COMPARE(dialogs->warnings.size(), 1);
+    QVERIFY(waitUntil([&] { return !dialogs->warnings.isEmpty(); }));
+    QCOMPARE(dialogs->warnings.size(), 1);
     QVERIFY2(dialogs->warnings[0].contains(QStringLiteral("real.txt\\x00junk'」")), qPrintable(dialogs->warnings[0]));
     QVERIFY(settleEventLoop());
     QVERIFY(!windowFor(real));
@@ -321,21 +331,21 @@ void TestHandOver::stoppedProgramOpensNothingLater()
     // start gives up at its bound and says the file was not opened.
     QProcess second;
     startSecond(second, {late});
-    QVERIFY(second.waitForFinished(60'000));
+    QVERIFY(second.waitForFinished(hangGuardMs));
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
     QCOMPARE(second.exitCode(), 1);
     QVERIFY(second.readAllStandardError().contains(QFile::encodeName(late)));
 
     // Going on, it finds the message, but no start to open it for.
-    QTRY_COMPARE(first.openConnections(), 0);
+    QVERIFY(waitUntil([&] { return first.openConnections() == 0; }));
     QVERIFY(settleEventLoop());
     QVERIFY(!windowFor(late));
 
     // A start while it answers is taken.
     startSecond(second, {late});
-    QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 20'000);
+    QVERIFY(ended(second));
     QCOMPARE(second.exitCode(), 0);
-    QTRY_VERIFY(windowFor(late));
+    QVERIFY(waitUntil([&] { return windowFor(late) != nullptr; }));
     windowFor(late)->Close();
 }
 
@@ -414,7 +424,7 @@ void TestHandOver::secondStartOpensWhatTheNameNames()
     QVERIFY(first.listen(Startup::receiveHandedFiles));
     QProcess second;
     startSecondWithBytes(second, folder.path(), arguments);
-    QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 20'000);
+    QVERIFY(ended(second));
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
     QVERIFY2(second.exitCode() == 0, second.readAllStandardError().constData());
 
@@ -425,7 +435,9 @@ void TestHandOver::secondStartOpensWhatTheNameNames()
                 texts << document->TextField().Text();
         return texts;
     };
-    QTRY_COMPARE(newTexts().size() + dialogs->warnings.size(), opened.size() + (warning.isEmpty() ? 0 : 1));
+    // Each name comes to a window or a warning of its own.
+    const qsizetype outcomes = opened.size() + (warning.isEmpty() ? 0 : 1);
+    QVERIFY(waitUntil([&] { return newTexts().size() + dialogs->warnings.size() >= outcomes; }));
     QVERIFY(settleEventLoop());
     // Each opened once, whatever order the windows stand in.
     QStringList texts = newTexts();
@@ -467,9 +479,10 @@ void TestHandOver::messagesShowNamesAsTheyAre()
     reader.start(20);
     QProcess second;
     startSecondWithBytes(second, folder.path(), {"m<br>br.txt", "m&lt;b&gt;.txt", "x<br>\xff.txt"});
-    QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 20'000);
+    QVERIFY(ended(second));
     QCOMPARE(second.exitCode(), 0);
-    QTRY_COMPARE(shown.size(), 3);
+    QVERIFY(waitUntil([&] { return shown.size() >= 3; }));
+    QCOMPARE(shown.size(), 3);
     QCOMPARE(shown[0], QStringLiteral("「m<br>br.txt」が見つかりません。"));
     QCOMPARE(shown[1], QStringLiteral("「m&lt;b&gt;.txt」が見つかりません。"));
     QVERIFY2(shown[2].startsWith(QStringLiteral("「$'%1/x<br>\\xff.txt'」は").arg(folder.path())), qPrintable(shown[2]));

@@ -2,6 +2,7 @@
 // threads (the web viewer's engine brings them only with the first viewer), and no soundfont.
 
 #include "support/DrivenProgram.h"
+#include "support/EventLoop.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,7 +35,7 @@ void TestLeanStart::nothingHeavyAfterStartUp()
     QVERIFY(QDir(home.path()).mkdir(QStringLiteral("run")));
     QVERIFY(QFile::setPermissions(home.filePath(QStringLiteral("run")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     DrivenProgram first(home.filePath(QStringLiteral("run")), home.filePath(QStringLiteral("tmp")));
-    QVERIFY(first.process.waitForStarted());
+    QVERIFY(first.process.waitForStarted(hangGuardMs));
 
     // Start-up is over once its document is up and the program has answered from its event
     // loop, after whatever start-up queued there.

@@ -3,6 +3,7 @@
 #include "shared/MenuRouter.h"
 #include "app/ShortcutFilter.h"
 #include "platform/Window.h"
+#include "support/EventLoop.h"
 #include "support/Fakes.h"
 #include "support/WindowDriving.h"
 
@@ -896,7 +897,7 @@ void TestMenu::quitItemQuits()
     field->setFocus();
     QTimer::singleShot(0, field, [field] { QTest::keyClick(field, Qt::Key_Q, Qt::ControlModifier); });
     // Guard only: a quit item that does not quit would leave the loop running.
-    QTimer::singleShot(20000, qApp, [] { QCoreApplication::exit(7); });
+    QTimer::singleShot(hangGuardMs, qApp, [] { QCoreApplication::exit(7); });
     QCOMPARE(QApplication::exec(), 0);
     QCOMPARE(log, QStringList{"window"});
 }

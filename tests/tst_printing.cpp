@@ -6,6 +6,7 @@
 #include "platform/QtDialogs.h"
 #include "platform/model/FileTypes.h"
 #include "support/Documents.h"
+#include "support/EventLoop.h"
 #include "support/Fakes.h"
 #include "support/WindowDriving.h"
 
@@ -108,7 +109,7 @@ QString TestPrinting::run(const QString &program, const QStringList &arguments)
 {
     QProcess process;
     process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+    if (!process.waitForFinished(hangGuardMs) || process.exitCode() != 0) {
         qWarning() << program << arguments << process.readAllStandardError();
         return {};
     }

@@ -1,4 +1,5 @@
 #include "support/DrivenProgram.h"
+#include "support/EventLoop.h"
 #include "support/Programs.h"
 
 #include <QDir>
@@ -44,31 +45,31 @@ void TestQuitSignals::signalAsksAndCancelKeepsTheText()
 {
     QFETCH(int, number);
     DrivenProgram program(runtime->path(), temp->path());
-    QTRY_VERIFY_WITH_TIMEOUT(program.find("ready") >= 0, 60'000);
+    QVERIFY(waitUntil([&] { return program.find("ready") >= 0; }));
     program.send(QStringLiteral("type unsaved words"));
-    QTRY_VERIFY_WITH_TIMEOUT(program.find("typed") >= 0, 20'000);
+    QVERIFY(waitUntil([&] { return program.find("typed") >= 0; }));
 
     // The signal asks about the changed document, as File > Quit does.
     program.signal(number);
-    QTRY_VERIFY_WITH_TIMEOUT(program.find("modal ") >= 0, 20'000);
+    QVERIFY(waitUntil([&] { return program.find("modal ") >= 0; }));
     const QString question = program.lines[program.find("modal ")];
     QVERIFY2(question.contains(QLatin1String("Cancel")), qPrintable(question));
-    QTRY_VERIFY_WITH_TIMEOUT(program.find("woken") >= 0, 20'000);
+    QVERIFY(waitUntil([&] { return program.find("woken") >= 0; }));
 
     // A second signal while the question is up neither ends the program nor asks again: once the
     // program has read it and run what it queued, no other question has come up.
     program.signal(number);
-    QTRY_VERIFY_WITH_TIMEOUT(program.find("woken", program.find("woken") + 1) >= 0, 20'000);
+    QVERIFY(waitUntil([&] { return program.find("woken", program.find("woken") + 1) >= 0; }));
     program.send(QStringLiteral("text"));
-    QTRY_VERIFY_WITH_TIMEOUT(program.find("text ") >= 0, 20'000);
+    QVERIFY(waitUntil([&] { return program.find("text ") >= 0; }));
     QVERIFY(program.running());
     QCOMPARE(program.find("modal ", program.find("modal ") + 1), -1);
 
     program.send(QStringLiteral("click Cancel"));
-    QTRY_VERIFY_WITH_TIMEOUT(program.find("modal-gone") >= 0, 20'000);
+    QVERIFY(waitUntil([&] { return program.find("modal-gone") >= 0; }));
     const qsizetype asked = program.lines.size();
     program.send(QStringLiteral("text"));
-    QTRY_VERIFY_WITH_TIMEOUT(program.find("text ", asked) >= 0, 20'000);
+    QVERIFY(waitUntil([&] { return program.find("text ", asked) >= 0; }));
     // Still running, the text as typed.
     QVERIFY(program.running());
     QCOMPARE(program.lines[program.find("text ", asked)], QStringLiteral("text unsaved words"));
@@ -76,9 +77,9 @@ void TestQuitSignals::signalAsksAndCancelKeepsTheText()
     // Asked again, "Don't" save lets it end as a quit does: normally, status 0.
     const qsizetype before = program.lines.size();
     program.signal(SIGTERM);
-    QTRY_VERIFY_WITH_TIMEOUT(program.find("modal ", before) >= 0, 20'000);
+    QVERIFY(waitUntil([&] { return program.find("modal ", before) >= 0; }));
     program.send(QStringLiteral("click Don't"));
-    QVERIFY(program.process.waitForFinished(30'000));
+    QVERIFY(program.process.waitForFinished(hangGuardMs));
     QCOMPARE(program.process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.process.exitCode(), 0);
 }
@@ -97,14 +98,14 @@ void TestQuitSignals::signalDuringRecordingLeavesNoRecorder()
     DrivenProgram program(runtime->path(), temp->path(),
                           {QStringLiteral("PATH=") + bin.path() + QLatin1Char(':') + qEnvironmentVariable("PATH"),
                            QStringLiteral("HOME=") + home.path()});
-    QTRY_VERIFY_WITH_TIMEOUT(program.find("ready") >= 0, 60'000);
+    QVERIFY(waitUntil([&] { return program.find("ready") >= 0; }));
     program.send(QStringLiteral("trigger RAVIR"));
-    QTRY_VERIFY_WITH_TIMEOUT(program.find("triggered") >= 0, 20'000);
+    QVERIFY(waitUntil([&] { return program.find("triggered") >= 0; }));
     program.send(QStringLiteral("click REC"));
-    QTRY_VERIFY_WITH_TIMEOUT(program.find("clicked") >= 0, 20'000);
+    QVERIFY(waitUntil([&] { return program.find("clicked") >= 0; }));
 
     const QString note = QDir(runtime->path()).filePath(QStringLiteral("vede-recording-%1.pid").arg(::getuid()));
-    QTRY_VERIFY_WITH_TIMEOUT(readAll(note).trimmed().toLongLong() > 0, 20'000);
+    QVERIFY(waitUntil([&] { return readAll(note).trimmed().toLongLong() > 0; }));
     const qint64 recorder = readAll(note).trimmed().toLongLong();
     auto cleanup = qScopeGuard([recorder] {
         if (!processGone(recorder))
@@ -114,10 +115,10 @@ void TestQuitSignals::signalDuringRecordingLeavesNoRecorder()
 
     // Nothing unsaved: the program ends, and the recording with it.
     program.signal(SIGTERM);
-    QVERIFY(program.process.waitForFinished(30'000));
+    QVERIFY(program.process.waitForFinished(hangGuardMs));
     QCOMPARE(program.process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.process.exitCode(), 0);
-    QTRY_VERIFY_WITH_TIMEOUT(processGone(recorder), 20'000);
+    QVERIFY(waitUntil([&] { return processGone(recorder); }));
 }
 
 QTEST_GUILESS_MAIN(TestQuitSignals)

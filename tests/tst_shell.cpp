@@ -1,6 +1,7 @@
 #include "platform/ProcessShell.h"
 #include "platform/RunnerProcesses.h"
 #include "platform/model/ShellWords.h"
+#include "support/EventLoop.h"
 #include "support/Programs.h"
 
 #include <QDir>
@@ -35,6 +36,8 @@ private slots:
     void shellInputIsEmpty();
     void shellEndsAfterBoundKeepingOutput();
     void shellEndsBackgroundChildrenAtBound();
+    void boundEndsACommandThatWouldRunOn_data();
+    void boundEndsACommandThatWouldRunOn();
     void endlessOutputIsCut_data();
     void endlessOutputIsCut();
     void toolArgumentsAreNeverInterpreted_data();
@@ -83,7 +86,7 @@ void TestShell::shellRunsCommandLine()
 void TestShell::shellInputIsEmpty()
 {
     // Standard input is /dev/null: a command that reads it ends at once instead of waiting.
-    ProcessShell shell(20'000);
+    ProcessShell shell(hangGuardMs);
     const CommandResult result = shell.run(QStringLiteral("cat; echo done"));
     QVERIFY(!result.timedOut);
     QCOMPARE(result.output, QStringLiteral("done\n"));
@@ -97,6 +100,7 @@ void TestShell::shellInputIsEmpty()
 void TestShell::shellEndsAfterBoundKeepingOutput()
 {
     ProcessShell shell;
+    QTest::ignoreMessage(QtWarningMsg, "/bin/sh still running when its wait was called off; ending it");
     const CommandResult result = shell.run(QStringLiteral("echo before; %1; sleep 30; echo after").arg(reachBound));
     QVERIFY(result.started);
     QVERIFY(result.timedOut);
@@ -108,6 +112,7 @@ void TestShell::shellEndsBackgroundChildrenAtBound()
     QTemporaryDir dir;
     const QString pidFile = dir.filePath(QStringLiteral("pid"));
     ProcessShell shell;
+    QTest::ignoreMessage(QtWarningMsg, "/bin/sh still running when its wait was called off; ending it");
     const CommandResult result =
         shell.run(QStringLiteral("sleep 30 & echo $! > '%1'; %2; wait").arg(pidFile, reachBound));
     QVERIFY(result.timedOut);
@@ -116,7 +121,32 @@ void TestShell::shellEndsBackgroundChildrenAtBound()
     const qint64 pid = file.readAll().trimmed().toLongLong();
     QVERIFY(pid > 0);
     // The whole process group was ended, not just the shell.
-    QTRY_VERIFY(processGone(pid));
+    QVERIFY(waitUntil([pid] { return processGone(pid); }));
+}
+
+void TestShell::boundEndsACommandThatWouldRunOn_data()
+{
+    QTest::addColumn<bool>("throughShell");
+    QTest::newRow("shell") << true;
+    QTest::newRow("tool") << false;
+}
+
+void TestShell::boundEndsACommandThatWouldRunOn()
+{
+    // The real bound, with nothing but its own time to end the wait: a command that would run
+    // for a minute and then leave a mark is ended at 300 ms, and the run says so. Had it run
+    // its course, the run would say it ended by itself and the mark would be there.
+    QFETCH(bool, throughShell);
+    QTemporaryDir dir;
+    const QString mark = dir.filePath(QStringLiteral("ended by itself"));
+    const QString script = QStringLiteral("sleep 60; touch '%1'").arg(mark);
+    QTest::ignoreMessage(QtWarningMsg, "/bin/sh still running after 300 ms; ending it");
+    const CommandResult result = throughShell
+        ? ProcessShell(300).run(script)
+        : RunnerProcesses(300).run(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script});
+    QVERIFY(result.started);
+    QVERIFY(result.timedOut);
+    QVERIFY(!QFile::exists(mark));
 }
 
 void TestShell::endlessOutputIsCut_data()
@@ -149,7 +179,7 @@ void TestShell::endlessOutputIsCut()
     QVERIFY(result.output.startsWith(QLatin1String("y\ny\n")));
     const qint64 pid = readAll(pidFile).trimmed().toLongLong();
     QVERIFY(pid > 0);
-    QTRY_VERIFY(processGone(pid));
+    QVERIFY(waitUntil([pid] { return processGone(pid); }));
 }
 
 void TestShell::toolArgumentsAreNeverInterpreted_data()
@@ -208,6 +238,7 @@ void TestShell::missingToolIsReported()
 void TestShell::toolEndsAfterBound()
 {
     RunnerProcesses tools;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("/sh still running when its wait was called off; ending it$"));
     const CommandResult result = tools.run(
         QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("echo early; %1; exec sleep 30").arg(reachBound)});
     QVERIFY(result.started);
@@ -215,7 +246,7 @@ void TestShell::toolEndsAfterBound()
     QCOMPARE(result.output, QStringLiteral("early\n"));
 
     // Standard input is /dev/null for tools too.
-    const CommandResult cat = RunnerProcesses(20'000).run(QStringLiteral("cat"), {});
+    const CommandResult cat = RunnerProcesses(hangGuardMs).run(QStringLiteral("cat"), {});
     QVERIFY(!cat.timedOut);
     QCOMPARE(cat.output, QString());
 }
@@ -290,8 +321,8 @@ void TestShell::returnedCommandLeavesNoChildren()
                                   .toUtf8()));
     const QString python = RunnerProcesses::resolve(QStringLiteral("python"));
     const CommandResult result = throughShell
-        ? ProcessShell(60'000).run(QStringLiteral("'%1' '%2'").arg(python, script))
-        : RunnerProcesses(60'000).run(QStringLiteral("python"), {script});
+        ? ProcessShell(hangGuardMs).run(QStringLiteral("'%1' '%2'").arg(python, script))
+        : RunnerProcesses(hangGuardMs).run(QStringLiteral("python"), {script});
     QVERIFY(result.started);
     QVERIFY(!result.timedOut);
     QCOMPARE(result.output, QStringLiteral("returned\n"));
@@ -300,7 +331,7 @@ void TestShell::returnedCommandLeavesNoChildren()
     for (const QByteArray &line : lines) {
         const qint64 pid = line.toLongLong();
         QVERIFY(pid > 0);
-        QTRY_VERIFY2(processGone(pid), line.constData());
+        QVERIFY2(waitUntil([pid] { return processGone(pid); }), line.constData());
     }
 }
 

@@ -61,7 +61,7 @@ QByteArray messageOf(const QList<QByteArray> &names)
 
 // A socket step of a sender of the test's own waits for the listener's turn, which a loaded
 // machine may hold up for long: the bound only keeps a listener that never acts from hanging it.
-constexpr int stepBoundMs = 120'000;
+constexpr int stepBoundMs = hangGuardMs;
 
 // How far a sender of the test's own goes: it closes after writing its bytes, after reading the
 // answer, or replies to the answer as a start does.
@@ -240,10 +240,11 @@ void TestSingleInstance::filesReachTheRunningProgram()
     SingleInstance::Outcome handed = SingleInstance::Outcome::Failed;
     QThread *sender = QThread::create([&] {
         SingleInstance second(name);
+        second.setHandOverBound(hangGuardMs);
         handed = second.handOver({relative, japanese}).outcome;
     });
     sender->start();
-    QTRY_COMPARE(received.size(), 1);
+    QVERIFY(waitUntil([&] { return received.size() == 1; }));
     sender->wait();
     delete sender;
     // Taken means the running program answered for the message.
@@ -252,9 +253,13 @@ void TestSingleInstance::filesReachTheRunningProgram()
     QCOMPARE(received[0], (QStringList{QDir::current().absoluteFilePath(relative), japanese}));
 
     // A start without files only asks the running program to come forward.
-    sender = QThread::create([&] { SingleInstance(name).handOver({}); });
+    sender = QThread::create([&] {
+        SingleInstance second(name);
+        second.setHandOverBound(hangGuardMs);
+        second.handOver({});
+    });
     sender->start();
-    QTRY_COMPARE(received.size(), 2);
+    QVERIFY(waitUntil([&] { return received.size() == 2; }));
     sender->wait();
     delete sender;
     QVERIFY(received[1].isEmpty());
@@ -276,9 +281,13 @@ void TestSingleInstance::manyFilesGoInSeveralMessages()
     for (int i = 0; i < 2000; ++i)
         files << QStringLiteral("/tmp/%1/file %2.txt").arg(QString(80, QLatin1Char('d'))).arg(i);
     SingleInstance::HandOverResult handed;
-    QThread *sender = QThread::create([&] { handed = SingleInstance(name).handOver(files); });
+    QThread *sender = QThread::create([&] {
+        SingleInstance second(name);
+        second.setHandOverBound(hangGuardMs);
+        handed = second.handOver(files);
+    });
     sender->start();
-    QTRY_COMPARE(received.size(), files.size());
+    QVERIFY(waitUntil([&] { return received.size() == files.size(); }));
     sender->wait();
     delete sender;
     QCOMPARE(handed.outcome, SingleInstance::Outcome::Taken);
@@ -304,7 +313,8 @@ void TestSingleInstance::runningProgramKeepsItsPlace()
     delete other;
     QVERIFY(!taken);
     exchange(name, messageOf({"/tmp/still.txt"}));
-    QTRY_COMPARE(received, (QList<QStringList>{{QStringLiteral("/tmp/still.txt")}}));
+    QVERIFY(waitUntil([&] { return !received.isEmpty(); }));
+    QCOMPARE(received, (QList<QStringList>{{QStringLiteral("/tmp/still.txt")}}));
 
     // A socket left behind by a program that is gone is taken over.
     QTemporaryDir other2;
@@ -341,9 +351,9 @@ void TestSingleInstance::brokenMessagesAreDropped()
 
     exchange(name, broken, Sender::ClosesAfterMessage);
     QCOMPARE(exchange(name, messageOf({"/tmp/whole.txt"})), QByteArray(SingleInstance::takenAnswer));
-    QTRY_COMPARE(received.size(), 1);
+    QVERIFY(waitUntil([&] { return received.size() == 1; }));
     // Both connections are gone: nothing more can come of them.
-    QTRY_COMPARE(first.openConnections(), 0);
+    QVERIFY(waitUntil([&] { return first.openConnections() == 0; }));
     QVERIFY(settleEventLoop());
     QCOMPARE(received, (QList<QStringList>{{QStringLiteral("/tmp/whole.txt")}}));
 }
@@ -369,13 +379,17 @@ void TestSingleInstance::namesArriveWhole()
     QVERIFY(first.listen([&](const QStringList &files) { received << files; }));
 
     SingleInstance::HandOverResult handed;
-    QThread *sender = QThread::create([&] { handed = SingleInstance(name).handOver({file, QStringLiteral("/tmp/next.txt")}); });
+    QThread *sender = QThread::create([&] {
+        SingleInstance second(name);
+        second.setHandOverBound(hangGuardMs);
+        handed = second.handOver({file, QStringLiteral("/tmp/next.txt")});
+    });
     sender->start();
     while (!sender->wait(10))
         QCoreApplication::processEvents();
     delete sender;
     QCOMPARE(handed.outcome, SingleInstance::Outcome::Taken);
-    QTRY_COMPARE(received.size(), 1);
+    QVERIFY(waitUntil([&] { return received.size() == 1; }));
     QCOMPARE(received[0], (QStringList{QDir::current().absoluteFilePath(file), QStringLiteral("/tmp/next.txt")}));
 }
 
@@ -390,7 +404,7 @@ void TestSingleInstance::nameHoldingANulStaysWhole()
     QVERIFY(first.listen([&](const QStringList &files) { received << files; }));
     QCOMPARE(exchange(name, messageOf({QByteArray("/tmp/real.txt\0junk", 18), "/tmp/next.txt"})),
              QByteArray(SingleInstance::takenAnswer));
-    QTRY_COMPARE(received.size(), 1);
+    QVERIFY(waitUntil([&] { return received.size() == 1; }));
     QCOMPARE(received[0], (QStringList{QStringLiteral("/tmp/real.txt") + QChar(u'\0') + QStringLiteral("junk"),
                                        QStringLiteral("/tmp/next.txt")}));
 }
@@ -413,13 +427,14 @@ void TestSingleInstance::senderGoneBeforeReplyingOpensNothing()
 
     // A start gone before it replied has told its user nothing was opened, or told nothing.
     exchange(name, messageOf({"/tmp/gone.txt"}), Sender(sender));
-    QTRY_COMPARE(first.openConnections(), 0);
+    QVERIFY(waitUntil([&] { return first.openConnections() == 0; }));
     QVERIFY(settleEventLoop());
     QVERIFY(received.isEmpty());
 
     // The channel still takes a message replied to.
     exchange(name, messageOf({"/tmp/whole.txt"}));
-    QTRY_COMPARE(received, (QList<QStringList>{{QStringLiteral("/tmp/whole.txt")}}));
+    QVERIFY(waitUntil([&] { return !received.isEmpty(); }));
+    QCOMPARE(received, (QList<QStringList>{{QStringLiteral("/tmp/whole.txt")}}));
 }
 
 void TestSingleInstance::replyAfterTheDropFails()
@@ -460,9 +475,10 @@ void TestSingleInstance::replyAfterTheDropFails()
             QCoreApplication::processEvents();
         delete sender;
     });
-    QTRY_VERIFY(answered);
+    QVERIFY(waitUntil([&] { return bool(answered); }));
     first.setIdleTimeout(0);
-    QTRY_COMPARE(dropped.size(), 1);
+    QVERIFY(waitUntil([&] { return !dropped.isEmpty(); }));
+    QCOMPARE(dropped.size(), 1);
     mayReply = true;
     while (!sender->wait(10))
         QCoreApplication::processEvents();
@@ -497,9 +513,9 @@ void TestSingleInstance::stoppedProgramOpensNothingLater()
 
     // Going on, the program finds the whole message, but no start waiting for its answer.
     QVERIFY(settleEventLoop());
-    QTRY_COMPARE(first.openConnections(), 0);
+    QVERIFY(waitUntil([&] { return first.openConnections() == 0; }));
     exchange(name, messageOf({"/tmp/after.txt"}));
-    QTRY_COMPARE(received.size(), 1);
+    QVERIFY(waitUntil([&] { return received.size() == 1; }));
     QVERIFY(settleEventLoop());
     QCOMPARE(received, (QList<QStringList>{{QStringLiteral("/tmp/after.txt")}}));
 }
@@ -529,7 +545,7 @@ void TestSingleInstance::takenExactlyWhenOpened()
     while (!sender->wait(10))
         QCoreApplication::processEvents();
     delete sender;
-    QTRY_COMPARE(first.openConnections(), 0);
+    QVERIFY(waitUntil([&] { return first.openConnections() == 0; }));
     QVERIFY(settleEventLoop());
     QCOMPARE(received, taken);
 }
@@ -673,32 +689,33 @@ void TestSingleInstance::idleConnectionsAreDropped()
         }
     };
     connectSilently(100);
-    QTRY_COMPARE_WITH_TIMEOUT(first.openConnections(), SingleInstance::maxConnections, 20'000);
-    QTRY_COMPARE_WITH_TIMEOUT(closed, 100 - SingleInstance::maxConnections, 20'000);
+    QVERIFY(waitUntil([&] { return first.openConnections() == SingleInstance::maxConnections; }));
+    QVERIFY(waitUntil([&] { return closed == 100 - SingleInstance::maxConnections; }));
     QVERIFY(settleEventLoop());
     QCOMPARE(dropped.size(), 100 - SingleInstance::maxConnections);
     QCOMPARE(first.openConnections(), SingleInstance::maxConnections);
 
     // A shorter timeout reaches the connections waiting now: they all go.
     first.setIdleTimeout(50);
-    QTRY_COMPARE_WITH_TIMEOUT(dropped.size(), 100, 20'000);
-    QTRY_COMPARE_WITH_TIMEOUT(closed, 100, 20'000);
-    QTRY_COMPARE_WITH_TIMEOUT(first.openConnections(), 0, 20'000);
+    QVERIFY(waitUntil([&] { return dropped.size() == 100; }));
+    QVERIFY(waitUntil([&] { return closed == 100; }));
+    QVERIFY(waitUntil([&] { return first.openConnections() == 0; }));
 
     // And the ones that come after it.
     idle.clear();
     closed = 0;
     dropped.clear();
     connectSilently(100);
-    QTRY_COMPARE_WITH_TIMEOUT(dropped.size(), 100, 20'000);
-    QTRY_COMPARE_WITH_TIMEOUT(closed, 100, 20'000);
-    QTRY_COMPARE_WITH_TIMEOUT(first.openConnections(), 0, 20'000);
+    QVERIFY(waitUntil([&] { return dropped.size() == 100; }));
+    QVERIFY(waitUntil([&] { return closed == 100; }));
+    QVERIFY(waitUntil([&] { return first.openConnections() == 0; }));
 
     // The channel still takes a whole message.
-    first.setIdleTimeout(SingleInstance::defaultIdleTimeoutMs);
+    first.setIdleTimeout(hangGuardMs);
     exchange(name, messageOf({"/tmp/after.txt"}));
-    QTRY_COMPARE(received, (QList<QStringList>{{QStringLiteral("/tmp/after.txt")}}));
-    QTRY_COMPARE(first.openConnections(), 0);
+    QVERIFY(waitUntil([&] { return !received.isEmpty(); }));
+    QCOMPARE(received, (QList<QStringList>{{QStringLiteral("/tmp/after.txt")}}));
+    QVERIFY(waitUntil([&] { return first.openConnections() == 0; }));
 }
 
 void TestSingleInstance::busyChannelTakesTheFileOnceAPlaceFrees()
@@ -717,13 +734,13 @@ void TestSingleInstance::busyChannelTakesTheFileOnceAPlaceFrees()
         idle.push_back(std::make_unique<QLocalSocket>());
         idle.back()->connectToServer(name);
     }
-    QTRY_COMPARE_WITH_TIMEOUT(first.openConnections(), SingleInstance::maxConnections, 20'000);
+    QVERIFY(waitUntil([&] { return first.openConnections() == SingleInstance::maxConnections; }));
     QVERIFY(dropped.isEmpty());
 
     SingleInstance::HandOverResult handed;
     QThread *sender = QThread::create([&] {
         SingleInstance second(name);
-        second.setHandOverBound(60'000);
+        second.setHandOverBound(hangGuardMs);
         handed = second.handOver({QStringLiteral("/tmp/busy.txt")});
     });
     auto finish = qScopeGuard([&] {
@@ -734,14 +751,14 @@ void TestSingleInstance::busyChannelTakesTheFileOnceAPlaceFrees()
     sender->start();
     // Turned away while every place is taken, the sender has neither given up nor counted
     // the file as handed over.
-    QTRY_VERIFY_WITH_TIMEOUT(!dropped.isEmpty(), 20'000);
+    QVERIFY(waitUntil([&] { return !dropped.isEmpty(); }));
     QVERIFY(received.isEmpty());
     QVERIFY(!sender->isFinished());
 
     // The idle connections are dropped; a later try gets through and is answered.
     first.setIdleTimeout(100);
-    QTRY_COMPARE_WITH_TIMEOUT(received, (QList<QStringList>{{QStringLiteral("/tmp/busy.txt")}}), 20'000);
-    QTRY_VERIFY_WITH_TIMEOUT(sender->isFinished(), 20'000);
+    QVERIFY(waitUntil([&] { return !received.isEmpty() && sender->isFinished(); }));
+    QCOMPARE(received, (QList<QStringList>{{QStringLiteral("/tmp/busy.txt")}}));
     QCOMPARE(handed.outcome, SingleInstance::Outcome::Taken);
     QVERIFY(handed.notHandedOver.isEmpty());
 }
@@ -799,7 +816,7 @@ void TestSingleInstance::startRunsWhenNobodyListens()
     const QString none = dir.filePath(QStringLiteral("none"));
     for (const QString &name : {stale, none}) {
         SingleInstance start(name);
-        start.setHandOverBound(60'000);
+        start.setHandOverBound(hangGuardMs);
         QList<QStringList> received;
         const SingleInstance::Start started = start.start({QStringLiteral("/tmp/mine.txt")},
                                                           [&](const QStringList &files) { received << files; });
@@ -807,9 +824,14 @@ void TestSingleInstance::startRunsWhenNobodyListens()
         QVERIFY(started.failure.isEmpty());
         // It is the running program now: a later start hands its file to it.
         SingleInstance::Outcome handed = SingleInstance::Outcome::Failed;
-        QThread *sender = QThread::create([&] { handed = SingleInstance(name).handOver({QStringLiteral("/tmp/later.txt")}).outcome; });
+        QThread *sender = QThread::create([&] {
+            SingleInstance later(name);
+            later.setHandOverBound(hangGuardMs);
+            handed = later.handOver({QStringLiteral("/tmp/later.txt")}).outcome;
+        });
         sender->start();
-        QTRY_COMPARE(received, (QList<QStringList>{{QStringLiteral("/tmp/later.txt")}}));
+        QVERIFY(waitUntil([&] { return !received.isEmpty(); }));
+        QCOMPARE(received, (QList<QStringList>{{QStringLiteral("/tmp/later.txt")}}));
         while (!sender->wait(10))
             QCoreApplication::processEvents();
         delete sender;
@@ -847,7 +869,7 @@ void TestSingleInstance::namesGoUnresolvedAndEmptyOnesStay()
     SingleInstance::HandOverResult handed;
     QThread *sender = QThread::create([&] {
         SingleInstance second(name);
-        second.setHandOverBound(2000);
+        second.setHandOverBound(hangGuardMs);
         handed = second.handOver(files);
     });
     sender->start();
@@ -856,7 +878,7 @@ void TestSingleInstance::namesGoUnresolvedAndEmptyOnesStay()
     delete sender;
     QCOMPARE(handed.outcome, SingleInstance::Outcome::Taken);
     QVERIFY(handed.notHandedOver.isEmpty());
-    QTRY_COMPARE(received.size(), 1);
+    QVERIFY(waitUntil([&] { return received.size() == 1; }));
     QCOMPARE(received[0], arriving);
 }
 
@@ -871,18 +893,22 @@ void TestSingleInstance::namesGoAsTheSystemsBytes()
     QVERIFY(first.listen([&](const SingleInstance::Names &names) { received << names; }));
     const SingleInstance::Names names{"/tmp/bad\xffname.txt", "/tmp/a\n\xfe"};
     SingleInstance::HandOverResult handed;
-    QThread *sender = QThread::create([&] { handed = SingleInstance(name).handOverNames(names); });
+    QThread *sender = QThread::create([&] {
+        SingleInstance second(name);
+        second.setHandOverBound(hangGuardMs);
+        handed = second.handOverNames(names);
+    });
     sender->start();
     while (!sender->wait(10))
         QCoreApplication::processEvents();
     delete sender;
     QCOMPARE(handed.outcome, SingleInstance::Outcome::Taken);
-    QTRY_COMPARE(received.size(), 1);
+    QVERIFY(waitUntil([&] { return received.size() == 1; }));
     QCOMPARE(received[0], names);
 
     const SingleInstance::Names withNul{QByteArray("/tmp/real.txt\0junk", 18)};
     QCOMPARE(exchange(name, messageOf(withNul)), QByteArray(SingleInstance::takenAnswer));
-    QTRY_COMPARE(received.size(), 2);
+    QVERIFY(waitUntil([&] { return received.size() == 2; }));
     QCOMPARE(received[1], withNul);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/EspeakSpeech.h"
 #include "platform/RunnerProcesses.h"
+#include "support/EventLoop.h"
 #include "support/Fakes.h"
 #include "support/Programs.h"
 
@@ -96,6 +97,7 @@ private slots:
     void withoutEngineNothingHappens();
     void withoutSoundDeviceNothingFails();
     void speechEndsAfterBound();
+    void speechEndsAtItsRealBound();
     void fakeRecordsLines();
 
 private:
@@ -248,12 +250,31 @@ void TestSpeech::speechEndsAfterBound()
                                     "sleep 30\n"
                                     "touch \"$here/ended by itself\"\n"));
     EspeakSpeech speech(engine, 600'000);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("stuck-engine still running")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("/stuck-engine still running when its wait "
+                                                                          "was called off; ending it$")));
     speech.speak(QStringLiteral("hello"), Voice::Default);
     QVERIFY(speech.engineFound());
     const qint64 pid = readAll(dir.filePath(QStringLiteral("pid"))).trimmed().toLongLong();
     QVERIFY(pid > 0);
-    QTRY_VERIFY(processGone(pid));
+    QVERIFY(waitUntil([pid] { return processGone(pid); }));
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("ended by itself"))));
+}
+
+void TestSpeech::speechEndsAtItsRealBound()
+{
+    // Nothing but the bound's own time ends this wait: an engine that would speak for a minute
+    // and then leave a mark is ended at 300 ms, and the warning says so. Had it run its course,
+    // there would be no warning and the mark would be there.
+    QTemporaryDir dir;
+    const QString engine = dir.filePath(QStringLiteral("stuck-engine"));
+    QVERIFY(writeExecutable(engine, "#!/bin/sh\n"
+                                    "sleep 60\n"
+                                    "touch \"$(dirname \"$0\")/ended by itself\"\n"));
+    EspeakSpeech speech(engine, 300);
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("/stuck-engine still running after 300 ms; ending it$")));
+    speech.speak(QStringLiteral("hello"), Voice::Default);
+    QVERIFY(speech.engineFound());
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("ended by itself"))));
 }
 

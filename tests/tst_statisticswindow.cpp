@@ -8,6 +8,7 @@
 #include "statistics/C2Window.h"
 #include "statistics/GraphWin.h"
 #include "support/Checks.h"
+#include "support/EventLoop.h"
 #include "support/Fakes.h"
 #include "support/WindowDriving.h"
 
@@ -185,7 +186,7 @@ void TestStatisticsWindow::tabFollowsCreationOrder()
     QCOMPARE(expected.size(), 66);
 
     statistics.EditField1(0).SetFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), expected[0]);
+    QVERIFY(waitUntil([&] { return QApplication::focusWidget() == expected[0]; }));
     for (int i = 1; i < expected.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QVERIFY2(QApplication::focusWidget() == expected[i], qPrintable(QString::number(i)));
@@ -474,7 +475,7 @@ void TestStatisticsWindow::scaleIsTakenFromTheText()
     QVERIFY(typed);
     QVERIFY(activate(graph));
     typed->setFocus();
-    QTRY_VERIFY(typed->hasFocus());
+    QVERIFY(waitUntil([typed] { return typed->hasFocus(); }));
     typed->clear();
     QTest::keyClicks(typed, "x7");
     QCOMPARE(graph->k, 1.0);

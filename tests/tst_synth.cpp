@@ -341,7 +341,7 @@ void TestSynth::soundLoadsWhenTheWindowOpens()
     QVERIFY(!fakes->notePlayers.loads->contains(QStringLiteral("load")));
 
     RAVIR &window = open();
-    QTRY_COMPARE(fakes->notePlayers.loads->count(QStringLiteral("load")), 1);
+    QVERIFY(waitUntil([this] { return fakes->notePlayers.loads->count(QStringLiteral("load")) == 1; }));
     // Choosing an instrument loads its samples then, not at the key that applies it.
     fakes->notePlayers.loads->clear();
     auto *box = static_cast<QComboBox *>(window.MusicPopupMenu().widget());

@@ -2,6 +2,7 @@
 #include "companions/URLWindow.h"
 #include "platform/Toolkit.h"
 #include "support/Documents.h"
+#include "support/EventLoop.h"
 #include "support/Fakes.h"
 #include "support/WindowDriving.h"
 
@@ -56,7 +57,7 @@ void TestWebModule::engineLoadsWithTheFirstViewer()
     // The page loads through the module's pane and reports back to the viewer.
     QSignalSpy finished(&window.HTMLViewer1(), &HTMLViewer::loadFinished);
     window.HTMLViewer1().LoadURL(QUrl::fromLocalFile(page).toString());
-    QVERIFY(finished.wait(30'000));
+    QVERIFY(finished.wait(hangGuardMs));
     QCOMPARE(finished.first().first().toBool(), true);
     closeAllWindows();
 }

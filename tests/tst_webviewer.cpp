@@ -3,6 +3,7 @@
 #include "companions/URLWindow.h"
 #include "companions/model/PaneSplit.h"
 #include "platform/Toolkit.h"
+#include "support/Checks.h"
 #include "support/Documents.h"
 #include "support/EventLoop.h"
 #include "support/Fakes.h"
@@ -20,6 +21,7 @@
 #include <QWebEngineView>
 #include <QtTest>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -90,18 +92,25 @@ void press(PushButton &button) { QTest::mouseClick(button.button(), Qt::LeftButt
 // has the focus (its caret blinks) and "away" while it has not.
 QString pageFocus(QWebEngineView &view)
 {
-    QString answer;
-    bool answered = false;
+    // Shared with the callback, which may come after a hung wait has given up.
+    auto answer = std::make_shared<std::optional<QString>>();
     view.page()->runJavaScript(
         QStringLiteral("(document.activeElement ? document.activeElement.id : '') + "
                        "(document.hasFocus() ? ' focused' : ' away')"),
-        [&](const QVariant &result) {
-            answer = result.toString();
-            answered = true;
-        });
-    if (!QTest::qWaitFor([&] { return answered; }, 10'000))
+        [answer](const QVariant &result) { *answer = result.toString(); });
+    if (!waitUntil([&answer] { return answer->has_value(); }))
         return QStringLiteral("no answer");
-    return answer;
+    return **answer;
+}
+
+// Asks the page again, each answer awaited, until its focus stands as expected: the focus moves
+// in the engine's own time.
+bool pageFocusBecomes(QWebEngineView &view, const QString &expected)
+{
+    QString last;
+    const bool reached = waitUntil([&] { return (last = pageFocus(view)) == expected; });
+    HELPER_COMPARE(last, expected);
+    return reached;
 }
 
 bool loadAndWait(URLWindow &window, HTMLViewer &pane, const QString &address, bool left)
@@ -110,7 +119,7 @@ bool loadAndWait(URLWindow &window, HTMLViewer &pane, const QString &address, bo
     TextField &field = left ? window.FindText() : window.FindText2();
     field.setText(address);
     press(left ? window.URLButton() : window.URLButton1());
-    return finished.wait(30'000) && finished.first().first().toBool();
+    return finished.wait(hangGuardMs) && finished.first().first().toBool();
 }
 
 } // namespace
@@ -277,15 +286,15 @@ void TestWebViewer::addressesMadeAsABrowserDoes()
         // starts (a load asked earlier would have started first).
         window.FindText2().setText(QStringLiteral("example.com"));
         press(window.URLButton1());
-        QTRY_VERIFY(!interceptor.requested.isEmpty());
-        QTRY_VERIFY(!started.isEmpty());
+        QVERIFY(waitUntil([&] { return !interceptor.requested.isEmpty() && !started.isEmpty(); }));
         QVERIFY(settleEventLoop());
         QCOMPARE(started.size(), 1);
         QCOMPARE(interceptor.requested.first().toString(), QStringLiteral("http://example.com/"));
     } else if (requested.startsWith(QLatin1String("file:"))) {
-        QTRY_COMPARE(engineView(window.HTMLViewer2()).url().toString(), requested);
+        QVERIFY(waitUntil([&] { return !engineView(window.HTMLViewer2()).url().isEmpty(); }));
+        QCOMPARE(engineView(window.HTMLViewer2()).url().toString(), requested);
     } else {
-        QTRY_VERIFY(!interceptor.requested.isEmpty());
+        QVERIFY(waitUntil([&] { return !interceptor.requested.isEmpty(); }));
         QCOMPARE(interceptor.requested.first().toString(), requested);
     }
     QCOMPARE(window.HTMLViewer1().URL(), QString());
@@ -317,7 +326,7 @@ void TestWebViewer::pageShowsInItsPaneOnly()
     // The engine paints a frame or two after the load ends.
     QImage shot;
     const auto red = [&](int x, int y) { return shot.pixelColor(x, y) == QColor(255, 0, 0); };
-    QTRY_VERIFY_WITH_TIMEOUT((shot = window.contentArea()->grab().toImage(), red(100, 300)), 15'000);
+    QVERIFY(waitUntil([&] { return (shot = window.contentArea()->grab().toImage(), red(100, 300)); }));
     QVERIFY(red(5, 85));
     QVERIFY(red(500, 570));
     // The right pane stays blank, and the column between the panes shows the black window.
@@ -333,11 +342,14 @@ void TestWebViewer::editCommandsReachAFocusedPane()
     QVERIFY(loadAndWait(window, window.HTMLViewer1(), QUrl::fromLocalFile(redPage).toString(), true));
     QApplication::clipboard()->clear();
     engineView(window.HTMLViewer1()).setFocus();
-    QTRY_VERIFY(engineView(window.HTMLViewer1()).hasFocus() || engineView(window.HTMLViewer1()).focusProxy()->hasFocus());
+    QVERIFY(waitUntil([&] {
+        return engineView(window.HTMLViewer1()).hasFocus() || engineView(window.HTMLViewer1()).focusProxy()->hasFocus();
+    }));
     QVERIFY(choose("EditSelectAll"));
-    QTRY_VERIFY_WITH_TIMEOUT(engineView(window.HTMLViewer1()).hasSelection(), 5000);
+    QVERIFY(waitUntil([&] { return engineView(window.HTMLViewer1()).hasSelection(); }));
     QVERIFY(choose("EditCopy"));
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::clipboard()->text().trimmed(), QStringLiteral("red page text"), 5000);
+    QVERIFY(waitUntil([] { return !QApplication::clipboard()->text().isEmpty(); }));
+    QCOMPARE(QApplication::clipboard()->text().trimmed(), QStringLiteral("red page text"));
 }
 
 void TestWebViewer::pageHasTheFocusOnlyWhileItsPaneHasIt_data()
@@ -360,7 +372,7 @@ void TestWebViewer::pageHasTheFocusOnlyWhileItsPaneHasIt()
     view.page()->runJavaScript(QStringLiteral("document.getElementById('f').focus()"));
     view.setFocus();
     rest->wake();
-    QTRY_COMPARE(pageFocus(view), QStringLiteral("f focused"));
+    QVERIFY(pageFocusBecomes(view, QStringLiteral("f focused")));
 
     QWidget other;
     if (road == QLatin1String("field")) {
@@ -372,7 +384,7 @@ void TestWebViewer::pageHasTheFocusOnlyWhileItsPaneHasIt()
         rest->rest();
     }
     // The page lets the focus go, its field keeping it within the page: its caret stops.
-    QTRY_COMPARE(pageFocus(view), QStringLiteral("f away"));
+    QVERIFY(pageFocusBecomes(view, QStringLiteral("f away")));
 
     if (road == QLatin1String("field"))
         view.setFocus();
@@ -380,7 +392,7 @@ void TestWebViewer::pageHasTheFocusOnlyWhileItsPaneHasIt()
         QVERIFY(activate(&window));
     else
         rest->wake();
-    QTRY_COMPARE(pageFocus(view), QStringLiteral("f focused"));
+    QVERIFY(pageFocusBecomes(view, QStringLiteral("f focused")));
 }
 
 void TestWebViewer::closingEndsTheRenderers()
@@ -391,7 +403,7 @@ void TestWebViewer::closingEndsTheRenderers()
     QVERIFY(!engineProcesses(Helpers::Renderers).isEmpty());
     window.Close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QTRY_COMPARE_WITH_TIMEOUT(engineProcesses(Helpers::Renderers), QStringList(), 15'000);
+    QVERIFY(waitUntil([] { return engineProcesses(Helpers::Renderers).isEmpty(); }));
 }
 
 QTEST_MAIN(TestWebViewer)

@@ -4,6 +4,7 @@
 #include "platform/Shapes.h"
 #include "platform/Window.h"
 #include "platform/WindowTimer.h"
+#include "support/EventLoop.h"
 #include "support/Fakes.h"
 
 #include <QComboBox>
@@ -329,6 +330,7 @@ private slots:
     void popupRowsAndChanges();
     void sliderReportsCodeChanges();
     void timerBinding();
+    void timerFiresByItself();
     void closeCheck();
     void showModalReturnsWhenHidden();
     void menuBarSitsAboveTheContent();
@@ -867,6 +869,26 @@ void TestWindows::timerBinding()
     ticker.SetWindow(other);
     delete other;
     QCOMPARE(ticker.Window(), nullptr);
+    ticker.setMode(0);
+}
+
+void TestWindows::timerFiresByItself()
+{
+    // The toolkit's own timer runs the handler, with no Tick() from the test: Mode 2 goes on
+    // firing, Mode 1 fires once and stops.
+    Sample &sample = Sample::instance();
+    Timer &ticker = sample.control<Timer>("Ticker");
+    sample.fired.clear();
+    ticker.setPeriod(5);
+    QVERIFY(waitUntil([&] { return sample.fired.size() >= 3; }));
+    QCOMPARE(sample.fired.first(), &ticker);
+    QVERIFY(ticker.isRunning());
+
+    ticker.setMode(1);
+    const qsizetype before = sample.fired.size();
+    QVERIFY(waitUntil([&] { return sample.fired.size() > before; }));
+    QCOMPARE(sample.fired.size(), before + 1);
+    QVERIFY(!ticker.isRunning());
     ticker.setMode(0);
 }
 

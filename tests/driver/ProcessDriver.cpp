@@ -166,7 +166,7 @@ void run(const QString &line)
         return say(QStringLiteral("error no item ") + argument);
     }
     if (command == QLatin1String("click"))
-        return click(argument, QDeadlineTimer(20'000));
+        return click(argument, QDeadlineTimer(120'000));   // only a hang waits this long
     if (command == QLatin1String("text")) {
         QPlainTextEdit *edit = firstDocument();
         return say(QStringLiteral("text ") + (edit ? escaped(edit->toPlainText()) : QString()));

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QtTest>
 
+bool waitUntil(const std::function<bool()> &condition) { return QTest::qWaitFor(condition, hangGuardMs); }
+
 bool settleEventLoop(int rounds)
 {
     for (int round = 0; round < rounds; ++round) {
@@ -10,7 +12,7 @@ bool settleEventLoop(int rounds)
         bool reached = false;
         QMetaObject::invokeMethod(QCoreApplication::instance(), [&reached] { reached = true; },
                                   Qt::QueuedConnection);
-        if (!QTest::qWaitFor([&reached] { return reached; }, 60'000))
+        if (!waitUntil([&reached] { return reached; }))
             return false;
     }
     return true;

@@ -6,6 +6,7 @@
 #include "editor/TextWindow.h"
 #include "platform/Window.h"
 #include "support/Checks.h"
+#include "support/EventLoop.h"
 
 #include <QtTest>
 
@@ -13,7 +14,7 @@ bool activate(QWidget *window)
 {
     window->show();
     window->activateWindow();
-    HELPER_VERIFY(QTest::qWaitForWindowActive(window));
+    HELPER_VERIFY(QTest::qWaitForWindowActive(window, hangGuardMs));
     return true;
 }
 
