@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <cstring>
 #include <random>
 #include <csignal>
 #include <sys/resource.h>
@@ -772,12 +773,18 @@ void TestTextCodec::codesFollowTheEdits_data()
         << "x" + l1 + l2.first(4) + BYTES("\x81\xe0\n") + l3;
     QTest::newRow("among its twins") << sjis << QStringList{"11:1:", "0:0:x"}
                                      << "x" + l1 + l2 + BYTES("\xfa\x5b\xfa\x5b\n");
-    // An edit reversed (as an undo does) brings the codes back; typing and BackSpace runs too.
-    QTest::newRow("undone") << sjis << QStringList{"0:0:x", "12:1:", "14:0:y", "14:1:", "12:0:∵"}
+    // An undo brings the codes back, a step at a time as the text area's undo takes them: a
+    // leading "+" joins an edit to the step before, "undo" and "redo" take back or make again
+    // the last step, with the span the text area reports for it.
+    QTest::newRow("undone") << sjis << QStringList{"0:0:x", "12:1:", "14:0:y", "undo 14:1:", "undo 12:0:∵"}
                             << "x" + sjis;
     QTest::newRow("BackSpace run undone")
-        << sjis << QStringList{"12:1:", "11:1:", "10:1:", "0:0:x", "1:0:y", "0:2:", "10:0:∵∵∵"}
-        << sjis;
+        << sjis << QStringList{"12:1:", "+11:1:", "+10:1:", "undo 10:0:∵∵∵"} << sjis;
+    QTest::newRow("BackSpace over two steps, one undone")
+        << sjis << QStringList{"12:1:", "11:1:", "undo 11:0:∵", "0:0:x"}
+        << "x" + l1 + l2 + BYTES("\xfa\x5b\x81\xe6\n");
+    QTest::newRow("undone and redone")
+        << sjis << QStringList{"11:2:", "undo 11:0:∵∵", "redo 11:2:", "undo 11:0:∵∵"} << sjis;
     QTest::newRow("a line joined") << sjis << QStringList{"5:1:", "13:0:y"}
                                    << l1.first(10) + l2 + l3 + "y";
     // "≒⊥≒｡\n" with both EUC-JP codes of ≒.
@@ -796,12 +803,21 @@ void TestTextCodec::codesFollowTheEdits()
     TextCodec::FileCodes codes = read.fileCodes;
     codes.followEdits();
     TextCodec::CodeKeeper keeper;
-    for (const QString &edit : edits) {
+    using Step = TextCodec::CodeKeeper::Step;
+    for (QString edit : edits) {
+        Step step = Step::New;
+        for (auto [word, told] : {std::pair{"+", Step::Joined}, {"undo ", Step::Undone},
+                                  {"redo ", Step::Redone}}) {
+            if (edit.startsWith(QLatin1String(word))) {
+                step = told;
+                edit.remove(0, qsizetype(std::strlen(word)));
+            }
+        }
         const QStringList parts = edit.split(u':');
         const qsizetype at = parts[0].toLongLong();
         const qsizetype removed = parts[1].toLongLong();
         text.replace(at, removed, parts[2]);
-        keeper.edited(codes, at, removed, parts[2].size());
+        keeper.edited(codes, at, removed, parts[2].size(), step);
     }
     const TextCodec::EncodeResult written =
         TextCodec::encode(text, read.encoding, read.lineEnding, codes);
@@ -822,6 +838,14 @@ void TestTextCodec::iso2022JpKeepsItsEscapes_data()
     QTest::newRow("back to Roman") << BYTES("\x1b$B\x30\x21\x1b(Ja\n\x1b$B\x30\x21\x1b(J\\\n");
     QTest::newRow("CRLF") << BYTES("\x1b$B\x30\x21\x1b(B\r\n\x1b$B\x30\x21\x1b(B\r\n");
     QTest::newRow("halfwidth katakana") << BYTES("\x1b(I\x31\x1b$B\x30\x21\x1b(B\n");
+    // Escapes the file need not have had: a leading one, one repeated, one after the last line.
+    QTest::newRow("leading escape to Roman")
+        << BYTES("\x1b(JRoman start\n\x1b$@F|K\\\x1b(J tail\nend\n");
+    QTest::newRow("leading escape to ASCII") << BYTES("\x1b(Babc\n\x1b$BF|K\\\x1b(B\n");
+    QTest::newRow("repeated escape") << BYTES("\x1b$B\x30\x21\x1b$B\x30\x21\x1b(B\n");
+    QTest::newRow("escape after the last line") << BYTES("\x1b$B\x30\x21\n\x1b(B");
+    // JIS X 0213:2004 as Python writes it ("㋐ 日本\nabc\n"): ESC $ ( Q stays.
+    QTest::newRow("JIS X 0213:2004") << BYTES("\x1b$(Q\x2c\x5b\x1b(B \x1b$BF|K\\\x1b(B\nabc\n");
 }
 
 void TestTextCodec::iso2022JpKeepsItsEscapes()

@@ -63,6 +63,7 @@ enum JisEscape : unsigned {
     JisX0213 = 16,          // ESC $ ( O, P or Q
     OpenAtEnd = 32,         // ends in another set than the one it comes back to
     SetsOverLineEnds = 64,  // a line break inside Japanese: no way back before line ends
+    JisX0213Of2004 = 128,   // ESC $ ( Q for the first plane of JIS X 0213
 };
 
 // The codes a Shift_JIS or EUC-JP file held for characters that have more than one. A file
@@ -78,8 +79,11 @@ struct FileCodes
     // are in the text being written: whoever holds them moves them with every edit (edited()).
     QString text;
     std::vector<std::pair<qsizetype, quint32>> exceptions;
-    // For ISO-2022-JP: JisEscape flags.
+    // For ISO-2022-JP: JisEscape flags, and the file as read (its text and its bytes), so that
+    // lines the same as one of its own are written with that line's bytes, escapes and all.
     unsigned escapes = 0;
+    QString jisText;
+    QByteArray jisBytes;
 
     bool isEmpty() const { return usual.empty() && exceptions.empty() && !escapes; }
 
@@ -94,15 +98,20 @@ struct FileCodes
     void restore(qsizetype at, const std::vector<std::pair<qsizetype, quint32>> &places);
 };
 
-// Follows a document's edits for its file's codes, and gives the codes of characters brought
-// back by an undo back to them: an edit that is the very reverse of the last one not yet
-// reversed is taken for its undo. Runs of typing, Delete and BackSpace are one edit each, as
-// the text area's undo takes them.
+// Follows a document's edits for its file's codes, step by step as the text area's undo takes
+// them, and gives the codes of characters brought back by an undo or a redo back to them.
 class CodeKeeper
 {
 public:
-    void edited(FileCodes &codes, qsizetype at, qsizetype removed, qsizetype added);
-    void clear() { edits.clear(); }
+    // What an edit is to the undo history: a step of its own, part of the last step, the last
+    // step undone, the last undone step redone, or a new text with no history.
+    enum class Step { New, Joined, Undone, Redone, Cleared };
+    void edited(FileCodes &codes, qsizetype at, qsizetype removed, qsizetype added, Step step);
+    void clear()
+    {
+        undoable.clear();
+        redoable.clear();
+    }
 
 private:
     struct Edit
@@ -110,7 +119,14 @@ private:
         qsizetype at, removed, added;
         std::vector<std::pair<qsizetype, quint32>> taken;  // counted from at
     };
-    std::vector<Edit> edits;  // oldest first
+    using Edits = std::vector<Edit>;  // one step's, in the order made
+    // How much longer the step made the text.
+    static qsizetype growth(const Edits &step);
+    // Reverses or makes again a step's edits, when they are what the undo or redo changed.
+    static bool undo(FileCodes &codes, Edits &step, qsizetype removed, qsizetype added);
+    static bool redo(FileCodes &codes, Edits &step, qsizetype removed, qsizetype added);
+    std::vector<Edits> undoable;  // oldest first
+    std::vector<Edits> redoable;  // the last undone last
 };
 
 struct DecodedText
