@@ -878,6 +878,13 @@ void TestTextCodec::iso2022JpWritesWithinItsSets_data()
         << BYTES("\x1b(I\x31\x1b(B\n") << "ｱ" << EncodeStatus::Ok;
     QTest::newRow("circled digit in a file with JIS X 0213")
         << BYTES("\x1b$(O\x2d\x22\x1b(B\n") << "①" << EncodeStatus::Ok;
+    // A character beyond the BMP, one that shares its code with a combining mark, halfwidth
+    // katakana: each as the C library's converter writes it. A file of JIS X 0213:2004 keeps
+    // ESC $ ( Q for the first plane.
+    QTest::newRow("more of JIS X 0213") << BYTES("\x1b$(O\x2d\x22\x1b(B\n") << "𠀋か゚ｱ"
+                                        << EncodeStatus::Ok;
+    QTest::newRow("JIS X 0213:2004") << BYTES("\x1b$(Q\x2d\x22\x1b(B\n") << "①㋐俱"
+                                     << EncodeStatus::Ok;
 }
 
 void TestTextCodec::iso2022JpWritesWithinItsSets()
@@ -900,6 +907,8 @@ void TestTextCodec::iso2022JpWritesWithinItsSets()
     QCOMPARE(back.encoding, Encoding::Iso2022Jp);
     const bool x0213 = bytes.contains("\x1b$(");
     QCOMPARE(written.bytes.contains("\x1b$("), x0213);
+    if (bytes.contains("\x1b$(Q"))
+        QVERIFY(!written.bytes.contains("\x1b$(O"));
     if (!x0213 && !bytes.contains("\x1b(I")) {
         QProcess iconv;
         iconv.start(QStringLiteral("iconv"), {QStringLiteral("-f"), QStringLiteral("ISO-2022-JP"),

@@ -1122,37 +1122,55 @@ struct Iso2022JpWriter
         s.put(c);
     }
 
-    // The set and code of a character beyond JIS X 0208 (with the combining mark after it,
-    // where the two have one code), and how many units it takes; nothing when there is none.
-    std::optional<std::pair<std::pair<JisSet, quint16>, qsizetype>> inJisX0213(const char16_t *p,
-                                                                              const char16_t *end)
+    // The set and code the C library's converter gives the characters, when it writes them as
+    // one code of JIS X 0213; nothing when it does not.
+    std::optional<std::pair<JisSet, quint16>> inJisX0213(QStringView chars)
     {
-        for (qsizetype units : {2, 1}) {
-            if (end - p < units)
-                continue;
-            const QString key = QString::fromUtf16(p, units);
-            auto known = x0213.find(key);
-            if (known == x0213.end()) {
-                std::pair<JisSet, quint16> code{JisSet::Ascii, 0};
-                if (const std::optional<QByteArray> bytes = convertTo("ISO-2022-JP-3", key)) {
-                    const auto [to, length] = escapeAt(*bytes);
-                    const QByteArrayView rest = QByteArrayView(*bytes).sliced(length);
-                    if (length && isJapaneseSet(to) && rest.size() >= 2
-                        && (rest.size() == 2 || rest.sliced(2) == "\x1b(B"))
-                        code = {to, quint16(uchar(rest[0]) << 8 | uchar(rest[1]))};
-                }
-                known = x0213.emplace(key, code).first;
+        const QString key = chars.toString();
+        auto known = x0213.find(key);
+        if (known == x0213.end()) {
+            std::pair<JisSet, quint16> code{JisSet::Ascii, 0};
+            if (const std::optional<QByteArray> bytes = convertTo("ISO-2022-JP-3", key)) {
+                const auto [to, length] = escapeAt(*bytes);
+                const QByteArrayView rest = QByteArrayView(*bytes).sliced(length);
+                if (length && to != JisSet::Kana && isJapaneseSet(to) && rest.size() >= 2
+                    && (rest.size() == 2 || rest.sliced(2) == "\x1b(B"))
+                    code = {to, quint16(uchar(rest[0]) << 8 | uchar(rest[1]))};
             }
-            if (known->second.second)
-                return std::pair{known->second, units};
+            known = x0213.emplace(key, code).first;
         }
-        return std::nullopt;
+        if (!known->second.second)
+            return std::nullopt;
+        // A file of JIS X 0213:2004 keeps its escape for the first plane.
+        if (known->second.first == JisSet::Plane1 && (escapes & JisX0213Of2004))
+            return std::pair{JisSet::Plane1Of2004, known->second.second};
+        return known->second;
+    }
+
+    template <class Sink>
+    void putCode(JisSet to, quint16 code, Sink &s)
+    {
+        shift(to, s);
+        s.put(char(code >> 8));
+        s.put(char(code & 0xFF));
     }
 
     template <class Sink>
     bool put(const char16_t *&p, const char16_t *end, Sink &s)
     {
         const char16_t u = *p;
+        // In JIS X 0213 a character beyond the BMP takes two units, and a kana or letter with
+        // a combining mark after it may have one code.
+        static constexpr char16_t marks[] = {0x0300, 0x0301, 0x02E5, 0x02E9, 0x309A};
+        if ((escapes & JisX0213) && end - p >= 2
+            && (QChar::isLowSurrogate(p[1])
+                || std::find(std::begin(marks), std::end(marks), p[1]) != std::end(marks))) {
+            if (const auto found = inJisX0213(QStringView(p, 2))) {
+                putCode(found->first, found->second, s);
+                p += 2;
+                return true;
+            }
+        }
         if (u < 0x80) {
             // Roman reads these two as yen sign and overline.
             if (u == u'\\' || u == u'~')
@@ -1163,26 +1181,14 @@ struct Iso2022JpWriter
         } else if (u == 0x00A5 || u == 0x203E) {
             shift(JisSet::Roman, s);
             s.put(u == 0x00A5 ? '\\' : '~');
-        } else if (u >= 0xFF61 && u <= 0xFF9F && (escapes & HalfwidthKana)) {
+        } else if (u >= 0xFF61 && u <= 0xFF9F && (escapes & (HalfwidthKana | JisX0213))) {
             shift(JisSet::Kana, s);
             s.put(char(u - 0xFF61 + 0x21));
         } else if (const quint16 code = t.encode[u]) {
-            shift(JisSet::Kanji, s);
-            s.put(char(code >> 8));
-            s.put(char(code & 0xFF));
-        } else if (escapes & JisX0213) {
-            const auto found = inJisX0213(p, end);
-            if (!found)
-                return false;
-            auto [to, code] = found->first;
-            // A file of JIS X 0213:2004 keeps its escape for the first plane.
-            if (to == JisSet::Plane1 && (escapes & JisX0213Of2004))
-                to = JisSet::Plane1Of2004;
-            shift(to, s);
-            s.put(char(code >> 8));
-            s.put(char(code & 0xFF));
-            p += found->second;
-            return true;
+            putCode(JisSet::Kanji, code, s);
+        } else if (const auto found = escapes & JisX0213 ? inJisX0213(QStringView(p, 1))
+                                                         : std::nullopt) {
+            putCode(found->first, found->second, s);
         } else {
             return false;
         }

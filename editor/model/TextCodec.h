@@ -36,12 +36,18 @@
 // characters that the JIS tables map differently from Windows (U+301C wave dash, U+2016,
 // U+2212, U+00A2, U+00A3, U+00AC, and in EUC-JP U+00A6) are written with the code of that same
 // JIS character and read back in the Windows form (U+FF5E, U+2225, ...).
-// ISO-2022-JP is written as its file was: within ASCII, JIS X 0201 Roman and JIS X 0208 (with
-// the file's own escape into it, ESC $ B or ESC $ @), halfwidth katakana only where the file
-// used their escape, back in ASCII (or Roman) at line ends and at the end only where the file
-// was; any other character is one it cannot hold. A file that already used JIS X 0213 is
-// written whole by the C library's ISO-2022-JP-3 converter, as is a text with no file behind it
-// (the plain form when it holds the text).
+// ISO-2022-JP is written as its file was: a line with the same text as one of the file's (the
+// next one in order where there is one) with that line's own bytes, escapes and all, entered
+// with an escape only where the set before it would read it otherwise; any other line within
+// ASCII, JIS X 0201 Roman and JIS X 0208 (with the file's own escape into it, ESC $ B or ESC $
+// @), halfwidth katakana only where the file used their escape, back in ASCII (or Roman) from
+// Japanese at line ends and at the end only where the file was; any other character is one it
+// cannot hold, unless the file already used JIS X 0213: then it is written with the set and code
+// the C library's ISO-2022-JP-3 converter gives it, and a file that used ESC $ ( Q for the first
+// plane keeps that escape. A text with no file behind it is written whole by that converter
+// (the plain ISO-2022-JP form when it holds the text).
+// After a save the file's usual codes and its ISO-2022-JP lines and escapes are still those the
+// next save writes with, so that a save between edits changes nothing of what later saves write.
 // A Shift_JIS-2004 or EUC-JIS-2004 text that has lost its JIS X 0213 characters is written the
 // same and reads back as plain Shift_JIS or EUC-JP.
 // Every text written is read back as the reader would read it; bytes that would give another
@@ -68,7 +74,8 @@ enum JisEscape : unsigned {
 
 // The codes a Shift_JIS or EUC-JP file held for characters that have more than one. A file
 // seldom mixes the two codes of one character; one that does keeps the places of the other
-// codes, so that the characters left unedited get their own codes back.
+// codes, so that the characters left unedited get their own codes back. For ISO-2022-JP, the
+// escapes and lines of the file.
 struct FileCodes
 {
     // Each such character the file held, with the code it held most often (a tie: the first
