@@ -109,6 +109,7 @@ private slots:
     void codesFollowTheEdits();
     void iso2022JpKeepsItsEscapes_data();
     void iso2022JpKeepsItsEscapes();
+    void editedIso2022JpReadsBackTheSame();
     void iso2022JpWritesWithinItsSets_data();
     void iso2022JpWritesWithinItsSets();
     void savedTextsReadBackTheSame();
@@ -977,6 +978,47 @@ void TestTextCodec::unchangedFilesComeBack()
     }
     // Most inputs have one way of writing; the loop would prove little otherwise.
     QVERIFY(kept > 15000);
+}
+
+// ISO-2022-JP files of escapes, sets left open over line ends and lines alike, edited anywhere:
+// each line kept as the file had it, or written anew, gives the edited text back, whatever set
+// the lines before it end in.
+void TestTextCodec::editedIso2022JpReadsBackTheSame()
+{
+    const std::vector<QByteArray> pieces = {
+        "a", "\\", "~", "\n", "\r\n", "\x1b(Ba", "\x1b(Ja\\", "\x1b$B\x30\x21",
+        "\x1b$@\x30\x21\x30\x22", "\x1b$B\x30\x21\n\x30\x22", "\x1b(I\x31", "\x1b(B",
+        "\x1b(J", "\x1b$(Q\x2c\x5b", "\x1b$(O\x2d\x21"};
+    const std::vector<QString> typed = {"a", "亜", "\\", "¥", "~", "\n", "①", "㋐"};
+    std::mt19937 random(48);
+    int edited = 0;
+    for (int round = 0; round < 20000; ++round) {
+        const QByteArray bytes = "\x1b$B\x30\x21" + joinedPieces(random, pieces, 10);
+        const TextCodec::DecodedText read = TextCodec::decode(bytes);
+        if (read.encoding != Encoding::Iso2022Jp)
+            continue;
+        QString text = read.text;
+        TextCodec::FileCodes codes = read.fileCodes;
+        for (int edit = int(random() % 4); edit >= 0; --edit) {
+            const qsizetype at = qsizetype(random() % unsigned(text.size() + 1));
+            const qsizetype removed = std::min(qsizetype(random() % 3), text.size() - at);
+            const QString added = random() % 2 ? typed[random() % typed.size()] : QString();
+            text.replace(at, removed, added);
+        }
+        // Characters beyond JIS X 0208 go only into a file that used JIS X 0213.
+        const bool x0213 = bytes.contains("\x1b$(");
+        if (!x0213 && (text.contains(u'①') || text.contains(u'㋐')))
+            continue;
+        const TextCodec::EncodeResult written =
+            TextCodec::encode(text, read.encoding, read.lineEnding, codes);
+        const QByteArray shown = bytes.toHex(' ') + " as " + text.toUtf8();
+        QVERIFY2(written.status == EncodeStatus::Ok, shown.constData());
+        QVERIFY2(TextCodec::decode(written.bytes).text == text, shown.constData());
+        if (x0213 && bytes.contains("\x1b$(Q") && !bytes.contains("\x1b$(O"))
+            QVERIFY2(!written.bytes.contains("\x1b$(O"), shown.constData());
+        ++edited;
+    }
+    QVERIFY(edited > 5000);
 }
 
 // Texts typed or pasted, saved in any encoding: read back, each is the same text, or in the

@@ -1458,7 +1458,8 @@ QByteArrayView utf8Mark(QStringView text, Encoding encoding)
 }
 
 // The bytes in the encoding, or nothing when it has no code for some character. With seconds,
-// the characters with two codes that the file did not hold take their second.
+// the characters with two codes that the file did not hold take their second, and an
+// ISO-2022-JP text is written without the file's own lines.
 std::optional<QByteArray> encodeIn(const QString &text, Encoding encoding, LineEnding ending,
                                    const FileCodes &fileCodes, bool seconds)
 {
@@ -1493,6 +1494,11 @@ std::optional<QByteArray> encodeIn(const QString &text, Encoding encoding, LineE
         return encodeWith(text, ending, w);
     }
     case Encoding::Iso2022Jp:
+        if ((fileCodes.escapes & JisFile) && seconds) {
+            FileCodes escapesOnly;
+            escapesOnly.escapes = fileCodes.escapes;
+            return encodeJisFile(text, ending, escapesOnly);
+        }
         if (fileCodes.escapes & JisFile)
             return encodeJisFile(text, ending, fileCodes);
         return encodeWhole(text, encoding, ending);
@@ -1734,9 +1740,12 @@ EncodeResult encode(const QString &text, Encoding encoding, LineEnding lineEndin
 {
     using Status = EncodeResult::Status;
     const bool twoCodes = encoding == Encoding::ShiftJis || encoding == Encoding::EucJp;
+    // A line of an ISO-2022-JP file may hold escapes alone, which read as text where no other
+    // line goes into Japanese: then the text is written again without the file's lines.
+    const bool jisLines = encoding == Encoding::Iso2022Jp && (fileCodes.escapes & JisFile);
     Status failure = Status::CannotHold;
     for (bool seconds : {false, true}) {
-        if (seconds && !twoCodes)
+        if (seconds && !twoCodes && !jisLines)
             break;
         std::optional<QByteArray> bytes = encodeIn(text, encoding, lineEnding, fileCodes, seconds);
         if (!bytes)
