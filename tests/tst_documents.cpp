@@ -594,6 +594,10 @@ void TestDocuments::codesKeptThroughAnyEdits_data()
     QTest::newRow("typed over and undone")
         << sjis << QStringList{"^", "right", "right", "shift+right", "z", "$", "y", "undo", "undo"}
         << sjis;
+    // A run of typing and a run of Delete are one undo step each.
+    QTest::newRow("runs undone")
+        << sjis << QStringList{"^", "x", "y", "z", "down", "down", "del", "del", "undo", "undo"}
+        << sjis;
     // Pasted characters take the code the file held most; the file's own stay.
     QTest::newRow("pasted") << sjis << QStringList{"^", "paste:∵≒", "$", "y"}
                             << BYTES("\xfa\x5b\x81\xe0") + sjis + "y";
