@@ -993,8 +993,8 @@ const char *escapeOf(JisSet set, bool kanjiOf1978)
 std::pair<JisSet, qsizetype> escapeAt(QByteArrayView bytes)
 {
     static constexpr std::pair<const char *, JisSet> escapes[] = {
-        {"\x1b(B", JisSet::Ascii},   {"\x1b(J", JisSet::Roman},        {"\x1b(I", JisSet::Kana},
-        {"\x1b$@", JisSet::Kanji},   {"\x1b$B", JisSet::Kanji},        {"\x1b$(O", JisSet::Plane1},
+        {"\x1b(B", JisSet::Ascii},         {"\x1b(J", JisSet::Roman},  {"\x1b(I", JisSet::Kana},
+        {"\x1b$@", JisSet::Kanji},         {"\x1b$B", JisSet::Kanji},  {"\x1b$(O", JisSet::Plane1},
         {"\x1b$(Q", JisSet::Plane1Of2004}, {"\x1b$(P", JisSet::Plane2}};
     for (auto [escape, set] : escapes) {
         if (bytes.startsWith(QByteArrayView(escape)))
