@@ -20,9 +20,8 @@ void TextWindow::CreateControls0()
     auto &area = createControl<TextArea>(TextWindowDesign.control(QStringLiteral("TextField")));
     area.Open = [this](TextArea &a) { TextField_Open(a); };
     area.TextChange = [this](TextArea &a) { TextField_TextChange(a); };
-    area.TextEdit = [this](TextArea &a, qint64 at, qint64 removed, qint64 added) {
-        TextField_TextEdit(a, at, removed, added);
-    };
+    area.TextEdit = [this](TextArea &a, qint64 at, qint64 removed, qint64 added,
+                           TextArea::Step step) { TextField_TextEdit(a, at, removed, added, step); };
     area.SelChange = [this](TextArea &a) { TextField_SelChange(a); };
     createControl<::TextField>(TextWindowDesign.control(QStringLiteral("MessageField")));
 }
@@ -38,9 +37,19 @@ void TextWindow::TextField_Open(TextArea &area)
 
 void TextWindow::TextField_TextChange(TextArea &) { document.textChanged(); }
 
-void TextWindow::TextField_TextEdit(TextArea &, qint64 at, qint64 removed, qint64 added)
+void TextWindow::TextField_TextEdit(TextArea &, qint64 at, qint64 removed, qint64 added,
+                                    TextArea::Step step)
 {
-    document.textEdited(at, removed, added);
+    using Kept = TextCodec::CodeKeeper::Step;
+    Kept kept = Kept::New;
+    switch (step) {
+    case TextArea::Step::New: kept = Kept::New; break;
+    case TextArea::Step::Joined: kept = Kept::Joined; break;
+    case TextArea::Step::Undone: kept = Kept::Undone; break;
+    case TextArea::Step::Redone: kept = Kept::Redone; break;
+    case TextArea::Step::Cleared: kept = Kept::Cleared; break;
+    }
+    document.textEdited(at, removed, added, kept);
 }
 
 void TextWindow::TextField_SelChange(TextArea &area) { SelectionRule(area); }

@@ -44,7 +44,8 @@ public:
     // Text area events.
     void TextField_Open(TextArea &area);
     void TextField_TextChange(TextArea &area);
-    void TextField_TextEdit(TextArea &area, qint64 at, qint64 removed, qint64 added);
+    void TextField_TextEdit(TextArea &area, qint64 at, qint64 removed, qint64 added,
+                            TextArea::Step step);
     void TextField_SelChange(TextArea &area);
 
     // Menu wiring.

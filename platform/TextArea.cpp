@@ -147,11 +147,22 @@ TextArea::TextArea(::Window &window) : Control(window, Kind)
         editRemoved = removed;
         editAdded = added;
     });
+    // The undo history says what an edit is to it: a new step is announced, a joined one makes
+    // the history no longer, an undo makes it shorter and a redo longer.
+    connect(view->document(), &QTextDocument::undoCommandAdded, this, [this] { stepAdded = true; });
     connect(view->document(), &QTextDocument::contentsChanged, this, [this] {
+        QTextDocument *doc = editor()->document();
+        const int steps = doc->availableUndoSteps();
+        const Step step = stepAdded || !doc->isUndoRedoEnabled() ? Step::New
+                          : steps < undoSteps                    ? Step::Undone
+                          : steps > undoSteps                    ? Step::Redone
+                                                                 : Step::Joined;
+        stepAdded = false;
+        undoSteps = steps;
         if (!charactersMoved || settingText)
             return;
         charactersMoved = false;
-        fire(TextEdit, *this, editAt, editRemoved, editAdded);
+        fire(TextEdit, *this, editAt, editRemoved, editAdded, step);
         fire(TextChange, *this);
     });
     connect(view, &QPlainTextEdit::selectionChanged, this, [this] { fire(SelChange, *this); });
@@ -283,8 +294,10 @@ void TextArea::setText(const QString &text)
     settingText = false;
     charactersMoved = false;
     endMark.movePosition(QTextCursor::End);
+    stepAdded = false;
+    undoSteps = doc->availableUndoSteps();
     if (!sameLength || doc->toRawText() != before) {
-        fire(TextEdit, *this, 0, oldLength, qint64(doc->characterCount() - 1));
+        fire(TextEdit, *this, 0, oldLength, qint64(doc->characterCount() - 1), Step::Cleared);
         fire(TextChange, *this);
     }
 }

@@ -76,9 +76,14 @@ public:
 
     // Every change of the characters (not of their styles), typed, pasted or set by code.
     std::function<void(TextArea &)> TextChange;
+    // What a change is to the area's undo history: a step of its own, part of the step before
+    // (as a run of typing, Delete or BackSpace is), the last step undone, the last undone step
+    // redone, or a text set anew, with no history.
+    enum class Step { New, Joined, Undone, Redone, Cleared };
     // The same change, with where it was: from `position` on, `removed` characters were
     // replaced by `added` ones (lines count one character each). Fired just before TextChange.
-    std::function<void(TextArea &, qint64 position, qint64 removed, qint64 added)> TextEdit;
+    std::function<void(TextArea &, qint64 position, qint64 removed, qint64 added, Step step)>
+        TextEdit;
     // The selection or the insertion point moved.
     std::function<void(TextArea &)> SelChange;
     std::function<bool(TextArea &, const QString &key)> KeyDown;
@@ -106,6 +111,8 @@ private:
     bool charactersMoved = false;   // the edit under way put in or took out characters
     // Where the edit under way is, as the document reported it: position, removed, added.
     qint64 editAt = 0, editRemoved = 0, editAdded = 0;
+    bool stepAdded = false;  // the edit under way began a step of the undo history
+    int undoSteps = 0;       // the undo history's length after the last edit
     bool settingText = false;
     QColor textColour = Qt::black;
     QColor backColour = Qt::white;

@@ -609,12 +609,34 @@ void TestDocuments::codesKeptThroughAnyEdits_data()
     QTest::newRow("typed over and undone")
         << sjis << QStringList{"^", "right", "right", "shift+right", "z", "$", "y", "undo", "undo"}
         << sjis;
+    // A run of typing and a run of Delete are one undo step each.
+    QTest::newRow("runs undone")
+        << sjis << QStringList{"^", "x", "y", "z", "down", "down", "del", "del", "undo", "undo"}
+        << sjis;
     // Pasted characters take the code the file held most; the file's own stay.
     QTest::newRow("pasted") << sjis << QStringList{"^", "paste:∵≒", "$", "y"}
                             << BYTES("\xfa\x5b\x81\xe0") + sjis + "y";
     QTest::newRow("replaced by the find command")
         << sjis << QStringList{"replace:と/x", "$", "y"}
         << l1.first(6) + "x" + l1.sliced(8) + "\n" + l2 + "\n" + l3 + "\ny";
+
+    // Undone after a save, a deleted character gets its code back: the file's usual one (奣 as
+    // NEC-selected 0xEDB7, where Windows writes 0xFAD3), and one the file held apart from the
+    // usual, also when the save left only that code of ∵ in the file.
+    QTest::newRow("deleted, saved and undone")
+        << BYTES("\xed\xb7" "a") << QStringList{"^", "del", "save", "undo"} << BYTES("\xed\xb7" "a");
+    const QByteArray threeBecause = BYTES("\x81\xe6\xfa\x5b\xfa\x5b");
+    QTest::newRow("the usual ones deleted, saved and undone")
+        << threeBecause << QStringList{"$", "<", "<", "save", "undo"} << threeBecause;
+    QTest::newRow("undone, saved and redone")
+        << threeBecause << QStringList{"^", "del", "undo", "save", "redo", "$", "y"}
+        << threeBecause.sliced(2) + "y";
+    // BackSpace over characters typed at different times takes them one undo step each, as the
+    // text area's undo gives them back: one undo brings back the file's ∵ with its own code.
+    QTest::newRow("BackSpace over a typed and a read character, undone once")
+        << threeBecause
+        << QStringList{"^", "right", "x", "$", "y", "^", "right", "right", "<", "<", "undo"}
+        << threeBecause + "y";
 
     // The same in EUC-JP: ∵ 0xA2E8 and NEC 0xADFA, ≒ 0xA2E2 and NEC 0xADF0.
     const QByteArray e1 = BYTES("\xcd\xfd\xcd\xb3\xad\xfa\xa4\xc8\xa2\xe8");
@@ -625,6 +647,34 @@ void TestDocuments::codesKeptThroughAnyEdits_data()
     QTest::newRow("euc-jp, deleted among its twins")
         << euc << QStringList{"^", "x", "down", "down", "right", "right", "<"}
         << "x" + e1 + "\n" + e2 + "\n" + BYTES("\xa2\xe8\xa2\xe8\n");
+
+    // ISO-2022-JP: lines no edit touched keep their own escapes, a leading or repeated one too;
+    // an edited line is written with the file's escapes, and never leaves an escape past its end.
+    // "a亜" and back to Roman.
+    const QByteArray roman = BYTES("a\x1b$B\x30\x21\x1b(J\n");
+    QTest::newRow("iso-2022-jp, a kanji deleted") << roman << QStringList{"^", "right", "del"}
+                                                  << BYTES("a\n");
+    QTest::newRow("iso-2022-jp, a kanji deleted, saved twice and typed again")
+        << roman << QStringList{"^", "right", "del", "save", "x", "<", "save", "亜"} << roman;
+    const QByteArray leading = BYTES("\x1b(JRoman start\n\x1b$@F|K\\\x1b(J tail\nend\n");
+    QTest::newRow("iso-2022-jp, a leading escape to Roman") << leading << QStringList{"x", "<"}
+                                                            << leading;
+    QTest::newRow("iso-2022-jp, a leading escape, typed at the end")
+        << leading << QStringList{"$", "x"} << leading + "x";
+    const QByteArray ascii = BYTES("\x1b(Babc\n\x1b$BF|K\\\x1b(B\n");
+    QTest::newRow("iso-2022-jp, a leading escape to ASCII") << ascii << QStringList{"x", "<"}
+                                                            << ascii;
+    // "㋐ 日本\nabc\n" in JIS X 0213:2004, as Python's iso2022_jp_2004 writes it: ESC $ ( Q
+    // stays, on the file's own lines and on edited ones.
+    const QByteArray x0213 =
+        BYTES("\x1b$(Q\x2c\x5b\x1b(B \x1b$BF|K\\\x1b(B\nabc\n");
+    QTest::newRow("iso-2022-jp-2004, typed and erased") << x0213 << QStringList{"x", "<"}
+                                                         << x0213;
+    QTest::newRow("iso-2022-jp-2004, typed at the end")
+        << x0213 << QStringList{"$", "㋐"} << x0213 + BYTES("\x1b$(Q\x2c\x5b\x1b(B");
+    QTest::newRow("iso-2022-jp-2004, its line edited")
+        << x0213 << QStringList{"^", "right", "x"}
+        << BYTES("\x1b$(Q\x2c\x5b\x1b(Bx \x1b$BF|K\\\x1b(B\nabc\n");
 }
 
 void TestDocuments::codesKeptThroughAnyEdits()

@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <cstring>
 #include <random>
 #include <csignal>
 #include <sys/resource.h>
@@ -108,6 +109,7 @@ private slots:
     void codesFollowTheEdits();
     void iso2022JpKeepsItsEscapes_data();
     void iso2022JpKeepsItsEscapes();
+    void editedIso2022JpReadsBackTheSame();
     void iso2022JpWritesWithinItsSets_data();
     void iso2022JpWritesWithinItsSets();
     void savedTextsReadBackTheSame();
@@ -772,12 +774,18 @@ void TestTextCodec::codesFollowTheEdits_data()
         << "x" + l1 + l2.first(4) + BYTES("\x81\xe0\n") + l3;
     QTest::newRow("among its twins") << sjis << QStringList{"11:1:", "0:0:x"}
                                      << "x" + l1 + l2 + BYTES("\xfa\x5b\xfa\x5b\n");
-    // An edit reversed (as an undo does) brings the codes back; typing and BackSpace runs too.
-    QTest::newRow("undone") << sjis << QStringList{"0:0:x", "12:1:", "14:0:y", "14:1:", "12:0:∵"}
+    // An undo brings the codes back, a step at a time as the text area's undo takes them: a
+    // leading "+" joins an edit to the step before, "undo" and "redo" take back or make again
+    // the last step, with the span the text area reports for it.
+    QTest::newRow("undone") << sjis << QStringList{"0:0:x", "12:1:", "14:0:y", "undo 14:1:", "undo 12:0:∵"}
                             << "x" + sjis;
     QTest::newRow("BackSpace run undone")
-        << sjis << QStringList{"12:1:", "11:1:", "10:1:", "0:0:x", "1:0:y", "0:2:", "10:0:∵∵∵"}
-        << sjis;
+        << sjis << QStringList{"12:1:", "+11:1:", "+10:1:", "undo 10:0:∵∵∵"} << sjis;
+    QTest::newRow("BackSpace over two steps, one undone")
+        << sjis << QStringList{"12:1:", "11:1:", "undo 11:0:∵", "0:0:x"}
+        << "x" + l1 + l2 + BYTES("\xfa\x5b\x81\xe6\n");
+    QTest::newRow("undone and redone")
+        << sjis << QStringList{"11:2:", "undo 11:0:∵∵", "redo 11:2:", "undo 11:0:∵∵"} << sjis;
     QTest::newRow("a line joined") << sjis << QStringList{"5:1:", "13:0:y"}
                                    << l1.first(10) + l2 + l3 + "y";
     // "≒⊥≒｡\n" with both EUC-JP codes of ≒.
@@ -796,12 +804,21 @@ void TestTextCodec::codesFollowTheEdits()
     TextCodec::FileCodes codes = read.fileCodes;
     codes.followEdits();
     TextCodec::CodeKeeper keeper;
-    for (const QString &edit : edits) {
+    using Step = TextCodec::CodeKeeper::Step;
+    for (QString edit : edits) {
+        Step step = Step::New;
+        for (auto [word, told] : {std::pair{"+", Step::Joined}, {"undo ", Step::Undone},
+                                  {"redo ", Step::Redone}}) {
+            if (edit.startsWith(QLatin1String(word))) {
+                step = told;
+                edit.remove(0, qsizetype(std::strlen(word)));
+            }
+        }
         const QStringList parts = edit.split(u':');
         const qsizetype at = parts[0].toLongLong();
         const qsizetype removed = parts[1].toLongLong();
         text.replace(at, removed, parts[2]);
-        keeper.edited(codes, at, removed, parts[2].size());
+        keeper.edited(codes, at, removed, parts[2].size(), step);
     }
     const TextCodec::EncodeResult written =
         TextCodec::encode(text, read.encoding, read.lineEnding, codes);
@@ -822,6 +839,14 @@ void TestTextCodec::iso2022JpKeepsItsEscapes_data()
     QTest::newRow("back to Roman") << BYTES("\x1b$B\x30\x21\x1b(Ja\n\x1b$B\x30\x21\x1b(J\\\n");
     QTest::newRow("CRLF") << BYTES("\x1b$B\x30\x21\x1b(B\r\n\x1b$B\x30\x21\x1b(B\r\n");
     QTest::newRow("halfwidth katakana") << BYTES("\x1b(I\x31\x1b$B\x30\x21\x1b(B\n");
+    // Escapes the file need not have had: a leading one, one repeated, one after the last line.
+    QTest::newRow("leading escape to Roman")
+        << BYTES("\x1b(JRoman start\n\x1b$@F|K\\\x1b(J tail\nend\n");
+    QTest::newRow("leading escape to ASCII") << BYTES("\x1b(Babc\n\x1b$BF|K\\\x1b(B\n");
+    QTest::newRow("repeated escape") << BYTES("\x1b$B\x30\x21\x1b$B\x30\x21\x1b(B\n");
+    QTest::newRow("escape after the last line") << BYTES("\x1b$B\x30\x21\n\x1b(B");
+    // JIS X 0213:2004 as Python writes it ("㋐ 日本\nabc\n"): ESC $ ( Q stays.
+    QTest::newRow("JIS X 0213:2004") << BYTES("\x1b$(Q\x2c\x5b\x1b(B \x1b$BF|K\\\x1b(B\nabc\n");
 }
 
 void TestTextCodec::iso2022JpKeepsItsEscapes()
@@ -854,6 +879,13 @@ void TestTextCodec::iso2022JpWritesWithinItsSets_data()
         << BYTES("\x1b(I\x31\x1b(B\n") << "ｱ" << EncodeStatus::Ok;
     QTest::newRow("circled digit in a file with JIS X 0213")
         << BYTES("\x1b$(O\x2d\x22\x1b(B\n") << "①" << EncodeStatus::Ok;
+    // A character beyond the BMP, one that shares its code with a combining mark, halfwidth
+    // katakana: each as the C library's converter writes it. A file of JIS X 0213:2004 keeps
+    // ESC $ ( Q for the first plane.
+    QTest::newRow("more of JIS X 0213") << BYTES("\x1b$(O\x2d\x22\x1b(B\n") << "𠀋か゚ｱ"
+                                        << EncodeStatus::Ok;
+    QTest::newRow("JIS X 0213:2004") << BYTES("\x1b$(Q\x2d\x22\x1b(B\n") << "①㋐俱"
+                                     << EncodeStatus::Ok;
 }
 
 void TestTextCodec::iso2022JpWritesWithinItsSets()
@@ -876,6 +908,8 @@ void TestTextCodec::iso2022JpWritesWithinItsSets()
     QCOMPARE(back.encoding, Encoding::Iso2022Jp);
     const bool x0213 = bytes.contains("\x1b$(");
     QCOMPARE(written.bytes.contains("\x1b$("), x0213);
+    if (bytes.contains("\x1b$(Q"))
+        QVERIFY(!written.bytes.contains("\x1b$(O"));
     if (!x0213 && !bytes.contains("\x1b(I")) {
         QProcess iconv;
         iconv.start(QStringLiteral("iconv"), {QStringLiteral("-f"), QStringLiteral("ISO-2022-JP"),
@@ -944,6 +978,47 @@ void TestTextCodec::unchangedFilesComeBack()
     }
     // Most inputs have one way of writing; the loop would prove little otherwise.
     QVERIFY(kept > 15000);
+}
+
+// ISO-2022-JP files of escapes, sets left open over line ends and lines alike, edited anywhere:
+// each line kept as the file had it, or written anew, gives the edited text back, whatever set
+// the lines before it end in.
+void TestTextCodec::editedIso2022JpReadsBackTheSame()
+{
+    const std::vector<QByteArray> pieces = {
+        "a", "\\", "~", "\n", "\r\n", "\x1b(Ba", "\x1b(Ja\\", "\x1b$B\x30\x21",
+        "\x1b$@\x30\x21\x30\x22", "\x1b$B\x30\x21\n\x30\x22", "\x1b(I\x31", "\x1b(B",
+        "\x1b(J", "\x1b$(Q\x2c\x5b", "\x1b$(O\x2d\x21"};
+    const std::vector<QString> typed = {"a", "亜", "\\", "¥", "~", "\n", "①", "㋐"};
+    std::mt19937 random(48);
+    int edited = 0;
+    for (int round = 0; round < 20000; ++round) {
+        const QByteArray bytes = "\x1b$B\x30\x21" + joinedPieces(random, pieces, 10);
+        const TextCodec::DecodedText read = TextCodec::decode(bytes);
+        if (read.encoding != Encoding::Iso2022Jp)
+            continue;
+        QString text = read.text;
+        TextCodec::FileCodes codes = read.fileCodes;
+        for (int edit = int(random() % 4); edit >= 0; --edit) {
+            const qsizetype at = qsizetype(random() % unsigned(text.size() + 1));
+            const qsizetype removed = std::min(qsizetype(random() % 3), text.size() - at);
+            const QString added = random() % 2 ? typed[random() % typed.size()] : QString();
+            text.replace(at, removed, added);
+        }
+        // Characters beyond JIS X 0208 go only into a file that used JIS X 0213.
+        const bool x0213 = bytes.contains("\x1b$(");
+        if (!x0213 && (text.contains(u'①') || text.contains(u'㋐')))
+            continue;
+        const TextCodec::EncodeResult written =
+            TextCodec::encode(text, read.encoding, read.lineEnding, codes);
+        const QByteArray shown = bytes.toHex(' ') + " as " + text.toUtf8();
+        QVERIFY2(written.status == EncodeStatus::Ok, shown.constData());
+        QVERIFY2(TextCodec::decode(written.bytes).text == text, shown.constData());
+        if (x0213 && bytes.contains("\x1b$(Q") && !bytes.contains("\x1b$(O"))
+            QVERIFY2(!written.bytes.contains("\x1b$(O"), shown.constData());
+        ++edited;
+    }
+    QVERIFY(edited > 5000);
 }
 
 // Texts typed or pasted, saved in any encoding: read back, each is the same text, or in the

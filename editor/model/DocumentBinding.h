@@ -38,11 +38,13 @@ public:
                  const TextCodec::FileCodes &fileCodes, const DocumentFile::Stamp &stamp);
 
     void textChanged() { changed = true; }
-    // From `at` on, `removed` characters of the text were replaced by `added` others: the
-    // file's codes stay with the characters left as they were.
-    void textEdited(qsizetype at, qsizetype removed, qsizetype added)
+    // From `at` on, `removed` characters of the text were replaced by `added` others, as the
+    // step of the undo history says: the file's codes stay with the characters left as they
+    // were, and come back with those an undo or a redo brings back.
+    void textEdited(qsizetype at, qsizetype removed, qsizetype added,
+                    TextCodec::CodeKeeper::Step step)
     {
-        codeKeeper.edited(heldCodes, at, removed, added);
+        codeKeeper.edited(heldCodes, at, removed, added, step);
     }
     // The changes are let go of (the user closed without saving).
     void discardChanges() { changed = false; }

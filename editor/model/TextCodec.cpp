@@ -1,5 +1,6 @@
 #include "editor/model/TextCodec.h"
 
+#include <QHash>
 #include <QLoggingCategory>
 #include <QSysInfo>
 #include <QStringDecoder>
@@ -597,8 +598,10 @@ unsigned jisEscapesOf(QByteArrayView bytes)
             ++of1978;
         else if (rest.startsWith("(I"))
             flags |= HalfwidthKana;
-        else if (rest.startsWith("$(O") || rest.startsWith("$(P") || rest.startsWith("$(Q"))
+        else if (rest.startsWith("$(O") || rest.startsWith("$(P"))
             flags |= JisX0213;
+        else if (rest.startsWith("$(Q"))
+            flags |= JisX0213 | JisX0213Of2004;
         else
             continue;
         set = Set::Japanese;
@@ -969,77 +972,306 @@ struct EucJpWriter : JisWriter
     }
 };
 
-// ISO-2022-JP within the sets its file used, with the file's escapes (JisEscape flags).
+// The sets ISO-2022-JP shifts between, and their escapes.
+enum class JisSet { Ascii, Roman, Kana, Kanji, Plane1, Plane1Of2004, Plane2 };
+
+const char *escapeOf(JisSet set, bool kanjiOf1978)
+{
+    switch (set) {
+    case JisSet::Ascii: return "\x1b(B";
+    case JisSet::Roman: return "\x1b(J";
+    case JisSet::Kana: return "\x1b(I";
+    case JisSet::Kanji: return kanjiOf1978 ? "\x1b$@" : "\x1b$B";
+    case JisSet::Plane1: return "\x1b$(O";
+    case JisSet::Plane1Of2004: return "\x1b$(Q";
+    case JisSet::Plane2: return "\x1b$(P";
+    }
+    return "";
+}
+
+// The set an escape at the start of the bytes shifts to, and its length; 0 for none.
+std::pair<JisSet, qsizetype> escapeAt(QByteArrayView bytes)
+{
+    static constexpr std::pair<const char *, JisSet> escapes[] = {
+        {"\x1b(B", JisSet::Ascii},         {"\x1b(J", JisSet::Roman},  {"\x1b(I", JisSet::Kana},
+        {"\x1b$@", JisSet::Kanji},         {"\x1b$B", JisSet::Kanji},  {"\x1b$(O", JisSet::Plane1},
+        {"\x1b$(Q", JisSet::Plane1Of2004}, {"\x1b$(P", JisSet::Plane2}};
+    for (auto [escape, set] : escapes) {
+        if (bytes.startsWith(QByteArrayView(escape)))
+            return {set, qsizetype(std::strlen(escape))};
+    }
+    return {JisSet::Ascii, 0};
+}
+
+bool isJapaneseSet(JisSet set) { return set != JisSet::Ascii && set != JisSet::Roman; }
+
+// A line of an ISO-2022-JP file as read: where its bytes are (without the line break), the set
+// it starts in and the one it ends in, and what its bytes before any escape need of the set.
+struct JisLine
+{
+    qsizetype from = 0, to = 0;
+    JisSet entry = JisSet::Ascii;
+    JisSet exit = JisSet::Ascii;
+    bool escaped = false;     // holds an escape
+    bool unshifted = false;   // has bytes before its first escape
+    bool yenOrOverline = false;  // and among them a backslash or tilde, which Roman reads apart
+};
+
+// The file's lines, one for each of its text's; empty when they do not match up.
+std::vector<JisLine> jisLinesOf(QByteArrayView bytes, qsizetype lineCount)
+{
+    std::vector<JisLine> lines;
+    JisSet set = JisSet::Ascii;
+    JisLine line;
+    for (qsizetype at = 0; at <= bytes.size();) {
+        const char c = at < bytes.size() ? bytes[at] : '\n';
+        if (c == '\n' || c == '\r') {
+            line.to = std::min(at, bytes.size());
+            line.exit = set;
+            lines.push_back(line);
+            at += c == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n' ? 2 : 1;
+            line = JisLine{at, at, set};
+            continue;
+        }
+        if (c == '\x1b') {
+            const auto [to, length] = escapeAt(bytes.sliced(at));
+            if (length) {
+                set = to;
+                line.escaped = true;
+                at += length;
+                continue;
+            }
+        }
+        if (!line.escaped) {
+            line.unshifted = true;
+            line.yenOrOverline = line.yenOrOverline || c == '\\' || c == '~';
+        }
+        ++at;
+    }
+    if (qsizetype(lines.size()) != lineCount)
+        lines.clear();
+    return lines;
+}
+
+std::vector<QStringView> linesOf(QStringView text)
+{
+    std::vector<QStringView> lines;
+    qsizetype from = 0;
+    for (qsizetype at = text.indexOf(u'\n'); at >= 0; at = text.indexOf(u'\n', from)) {
+        lines.push_back(text.sliced(from, at - from));
+        from = at + 1;
+    }
+    lines.push_back(text.sliced(from));
+    return lines;
+}
+
+// For each line of the text, a line of the file with the same text, or -1: the next such line
+// after the last one taken where there is one (so lines left in their places are written as
+// they were), else the first.
+std::vector<qsizetype> sameLines(const std::vector<QStringView> &now,
+                                 const std::vector<QStringView> &old)
+{
+    QHash<QStringView, std::vector<qsizetype>> byText;
+    for (qsizetype i = 0; i < qsizetype(old.size()); ++i)
+        byText[old[size_t(i)]].push_back(i);
+    std::vector<qsizetype> same(now.size(), -1);
+    qsizetype last = -1;
+    for (size_t i = 0; i < now.size(); ++i) {
+        const auto found = byText.constFind(now[i]);
+        if (found == byText.cend())
+            continue;
+        const std::vector<qsizetype> &places = *found;
+        const auto next = std::upper_bound(places.begin(), places.end(), last);
+        if (next != places.end())
+            last = same[i] = *next;
+        else
+            same[i] = places.front();
+    }
+    return same;
+}
+
+// ISO-2022-JP within the sets its file used, with the file's escapes (JisEscape flags); lines
+// the same as one of the file's are written with that line's bytes.
 struct Iso2022JpWriter
 {
-    enum class Set { Ascii, Roman, Kana, Kanji };
     const JisX0208Table &t;
     unsigned escapes = 0;
-    Set set = Set::Ascii;
+    JisSet set = JisSet::Ascii;
+    // Characters of JIS X 0213 as the C library writes them: the set and the code.
+    std::map<QString, std::pair<JisSet, quint16>> x0213 = {};
 
-    Set home() const { return escapes & RomanAtHome ? Set::Roman : Set::Ascii; }
+    JisSet home() const { return escapes & RomanAtHome ? JisSet::Roman : JisSet::Ascii; }
 
     template <class Sink>
-    void shift(Set to, Sink &s)
+    void shift(JisSet to, Sink &s)
     {
         if (set == to)
             return;
         set = to;
-        const char *escape = to == Set::Ascii   ? "\x1b(B"
-                             : to == Set::Roman ? "\x1b(J"
-                             : to == Set::Kana  ? "\x1b(I"
-                             : escapes & JisX0208Of1978 ? "\x1b$@"
-                                                        : "\x1b$B";
-        for (; *escape; ++escape)
+        for (const char *escape = escapeOf(to, escapes & JisX0208Of1978); *escape; ++escape)
             s.put(*escape);
     }
 
-    void begin(const char16_t *) { set = Set::Ascii; }
+    void begin(const char16_t *) { set = JisSet::Ascii; }
 
     template <class Sink>
     void ascii(char c, Sink &s)
     {
-        if ((set == Set::Kana || set == Set::Kanji) && !(escapes & SetsOverLineEnds))
+        if (isJapaneseSet(set) && !(escapes & SetsOverLineEnds))
             shift(home(), s);
         s.put(c);
     }
 
-    template <class Sink>
-    bool put(const char16_t *&p, const char16_t *, Sink &s)
+    // The set and code the C library's converter gives the characters, when it writes them as
+    // one code of JIS X 0213; nothing when it does not.
+    std::optional<std::pair<JisSet, quint16>> inJisX0213(QStringView chars)
     {
-        const char16_t u = *p++;
+        const QString key = chars.toString();
+        auto known = x0213.find(key);
+        if (known == x0213.end()) {
+            std::pair<JisSet, quint16> code{JisSet::Ascii, 0};
+            if (const std::optional<QByteArray> bytes = convertTo("ISO-2022-JP-3", key)) {
+                const auto [to, length] = escapeAt(*bytes);
+                const QByteArrayView rest = QByteArrayView(*bytes).sliced(length);
+                if (length && to != JisSet::Kana && isJapaneseSet(to) && rest.size() >= 2
+                    && (rest.size() == 2 || rest.sliced(2) == "\x1b(B"))
+                    code = {to, quint16(uchar(rest[0]) << 8 | uchar(rest[1]))};
+            }
+            known = x0213.emplace(key, code).first;
+        }
+        if (!known->second.second)
+            return std::nullopt;
+        // A file of JIS X 0213:2004 keeps its escape for the first plane.
+        if (known->second.first == JisSet::Plane1 && (escapes & JisX0213Of2004))
+            return std::pair{JisSet::Plane1Of2004, known->second.second};
+        return known->second;
+    }
+
+    template <class Sink>
+    void putCode(JisSet to, quint16 code, Sink &s)
+    {
+        shift(to, s);
+        s.put(char(code >> 8));
+        s.put(char(code & 0xFF));
+    }
+
+    template <class Sink>
+    bool put(const char16_t *&p, const char16_t *end, Sink &s)
+    {
+        const char16_t u = *p;
+        // In JIS X 0213 a character beyond the BMP takes two units, and a kana or letter with
+        // a combining mark after it may have one code.
+        static constexpr char16_t marks[] = {0x0300, 0x0301, 0x02E5, 0x02E9, 0x309A};
+        if ((escapes & JisX0213) && end - p >= 2
+            && (QChar::isLowSurrogate(p[1])
+                || std::find(std::begin(marks), std::end(marks), p[1]) != std::end(marks))) {
+            if (const auto found = inJisX0213(QStringView(p, 2))) {
+                putCode(found->first, found->second, s);
+                p += 2;
+                return true;
+            }
+        }
         if (u < 0x80) {
             // Roman reads these two as yen sign and overline.
             if (u == u'\\' || u == u'~')
-                shift(Set::Ascii, s);
-            else if (set == Set::Kana || set == Set::Kanji)
+                shift(JisSet::Ascii, s);
+            else if (isJapaneseSet(set))
                 shift(home(), s);
             s.put(char(u));
         } else if (u == 0x00A5 || u == 0x203E) {
-            shift(Set::Roman, s);
+            shift(JisSet::Roman, s);
             s.put(u == 0x00A5 ? '\\' : '~');
-        } else if (u >= 0xFF61 && u <= 0xFF9F) {
-            if (!(escapes & HalfwidthKana))
-                return false;
-            shift(Set::Kana, s);
+        } else if (u >= 0xFF61 && u <= 0xFF9F && (escapes & (HalfwidthKana | JisX0213))) {
+            shift(JisSet::Kana, s);
             s.put(char(u - 0xFF61 + 0x21));
         } else if (const quint16 code = t.encode[u]) {
-            shift(Set::Kanji, s);
-            s.put(char(code >> 8));
-            s.put(char(code & 0xFF));
+            putCode(JisSet::Kanji, code, s);
+        } else if (const auto found = escapes & JisX0213 ? inJisX0213(QStringView(p, 1))
+                                                         : std::nullopt) {
+            putCode(found->first, found->second, s);
         } else {
             return false;
         }
+        ++p;
         return true;
+    }
+
+    // A line of the file, as it was: in the set its bytes before any escape were read in.
+    template <class Sink>
+    void line(QByteArrayView bytes, const JisLine &line, Sink &s)
+    {
+        const bool romanOrAscii = !isJapaneseSet(set) && !isJapaneseSet(line.entry);
+        if (line.unshifted && set != line.entry && !(romanOrAscii && !line.yenOrOverline))
+            shift(line.entry, s);
+        for (char c : bytes.sliced(line.from, line.to - line.from))
+            s.put(c);
+        if (line.escaped)
+            set = line.exit;
     }
 
     template <class Sink>
     void end(Sink &s)
     {
-        if (!(escapes & OpenAtEnd))
+        if (isJapaneseSet(set) && !(escapes & OpenAtEnd))
             shift(home(), s);
     }
 };
+
+// An ISO-2022-JP file's text, line by line, with the file's line that has the same text, if any.
+struct JisPlan
+{
+    std::vector<QStringView> lines;
+    std::vector<JisLine> fileLines;
+    std::vector<qsizetype> same;
+};
+
+// Writes an ISO-2022-JP file's text line by line: a line the same as one of the file's with that
+// line's bytes, any other with the file's escapes.
+template <class Sink>
+bool writeJisLines(const JisPlan &plan, LineEnding ending, QByteArrayView fileBytes,
+                   Iso2022JpWriter &w, Sink &s)
+{
+    w.begin(nullptr);
+    for (size_t i = 0; i < plan.lines.size(); ++i) {
+        if (i > 0) {
+            if (ending != LineEnding::LF)
+                w.ascii('\r', s);
+            if (ending != LineEnding::CR)
+                w.ascii('\n', s);
+        }
+        if (plan.same[i] >= 0) {
+            w.line(fileBytes, plan.fileLines[size_t(plan.same[i])], s);
+            continue;
+        }
+        const char16_t *p = plan.lines[i].utf16();
+        const char16_t *end = p + plan.lines[i].size();
+        while (p < end) {
+            if (!w.put(p, end, s))
+                return false;
+        }
+    }
+    w.end(s);
+    return true;
+}
+
+std::optional<QByteArray> encodeJisFile(QStringView text, LineEnding ending,
+                                        const FileCodes &fileCodes)
+{
+    JisPlan plan;
+    plan.lines = linesOf(text);
+    const std::vector<QStringView> oldLines = linesOf(fileCodes.jisText);
+    plan.fileLines = jisLinesOf(fileCodes.jisBytes, qsizetype(oldLines.size()));
+    plan.same = plan.fileLines.empty() ? std::vector<qsizetype>(plan.lines.size(), -1)
+                                       : sameLines(plan.lines, oldLines);
+    Iso2022JpWriter w{jisX0208(), fileCodes.escapes};
+    CountSink count;
+    if (!writeJisLines(plan, ending, fileCodes.jisBytes, w, count))
+        return std::nullopt;
+    QByteArray bytes(count.size, Qt::Uninitialized);
+    FillSink fill{bytes.data()};
+    writeJisLines(plan, ending, fileCodes.jisBytes, w, fill);
+    return bytes;
+}
 
 template <class Writer, class Sink>
 bool writeText(QStringView text, LineEnding ending, Writer &w, Sink &s)
@@ -1226,7 +1458,8 @@ QByteArrayView utf8Mark(QStringView text, Encoding encoding)
 }
 
 // The bytes in the encoding, or nothing when it has no code for some character. With seconds,
-// the characters with two codes that the file did not hold take their second.
+// the characters with two codes that the file did not hold take their second, and an
+// ISO-2022-JP text is written without the file's own lines.
 std::optional<QByteArray> encodeIn(const QString &text, Encoding encoding, LineEnding ending,
                                    const FileCodes &fileCodes, bool seconds)
 {
@@ -1261,16 +1494,59 @@ std::optional<QByteArray> encodeIn(const QString &text, Encoding encoding, LineE
         return encodeWith(text, ending, w);
     }
     case Encoding::Iso2022Jp:
-        if ((fileCodes.escapes & JisFile) && !(fileCodes.escapes & JisX0213)) {
-            Iso2022JpWriter w{jisX0208(), fileCodes.escapes};
-            return encodeWith(text, ending, w);
+        if ((fileCodes.escapes & JisFile) && seconds) {
+            FileCodes escapesOnly;
+            escapesOnly.escapes = fileCodes.escapes;
+            return encodeJisFile(text, ending, escapesOnly);
         }
+        if (fileCodes.escapes & JisFile)
+            return encodeJisFile(text, ending, fileCodes);
         return encodeWhole(text, encoding, ending);
     case Encoding::ShiftJis2004:
     case Encoding::EucJis2004:
         return encodeWhole(text, encoding, ending);
     }
     return std::nullopt;
+}
+
+// The codes of bytes just written, told against those of the file they were written for: what
+// the file held usually stays usual (so a character it held that an undo brings back after the
+// save gets its code again), and each place of the written text that holds another code is one
+// of its exceptions.
+FileCodes keptThroughSave(const FileCodes &before, FileCodes written, const QString &text)
+{
+    if (before.usual.empty())
+        return written;
+    std::map<char16_t, quint32> usual(before.usual.begin(), before.usual.end());
+    std::vector<quint32> flipped;  // by unit: the written text's usual code, where it differs
+    for (auto [u, code] : written.usual) {
+        const auto [held, added] = usual.emplace(u, code);
+        if (!added && held->second != code) {
+            flipped.resize(0x10000);
+            flipped[u] = code;
+        }
+    }
+    FileCodes kept;
+    kept.usual.assign(usual.begin(), usual.end());
+    kept.escapes = written.escapes;
+    if (flipped.empty()) {
+        kept.text = std::move(written.text);
+        kept.exceptions = std::move(written.exceptions);
+        return kept;
+    }
+    const auto *d = reinterpret_cast<const char16_t *>(text.utf16());
+    size_t next = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        while (next < written.exceptions.size() && written.exceptions[next].first < i)
+            ++next;
+        quint32 code = flipped[d[i]];
+        if (next < written.exceptions.size() && written.exceptions[next].first == i)
+            code = written.exceptions[next].second;
+        if (code && code != usual[d[i]])
+            kept.exceptions.emplace_back(i, code);
+    }
+    kept.text = text;
+    return kept;
 }
 
 // UTF-8 holds every text. Only 7-bit text holding an ISO-2022-JP escape would read as another
@@ -1321,22 +1597,66 @@ void FileCodes::restore(qsizetype at, const std::vector<std::pair<qsizetype, qui
         it->first += at;
 }
 
-void CodeKeeper::edited(FileCodes &codes, qsizetype at, qsizetype removed, qsizetype added)
+qsizetype CodeKeeper::growth(const Edits &step)
+{
+    qsizetype grown = 0;
+    for (const Edit &edit : step)
+        grown += edit.added - edit.removed;
+    return grown;
+}
+
+bool CodeKeeper::undo(FileCodes &codes, Edits &step, qsizetype removed, qsizetype added)
+{
+    if (growth(step) != removed - added)
+        return false;
+    for (auto edit = step.rbegin(); edit != step.rend(); ++edit) {
+        codes.edited(edit->at, edit->added, edit->removed);
+        codes.restore(edit->at, edit->taken);
+    }
+    return true;
+}
+
+bool CodeKeeper::redo(FileCodes &codes, Edits &step, qsizetype removed, qsizetype added)
+{
+    if (growth(step) != added - removed)
+        return false;
+    for (Edit &edit : step)
+        edit.taken = codes.edited(edit.at, edit.removed, edit.added);
+    return true;
+}
+
+void CodeKeeper::edited(FileCodes &codes, qsizetype at, qsizetype removed, qsizetype added,
+                        Step step)
 {
     // Enough for any undo a person makes; the oldest go first.
     constexpr size_t kept = 10000;
-    if (!edits.empty()) {
-        Edit &last = edits.back();
-        if (last.at == at && last.added == removed && last.removed == added) {
-            codes.edited(at, removed, added);
-            codes.restore(at, last.taken);
-            edits.pop_back();
-            return;
+    if (step == Step::Undone || step == Step::Redone) {
+        std::vector<Edits> &from = step == Step::Undone ? undoable : redoable;
+        std::vector<Edits> &to = step == Step::Undone ? redoable : undoable;
+        if (!from.empty()) {
+            Edits &last = from.back();
+            if (step == Step::Undone ? undo(codes, last, removed, added)
+                                     : redo(codes, last, removed, added)) {
+                to.push_back(std::move(last));
+                from.pop_back();
+                return;
+            }
         }
+        // A step no longer known here: its characters take the usual codes.
+        codes.edited(at, removed, added);
+        clear();
+        return;
     }
     std::vector<std::pair<qsizetype, quint32>> taken = codes.edited(at, removed, added);
-    if (!edits.empty()) {
-        Edit &last = edits.back();
+    redoable.clear();
+    if (step == Step::Cleared) {
+        undoable.clear();
+        return;
+    }
+    if (step == Step::Joined && !undoable.empty()) {
+        Edits &joined = undoable.back();
+        Edit &last = joined.back();
+        // Runs of typing, Delete and BackSpace make one edit.
         const bool typing = removed == 0 && at == last.at + last.added;
         const bool deleting = last.added == 0 && added == 0 && at == last.at;
         const bool backing = last.added == 0 && added == 0 && at + removed == last.at;
@@ -1346,20 +1666,20 @@ void CodeKeeper::edited(FileCodes &codes, qsizetype at, qsizetype removed, qsize
             last.taken.insert(last.taken.end(), taken.begin(), taken.end());
             last.added += added;
             last.removed += removed;
-            return;
-        }
-        if (backing) {
+        } else if (backing) {
             for (auto &place : last.taken)
                 place.first += removed;
             last.taken.insert(last.taken.begin(), taken.begin(), taken.end());
             last.at = at;
             last.removed += removed;
-            return;
+        } else {
+            joined.push_back({at, removed, added, std::move(taken)});
         }
+        return;
     }
-    if (edits.size() == kept)
-        edits.erase(edits.begin());
-    edits.push_back({at, removed, added, std::move(taken)});
+    if (undoable.size() == kept)
+        undoable.erase(undoable.begin());
+    undoable.push_back({{at, removed, added, std::move(taken)}});
 }
 
 DecodedText decode(const QByteArray &bytes)
@@ -1407,8 +1727,11 @@ DecodedText decode(const QByteArray &bytes)
     decoded.looksBinary = decoded.text.contains(QChar(u'\0'));
     unifyLineBreaks(decoded);
     decoded.fileCodes = notes.list(decoded.text);
-    if (found.encoding == Encoding::Iso2022Jp)
+    if (found.encoding == Encoding::Iso2022Jp) {
         decoded.fileCodes.escapes = jisEscapesOf(bytes);
+        decoded.fileCodes.jisText = decoded.text;
+        decoded.fileCodes.jisBytes = bytes;
+    }
     return decoded;
 }
 
@@ -1417,9 +1740,12 @@ EncodeResult encode(const QString &text, Encoding encoding, LineEnding lineEndin
 {
     using Status = EncodeResult::Status;
     const bool twoCodes = encoding == Encoding::ShiftJis || encoding == Encoding::EucJp;
+    // A line of an ISO-2022-JP file may hold escapes alone, which read as text where no other
+    // line goes into Japanese: then the text is written again without the file's lines.
+    const bool jisLines = encoding == Encoding::Iso2022Jp && (fileCodes.escapes & JisFile);
     Status failure = Status::CannotHold;
     for (bool seconds : {false, true}) {
-        if (seconds && !twoCodes)
+        if (seconds && !twoCodes && !jisLines)
             break;
         std::optional<QByteArray> bytes = encodeIn(text, encoding, lineEnding, fileCodes, seconds);
         if (!bytes)
@@ -1435,14 +1761,14 @@ EncodeResult encode(const QString &text, Encoding encoding, LineEnding lineEndin
         }
         DecodedText back = decode(*bytes);
         if (readsBack(back, *bytes, text, encoding)) {
-            if (encoding == Encoding::Iso2022Jp && fileCodes.escapes) {
-                // Bytes with no escape left read as ASCII; and a set the file used stays open
-                // to the text, whether or not this text needs it.
-                if (!back.fileCodes.escapes)
-                    back.fileCodes.escapes = fileCodes.escapes;
-                back.fileCodes.escapes |= fileCodes.escapes & (HalfwidthKana | JisX0213);
-            }
-            return {Status::Ok, *std::move(bytes), encoding, std::move(back.fileCodes)};
+            // The file's escapes and lines stay what the next save writes with, whether or not
+            // this text needed them; so do its usual codes.
+            if (encoding == Encoding::Iso2022Jp && fileCodes.escapes)
+                return {Status::Ok, *std::move(bytes), encoding, fileCodes};
+            FileCodes written = twoCodes ? keptThroughSave(fileCodes, std::move(back.fileCodes),
+                                                           back.text)
+                                         : std::move(back.fileCodes);
+            return {Status::Ok, *std::move(bytes), encoding, std::move(written)};
         }
     }
     return inUtf8(text, lineEnding, failure);

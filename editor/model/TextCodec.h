@@ -36,12 +36,18 @@
 // characters that the JIS tables map differently from Windows (U+301C wave dash, U+2016,
 // U+2212, U+00A2, U+00A3, U+00AC, and in EUC-JP U+00A6) are written with the code of that same
 // JIS character and read back in the Windows form (U+FF5E, U+2225, ...).
-// ISO-2022-JP is written as its file was: within ASCII, JIS X 0201 Roman and JIS X 0208 (with
-// the file's own escape into it, ESC $ B or ESC $ @), halfwidth katakana only where the file
-// used their escape, back in ASCII (or Roman) at line ends and at the end only where the file
-// was; any other character is one it cannot hold. A file that already used JIS X 0213 is
-// written whole by the C library's ISO-2022-JP-3 converter, as is a text with no file behind it
-// (the plain form when it holds the text).
+// ISO-2022-JP is written as its file was: a line with the same text as one of the file's (the
+// next one in order where there is one) with that line's own bytes, escapes and all, entered
+// with an escape only where the set before it would read it otherwise; any other line within
+// ASCII, JIS X 0201 Roman and JIS X 0208 (with the file's own escape into it, ESC $ B or ESC $
+// @), halfwidth katakana only where the file used their escape, back in ASCII (or Roman) from
+// Japanese at line ends and at the end only where the file was; any other character is one it
+// cannot hold, unless the file already used JIS X 0213: then it is written with the set and code
+// the C library's ISO-2022-JP-3 converter gives it, and a file that used ESC $ ( Q for the first
+// plane keeps that escape. A text with no file behind it is written whole by that converter
+// (the plain ISO-2022-JP form when it holds the text).
+// After a save the file's usual codes and its ISO-2022-JP lines and escapes are still those the
+// next save writes with, so that a save between edits changes nothing of what later saves write.
 // A Shift_JIS-2004 or EUC-JIS-2004 text that has lost its JIS X 0213 characters is written the
 // same and reads back as plain Shift_JIS or EUC-JP.
 // Every text written is read back as the reader would read it; bytes that would give another
@@ -63,11 +69,13 @@ enum JisEscape : unsigned {
     JisX0213 = 16,          // ESC $ ( O, P or Q
     OpenAtEnd = 32,         // ends in another set than the one it comes back to
     SetsOverLineEnds = 64,  // a line break inside Japanese: no way back before line ends
+    JisX0213Of2004 = 128,   // ESC $ ( Q for the first plane of JIS X 0213
 };
 
 // The codes a Shift_JIS or EUC-JP file held for characters that have more than one. A file
 // seldom mixes the two codes of one character; one that does keeps the places of the other
-// codes, so that the characters left unedited get their own codes back.
+// codes, so that the characters left unedited get their own codes back. For ISO-2022-JP, the
+// escapes and lines of the file.
 struct FileCodes
 {
     // Each such character the file held, with the code it held most often (a tie: the first
@@ -78,8 +86,11 @@ struct FileCodes
     // are in the text being written: whoever holds them moves them with every edit (edited()).
     QString text;
     std::vector<std::pair<qsizetype, quint32>> exceptions;
-    // For ISO-2022-JP: JisEscape flags.
+    // For ISO-2022-JP: JisEscape flags, and the file as read (its text and its bytes), so that
+    // lines the same as one of its own are written with that line's bytes, escapes and all.
     unsigned escapes = 0;
+    QString jisText;
+    QByteArray jisBytes;
 
     bool isEmpty() const { return usual.empty() && exceptions.empty() && !escapes; }
 
@@ -94,15 +105,20 @@ struct FileCodes
     void restore(qsizetype at, const std::vector<std::pair<qsizetype, quint32>> &places);
 };
 
-// Follows a document's edits for its file's codes, and gives the codes of characters brought
-// back by an undo back to them: an edit that is the very reverse of the last one not yet
-// reversed is taken for its undo. Runs of typing, Delete and BackSpace are one edit each, as
-// the text area's undo takes them.
+// Follows a document's edits for its file's codes, step by step as the text area's undo takes
+// them, and gives the codes of characters brought back by an undo or a redo back to them.
 class CodeKeeper
 {
 public:
-    void edited(FileCodes &codes, qsizetype at, qsizetype removed, qsizetype added);
-    void clear() { edits.clear(); }
+    // What an edit is to the undo history: a step of its own, part of the last step, the last
+    // step undone, the last undone step redone, or a new text with no history.
+    enum class Step { New, Joined, Undone, Redone, Cleared };
+    void edited(FileCodes &codes, qsizetype at, qsizetype removed, qsizetype added, Step step);
+    void clear()
+    {
+        undoable.clear();
+        redoable.clear();
+    }
 
 private:
     struct Edit
@@ -110,7 +126,14 @@ private:
         qsizetype at, removed, added;
         std::vector<std::pair<qsizetype, quint32>> taken;  // counted from at
     };
-    std::vector<Edit> edits;  // oldest first
+    using Edits = std::vector<Edit>;  // one step's, in the order made
+    // How much longer the step made the text.
+    static qsizetype growth(const Edits &step);
+    // Reverses or makes again a step's edits, when they are what the undo or redo changed.
+    static bool undo(FileCodes &codes, Edits &step, qsizetype removed, qsizetype added);
+    static bool redo(FileCodes &codes, Edits &step, qsizetype removed, qsizetype added);
+    std::vector<Edits> undoable;  // oldest first
+    std::vector<Edits> redoable;  // the last undone last
 };
 
 struct DecodedText
