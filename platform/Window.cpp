@@ -518,11 +518,9 @@ void Window::outliveOwner(const QList<QPointer<Window>> &broughtBack)
     waitsForOwner = false;
     takesKeyboardBack = false;
     ownerGone = true;
-    // A window that takes no keyboard (the clock) is never activated: it is mapped and raised
-    // before this window is raised below.
     comingBack.clear();
     for (const QPointer<Window> &window : broughtBack)
-        if (window && window != this && window->takesKeyboard && !comingBack.contains(window))
+        if (window && window != this && !comingBack.contains(window))
             comingBack.append(window);
     attachToOwner();
     // Over whatever the owner's close brought back.
