@@ -8,8 +8,9 @@
 # save prompts each come over the document they ask about; a save prompt stands centred over
 # its document with its whole frame on the screen and comes back when minimised; every window
 # the program shows has its frame on the screen. Also: keys typed into the card's palette after
-# the card was closed stay in the palette; nothing the cat's phrases show covers the cat; the
-# drawing's palette stays above the drawing.
+# the card was closed stay in the palette, which stays above the clock and the cat that close
+# brings back and goes under the windows opened and clicked after; nothing the cat's phrases show
+# covers the cat; the drawing's palette stays above the drawing.
 # Usage: desktop-checks.sh <path of the vede executable>
 set -euo pipefail
 
