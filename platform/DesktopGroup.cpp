@@ -37,4 +37,13 @@ void tellOwner(QWindow &window, QWindow &owner)
     xcb_flush(x11->connection());
 }
 
+void forgetOwner(QWindow &window)
+{
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection() || !window.handle())
+        return;
+    xcb_delete_property(x11->connection(), xcb_window_t(window.winId()), XCB_ATOM_WM_TRANSIENT_FOR);
+    xcb_flush(x11->connection());
+}
+
 } // namespace DesktopGroup

@@ -16,4 +16,8 @@ QWindow *wholeProgram();
 // meanwhile. Does nothing where the platform has no such thing.
 void tellOwner(QWindow &window, QWindow &owner);
 
+// Tells the desktop at once that the shown window is transient for nothing: an ordinary window,
+// which later windows may cover.
+void forgetOwner(QWindow &window);
+
 } // namespace DesktopGroup

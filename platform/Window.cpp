@@ -45,6 +45,10 @@ QHash<const QMetaObject *, QPointer<Window>> &lastOpened()
 
 // The window that has the keyboard, or that the program gave it to last.
 QPointer<Window> keyboardWindow;
+
+// While a window closes: the windows that come to the front meanwhile (the cat and the clock
+// the card's close brings back).
+QList<QPointer<Window>> *broughtBackByClose = nullptr;
 } // namespace
 
 Window::KeyboardStays::KeyboardStays() { ++keyboardStays; }
@@ -185,13 +189,48 @@ void Window::showKeepingKeyboard()
 void Window::toFront()
 {
     WindowRegistry::toFront(this);
-    // A palette whose window closed stays in use: a window shown or activated since, such as
-    // the clock that close brought back, goes under it.
-    if (!ownerGone)
-        for (Window *palette : openWindows())
-            if (palette->ownerGone && palette->isVisible())
-                palette->raise();
+    if (broughtBackByClose) {
+        broughtBackByClose->append(this);
+        return;
+    }
+    passOrphanedPalettes(false);
 }
+
+void Window::passOrphanedPalettes(bool clicked)
+{
+    // A palette whose window closed stays in use above what that close brought back, which
+    // the desktop activates (and raises) only once it has mapped it; any other window shown or
+    // activated since is the user's doing, and the palette goes under it.
+    for (Window *palette : openWindows()) {
+        if (palette == this || !palette->ownerGone)
+            continue;
+        if (palette->comingBack.removeAll(this) > 0 && !clicked) {
+            if (palette->isVisible())
+                palette->raise();
+        } else {
+            palette->stepBack();
+            if (isVisible())
+                raise();
+        }
+    }
+}
+
+// A click in a window the user is already typing into activates nothing; it is the user's
+// turning to it all the same.
+class Window::ClickWatch : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress && event->spontaneous() && watched->isWidgetType())
+            if (auto *window = qobject_cast<Window *>(static_cast<QWidget *>(watched)->window()))
+                window->passOrphanedPalettes(true);
+        return false;
+    }
+};
 
 // ---------------------------------------------------------------- building
 
@@ -380,12 +419,14 @@ void Window::keepAbove(Window &owner)
 {
     keptAbove = &owner;
     ownerGone = false;
+    comingBack.clear();
     const bool shown = isVisible();
     // Mapped again below, the window the user types into takes the keyboard back.
     const bool hadKeyboard = shown && QApplication::activeWindow() == this;
     // The user types into a tool window on the screen: it stays mapped, or the keys typed
     // meanwhile would be lost, and the desktop is told of its new owner once that is shown.
-    if (hadKeyboard && windowHandle() && windowFlags() == wantedFlags()) {
+    if (hadKeyboard && windowHandle()) {
+        applyFlagsMapped();
         if (owner.isVisible()) {
             attachToOwner();
             raise();
@@ -471,15 +512,44 @@ void Window::attachToOwner()
         DesktopGroup::tellOwner(*windowHandle(), *owner);
 }
 
-void Window::outliveOwner()
+void Window::outliveOwner(const QList<QPointer<Window>> &broughtBack)
 {
     keptAbove = nullptr;
     waitsForOwner = false;
     takesKeyboardBack = false;
     ownerGone = true;
+    comingBack.clear();
+    for (const QPointer<Window> &window : broughtBack)
+        if (window && window != this && !comingBack.contains(window))
+            comingBack.append(window);
     attachToOwner();
     // Over whatever the owner's close brought back.
     raise();
+    static QPointer<ClickWatch> watch;
+    if (!watch) {
+        watch = new ClickWatch(qApp);
+        qApp->installEventFilter(watch);
+    }
+}
+
+void Window::stepBack()
+{
+    ownerGone = false;
+    comingBack.clear();
+    // In place: the palette may have the keyboard.
+    applyFlagsMapped();
+    if (QWindow *handle = windowHandle()) {
+        handle->setTransientParent(nullptr);
+        DesktopGroup::forgetOwner(*handle);
+    }
+}
+
+void Window::applyFlagsMapped()
+{
+    const Qt::WindowFlags flags = wantedFlags();
+    overrideWindowFlags(flags);
+    if (QWindow *handle = windowHandle())
+        handle->setFlags(flags);
 }
 
 void Window::Hide()
@@ -571,6 +641,8 @@ void Window::closeAsked()
 void Window::finishClose()
 {
     closing = true;
+    QList<QPointer<Window>> broughtBack;
+    QList<QPointer<Window>> *outer = std::exchange(broughtBackByClose, &broughtBack);
     Dispatch::guarded([this] { Event_Close(); });
     for (const auto &slot : std::as_const(slots_))
         if (slot.control)
@@ -582,11 +654,13 @@ void Window::finishClose()
         modalLoop->exit();
     // Through QWidget::close(), so the application sees its last window go as usual.
     QWidget::close();
+    broughtBackByClose = outer;
     // A palette kept above this window that stays open stays in use: it floats above the
-    // program's windows, the ones this close brought back included.
+    // program's windows, the ones this close brought back included, until the user turns to
+    // another window.
     for (Window *kept : openWindows())
         if (kept->keptAbove == this && kept->isVisible())
-            kept->outliveOwner();
+            kept->outliveOwner(broughtBack);
     deleteLater();
 }
 

@@ -337,9 +337,20 @@ private:
     void finishClose();
     void toFront();
     void attachToOwner();
-    // The window it was kept above closed while it stays open.
-    void outliveOwner();
+    // The window it was kept above closed while it stays open; that close brought back these
+    // windows.
+    void outliveOwner(const QList<QPointer<Window>> &broughtBack);
+    // A palette whose window closed, once the user turns to another window: an ordinary
+    // window again, which later windows cover.
+    void stepBack();
+    // Palettes whose window closed, as this window comes to the front: those it is coming back
+    // under stay above it, the others step back under it. A click always counts as the user's.
+    void passOrphanedPalettes(bool clicked);
+    class ClickWatch;
     Qt::WindowFlags wantedFlags() const;
+    // Gives the window the kind wantedFlags() says without unmapping it: the keys typed into a
+    // window while it is unmapped are lost.
+    void applyFlagsMapped();
     void showKeepingKeyboard();
     int barHeight() const;
     Control *answering(Control::WindowKey key) const;
@@ -381,8 +392,11 @@ private:
     bool takesKeyboard = true;
     // Shown, or told of its owner, once the window it is kept above is.
     bool waitsForOwner = false;
-    // Kept above a window that closed before it: it floats above the program's windows.
+    // Kept above a window that closed before it: it floats above the program's windows until
+    // the user turns to another.
     bool ownerGone = false;
+    // The windows the owner's close brought back that have yet to come to the front.
+    QList<QPointer<Window>> comingBack;
     // Had the keyboard when it was unmapped to wait; takes it again when shown.
     bool takesKeyboardBack = false;
     // Code set the window's left.

@@ -8,8 +8,9 @@
 # save prompts each come over the document they ask about; a save prompt stands centred over
 # its document with its whole frame on the screen and comes back when minimised; every window
 # the program shows has its frame on the screen. Also: keys typed into the card's palette after
-# the card was closed stay in the palette; nothing the cat's phrases show covers the cat; the
-# drawing's palette stays above the drawing.
+# the card was closed stay in the palette, which stays above the clock and the cat that close
+# brings back and goes under the windows opened and clicked after; nothing the cat's phrases show
+# covers the cat; the drawing's palette stays above the drawing.
 # Usage: desktop-checks.sh <path of the vede executable>
 set -euo pipefail
 
@@ -690,3 +691,48 @@ xdotool type --delay 20 "$work/files/red.ppm"
 xdotool key Return
 until_ok "the keyboard back in the card's palette after C1" stays_active "$palette"
 echo "desktop-checks: the palettes' picture dialogs gave the keyboard back to their palettes"
+
+# --- Once the card has closed, its palette is an ordinary window: above the clock and the cat as
+# they come back, under any window the user opens or clicks after that, and keys typed into it
+# at 30 ms still all land.
+# The window is stacked above the card's palette.
+above_palette() { [ "$(stacked_last "$(window ExTools)" "$1")" = b ]; }
+# The window is stacked above the card.
+above_card() { [ "$(stacked_last "$(window Virid-Card)" "$1")" = b ]; }
+close_box "$(window Virid-Card)"
+until_ok "the card to go" lacks_window Virid-Card
+until_ok "the clock and the cat back under the palette" companions_under_palette
+# Opened from the document's menu, then clicked where the palette stood over it.
+ex_item 5       # Virid-Statistics
+until_ok "the statistics window" has_window Virid-Statistics
+statistics=$(window Virid-Statistics)
+geometry "$statistics"
+xdotool mousemove $((X + 200)) $((Y + 70)) click 1
+until_ok "the statistics window above the palette" above_palette "$statistics"
+frames_overlap "$statistics" "$(window ExTools)" || fail "the statistics window does not reach the palette"
+close_box "$statistics"
+until_ok "the statistics window to go" lacks_window Virid-Statistics
+# Typed into the title field: the first key builds a card again, which takes no keyboard.
+palette=$(window ExTools)
+xdotool windowactivate --sync "$palette"
+geometry "$palette"
+xdotool mousemove $((X + 60)) $((Y + 169)) click 1
+until_ok "the palette to take the keyboard" active_is "$palette"
+xdotool key ctrl+a
+xdotool type --delay 30 ABCDEFGH
+printf stale | xclip -selection clipboard
+xdotool key ctrl+a ctrl+c
+until_ok "the title field's text" sh -c '[ "$(xclip -o -selection clipboard)" != stale ]'
+[ "$(field_text)" = ABCDEFGH ] || fail "typed ABCDEFGH into the palette after it stepped back; it reads \"$(field_text)\""
+until_ok "a new card" has_window Virid-Card
+until_ok "the palette above the new card" above_card "$(window ExTools)"
+# Closed again, then the synthesizer opened by the cat's phrase, no click: it comes up above the
+# palette (and below the cat, which keeps the keyboard).
+close_box "$(window Virid-Card)"
+until_ok "the card to go" lacks_window Virid-Card
+until_ok "the clock and the cat back under the palette" companions_under_palette
+cat=$(window ' ')
+until_ok "the cat back to take the keyboard" active_is "$cat"
+say_to_cat RAVIR "RAVIR VOVUR"
+until_ok "the synthesizer above the palette" above_palette "$(window "RAVIR VOVUR")"
+echo "desktop-checks: the palette of the closed card came above the clock and the cat, then went under the windows opened and clicked after; keys typed into it all landed"

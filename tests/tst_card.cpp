@@ -11,6 +11,7 @@
 #include "card/model/CardLayout.h"
 #include "companions/CatWindow.h"
 #include "companions/Clock1.h"
+#include "editor/TextWindow.h"
 #include "editor/model/FormatTables.h"
 #include "platform/FontMap.h"
 #include "support/Documents.h"
@@ -85,6 +86,17 @@ Canvas *canvasOf(PowerWindow &card, CardPicture place)
     return nullptr;
 }
 
+// Counts the times the watched window is hidden.
+struct HideWatch : QObject
+{
+    int hidden = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        hidden += event->type() == QEvent::Hide ? 1 : 0;
+        return false;
+    }
+};
+
 } // namespace
 
 class TestCard : public QObject
@@ -118,6 +130,8 @@ private slots:
     void fieldsTakeTheCardsColour();
     void keysAfterTheCardClosedStayInTheField_data();
     void keysAfterTheCardClosedStayInTheField();
+    void paletteStepsBackOnceTheUserTurnsAway_data();
+    void paletteStepsBackOnceTheUserTurnsAway();
     void exitEndsCardMode_data();
     void exitEndsCardMode();
 
@@ -725,15 +739,7 @@ void TestCard::keysAfterTheCardClosedStayInTheField()
     const QString before = typedInto.Text();
     // A window the desktop unmaps drops the keys typed into it until it is mapped again: the
     // palette stays on the screen, in its own native window, while the new card comes up.
-    struct HideWatch : QObject
-    {
-        int hidden = 0;
-        bool eventFilter(QObject *, QEvent *event) override
-        {
-            hidden += event->type() == QEvent::Hide ? 1 : 0;
-            return false;
-        }
-    } watch;
+    HideWatch watch;
     palette.toolkitWindow().installEventFilter(&watch);
     const WId nativeWindow = palette.toolkitWindow().winId();
 
@@ -756,6 +762,70 @@ void TestCard::keysAfterTheCardClosedStayInTheField()
     QCOMPARE(palette.toolkitWindow().winId(), nativeWindow);
     // The palette belongs to the new card.
     QCOMPARE(palette.toolkitWindow().windowHandle()->transientParent(), fresh->toolkitWindow().windowHandle());
+}
+
+void TestCard::paletteStepsBackOnceTheUserTurnsAway_data()
+{
+    QTest::addColumn<QString>("turn");
+    QTest::newRow("a window opened") << "open";
+    QTest::newRow("another window activated") << "activate";
+    QTest::newRow("a click in the cat brought back") << "click";
+}
+
+void TestCard::paletteStepsBackOnceTheUserTurnsAway()
+{
+    QFETCH(QString, turn);
+    TextWindow &document = defaultDocument(QString());
+    QVERIFY(activate(&document));
+    PowerWindow &card = openCard();
+    ExWindow &palette = *ExWindow::findOpen();
+    QVERIFY(activate(&palette));
+    card.Close();
+    QWidget &paletteWindow = palette.toolkitWindow();
+    CatWindow *cat = CatWindow::findOpen();
+    QVERIFY(cat && Clock1::findOpen());
+    // The desktop activates the cat as it comes back: the palette still floats over it.
+    QVERIFY(activate(cat));
+    QCOMPARE(paletteWindow.windowType(), Qt::Tool);
+
+    // The user turns to another window: the palette is an ordinary window from then on, told
+    // so in place, on the screen in its own native window.
+    HideWatch watch;
+    paletteWindow.installEventFilter(&watch);
+    const WId nativeWindow = paletteWindow.winId();
+    if (turn == "open")
+        openWith(QString());
+    else if (turn == "activate")
+        QVERIFY(activate(&document));
+    else
+        QTest::mouseClick(cat->contentArea(), Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(paletteWindow.windowType(), Qt::Window);
+    QCOMPARE(paletteWindow.windowHandle()->type(), Qt::Window);
+    QVERIFY(!paletteWindow.windowHandle()->transientParent());
+    QVERIFY(palette.Visible());
+
+    // Typed into, it stays so while the card its first key builds comes up, and belongs to it.
+    QVERIFY(activate(&palette));
+    TextField &title = palette.TitleField();
+    title.SetFocus();
+    title.lineEdit()->end(false);
+    const QString before = title.Text();
+    for (const QChar key : QStringLiteral("ABC")) {
+        QWidget *target = QApplication::focusWidget();
+        QVERIFY2(target, "nothing has the keyboard");
+        QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(key), Qt::NoModifier);
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+    QCOMPARE(title.Text(), before + "ABC");
+    PowerWindow *fresh = PowerWindow::findOpen();
+    QVERIFY(fresh);
+    paletteWindow.removeEventFilter(&watch);
+    QCOMPARE(watch.hidden, 0);
+    QCOMPARE(paletteWindow.winId(), nativeWindow);
+    QCOMPARE(paletteWindow.windowType(), Qt::Tool);
+    QCOMPARE(paletteWindow.windowHandle()->type(), Qt::Tool);
+    QCOMPARE(paletteWindow.windowHandle()->transientParent(), fresh->toolkitWindow().windowHandle());
 }
 
 void TestCard::exitEndsCardMode_data()
