@@ -41,6 +41,7 @@ fail() {
 
 # until <what> <command...>: runs the command until it succeeds. The bound only keeps a check
 # that never comes true from running on: a loaded machine may take minutes to start a viewer.
+# A check that reads the desktop is passed as eval '…', so each try reads it again.
 until_ok() {
   local what=$1 until=$((SECONDS + 180))
   shift
@@ -108,7 +109,7 @@ until_ok "the card" has_window Virid-Card
 until_ok "the palette" has_window ExTools
 card=$(window Virid-Card)
 palette=$(window ExTools)
-until_ok "the palette above the card at switch-on" test "$(stacked_last "$card" "$palette")" = b
+until_ok "the palette above the card at switch-on" eval 'test "$(stacked_last "$card" "$palette")" = b'
 
 # The card's frame, title bar and close box, is on the screen.
 read -r left right top _ < <(xprop -id "$card" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
@@ -126,7 +127,7 @@ for click in "${clicks[@]}"; do
   read -r x y menu <<<"$click"
   before=$(user_time)
   xdotool mousemove "$x" "$y" click 1
-  until_ok "the card to take click $((n + 1))" test "$(user_time)" != "$before"
+  until_ok "the card to take click $((n + 1))" eval 'test "$(user_time)" != "$before"'
   [ -z "${menu:-}" ] || xdotool key Escape
   [ "$(stacked_last "$card" "$palette")" = b ] || fail "after click $((n + 1)) at $x,$y the card lies above its palette"
   n=$((n + 1))
@@ -148,17 +149,17 @@ until_ok "the palette to go" lacks_window ExTools
 shown_windows() { xdotool search --onlyvisible --class vede 2>/dev/null | wc -l; }
 before=$(shown_windows)
 xdotool mousemove 70 28 click 1
-until_ok "the Format menu" test "$(shown_windows)" -gt "$before"
+until_ok "the Format menu" eval 'test "$(shown_windows)" -gt "$before"'
 before=$(shown_windows)
 xdotool key Down Down Down Down Right
-until_ok "the Color menu" test "$(shown_windows)" -gt "$before"
+until_ok "the Color menu" eval 'test "$(shown_windows)" -gt "$before"'
 xdotool key Down Return
 until_ok "the palette built again" has_window ExTools
 palette=$(window ExTools)
-until_ok "the rebuilt palette above the card" test "$(stacked_last "$card" "$palette")" = b
+until_ok "the rebuilt palette above the card" eval 'test "$(stacked_last "$card" "$palette")" = b'
 before=$(user_time)
 xdotool mousemove 400 300 click 1
-until_ok "the card to take the click" test "$(user_time)" != "$before"
+until_ok "the card to take the click" eval 'test "$(user_time)" != "$before"'
 [ "$(stacked_last "$card" "$palette")" = b ] || fail "after a click on the card the rebuilt palette lies under it"
 echo "desktop-checks: the palette built again from the Format menu stayed above the card"
 
@@ -169,7 +170,7 @@ until_ok "the card to go" lacks_window Virid-Card
 geometry "$palette"
 # The title field, the palette's first.
 xdotool mousemove $((X + 60)) $((Y + 169)) click 1
-until_ok "the palette to take the keyboard" test "$(active)" = "$((palette))"
+until_ok "the palette to take the keyboard" eval 'test "$(active)" = "$((palette))"'
 xdotool key End A
 until_ok "a new card" has_window Virid-Card
 for key in B C; do
@@ -184,7 +185,7 @@ palette=$(window ExTools)
 [ "$(stacked_last "$card" "$palette")" = b ] || fail "the new card lies above the palette"
 before=$(user_time)
 xdotool mousemove 300 500 click 1
-until_ok "the new card to take the click" test "$(user_time)" != "$before"
+until_ok "the new card to take the click" eval 'test "$(user_time)" != "$before"'
 [ "$(stacked_last "$card" "$palette")" = b ] || fail "after a click on the new card it lies above the palette"
 echo "desktop-checks: keys typed after the card closed stayed in the palette, above the new card"
 
@@ -222,7 +223,7 @@ for field in 169:title 205:main 239:credit 169:title; do
   {
     geometry "$(window ExTools)"
     xdotool mousemove $((X + 60)) $((Y + ${field%%:*})) click 1
-    until_ok "the palette to take the keyboard" test "$(active)" = "$(($(window ExTools)))"
+    until_ok "the palette to take the keyboard" eval 'test "$(active)" = "$(($(window ExTools)))"'
     xdotool key ctrl+a BackSpace
     close_box "$(window Virid-Card)"
     until_ok "the card to go" lacks_window Virid-Card
@@ -231,7 +232,7 @@ for field in 169:title 205:main 239:credit 169:title; do
     has_window Virid-Clock && has_window ' ' || fail "the clock and the cat did not come back"
     geometry "$(window ExTools)"
     xdotool mousemove $((X + 60)) $((Y + ${field%%:*})) click 1
-    until_ok "the palette to take the keyboard (${field#*:})" test "$(active)" = "$(($(window ExTools)))"
+    until_ok "the palette to take the keyboard (${field#*:})" eval 'test "$(active)" = "$(($(window ExTools)))"'
     xdotool type --delay 30 ABCDEFGH
     printf stale | xclip -selection clipboard
     xdotool key ctrl+a ctrl+c
@@ -257,8 +258,8 @@ doc_x=$X doc_y=$Y
 document_time() { xprop -id "$document" _NET_WM_USER_TIME | awk '{print $NF}'; }
 before=$(document_time)
 xdotool mousemove $((doc_x + 20)) $((doc_y + 200)) click 1
-until_ok "the document to take the click" test "$(document_time)" != "$before"
-until_ok "the document to take the keyboard" test "$(active)" = "$((document))"
+until_ok "the document to take the click" eval 'test "$(document_time)" != "$before"'
+until_ok "the document to take the keyboard" eval 'test "$(active)" = "$((document))"'
 [ "$(stacked_last "$document" "$clock")" = b ] || fail "after a click on the document the clock lies under it"
 geometry "$clock"
 xmessage -geometry 400x300+$((X - 50))+$((Y - 20)) -title other-program "another program" &
@@ -266,7 +267,7 @@ pids+=($!)
 until_ok "another program's window" has_window other-program
 other=$(window other-program)
 xdotool windowactivate "$other"
-until_ok "another program's window on top" test "$(stacked_last "$clock" "$other")" = b
+until_ok "another program's window on top" eval 'test "$(stacked_last "$clock" "$other")" = b'
 kill "${pids[-1]}"
 until_ok "another program's window to go" lacks_window other-program
 echo "desktop-checks: the clock stayed above the document and went under another program's window"
@@ -277,7 +278,7 @@ until_ok "the clock to go" lacks_window Virid-Clock
 geometry "$cat"
 # The entry lies near the bottom of the cat's window.
 xdotool mousemove $((X + 100)) $((Y + HEIGHT - 22)) click 1
-until_ok "the cat to take the keyboard" test "$(active)" = "$((cat))"
+until_ok "the cat to take the keyboard" eval 'test "$(active)" = "$((cat))"'
 xdotool key ctrl+a BackSpace
 # The Japanese letters get keys of their own before any is typed: xdotool would otherwise remap
 # a key for each letter as it types it, and a program reading the keys late can see the key
@@ -338,7 +339,7 @@ for phrase in WEB:Virid-Browser "RAVIR:RAVIR VOVUR"; do
   until_ok "$tool to go" lacks_window "$tool"
   geometry "$cat"
   xdotool mousemove $((X + 100)) $((Y + HEIGHT - 22)) click 1
-  until_ok "the cat to take the keyboard" test "$(active)" = "$((cat))"
+  until_ok "the cat to take the keyboard" eval 'test "$(active)" = "$((cat))"'
 done
 echo "desktop-checks: the calculator and the clock stood beside the cat, the viewer and the synthesizer below it"
 
@@ -351,7 +352,7 @@ close_box "$(window Virid-Browser)"
 until_ok "the viewer to go" lacks_window Virid-Browser
 geometry "$cat"
 xdotool mousemove $((X + 100)) $((Y + HEIGHT - 22)) click 1
-until_ok "the cat to take the keyboard" test "$(active)" = "$((cat))"
+until_ok "the cat to take the keyboard" eval 'test "$(active)" = "$((cat))"'
 xprop -root -spy _NET_ACTIVE_WINDOW >"$work/active.log" &
 pids+=($!)
 xdotool key End
@@ -370,7 +371,7 @@ for tool in "RAVIR VOVUR" Virid-Browser; do
 done
 geometry "$cat"
 xdotool mousemove $((X + 100)) $((Y + HEIGHT - 22)) click 1
-until_ok "the cat to take the keyboard" test "$(active)" = "$((cat))"
+until_ok "the cat to take the keyboard" eval 'test "$(active)" = "$((cat))"'
 echo "desktop-checks: keys typed while a viewer came up again stayed in the cat's entry"
 
 # --- A phrase whose window sends the cat away: that window takes the keyboard.
@@ -379,7 +380,7 @@ xdotool type --delay 60 '回帰分析'
 xdotool key Return
 until_ok "the statistics window" has_window Virid-Statistics
 until_ok "the cat to go" lacks_window ' '
-until_ok "the statistics window to take the keyboard" test "$(active)" = "$(($(window Virid-Statistics)))"
+until_ok "the statistics window to take the keyboard" eval 'test "$(active)" = "$(($(window Virid-Statistics)))"'
 echo "desktop-checks: the statistics window took the keyboard from the cat it sent away"
 
 # --- The drawing's palette stays above the drawing, also when brought back after its close box.
@@ -387,10 +388,10 @@ xdotool windowactivate --sync "$document"
 geometry "$document"
 before=$(shown_windows)
 xdotool mousemove $((X + 177)) $((Y + 10)) click 1      # Ex-functions
-until_ok "the Ex-functions menu" test "$(shown_windows)" -gt "$before"
+until_ok "the Ex-functions menu" eval 'test "$(shown_windows)" -gt "$before"'
 xdotool mousemove $((X + 195)) $((Y + 121)) click 1     # Virid-Draw
 # The size dialog has no title; the cat, which has none either, is away.
-until_ok "the size dialog" test "$(xdotool getactivewindow getwindowname)" = " "
+until_ok "the size dialog" eval 'test "$(xdotool getactivewindow getwindowname)" = " "'
 xdotool key Return
 until_ok "the drawing" has_window Virid-Draw
 until_ok "the palette" has_window Tools
@@ -401,12 +402,12 @@ tools=$(window Tools)
 document_then_drawing() {
   geometry "$document"
   xdotool mousemove $((X + 20)) $((Y + 200)) click 1
-  until_ok "the document to take the keyboard" test "$(active)" = "$((document))"
+  until_ok "the document to take the keyboard" eval 'test "$(active)" = "$((document))"'
   local top
   read -r _ _ top _ < <(xprop -id "$drawing" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
   geometry "$drawing"
   xdotool mousemove $((X + 60)) $((Y - top / 2)) click 1
-  until_ok "the drawing to take the keyboard" test "$(active)" = "$((drawing))"
+  until_ok "the drawing to take the keyboard" eval 'test "$(active)" = "$((drawing))"'
 }
 document_then_drawing
 [ "$(stacked_last "$drawing" "$tools")" = b ] || fail "after a click on its title bar the drawing lies above its palette"
@@ -535,7 +536,7 @@ until_ok "the cat back" has_window ' '
 cat=$(window ' ')
 geometry "$cat"
 xdotool mousemove $((X + 100)) $((Y + HEIGHT - 22)) click 1
-until_ok "the cat to take the keyboard" test "$(active)" = "$((cat))"
+until_ok "the cat to take the keyboard" eval 'test "$(active)" = "$((cat))"'
 xdotool key ctrl+a BackSpace
 # 関数 on the keys 回帰 had, which are typed no more.
 xmodmap -e "keycode ${free[4]} = U95A2" -e "keycode ${free[5]} = U6570"
