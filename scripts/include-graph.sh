@@ -294,7 +294,7 @@ awk -F'\t' 'FILENAME == ARGV[1] { first[$2] = 1; next } $5 == "header" && !($1 i
 # until none is left.
 while :; do
   read_trees
-  awk -F'\t' -v repo="$repo/" -v build="$build/" '
+  awk -v repo="$repo/" -v build="$build/" '
     function key(f) { sub(/^.*\//, "", f); sub(/\.d$/, "", f); gsub(/%/, "/", f); return f }
     FILENAME == ARGV[1] { split($0, a, "\t"); real[a[1]] = a[2]; next }
     FILENAME == ARGV[2] { split($0, a, "\t"); done[a[1]] = 1; line[a[1]] = $0; next }
