@@ -29,9 +29,11 @@
 #   windows  (--windows) <header><TAB><line><TAB><its source line> for every class built on
 #            Window outside platform/, the document window (TextWindow) aside: each class clang
 #            finds deriving from Window, template instantiations and classes a macro makes
-#            among them, in every file the program compiles that reaches platform/Window.h (with
-#            its compile command) and in the program's headers no compiled file reaches (read
-#            together, with their target's flags: headers that do not compile together fail).
+#            among them, in every file the program compiles outside platform/ that reaches
+#            platform/Window.h, with its compile command (a file of platform/ that sees such a
+#            class reaches outside platform/, which check-layers fails), and in the program's
+#            headers no compiled file reaches (read together, with their target's flags); a file
+#            clang does not compile fails.
 # Needs no build; scripts/include-pairs.sh and scripts/check-layers.sh read it.
 set -euo pipefail
 start=$PWD
@@ -371,9 +373,9 @@ mkdir -p "$keep"
 cp "$tmp/files" "$keep/files"
 [ $windows = 1 ] || exit 0
 
-# Tool windows: the classes clang sees built on Window, in the files the program compiles that
-# reach the window base, each with its command, and in the headers of the program's targets that
-# no compiled file reaches, read together, one unit per target.
+# Tool windows: the classes clang sees built on Window, in the files the program compiles outside
+# platform/ that reach the window base, each with its command, and in the headers of the
+# program's targets that no compiled file reaches, read together, one unit per target.
 matcher='m cxxRecordDecl(isDefinition(), isDerivedFrom(cxxRecordDecl(hasName("::Window"))), unless(hasName("::TextWindow"))).bind("window")'
 # windows_of <clang-query output>: "<real path>:<line>" of each window class it binds.
 windows_of() {
