@@ -59,6 +59,13 @@ if [ -z "$qt_root" ] || [ ! -d "$qt_root/QtWidgets" ]; then
   exit 1
 fi
 
+for tool in jq ninja g++ $([ $windows = 0 ] || echo clang-query); do
+  if ! command -v "$tool" > /dev/null; then
+    echo "include-graph: $tool not found (scripts/install-deps.sh installs it)" >&2
+    exit 1
+  fi
+done
+
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
