@@ -34,7 +34,8 @@
 #            class reaches outside platform/, which check-layers fails), and in the program's
 #            headers no compiled file reaches (read together, with their target's flags); a file
 #            clang does not compile fails.
-# Needs no build; scripts/include-pairs.sh and scripts/check-layers.sh read it.
+# Without a build folder it needs no build. scripts/include-pairs.sh and scripts/check-layers.sh
+# read it.
 set -euo pipefail
 start=$PWD
 cd "$(dirname "$0")/.."
