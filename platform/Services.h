@@ -1,7 +1,9 @@
 #pragma once
 
-// The program's only door to outside services. Each service is a small interface with a real
-// backend (the default) and a fake that tests install with Services::set*().
+// The doors to the outside services that tests fake: each service is a small interface with a
+// real backend (the default) and a fake that tests install with Services::set*(). The web viewer
+// (platform/HTMLViewer), the random source (platform/model/Random.h) and start-up's report that
+// it has settled (app/Startup.cpp reads the clock) have doors of their own.
 
 #include <QColor>
 #include <QDateTime>

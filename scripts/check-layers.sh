@@ -6,12 +6,14 @@
 #   only itself, platform/ itself and platform/model/, a model file (platform/model/,
 #   <folder>/model/) only the model/ folders, and neither of the model layers a widget header;
 # - a file included by a path relative to the including file.
-# The program is what the build compiles (scripts/include-graph.sh: each file of the program's
-# targets, with its compile command), and a file's layer is its folder's and, for a file of a
-# target, its library's: both must allow what it reaches. The first two read the includes as the
-# compiler finds them, so no spelling of an include hides where it lands; the widget headers'
-# spellings are searched too, as the compiler does not open again a header that the file already
-# reached through platform/. Tests and benchmarks are no target of the program and are not checked.
+# The program is what the build compiles (scripts/include-graph.sh: each file the build compiles
+# into the program, with its compile command, and each header of its targets or reached by its
+# files, listed or not), and a file's layer is its folder's and, for a file of a target, its
+# library's (the one whose link takes its object): both must allow what it reaches. The first two
+# read what the compiler's dependency list names, so no spelling of an include, forced include or
+# condition hides where it lands; the widget headers' spellings are searched too, as the compiler
+# does not open again a header that the file already reached through platform/. Tests and
+# benchmarks are no target of the program and are not checked.
 #   scripts/check-layers.sh [<build folder>]   (without one, a configure into a temporary folder)
 set -euo pipefail
 # A build folder named from where the command runs.

@@ -8,9 +8,10 @@
 # - A circle is drawn from the files' own includes, the edges of their include trees (taking every
 #   header a file reaches would join all folders through platform/).
 # - app/ and tool windows count where they are reached, through any chain of includes.
-# - A tool window is a class built on Window, through any base (WindowClass<W>, TwoFieldRunner<W>,
-#   an alias ...), as the compiler sees the classes of the headers the program includes; the
-#   document window (the class TextWindow: the runners open their output in it) aside.
+# - A tool window is a class built on Window outside platform/ (through a base, an alias, a
+#   template's instantiation or a macro), as clang sees the classes of each file the program
+#   compiles (scripts/include-graph.sh --windows); the document window (the class TextWindow: the
+#   runners open their output in it) aside.
 #   scripts/include-pairs.sh          the figures (the pairs leave platform/ out: all include it)
 #   scripts/include-pairs.sh -v       the figures and the pairs, circles and files behind them
 #   scripts/include-pairs.sh --check  fails on a circle of folders, on app/ reached from outside it
@@ -27,7 +28,7 @@ mode=
 if [ "${1:-}" = "-v" ] || [ "${1:-}" = "--check" ]; then mode=$1; shift; fi
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-scripts/include-graph.sh --out "$tmp" "$@" > "$tmp/graph"
+scripts/include-graph.sh --out "$tmp" --windows "$@" > "$tmp/graph"
 graph=$(cat "$tmp/graph")
 
 # "<folder>/model" or the top folder.

@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  g++ cmake ninja-build pkg-config
+  g++ cmake ninja-build pkg-config clang-tools jq
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-webengine-dev-tools
   libqt6webenginewidgets6 libqt6printsupport6 qt6-image-formats-plugins qt6-qpa-plugins libgl-dev
   libfluidsynth-dev fluid-soundfont-gm libxcb1-dev
