@@ -218,6 +218,15 @@ palette_uncovered() {
 }
 companions_under_palette() { has_window Virid-Clock && has_window ' ' && palette_uncovered; }
 field_text() { xclip -o -selection clipboard 2>/dev/null; }
+# type_and_read <field>: types ABCDEFGH at typing speed into the field that has the keyboard and
+# fails unless the field reads just that.
+type_and_read() {
+  xdotool type --delay 30 ABCDEFGH
+  printf stale | xclip -selection clipboard
+  xdotool key ctrl+a ctrl+c
+  until_ok "the text of the $1" sh -c '[ "$(xclip -o -selection clipboard)" != stale ]'
+  [ "$(field_text)" = ABCDEFGH ] || fail "typed ABCDEFGH into the $1; it reads \"$(field_text)\""
+}
 # Each field once, the title again: the keys were lost at every try before.
 for field in 169:title 205:main 239:credit 169:title; do
   {
@@ -233,11 +242,7 @@ for field in 169:title 205:main 239:credit 169:title; do
     geometry "$(window ExTools)"
     xdotool mousemove $((X + 60)) $((Y + ${field%%:*})) click 1
     until_ok "the palette to take the keyboard (${field#*:})" eval 'test "$(active)" = "$(($(window ExTools)))"'
-    xdotool type --delay 30 ABCDEFGH
-    printf stale | xclip -selection clipboard
-    xdotool key ctrl+a ctrl+c
-    until_ok "the ${field#*:} field's text" sh -c '[ "$(xclip -o -selection clipboard)" != stale ]'
-    [ "$(field_text)" = ABCDEFGH ] || fail "typed ABCDEFGH into the ${field#*:} field after the card closed; it reads \"$(field_text)\""
+    type_and_read "${field#*:} field after the card closed"
     until_ok "a new card" has_window Virid-Card
   }
 done
@@ -720,11 +725,7 @@ geometry "$palette"
 xdotool mousemove $((X + 60)) $((Y + 169)) click 1
 until_ok "the palette to take the keyboard" active_is "$palette"
 xdotool key ctrl+a
-xdotool type --delay 30 ABCDEFGH
-printf stale | xclip -selection clipboard
-xdotool key ctrl+a ctrl+c
-until_ok "the title field's text" sh -c '[ "$(xclip -o -selection clipboard)" != stale ]'
-[ "$(field_text)" = ABCDEFGH ] || fail "typed ABCDEFGH into the palette after it stepped back; it reads \"$(field_text)\""
+type_and_read "palette's title field after it stepped back"
 until_ok "a new card" has_window Virid-Card
 until_ok "the palette above the new card" above_card "$(window ExTools)"
 # Closed again, then the synthesizer opened by the cat's phrase, no click: it comes up above the

@@ -14,6 +14,7 @@
 #include "editor/TextWindow.h"
 #include "editor/model/FormatTables.h"
 #include "platform/FontMap.h"
+#include "support/Checks.h"
 #include "support/Documents.h"
 #include "support/Fakes.h"
 #include "support/WindowDriving.h"
@@ -47,6 +48,19 @@ void resizeCard(PowerWindow &card, QSize size)
 QImage shot(PowerWindow &card)
 {
     return card.contentArea()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// Each key goes where the keyboard is at that moment, the platform's own work done between keys.
+bool typeWhereTheKeyboardIs(const QString &keys)
+{
+    for (const QChar key : keys) {
+        QWidget *target = QApplication::focusWidget();
+        HELPER_VERIFY2(target, "nothing has the keyboard");
+        QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(key), Qt::NoModifier);
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+    return true;
 }
 
 bool near(QColor a, QColor b, int tolerance = 12)
@@ -743,15 +757,8 @@ void TestCard::keysAfterTheCardClosedStayInTheField()
     palette.toolkitWindow().installEventFilter(&watch);
     const WId nativeWindow = palette.toolkitWindow().winId();
 
-    // Each key goes where the keyboard is at that moment, the platform's own work done between
-    // keys. The first builds a new card, which takes no keyboard.
-    for (const QChar key : QStringLiteral("ABC")) {
-        QWidget *target = QApplication::focusWidget();
-        QVERIFY2(target, "nothing has the keyboard");
-        QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(key), Qt::NoModifier);
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
-    }
+    // The first key builds a new card, which takes no keyboard.
+    QVERIFY(typeWhereTheKeyboardIs(QStringLiteral("ABC")));
     QCOMPARE(typedInto.Text(), before + "ABC");
     PowerWindow *fresh = PowerWindow::findOpen();
     QVERIFY(fresh);
@@ -810,13 +817,7 @@ void TestCard::paletteStepsBackOnceTheUserTurnsAway()
     title.SetFocus();
     title.lineEdit()->end(false);
     const QString before = title.Text();
-    for (const QChar key : QStringLiteral("ABC")) {
-        QWidget *target = QApplication::focusWidget();
-        QVERIFY2(target, "nothing has the keyboard");
-        QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(key), Qt::NoModifier);
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
-    }
+    QVERIFY(typeWhereTheKeyboardIs(QStringLiteral("ABC")));
     QCOMPARE(title.Text(), before + "ABC");
     PowerWindow *fresh = PowerWindow::findOpen();
     QVERIFY(fresh);
