@@ -33,12 +33,6 @@ QStringList entries(const QString &folder)
     return names;
 }
 
-dev_t deviceOf(const QString &path)
-{
-    struct stat info {};
-    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_dev : dev_t(0);
-}
-
 mode_t modeOf(const QString &path)
 {
     struct stat info {};
@@ -117,20 +111,13 @@ void TestAtomicWrite::writesInTheFolderTheSystemResolves()
     QVERIFY(disk.isValid());
     std::optional<QTemporaryDir> memory;
     if (otherFileSystem) {
-        if (!QFileInfo(QStringLiteral("/dev/shm")).isDir()
-            || deviceOf(QStringLiteral("/dev/shm")) == deviceOf(disk.path()))
+        memory = folderOnAnotherFileSystem(disk.path(), QStringLiteral("tst_atomicwrite"));
+        if (!memory)
             QSKIP("needs /dev/shm on a file system other than the temporary folder's");
-        memory.emplace(QStringLiteral("/dev/shm/tst_atomicwrite-XXXXXX"));
-        QVERIFY(memory->isValid());
-        QVERIFY(deviceOf(memory->path()) != deviceOf(disk.path()));
     }
     const QString linkFolder = otherFileSystem ? memory->path() : disk.filePath(QStringLiteral("decoy"));
-    QVERIFY(QDir().mkpath(linkFolder));
     const QString real = disk.filePath(QStringLiteral("real"));
-    QVERIFY(QDir().mkpath(real + QStringLiteral("/sub")));
-    QVERIFY(QFile::link(real + QStringLiteral("/sub"), linkFolder + QStringLiteral("/lnk")));
-    QVERIFY(writeFile(linkFolder + QStringLiteral("/x.txt"), "DECOY\n"));
-    QVERIFY(writeFile(real + QStringLiteral("/x.txt"), "REAL\n"));
+    QVERIFY(makeNameThroughLink(linkFolder, real));
 
     MadeIn madeBesideDecoy(linkFolder);
     QVERIFY(madeBesideDecoy.watching());

@@ -1073,17 +1073,11 @@ void TestDocuments::saveWritesTheFileTheSystemNames()
     QString folder = disk.path();   // where the file is, as the system resolves it
     QStringList kept;               // what that folder holds
     if (throughLink) {
-        struct stat shm {}, here {};
-        if (::stat("/dev/shm", &shm) != 0 || ::stat(QFile::encodeName(disk.path()).constData(), &here) != 0
-            || shm.st_dev == here.st_dev)
+        memory = folderOnAnotherFileSystem(disk.path(), QStringLiteral("tst_documents"));
+        if (!memory)
             QSKIP("needs /dev/shm on a file system other than the temporary folder's");
-        memory.emplace(QStringLiteral("/dev/shm/tst_documents-XXXXXX"));
-        QVERIFY(memory->isValid());
         folder = disk.filePath("real");
-        QVERIFY(QDir().mkpath(folder + "/sub"));
-        QVERIFY(QFile::link(folder + "/sub", memory->filePath("lnk")));
-        QVERIFY(writeFile(memory->filePath("x.txt"), "DECOY\n"));
-        QVERIFY(writeFile(folder + "/x.txt", "REAL\n"));
+        QVERIFY(makeNameThroughLink(memory->path(), folder));
         path = memory->filePath("lnk/../x.txt");
         kept = QStringList{"sub", "x.txt"};
     } else {

@@ -4,6 +4,7 @@
 #include "support/WindowDriving.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QImageWriter>
@@ -11,6 +12,8 @@
 
 #include <algorithm>
 #include <iterator>
+
+#include <sys/stat.h>
 
 QByteArray readFile(const QString &path)
 {
@@ -28,6 +31,29 @@ bool writeFile(const QString &path, const QByteArray &bytes, bool executable)
 }
 
 bool writeExecutable(const QString &path, const QByteArray &text) { return writeFile(path, text, true); }
+
+std::optional<QTemporaryDir> folderOnAnotherFileSystem(const QString &beside, const QString &prefix)
+{
+    const auto deviceOf = [](const QString &path) {
+        struct stat info {};
+        return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_dev : dev_t(0);
+    };
+    const QString memory = QStringLiteral("/dev/shm");
+    if (deviceOf(memory) == 0 || deviceOf(memory) == deviceOf(beside))
+        return std::nullopt;
+    std::optional<QTemporaryDir> folder(std::in_place, memory + u'/' + prefix + QStringLiteral("-XXXXXX"));
+    if (!folder->isValid())
+        return std::nullopt;
+    return folder;
+}
+
+bool makeNameThroughLink(const QString &linkFolder, const QString &real)
+{
+    return QDir().mkpath(linkFolder) && QDir().mkpath(real + QStringLiteral("/sub"))
+        && QFile::link(real + QStringLiteral("/sub"), linkFolder + QStringLiteral("/lnk"))
+        && writeFile(linkFolder + QStringLiteral("/x.txt"), "DECOY\n")
+        && writeFile(real + QStringLiteral("/x.txt"), "REAL\n");
+}
 
 TextWindow &defaultDocument(const QString &text)
 {

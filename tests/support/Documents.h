@@ -5,6 +5,9 @@
 #include <QByteArray>
 #include <QImageIOHandler>
 #include <QString>
+#include <QTemporaryDir>
+
+#include <optional>
 
 class TextWindow;
 
@@ -14,6 +17,14 @@ QByteArray readFile(const QString &path);
 // the file could not be written whole. Check it: QVERIFY(writeFile(...)).
 [[nodiscard]] bool writeFile(const QString &path, const QByteArray &bytes, bool executable = false);
 [[nodiscard]] bool writeExecutable(const QString &path, const QByteArray &text);
+
+// A folder in memory (/dev/shm, "<prefix>-XXXXXX") on a file system other than the one holding
+// `beside`; none where the machine has no such file system.
+std::optional<QTemporaryDir> folderOnAnotherFileSystem(const QString &beside, const QString &prefix);
+// A name that the system reads through a link and "..": <linkFolder>/lnk names <real>/sub, so
+// <linkFolder>/lnk/../x.txt is <real>/x.txt ("REAL\n"), not the decoy <linkFolder>/x.txt
+// ("DECOY\n"). Makes both folders as needed; false when something could not be made.
+[[nodiscard]] bool makeNameThroughLink(const QString &linkFolder, const QString &real);
 
 // The default document window (the implicit instance) holding text, unchanged.
 TextWindow &defaultDocument(const QString &text);
