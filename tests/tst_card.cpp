@@ -16,6 +16,7 @@
 #include "platform/FontMap.h"
 #include "support/Checks.h"
 #include "support/Documents.h"
+#include "support/EventLoop.h"
 #include "support/Fakes.h"
 #include "support/WindowDriving.h"
 
@@ -431,7 +432,8 @@ void TestCard::frameAtTheScreensCorner()
     PowerWindow &card = openCard();
     // The frame, title bar and close box included, starts at the screen's corner.
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    QTRY_COMPARE(card.toolkitWindow().frameGeometry().topLeft(), area.topLeft());
+    QVERIFY(waitUntil([&] { return card.toolkitWindow().frameGeometry().topLeft() == area.topLeft(); }));
+    QCOMPARE(card.toolkitWindow().frameGeometry().topLeft(), area.topLeft());
     QVERIFY(card.Top() > area.top());
 }
 

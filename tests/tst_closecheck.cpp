@@ -10,6 +10,7 @@
 #include "platform/model/FileTypes.h"
 #include "statistics/C2Window.h"
 #include "support/Documents.h"
+#include "support/EventLoop.h"
 #include "support/Fakes.h"
 
 #include <QCloseEvent>
@@ -610,7 +611,7 @@ void TestCloseCheck::quitWithTwoChangedDocumentsAsksTwice()
     fakes->dialogs->saveAnswers << pathB;
     // The window with a file is in front; each answer still saves the window it was asked for.
     withFile.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&withFile));
+    QVERIFY(QTest::qWaitForWindowActive(&withFile, hangGuardMs));
 
     PromptAnswerer answerer({Answer::ClickSave, Answer::ClickSave});
     quit(*app);

@@ -9,9 +9,10 @@
 #include "editor/model/TextCodec.h"
 #include "platform/FontMap.h"
 #include "platform/model/FileTypes.h"
-#include "support/Documents.h"
-#include "support/Fakes.h"
 #include "support/Checks.h"
+#include "support/Documents.h"
+#include "support/EventLoop.h"
+#include "support/Fakes.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -67,7 +68,7 @@ bool activate(Window &window)
 {
     window.Show();
     window.activateWindow();
-    HELPER_VERIFY(QTest::qWaitForWindowActive(&window));
+    HELPER_VERIFY(QTest::qWaitForWindowActive(&window, hangGuardMs));
     HELPER_COMPARE(Window::frontmost(), &window);
     return true;
 }

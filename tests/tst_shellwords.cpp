@@ -1,6 +1,8 @@
 #include "platform/model/PageSetupText.h"
 #include "platform/model/ShellWords.h"
 
+#include "support/EventLoop.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -153,9 +155,9 @@ void TestShellWords::slashesAsTheShellWrites()
     bash.setProcessEnvironment(environment);
     bash.setWorkingDirectory(dir.path());
     bash.start(QStringLiteral("bash"), {QStringLiteral("-c"), QStringLiteral("printf '%s\\n' ") + field});
-    if (!bash.waitForStarted())
+    if (!bash.waitForStarted(hangGuardMs))
         QSKIP("needs bash");
-    QVERIFY(bash.waitForFinished(120000));
+    QVERIFY(bash.waitForFinished(hangGuardMs));
     QCOMPARE(bash.exitCode(), 0);
     const QStringList shell = QString::fromUtf8(bash.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
     QVERIFY(!shell.isEmpty());

@@ -1,6 +1,7 @@
 #include "editor/model/DocumentFile.h"
 #include "editor/model/TextCodec.h"
 #include "support/Documents.h"
+#include "support/EventLoop.h"
 
 #include <QDir>
 #include <QProcess>
@@ -63,11 +64,11 @@ QByteArray iconvBytes(const QString &text, const char *encoding)
     QProcess iconv;
     iconv.start(QStringLiteral("iconv"), {QStringLiteral("-f"), QStringLiteral("UTF-8"),
                                           QStringLiteral("-t"), QString::fromLatin1(encoding)});
-    if (!iconv.waitForStarted())
+    if (!iconv.waitForStarted(hangGuardMs))
         return QByteArray();
     iconv.write(text.toUtf8());
     iconv.closeWriteChannel();
-    if (!iconv.waitForFinished() || iconv.exitStatus() != QProcess::NormalExit || iconv.exitCode())
+    if (!iconv.waitForFinished(hangGuardMs) || iconv.exitStatus() != QProcess::NormalExit || iconv.exitCode())
         return QByteArray();
     return iconv.readAllStandardOutput();
 }
@@ -914,10 +915,10 @@ void TestTextCodec::iso2022JpWritesWithinItsSets()
         QProcess iconv;
         iconv.start(QStringLiteral("iconv"), {QStringLiteral("-f"), QStringLiteral("ISO-2022-JP"),
                                               QStringLiteral("-t"), QStringLiteral("UTF-8")});
-        QVERIFY(iconv.waitForStarted());
+        QVERIFY(iconv.waitForStarted(hangGuardMs));
         iconv.write(written.bytes);
         iconv.closeWriteChannel();
-        QVERIFY(iconv.waitForFinished());
+        QVERIFY(iconv.waitForFinished(hangGuardMs));
         QCOMPARE(iconv.exitCode(), 0);
         QCOMPARE(QString::fromUtf8(iconv.readAllStandardOutput()), text);
     }
