@@ -4,13 +4,21 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include <cerrno>
+#include <csignal>
+#include <functional>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/inotify.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace AtomicWrite {
@@ -38,6 +46,114 @@ mode_t modeOf(const QString &path)
     struct stat info {};
     ::stat(QFile::encodeName(path).constData(), &info);
     return info.st_mode & 07777;
+}
+
+struct stat statOf(const QString &path)
+{
+    struct stat info {};
+    ::stat(QFile::encodeName(path).constData(), &info);
+    return info;
+}
+
+bool changeOwner(const QString &path, uid_t user, gid_t group, mode_t mode)
+{
+    const QByteArray name = QFile::encodeName(path);
+    return ::chown(name.constData(), user, group) == 0 && ::chmod(name.constData(), mode) == 0;
+}
+
+// Ids no account on the machine needs to have: the system takes any number.
+constexpr uid_t User = 48101;
+constexpr uid_t OtherUser = 48102;
+constexpr gid_t UserGroup = 48101;
+constexpr gid_t OtherGroup = 48102;
+constexpr gid_t SharedGroup = 48150;
+
+// Runs work in a child process and brings back what write() answered there. The child ends
+// within ten seconds or is killed, and its row fails.
+AtomicWrite::Result inChild(const std::function<AtomicWrite::Result()> &work)
+{
+    int channel[2];
+    if (::pipe(channel) != 0)
+        return {Status::CannotOpen, QStringLiteral("<no pipe>")};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        const AtomicWrite::Result written = work();
+        const QByteArray answer = QByteArray::number(int(written.status)) + ' ' + written.errorText.toUtf8();
+        ::_exit(::write(channel[1], answer.constData(), size_t(answer.size())) == answer.size() ? 0 : 4);
+    }
+    ::close(channel[1]);
+    QByteArray answer;
+    for (int waited = 0; waited < 200; ++waited) {
+        int status = 0;
+        if (::waitpid(child, &status, WNOHANG) == child) {
+            char buffer[4096];
+            ssize_t n;
+            while ((n = ::read(channel[0], buffer, sizeof buffer)) > 0)
+                answer.append(buffer, n);
+            ::close(channel[0]);
+            const qsizetype space = answer.indexOf(' ');
+            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || space < 0)
+                return {Status::CannotOpen, QStringLiteral("<the child ended with %1>").arg(status)};
+            return {Status(answer.left(space).toInt()), QString::fromUtf8(answer.mid(space + 1))};
+        }
+        QThread::msleep(50);
+    }
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ::close(channel[0]);
+    return {Status::CannotOpen, QStringLiteral("<the child hung>")};
+}
+
+// write() as the user User, in its own group and SharedGroup, with its cache folder at cache.
+AtomicWrite::Result writeAsUser(const QString &path, const QByteArray &bytes, const QString &cache)
+{
+    return inChild([&] {
+        const gid_t groups[] = {UserGroup, SharedGroup};
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(cache));
+        if (::setgroups(2, groups) != 0 || ::setgid(UserGroup) != 0 || ::setuid(User) != 0)
+            ::_exit(3);
+        return AtomicWrite::write(path, bytes);
+    });
+}
+
+// A folder that User owns, for its cache.
+QString cacheFor(const QTemporaryDir &dir)
+{
+    const QString cache = dir.filePath(QStringLiteral("cache"));
+    QDir().mkpath(cache);
+    if (!changeOwner(cache, User, UserGroup, 0700))
+        return {};
+    return cache;
+}
+
+QByteArray accessListOf(const QString &path)
+{
+    QByteArray list(256, '\0');
+    const ssize_t size = ::getxattr(QFile::encodeName(path).constData(), "system.posix_acl_access",
+                                    list.data(), size_t(list.size()));
+    return size < 0 ? QByteArray() : list.left(size);
+}
+
+// Gives User read and write through the file's access list; false where the file system
+// keeps no such list.
+bool grantAccess(const QString &path)
+{
+    // The system's own layout: a header, then tag, permissions and id for each entry.
+    struct Entry { quint16 tag; quint16 permissions; quint32 id; };
+    const Entry entries[] = {
+        {0x01, 6, quint32(-1)}, // the owner
+        {0x02, 6, User},        // a named user
+        {0x04, 4, quint32(-1)}, // the group
+        {0x10, 6, quint32(-1)}, // the mask
+        {0x20, 0, quint32(-1)}, // others
+    };
+    QByteArray list;
+    const quint32 version = 2;
+    list.append(reinterpret_cast<const char *>(&version), sizeof version);
+    list.append(reinterpret_cast<const char *>(entries), sizeof entries);
+    return ::setxattr(QFile::encodeName(path).constData(), "system.posix_acl_access", list.constData(),
+                      size_t(list.size()), 0) == 0;
 }
 
 // Counts what is made in a folder while it lives: a temporary copy that appears there even for
@@ -78,6 +194,32 @@ private:
     int fd = -1;
 };
 
+// Whether a file's bytes were written while it is watched.
+class WrittenTo
+{
+public:
+    explicit WrittenTo(const QString &path)
+        : fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        if (fd >= 0)
+            ::inotify_add_watch(fd, QFile::encodeName(path).constData(), IN_MODIFY);
+    }
+    ~WrittenTo()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    bool watching() const { return fd >= 0; }
+    bool yes() const
+    {
+        alignas(inotify_event) char buffer[4096];
+        return ::read(fd, buffer, sizeof buffer) > 0;
+    }
+
+private:
+    int fd = -1;
+};
+
 } // namespace
 
 class TestAtomicWrite : public QObject
@@ -93,6 +235,16 @@ private slots:
     void permissionsAreKept();
     void failuresGiveTheSystemsReason_data();
     void failuresGiveTheSystemsReason();
+    void theFileStaysTheUsers_data();
+    void theFileStaysTheUsers();
+    void aMemberKeepsTheGroup();
+    void twoNamesStayOneFile();
+    void savesWhateverTheFolderAllows_data();
+    void savesWhateverTheFolderAllows();
+    void aFullDiskLeavesTheOldBytes_data();
+    void aFullDiskLeavesTheOldBytes();
+    void aFailureMidwayPutsTheOldBytesBack();
+    void aFileMountedOverIsWrittenInPlace();
 };
 
 void TestAtomicWrite::writesInTheFolderTheSystemResolves_data()
@@ -240,6 +392,264 @@ void TestAtomicWrite::failuresGiveTheSystemsReason()
     QCOMPARE(entries(dir.path()), before);
     QCOMPARE(readFile(dir.filePath(QStringLiteral("plain.txt"))), QByteArray("plain"));
     QVERIFY(QFileInfo(dir.filePath(QStringLiteral("loop"))).isSymLink());
+}
+
+void TestAtomicWrite::theFileStaysTheUsers_data()
+{
+    QTest::addColumn<bool>("twoNames");
+    QTest::addColumn<bool>("accessList");
+    QTest::newRow("one name") << false << false;
+    QTest::newRow("two names") << true << false;
+    QTest::newRow("one name, an access list") << false << true;
+    QTest::newRow("two names, an access list") << true << true;
+}
+
+// As after sudo: root saves a user's file, which stays the user's, as the user left it.
+void TestAtomicWrite::theFileStaysTheUsers()
+{
+    QFETCH(bool, twoNames);
+    QFETCH(bool, accessList);
+    if (::geteuid() != 0)
+        QSKIP("needs root, to save a file of another user");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("v.txt"));
+    QVERIFY(writeFile(path, "owned\n"));
+    QVERIFY(changeOwner(path, User, UserGroup, 0640));
+    if (twoNames)
+        QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(dir.filePath(QStringLiteral("w.txt"))).constData()), 0);
+    if (accessList && !grantAccess(path))
+        QSKIP("the temporary folder's file system keeps no access lists");
+    const QByteArray list = accessListOf(path);
+    const struct stat before = statOf(path);
+
+    const AtomicWrite::Result written = AtomicWrite::write(path, "ownedX\n");
+    QCOMPARE(written.status, Status::Ok);
+    const struct stat after = statOf(path);
+    QCOMPARE(readFile(path), QByteArray("ownedX\n"));
+    QCOMPARE(after.st_uid, User);
+    QCOMPARE(after.st_gid, UserGroup);
+    QCOMPARE(after.st_mode, before.st_mode);
+    QCOMPARE(accessListOf(path), list);
+    if (twoNames) {
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(readFile(dir.filePath(QStringLiteral("w.txt"))), QByteArray("ownedX\n"));
+    }
+    QCOMPARE(entries(dir.path()).size(), twoNames ? 2 : 1);
+}
+
+// A member of the file's group saves it in a folder without the setgid bit: the group stays,
+// so the rest of the group can still write it.
+void TestAtomicWrite::aMemberKeepsTheGroup()
+{
+    if (::geteuid() != 0)
+        QSKIP("needs root, to save as another user");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString cache = cacheFor(dir);
+    const QString shared = dir.filePath(QStringLiteral("shared"));
+    QVERIFY(QDir().mkpath(shared));
+    QVERIFY(changeOwner(dir.path(), 0, 0, 0755));
+    QVERIFY(changeOwner(shared, 0, 0, 0777));
+    const QString path = shared + QStringLiteral("/plan.txt");
+    QVERIFY(writeFile(path, "plan\n"));
+    QVERIFY(changeOwner(path, 0, SharedGroup, 0664));
+    const struct stat before = statOf(path);
+
+    const AtomicWrite::Result written = writeAsUser(path, "plan, agreed\n", cache);
+    QCOMPARE(written.errorText, QString());
+    QCOMPARE(written.status, Status::Ok);
+    const struct stat after = statOf(path);
+    QCOMPARE(readFile(path), QByteArray("plan, agreed\n"));
+    QCOMPARE(after.st_uid, uid_t(0));
+    QCOMPARE(after.st_gid, SharedGroup);
+    QCOMPARE(after.st_mode & 07777, mode_t(0664));
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(entries(shared), QStringList{"plan.txt"});
+    QCOMPARE(entries(cache), QStringList());
+}
+
+void TestAtomicWrite::twoNamesStayOneFile()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString first = dir.filePath(QStringLiteral("h1.txt"));
+    const QString second = dir.filePath(QStringLiteral("h2.txt"));
+    QVERIFY(writeFile(first, "hard\n"));
+    QCOMPARE(::link(QFile::encodeName(first).constData(), QFile::encodeName(second).constData()), 0);
+    const ino_t inode = statOf(first).st_ino;
+
+    QCOMPARE(AtomicWrite::write(first, "hardX, and longer\n").status, Status::Ok);
+    QCOMPARE(readFile(second), QByteArray("hardX, and longer\n"));
+    // Shorter from the other name: the rest is cut away.
+    QCOMPARE(AtomicWrite::write(second, "h\n").status, Status::Ok);
+    QCOMPARE(readFile(first), QByteArray("h\n"));
+    QCOMPARE(AtomicWrite::write(second, QByteArray()).status, Status::Ok);
+    QCOMPARE(readFile(first), QByteArray());
+    QCOMPARE(statOf(first).st_ino, inode);
+    QCOMPARE(statOf(second).st_ino, inode);
+    QCOMPARE(statOf(first).st_nlink, nlink_t(2));
+    QCOMPARE(entries(dir.path()), (QStringList{"h1.txt", "h2.txt"}));
+}
+
+void TestAtomicWrite::savesWhateverTheFolderAllows_data()
+{
+    QTest::addColumn<int>("folderMode");
+    QTest::addColumn<uint>("owner");
+    QTest::addColumn<int>("fileMode");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<bool>("copyInCache");
+    QTest::newRow("own file, root's folder") << 0755 << uint(User) << 0644 << 0 << true;
+    QTest::newRow("another's file, sticky folder") << 01777 << uint(OtherUser) << 0666 << 0 << false;
+    QTest::newRow("own file, sticky folder") << 01777 << uint(User) << 0600 << 0 << false;
+    QTest::newRow("own file, may not write it") << 0777 << uint(User) << 0444 << EACCES << false;
+    QTest::newRow("own file, may not write it nor the folder") << 0755 << uint(User) << 0444 << EACCES << false;
+}
+
+// A file the user may write saves, in place where the folder takes no copy of it.
+void TestAtomicWrite::savesWhateverTheFolderAllows()
+{
+    QFETCH(int, folderMode);
+    QFETCH(uint, owner);
+    QFETCH(int, fileMode);
+    QFETCH(int, error);
+    QFETCH(bool, copyInCache);
+    if (::geteuid() != 0)
+        QSKIP("needs root, to save as another user");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString cache = cacheFor(dir);
+    const QString folder = dir.filePath(QStringLiteral("folder"));
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(changeOwner(dir.path(), 0, 0, 0755));
+    QVERIFY(changeOwner(folder, 0, 0, mode_t(folderMode)));
+    const QString path = folder + QStringLiteral("/w.txt");
+    QVERIFY(writeFile(path, "words\n"));
+    QVERIFY(changeOwner(path, owner, owner, mode_t(fileMode)));
+    const struct stat before = statOf(path);
+    MadeIn madeInCache(cache);
+
+    const AtomicWrite::Result written = writeAsUser(path, "words, more words\n", cache);
+    const struct stat after = statOf(path);
+    if (error) {
+        QCOMPARE(written.status, Status::CannotOpen);
+        QCOMPARE(written.errorText, qt_error_string(error));
+        QCOMPARE(readFile(path), QByteArray("words\n"));
+    } else {
+        QCOMPARE(written.errorText, QString());
+        QCOMPARE(written.status, Status::Ok);
+        QCOMPARE(readFile(path), QByteArray("words, more words\n"));
+    }
+    QCOMPARE(after.st_uid, uid_t(owner));
+    QCOMPARE(after.st_gid, gid_t(owner));
+    QCOMPARE(after.st_mode, before.st_mode);
+    QCOMPARE(entries(folder), QStringList{"w.txt"});
+    // The old bytes were kept where the user may write, and are gone again.
+    QCOMPARE(!madeInCache.names().isEmpty(), copyInCache);
+    QCOMPARE(entries(cache), QStringList{} << (copyInCache ? QStringList{"vede"} : QStringList()));
+    if (copyInCache)
+        QCOMPARE(entries(cache + QStringLiteral("/vede")), QStringList());
+}
+
+void TestAtomicWrite::aFullDiskLeavesTheOldBytes_data()
+{
+    QTest::addColumn<int>("freeKiB");
+    QTest::addColumn<int>("newKiB");
+    QTest::addColumn<int>("error");
+    QTest::newRow("room for the copy, not for the text") << 64 << 400 << ENOSPC;
+    QTest::newRow("no room even for the copy") << 8 << 400 << ENOSPC;
+    QTest::newRow("a shorter text needs no room") << 0 << 4 << 0;
+}
+
+// Written in place (the file has two names) on a small disk that fills up: the save stops
+// before the first byte changes, or goes through where the text needs no more room.
+void TestAtomicWrite::aFullDiskLeavesTheOldBytes()
+{
+    QFETCH(int, freeKiB);
+    QFETCH(int, newKiB);
+    QFETCH(int, error);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString disk = dir.filePath(QStringLiteral("disk"));
+    QVERIFY(QDir().mkpath(disk));
+    if (::mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=1m") != 0)
+        QSKIP("needs to mount a small file system (root, and a system that lets it)");
+    const auto unmount = qScopeGuard([&] { ::umount2(QFile::encodeName(disk).constData(), MNT_DETACH); });
+    const QString cache = dir.filePath(QStringLiteral("cache"));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache));
+    const auto noCache = qScopeGuard([] { qunsetenv("XDG_CACHE_HOME"); });
+
+    const QByteArray old(16 * 1024, 'o');
+    const QString path = disk + QStringLiteral("/h1.txt");
+    QVERIFY(writeFile(path, old));
+    QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(disk + QStringLiteral("/h2.txt")).constData()), 0);
+    // Fill the disk, then give back what the row leaves free.
+    const QString fill = disk + QStringLiteral("/fill");
+    {
+        QFile filler(fill);
+        QVERIFY(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'f');
+        while (filler.write(block) == block.size() && filler.flush()) {}
+        filler.close();
+        QVERIFY(filler.resize(qMax<qint64>(0, filler.size() - freeKiB * 1024)));
+    }
+
+    const QByteArray text(newKiB * 1024, 'n');
+    WrittenTo changed(path);
+    QVERIFY(changed.watching());
+    const AtomicWrite::Result written = AtomicWrite::write(path, text);
+    if (error) {
+        QCOMPARE(written.errorText, qt_error_string(error));
+        QVERIFY(readFile(path) == old);
+        // Stopped before the first byte changed, not put back afterwards.
+        QVERIFY(!changed.yes());
+    } else {
+        QCOMPARE(written.errorText, QString());
+        QVERIFY(readFile(path) == text);
+    }
+    QCOMPARE(entries(disk), (QStringList{"fill", "h1.txt", "h2.txt"}));
+    QCOMPARE(entries(cache + QStringLiteral("/vede")), QStringList());
+}
+
+// The write fails after the file began to change (a size limit): the old bytes come back.
+void TestAtomicWrite::aFailureMidwayPutsTheOldBytesBack()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("h1.txt"));
+    const QByteArray old("the old text\n");
+    QVERIFY(writeFile(path, old));
+    QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(dir.filePath(QStringLiteral("h2.txt"))).constData()), 0);
+
+    const AtomicWrite::Result written = inChild([&] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const struct rlimit limit = {64 * 1024, 64 * 1024};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        return AtomicWrite::write(path, QByteArray(100 * 1024, 'n'));
+    });
+    QCOMPARE(written.status, Status::WriteFailed);
+    QCOMPARE(written.errorText, qt_error_string(EFBIG));
+    QCOMPARE(readFile(path), old);
+    QCOMPARE(entries(dir.path()), (QStringList{"h1.txt", "h2.txt"}));
+}
+
+// A file mounted over another (as containers get their /etc/hosts): no rename can replace it.
+void TestAtomicWrite::aFileMountedOverIsWrittenInPlace()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString source = dir.filePath(QStringLiteral("source.txt"));
+    const QString mounted = dir.filePath(QStringLiteral("hosts"));
+    QVERIFY(writeFile(source, "source\n"));
+    QVERIFY(writeFile(mounted, "under\n"));
+    if (::mount(QFile::encodeName(source).constData(), QFile::encodeName(mounted).constData(), nullptr, MS_BIND, nullptr) != 0)
+        QSKIP("needs to mount (root, and a system that lets it)");
+    const auto unmount = qScopeGuard([&] { ::umount2(QFile::encodeName(mounted).constData(), MNT_DETACH); });
+
+    const AtomicWrite::Result written = AtomicWrite::write(mounted, "hosts, edited\n");
+    QCOMPARE(written.errorText, QString());
+    QCOMPARE(readFile(source), QByteArray("hosts, edited\n"));
+    QCOMPARE(entries(dir.path()), (QStringList{"hosts", "source.txt"}));
 }
 
 QTEST_GUILESS_MAIN(TestAtomicWrite)

@@ -1,8 +1,10 @@
 #include "platform/model/AtomicWrite.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QScopeGuard>
+#include <QStandardPaths>
 
 #include <cerrno>
 #include <climits>
@@ -10,6 +12,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace AtomicWrite {
@@ -113,7 +116,7 @@ int resolve(const QByteArray &path, Target &target)
     if (target.exists && S_ISDIR(target.info.st_mode))
         return EISDIR;
     // A file that may not be written is not replaced by one that may.
-    if (target.exists && ::faccessat(target.folder.get(), name.constData(), W_OK, 0) != 0)
+    if (target.exists && ::faccessat(target.folder.get(), name.constData(), W_OK, AT_EACCESS) != 0)
         return errno;
     return 0;
 }
@@ -135,19 +138,139 @@ Result failure(Status status, int error)
     return {status, qt_error_string(error)};
 }
 
-} // namespace
-
-Result write(const QString &path, const QByteArray &bytes)
+// A new file of our own in folder under a name of its own, opened for writing; its name goes
+// into name. -1 with errno set when none could be made.
+int createNamed(int folder, mode_t mode, QByteArray &name)
 {
-    const QByteArray systemPath = QFile::encodeName(path);
-    // The system would read the name only up to a NUL, and write another file.
-    if (systemPath.contains('\0'))
-        return failure(Status::CannotOpen, EINVAL);
-    Target target;
-    if (const int error = resolve(systemPath, target))
-        return failure(Status::CannotOpen, error);
-    const int folder = target.folder.get();
+    for (int attempt = 0; attempt < NameAttempts; ++attempt) {
+        name = temporaryName();
+        const int fd = ::openat(folder, name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST) {
+            if (fd < 0)
+                name.clear();
+            return fd;
+        }
+    }
+    name.clear();
+    errno = EEXIST;
+    return -1;
+}
 
+// Writes all of bytes at offset; a short write (disk full, size limit) is followed by one that
+// gives the reason. 0 or the error.
+int writeAll(int fd, const char *bytes, qint64 size, qint64 offset)
+{
+    qint64 written = 0;
+    while (written < size) {
+        const ssize_t n = ::pwrite(fd, bytes + written, size_t(size - written), off_t(offset + written));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : EIO;
+        written += n;
+    }
+    return 0;
+}
+
+// Copies the first size bytes of one file into another. 0 or the error.
+int copyBytes(int from, int to, qint64 size)
+{
+    QByteArray buffer(1 << 16, Qt::Uninitialized);
+    for (qint64 done = 0; done < size;) {
+        const ssize_t n = ::pread(from, buffer.data(), size_t(qMin<qint64>(buffer.size(), size - done)), off_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : EIO;
+        if (const int error = writeAll(to, buffer.constData(), n, done))
+            return error;
+        done += n;
+    }
+    return 0;
+}
+
+// EINVAL: a file system that has nothing to sync.
+int flush(int fd)
+{
+    return ::fsync(fd) != 0 && errno != EINVAL ? errno : 0;
+}
+
+QByteArray procPath(int fd)
+{
+    return "/proc/self/fd/" + QByteArray::number(fd);
+}
+
+// Gives the copy the file's extended attributes, its access list among them. False when one
+// could not be given.
+bool copyAttributes(int file, int copy)
+{
+    const QByteArray source = procPath(file);
+    QByteArray names(4096, '\0');
+    ssize_t size;
+    while ((size = ::listxattr(source.constData(), names.data(), size_t(names.size()))) < 0 && errno == ERANGE)
+        names.resize(names.size() * 4);
+    if (size < 0)
+        return errno == ENOTSUP;
+    QByteArray value;
+    for (qsizetype at = 0; at < size; at = names.indexOf('\0', at) + 1) {
+        const char *name = names.constData() + at;
+        ssize_t length;
+        value.resize(1024);
+        while ((length = ::getxattr(source.constData(), name, value.data(), size_t(value.size()))) < 0
+               && errno == ERANGE)
+            value.resize(value.size() * 4);
+        if (length < 0 || ::fsetxattr(copy, name, value.constData(), size_t(length), 0) != 0)
+            return false;
+    }
+    return true;
+}
+
+// Makes the copy the file's twin in all a user sees of it: owner, group, mode and extended
+// attributes. False when the system does not let it be (another's file, a group the user is not in).
+bool makeTwin(int copy, int file, const struct stat &info)
+{
+    struct stat made {};
+    if (::fstat(copy, &made) != 0)
+        return false;
+    if ((made.st_uid != info.st_uid || made.st_gid != info.st_gid)
+        && ::fchown(copy, info.st_uid, info.st_gid) != 0)
+        return false;
+    if (!copyAttributes(file, copy))
+        return false;
+    // After the owner: a change of owner takes away the set-id bits.
+    if (::fchmod(copy, info.st_mode & 07777) != 0 || ::fstat(copy, &made) != 0)
+        return false;
+    return (made.st_mode & 07777) == (info.st_mode & 07777);
+}
+
+// What the copy road came to: done (well or not), or a file that must be written in place.
+struct CopyOutcome
+{
+    Result result;
+    bool inPlace = false;
+};
+
+// The bytes go to a copy, made like the file, that a rename puts in its place.
+CopyOutcome replaceWithCopy(const Target &target, const QByteArray &bytes)
+{
+    const int folder = target.folder.get();
+    CopyOutcome outcome;
+    // An existing file whose copy cannot be made its twin here is written in place instead.
+    const auto inPlace = [&outcome] {
+        outcome.inPlace = true;
+        return outcome;
+    };
+    const auto failed = [&outcome](Status status, int error) {
+        outcome.result = failure(status, error);
+        return outcome;
+    };
+
+    Descriptor original;
+    if (target.exists) {
+        original.reset(::openat(folder, target.name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        if (!original.isOpen())
+            return failed(Status::CannotOpen, errno);
+    }
     // An existing file's bits are set once the copy is ours alone; a new file gets the umask's.
     const mode_t mode = target.exists ? 0600 : 0666;
     // Unnamed until every byte is out, so a crash leaves nothing behind; a file system that
@@ -161,53 +284,169 @@ Result write(const QString &path, const QByteArray &bytes)
             ::unlinkat(folder, temporary.constData(), 0);
     });
     if (openError == EOPNOTSUPP || openError == EISDIR) {
-        for (int attempt = 0; attempt < NameAttempts && !file.isOpen(); ++attempt) {
-            const QByteArray name = temporaryName();
-            file.reset(::openat(folder, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
-            openError = file.isOpen() ? 0 : errno;
-            if (file.isOpen())
-                temporary = name;
-            else if (openError != EEXIST)
-                break;
-        }
+        file.reset(createNamed(folder, mode, temporary));
+        openError = file.isOpen() ? 0 : errno;
     }
     if (!file.isOpen())
-        return failure(Status::CannotOpen, openError);
-    if (target.exists)
-        ::fchmod(file.get(), target.info.st_mode & 0777);
+        return target.exists ? inPlace() : failed(Status::CannotOpen, openError);
+    if (target.exists && !makeTwin(file.get(), original.get(), target.info))
+        return inPlace();
 
-    // A short write (disk full, size limit) is followed by one that gives the reason.
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(file.get(), bytes.constData() + written, size_t(bytes.size() - written));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return failure(Status::WriteFailed, n < 0 ? errno : EIO);
-        written += n;
-    }
-    // EINVAL: a file system that has nothing to sync.
-    if (::fsync(file.get()) != 0 && errno != EINVAL)
-        return failure(Status::WriteFailed, errno);
+    if (const int error = writeAll(file.get(), bytes.constData(), bytes.size(), 0))
+        return failed(Status::WriteFailed, error);
+    if (const int error = flush(file.get()))
+        return failed(Status::WriteFailed, error);
 
     if (temporary.isEmpty()) {
-        const QByteArray self = "/proc/self/fd/" + QByteArray::number(file.get());
+        const QByteArray self = procPath(file.get());
         for (int attempt = 0; attempt < NameAttempts && temporary.isEmpty(); ++attempt) {
             const QByteArray name = temporaryName();
             if (::linkat(AT_FDCWD, self.constData(), folder, name.constData(), AT_SYMLINK_FOLLOW) == 0)
                 temporary = name;
             else if (errno != EEXIST)
-                return failure(Status::CommitFailed, errno);
+                return failed(Status::CommitFailed, errno);
         }
         if (temporary.isEmpty())
-            return failure(Status::CommitFailed, EEXIST);
+            return failed(Status::CommitFailed, EEXIST);
     }
     if (const int error = file.close())
-        return failure(Status::WriteFailed, error);
-    if (::renameat(folder, temporary.constData(), folder, target.name.constData()) != 0)
-        return failure(Status::CommitFailed, errno);
+        return failed(Status::WriteFailed, error);
+    if (::renameat(folder, temporary.constData(), folder, target.name.constData()) != 0) {
+        const int error = errno;
+        // A sticky folder keeps another's file from being replaced, a mount point from being
+        // renamed over; the file itself may still be written.
+        if (target.exists && (error == EPERM || error == EACCES || error == EBUSY || error == EXDEV))
+            return inPlace();
+        return failed(Status::CommitFailed, error);
+    }
     replaced = true;
-    return {};
+    return outcome;
+}
+
+// The user's own folder for the copy of a file whose folder takes none.
+int openCacheFolder()
+{
+    QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (cache.isEmpty())
+        cache = QDir::homePath() + QStringLiteral("/.cache");
+    const QByteArray folder = QFile::encodeName(cache + QStringLiteral("/vede"));
+    // Only the user's: the copy holds the text.
+    QDir().mkpath(cache);
+    ::mkdir(folder.constData(), 0700);
+    return ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
+// The full name of a file in a folder we hold, for the user.
+QString nameIn(int folder, const QByteArray &name)
+{
+    QByteArray path(PATH_MAX, '\0');
+    const ssize_t size = ::readlink(procPath(folder).constData(), path.data(), size_t(path.size()));
+    if (size <= 0)
+        return QFile::decodeName(name);
+    path.truncate(size);
+    return QFile::decodeName(path + '/' + name);
+}
+
+// A whole copy of the old bytes, flushed, kept until the file is written.
+struct Keeper
+{
+    Descriptor folder;
+    QByteArray name;
+    Descriptor file;
+
+    // Beside the file where its folder allows, else in the user's cache. 0 or the error.
+    int take(int fileFolder, int from, qint64 size)
+    {
+        int error = 0;
+        for (int place = 0; place < 2; ++place) {
+            folder.reset(place == 0 ? ::fcntl(fileFolder, F_DUPFD_CLOEXEC, 0) : openCacheFolder());
+            if (!folder.isOpen()) {
+                error = errno;
+                continue;
+            }
+            file.reset(createNamed(folder.get(), 0600, name));
+            if (!file.isOpen()) {
+                error = errno;
+                continue;
+            }
+            error = copyBytes(from, file.get(), size);
+            if (!error)
+                error = flush(file.get());
+            if (!error)
+                return 0;
+            remove();
+        }
+        return error;
+    }
+    void remove()
+    {
+        if (file.isOpen())
+            ::unlinkat(folder.get(), name.constData(), 0);
+        file.reset();
+    }
+};
+
+// Writes into the file itself, so it stays the very file it was (its other names, owner,
+// group, access list). The old bytes are copied first and put back if the write fails.
+Result writeInPlace(const Target &target, const QByteArray &bytes)
+{
+    Descriptor file(::openat(target.folder.get(), target.name.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
+    if (!file.isOpen())
+        return failure(Status::CannotOpen, errno);
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0)
+        return failure(Status::CannotOpen, errno);
+    if (!S_ISREG(info.st_mode))
+        return failure(Status::CannotOpen, EINVAL);
+
+    Keeper old;
+    if (const int error = old.take(target.folder.get(), file.get(), info.st_size))
+        return failure(Status::CannotOpen, error);
+    auto removeOld = qScopeGuard([&old] { old.remove(); });
+
+    // The room the new text needs, before its first byte lands: a full disk stops here.
+    if (!bytes.isEmpty() && ::fallocate(file.get(), FALLOC_FL_KEEP_SIZE, 0, off_t(bytes.size())) != 0
+        && errno != EOPNOTSUPP && errno != ENOSYS)
+        return failure(Status::WriteFailed, errno);
+
+    int error = writeAll(file.get(), bytes.constData(), bytes.size(), 0);
+    if (!error && ::ftruncate(file.get(), off_t(bytes.size())) != 0)
+        error = errno;
+    if (!error)
+        error = flush(file.get());
+    if (!error)
+        error = file.close();
+    if (!error)
+        return {};
+
+    Result result = failure(Status::WriteFailed, error);
+    if (!file.isOpen() || copyBytes(old.file.get(), file.get(), info.st_size) != 0
+        || ::ftruncate(file.get(), info.st_size) != 0 || flush(file.get()) != 0) {
+        removeOld.dismiss();
+        result.errorText += QStringLiteral("\n元の内容は「%1」に残してあります。").arg(nameIn(old.folder.get(), old.name));
+    }
+    return result;
+}
+
+} // namespace
+
+Result write(const QString &path, const QByteArray &bytes)
+{
+    const QByteArray systemPath = QFile::encodeName(path);
+    // The system would read the name only up to a NUL, and write another file.
+    if (systemPath.contains('\0'))
+        return failure(Status::CannotOpen, EINVAL);
+    Target target;
+    if (const int error = resolve(systemPath, target))
+        return failure(Status::CannotOpen, error);
+
+    // A file with other names is written in place, so that all of them show the new text.
+    if (!target.exists || target.info.st_nlink == 1) {
+        const CopyOutcome replaced = replaceWithCopy(target, bytes);
+        if (!replaced.inPlace)
+            return replaced.result;
+    }
+    return writeInPlace(target, bytes);
 }
 
 } // namespace AtomicWrite
