@@ -29,7 +29,8 @@ QString pictureFailure(const QString &path, const PictureFile::ReadResult &resul
         return QStringLiteral("「%1」は絵として読めませんでした。\n%2").arg(name, result.errorText);
     case Status::TooLarge:
         return QStringLiteral("「%1」は大きすぎるので読みません（%2 × %3 ピクセル）。")
-            .arg(name).arg(result.declaredSize.width()).arg(result.declaredSize.height());
+            .arg(name, QString::number(result.declaredSize.width()),
+                 QString::number(result.declaredSize.height()));
     }
     return QString();
 }

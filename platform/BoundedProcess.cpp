@@ -113,7 +113,7 @@ CommandResult BoundedProcess::run() const
         if (bytes.size() > outputLimit) {
             cut = true;
             qCWarning(lcPlatform).noquote()
-                << QStringLiteral("%1 printed more than %2 bytes; ending it").arg(program).arg(outputLimit);
+                << QStringLiteral("%1 printed more than %2 bytes; ending it").arg(program, QString::number(outputLimit));
             endGroup(process, groupId);
             break;
         }

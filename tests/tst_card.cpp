@@ -593,6 +593,9 @@ void TestCard::cancelledOrUnreadablePictureChangesNothing_data()
     // Within the pixel bound, but 16 bits a channel would take 1.6 GB.
     QTest::newRow("declared too large: 16-bit png") << "deep.png" << true << QSize(14000, 14000)
                                                     << pngDeclaring(14000, 14000, 16, 2);
+    // The name is shown as it is, not taken for the message's own places.
+    QTest::newRow("declared too large: a name holding %1") << "%1 %3 big.png" << true << QSize(30000, 30000)
+                                                           << pngDeclaring(30000, 30000);
 }
 
 void TestCard::cancelledOrUnreadablePictureChangesNothing()
