@@ -173,6 +173,8 @@ private slots:
     void failedSaveChangesNothing();
     void saveWritesTheFileTheSystemNames_data();
     void saveWritesTheFileTheSystemNames();
+    void saveKeepsTheFileTheUserHad_data();
+    void saveKeepsTheFileTheUserHad();
     void questionedFiles_data();
     void questionedFiles();
     void unreadableFileIsReported_data();
@@ -1055,6 +1057,59 @@ void TestDocuments::failedSaveChangesNothing()
                                                               : QStringList({"plain.txt"}));
     if (QFileInfo::exists(work.filePath("folder")))
         QCOMPARE(QDir(work.filePath("folder")).entryList(QDir::Files), QStringList{"doc.txt"});
+}
+
+void TestDocuments::saveKeepsTheFileTheUserHad_data()
+{
+    QTest::addColumn<bool>("twoNames");
+    QTest::addColumn<bool>("anothersFile");
+    QTest::newRow("a file with two names") << true << false;
+    QTest::newRow("another user's file, saved as root") << false << true;
+    QTest::newRow("another user's file with two names") << true << true;
+}
+
+// Saved twice, the second time without a question: the file stays the one the user had.
+void TestDocuments::saveKeepsTheFileTheUserHad()
+{
+    QFETCH(bool, twoNames);
+    QFETCH(bool, anothersFile);
+    if (anothersFile && ::geteuid() != 0)
+        QSKIP("needs root, to save a file of another user");
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath("h1.txt");
+    const QString other = folder.filePath("h2.txt");
+    QVERIFY(writeFile(path, "hard\n"));
+    const QByteArray systemPath = QFile::encodeName(path);
+    if (twoNames)
+        QCOMPARE(::link(systemPath.constData(), QFile::encodeName(other).constData()), 0);
+    if (anothersFile) {
+        QCOMPARE(::chown(systemPath.constData(), 48101, 48101), 0);
+        QCOMPARE(::chmod(systemPath.constData(), 0640), 0);
+    }
+    struct stat before {};
+    QCOMPARE(::stat(systemPath.constData(), &before), 0);
+
+    TextWindow &window = openThroughDialog(path);
+    for (const char *typed : {"X", "Y"}) {
+        typeAtEnd(window, QString::fromLatin1(typed));
+        QVERIFY(choose(window, "FileSave"));
+        QVERIFY2(fakes->dialogs->messages.isEmpty(), qPrintable(fakes->dialogs->messages.join(u'\n')));
+        QVERIFY(fakes->dialogs->questions.isEmpty());
+        QVERIFY(!window.binding().modified());
+    }
+    QCOMPARE(readFile(path), QByteArray("hard\nXY"));
+    struct stat after {};
+    QCOMPARE(::stat(systemPath.constData(), &after), 0);
+    QCOMPARE(after.st_uid, before.st_uid);
+    QCOMPARE(after.st_gid, before.st_gid);
+    QCOMPARE(after.st_mode, before.st_mode);
+    if (twoNames) {
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(readFile(other), QByteArray("hard\nXY"));
+    }
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(),
+             twoNames ? 2 : 1);
 }
 
 void TestDocuments::saveWritesTheFileTheSystemNames_data()
