@@ -3,13 +3,16 @@
 #include <QByteArray>
 #include <QString>
 
-// Writes a whole file or nothing: the bytes go to a temporary copy that replaces the file only
-// once every byte is out, so a failure midway leaves the old file's bytes as they were. The copy
-// is made in the folder the system resolves for the file, where the replacing rename lands
-// (also when the name runs through a link and ".." onto another file system), under a short
-// name of its own that fits beside any name; nothing is left behind in any folder. A file that
-// is a link stays one: the file it names takes the bytes. An existing file keeps its
-// permission bits; a new one gets those the umask leaves.
+// Writes a whole file or nothing, and changes nothing about it but its bytes. Where a copy can be
+// the file's twin (owner, group, mode, extended attributes) and the file has one name, the bytes
+// go to a copy that replaces the file only once every byte is out. The copy is made in the
+// folder the system resolves for the file, where the replacing rename lands (also when the name
+// runs through a link and ".." onto another file system), under a short name of its own that fits
+// beside any name. Otherwise the file is written in place after a flushed copy of its old bytes
+// (beside it, else in the user's cache folder) and with the new length reserved; a failure puts
+// the old bytes back, and names the copy when even that fails. Nothing else is left behind. A
+// file that is a link stays one: the file it names takes the bytes. A new file gets the
+// permission bits the umask leaves.
 namespace AtomicWrite {
 
 enum class Status {
