@@ -237,7 +237,6 @@ private slots:
     void failuresGiveTheSystemsReason();
     void theFileStaysTheUsers_data();
     void theFileStaysTheUsers();
-    void aMemberKeepsTheGroup();
     void twoNamesStayOneFile();
     void savesWhateverTheFolderAllows_data();
     void savesWhateverTheFolderAllows();
@@ -438,37 +437,6 @@ void TestAtomicWrite::theFileStaysTheUsers()
     QCOMPARE(entries(dir.path()).size(), twoNames ? 2 : 1);
 }
 
-// A member of the file's group saves it in a folder without the setgid bit: the group stays,
-// so the rest of the group can still write it.
-void TestAtomicWrite::aMemberKeepsTheGroup()
-{
-    if (::geteuid() != 0)
-        QSKIP("needs root, to save as another user");
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString cache = cacheFor(dir);
-    const QString shared = dir.filePath(QStringLiteral("shared"));
-    QVERIFY(QDir().mkpath(shared));
-    QVERIFY(changeOwner(dir.path(), 0, 0, 0755));
-    QVERIFY(changeOwner(shared, 0, 0, 0777));
-    const QString path = shared + QStringLiteral("/plan.txt");
-    QVERIFY(writeFile(path, "plan\n"));
-    QVERIFY(changeOwner(path, 0, SharedGroup, 0664));
-    const struct stat before = statOf(path);
-
-    const AtomicWrite::Result written = writeAsUser(path, "plan, agreed\n", cache);
-    QCOMPARE(written.errorText, QString());
-    QCOMPARE(written.status, Status::Ok);
-    const struct stat after = statOf(path);
-    QCOMPARE(readFile(path), QByteArray("plan, agreed\n"));
-    QCOMPARE(after.st_uid, uid_t(0));
-    QCOMPARE(after.st_gid, SharedGroup);
-    QCOMPARE(after.st_mode & 07777, mode_t(0664));
-    QCOMPARE(after.st_ino, before.st_ino);
-    QCOMPARE(entries(shared), QStringList{"plan.txt"});
-    QCOMPARE(entries(cache), QStringList());
-}
-
 void TestAtomicWrite::twoNamesStayOneFile()
 {
     QTemporaryDir dir;
@@ -496,14 +464,20 @@ void TestAtomicWrite::savesWhateverTheFolderAllows_data()
 {
     QTest::addColumn<int>("folderMode");
     QTest::addColumn<uint>("owner");
+    QTest::addColumn<uint>("group");
     QTest::addColumn<int>("fileMode");
     QTest::addColumn<int>("error");
     QTest::addColumn<bool>("copyInCache");
-    QTest::newRow("own file, root's folder") << 0755 << uint(User) << 0644 << 0 << true;
-    QTest::newRow("another's file, sticky folder") << 01777 << uint(OtherUser) << 0666 << 0 << false;
-    QTest::newRow("own file, sticky folder") << 01777 << uint(User) << 0600 << 0 << false;
-    QTest::newRow("own file, may not write it") << 0777 << uint(User) << 0444 << EACCES << false;
-    QTest::newRow("own file, may not write it nor the folder") << 0755 << uint(User) << 0444 << EACCES << false;
+    // Each row but one is written in place: the same file, under its one name.
+    QTest::newRow("own file, root's folder") << 0755 << uint(User) << uint(UserGroup) << 0644 << 0 << true;
+    QTest::newRow("another's file, sticky folder") << 01777 << uint(OtherUser) << uint(OtherGroup) << 0666 << 0 << false;
+    // Its twin may take its place.
+    QTest::newRow("own file, sticky folder") << 01777 << uint(User) << uint(UserGroup) << 0600 << 0 << false;
+    // A folder without the setgid bit: the group stays, so the rest of it can still write.
+    QTest::newRow("root's file, a member of its group") << 0777 << 0u << uint(SharedGroup) << 0664 << 0 << false;
+    QTest::newRow("own file, may not write it") << 0777 << uint(User) << uint(UserGroup) << 0444 << EACCES << false;
+    QTest::newRow("own file, may not write it nor the folder")
+        << 0755 << uint(User) << uint(UserGroup) << 0444 << EACCES << false;
 }
 
 // A file the user may write saves, in place where the folder takes no copy of it.
@@ -511,6 +485,7 @@ void TestAtomicWrite::savesWhateverTheFolderAllows()
 {
     QFETCH(int, folderMode);
     QFETCH(uint, owner);
+    QFETCH(uint, group);
     QFETCH(int, fileMode);
     QFETCH(int, error);
     QFETCH(bool, copyInCache);
@@ -525,7 +500,7 @@ void TestAtomicWrite::savesWhateverTheFolderAllows()
     QVERIFY(changeOwner(folder, 0, 0, mode_t(folderMode)));
     const QString path = folder + QStringLiteral("/w.txt");
     QVERIFY(writeFile(path, "words\n"));
-    QVERIFY(changeOwner(path, owner, owner, mode_t(fileMode)));
+    QVERIFY(changeOwner(path, owner, group, mode_t(fileMode)));
     const struct stat before = statOf(path);
     MadeIn madeInCache(cache);
 
@@ -541,8 +516,10 @@ void TestAtomicWrite::savesWhateverTheFolderAllows()
         QCOMPARE(readFile(path), QByteArray("words, more words\n"));
     }
     QCOMPARE(after.st_uid, uid_t(owner));
-    QCOMPARE(after.st_gid, gid_t(owner));
+    QCOMPARE(after.st_gid, gid_t(group));
     QCOMPARE(after.st_mode, before.st_mode);
+    if (QTest::currentDataTag() != QByteArray("own file, sticky folder"))
+        QCOMPARE(after.st_ino, before.st_ino);
     QCOMPARE(entries(folder), QStringList{"w.txt"});
     // The old bytes were kept where the user may write, and are gone again.
     QCOMPARE(!madeInCache.names().isEmpty(), copyInCache);
