@@ -41,7 +41,10 @@ protected:
     // put in as a fragment, it would be reported as a change of its whole line.
     void insertFromMimeData(const QMimeData *source) override
     {
-        if (!source || !source->hasText()) {
+        // An empty clipboard (its owner gone) has no formats, and Qt 6.4 reads the first of them.
+        if (!source || source->formats().isEmpty())
+            return;
+        if (!source->hasText()) {
             QPlainTextEdit::insertFromMimeData(source);
             return;
         }

@@ -10,6 +10,7 @@
 #include "support/WindowDriving.h"
 
 #include <QClipboard>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -40,6 +41,8 @@ private slots:
     void cutPutsTheSelectionOnTheClipboardOnce_data();
     void cutPutsTheSelectionOnTheClipboardOnce();
     void copyAndPasteAreTheAreasOwn();
+    void pasteOfNoTextChangesNothing_data();
+    void pasteOfNoTextChangesNothing();
 
     void styleCommandsToggleAndMark_data();
     void styleCommandsToggleAndMark();
@@ -240,6 +243,30 @@ void TestFormat::copyAndPasteAreTheAreasOwn()
     QVERIFY(choose("EditPaste"));
     QCOMPARE(area.Text(), QString("copy mecopy"));
     QVERIFY(window.binding().modified());
+}
+
+void TestFormat::pasteOfNoTextChangesNothing_data()
+{
+    QTest::addColumn<QStringList>("formats");
+    // As the desktop's clipboard is when the program that owned it has gone.
+    QTest::newRow("nothing on the clipboard") << QStringList();
+    QTest::newRow("a picture only") << QStringList{"image/png"};
+}
+
+void TestFormat::pasteOfNoTextChangesNothing()
+{
+    QFETCH(QStringList, formats);
+    TextWindow &window = openWith(QStringLiteral("kept"));
+    TextArea &area = window.TextField();
+    select(area, 4, 0);
+    auto *data = new QMimeData;
+    for (const QString &format : formats)
+        data->setData(format, QByteArray("\x89PNG"));
+    QGuiApplication::clipboard()->setMimeData(data);
+
+    QVERIFY(choose("EditPaste"));
+    QCOMPARE(area.Text(), QString("kept"));
+    QVERIFY(!window.binding().modified());
 }
 
 // ---- Bold, italic, underline -----------------------------------------------------------------
