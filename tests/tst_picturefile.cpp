@@ -7,10 +7,15 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QtTest>
 
 #include <functional>
 
+#include <csignal>
+
+#include <malloc.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -53,31 +58,84 @@ qint64 peakAddressSpace()
     return -1;
 }
 
-// How far one read raises the peak address space, run in a child process whose peak starts
-// where its parent stands: memory taken for a picture counts even where it is never touched,
-// so a test sees the allocation without needing the memory.
-qint64 peakGrowthOf(const std::function<void()> &read)
+// The resident size or its high-water mark, in bytes.
+qint64 residentSize(const char *field)
 {
+    const QList<QByteArray> lines = contents(QStringLiteral("/proc/self/status")).split('\n');
+    for (const QByteArray &line : lines)
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return -1;
+}
+
+// What one read, run in a child process, raised the process's peaks by, and the status it read.
+struct Peak
+{
+    qint64 address = -1;   // address space: memory taken counts even where it is never touched
+    qint64 resident = -1;  // memory the read really used
+    int status = -1;
+    QString trouble;       // why there are no figures
+
+    bool measured() const { return trouble.isEmpty(); }
+    QString about(qint64 figure) const { return measured() ? QString::number(figure >> 20) + " MB" : trouble; }
+};
+
+// A read that hangs (a decoder that deadlocks) is ended after this, and shows as its own row's
+// failure rather than the suite's at CTest's limit.
+constexpr int childWaitMs = 60'000;
+
+// Runs one read in a child process, whose peaks start where its parent stands: the address space
+// peak it inherits, and the resident one reset once the child stands apart.
+Peak peakOf(const std::function<int()> &read)
+{
+    Peak peak;
     int ends[2];
-    if (::pipe(ends) != 0)
-        return -1;
+    if (::pipe(ends) != 0) {
+        peak.trouble = QStringLiteral("no pipe");
+        return peak;
+    }
+    // Qt scales and converts large pictures on its global thread pool: a child forked while the
+    // pool's threads stand would hand its work to threads it does not have, and wait for ever.
+    QThreadPool::globalInstance()->waitForDone();
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(ends[0]);
-        const qint64 before = peakAddressSpace();
-        read();
-        const qint64 growth = before < 0 ? -1 : peakAddressSpace() - before;
-        const bool sent = ::write(ends[1], &growth, sizeof growth) == sizeof growth;
+        QFile clear(QStringLiteral("/proc/self/clear_refs"));
+        const bool reset = clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+        clear.close();
+        const qint64 address = peakAddressSpace();
+        const qint64 resident = residentSize("VmRSS:");
+        const qint64 answer[3] = {read(), address < 0 ? -1 : peakAddressSpace() - address,
+                                  !reset || resident < 0 ? -1 : residentSize("VmHWM:") - resident};
+        const bool sent = ::write(ends[1], answer, sizeof answer) == sizeof answer;
         ::_exit(sent ? 0 : 1);
     }
     ::close(ends[1]);
-    qint64 growth = -1;
-    if (child < 0 || ::read(ends[0], &growth, sizeof growth) != sizeof growth)
-        growth = -1;
+    qint64 answer[3] = {-1, -1, -1};
+    pollfd waiting{ends[0], POLLIN, 0};
+    if (child < 0)
+        peak.trouble = QStringLiteral("no child process");
+    else if (::poll(&waiting, 1, childWaitMs) <= 0)
+        peak.trouble = QStringLiteral("no answer within %1 s: the read hung").arg(childWaitMs / 1000);
+    else if (::read(ends[0], answer, sizeof answer) != sizeof answer)
+        peak.trouble = QStringLiteral("the read's process ended without an answer");
     ::close(ends[0]);
-    if (child > 0)
-        ::waitpid(child, nullptr, 0);
-    return growth;
+    if (child > 0) {
+        if (!peak.measured())
+            ::kill(child, SIGKILL);
+        int how = 0;
+        ::waitpid(child, &how, 0);
+        if (WIFSIGNALED(how) && WTERMSIG(how) != SIGKILL)
+            peak.trouble = QStringLiteral("the read ended by signal %1").arg(WTERMSIG(how));
+    }
+    if (peak.measured()) {
+        peak.status = int(answer[0]);
+        peak.address = answer[1];
+        peak.resident = answer[2];
+        if (peak.address < 0 || peak.resident < 0)
+            peak.trouble = QStringLiteral("no figures from /proc");
+    }
+    return peak;
 }
 
 // A TIFF of red, green and blue rows stored as they are, in one strip after the header, followed
@@ -126,6 +184,190 @@ QByteArray written(const QImage &picture, const char *format)
     if (QByteArray(format) == "tiff")
         writer.setCompression(0);  // rows as they are
     return writer.write(picture) ? bytes : QByteArray();
+}
+
+void appendBigEndian(QByteArray &bytes, quint32 value, int count = 4)
+{
+    for (int i = count - 1; i >= 0; --i)
+        bytes.append(char(value >> (8 * i)));
+}
+
+void appendLittleEndian(QByteArray &bytes, quint32 value, int count = 4)
+{
+    for (int i = 0; i < count; ++i)
+        bytes.append(char(value >> (8 * i)));
+}
+
+// A zlib stream of count zero bytes, made by hand so that no gigabyte of zeros is held to make
+// it: one literal zero, then copies of the 258 bytes before, each 13 bits in the fixed codes.
+QByteArray zerosDeflated(qint64 count)
+{
+    QByteArray out("\x78\x01", 2);
+    quint32 bits = 0;
+    int held = 0;
+    const auto put = [&](quint32 value, int length) {  // least significant bit first
+        bits |= value << held;
+        for (held += length; held >= 8; held -= 8, bits >>= 8)
+            out.append(char(bits));
+    };
+    const auto code = [&](quint32 value, int length) {  // Huffman codes go most significant bit first
+        for (int i = length - 1; i >= 0; --i)
+            put(value >> i & 1, 1);
+    };
+    put(1, 1);  // the last block
+    put(1, 2);  // fixed codes
+    code(0x30, 8);  // a literal zero
+    for (qint64 left = count - 1; left > 0;) {
+        if (left >= 258) {
+            code(0xc5, 8);  // a length of 258
+            code(0, 5);     // from one byte back
+            left -= 258;
+        } else {
+            code(0x30, 8);
+            --left;
+        }
+    }
+    code(0, 7);  // the end of the block
+    if (held > 0)
+        put(0, 8 - held);
+    appendBigEndian(out, quint32(count % 65521) << 16 | 1);  // Adler-32 of zeros
+    return out;
+}
+
+quint32 pngCrc(const QByteArray &bytes)
+{
+    quint32 crc = 0xffffffff;
+    for (const char c : bytes) {
+        crc ^= quint8(c);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = crc & 1 ? 0xedb88320 ^ (crc >> 1) : crc >> 1;
+    }
+    return ~crc;
+}
+
+// A PNG of width x height zero pixels, every row stored: decoding it touches the whole picture.
+QByteArray pngOfZeros(quint32 width, quint32 height, int depth, int colourType, int bytesAPixel)
+{
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    const auto chunk = [&png](const char *type, const QByteArray &data) {
+        appendBigEndian(png, quint32(data.size()));
+        const QByteArray typed = type + data;
+        png += typed;
+        appendBigEndian(png, pngCrc(typed));
+    };
+    QByteArray header;
+    appendBigEndian(header, width);
+    appendBigEndian(header, height);
+    header += char(depth);
+    header += char(colourType);
+    header += QByteArray(3, '\0');
+    chunk("IHDR", header);
+    chunk("IDAT", zerosDeflated(qint64(height) * (1 + qint64(width) * bytesAPixel)));
+    chunk("IEND", {});
+    return png;
+}
+
+// A TIFF of width x height zero pixels in one deflated strip, in colour (with transparency where
+// samples is 4) at bits a sample.
+QByteArray tiffOfZeros(quint32 width, quint32 height, int bits, int samples)
+{
+    const QByteArray strip = zerosDeflated(qint64(width) * height * samples * bits / 8);
+    struct Entry
+    {
+        quint16 tag, type;
+        quint32 count, value;
+    };
+    QList<Entry> entries{{256, 4, 1, width}, {257, 4, 1, height}, {258, 3, quint32(samples), 0},
+                         {259, 3, 1, 8},     {262, 3, 1, 2},      {273, 4, 1, 0},
+                         {277, 3, 1, quint32(samples)}, {278, 4, 1, height}, {279, 4, 1, quint32(strip.size())}};
+    if (samples == 4)
+        entries.append({338, 3, 1, 2});
+    const quint32 bitsAt = 8 + 2 + 12 * quint32(entries.size()) + 4;
+    const quint32 stripAt = bitsAt + 2 * samples;
+    QByteArray tiff("II*\0\x08\0\0\0", 8);
+    appendLittleEndian(tiff, quint32(entries.size()), 2);
+    for (const Entry &entry : entries) {
+        appendLittleEndian(tiff, entry.tag, 2);
+        appendLittleEndian(tiff, entry.type, 2);
+        appendLittleEndian(tiff, entry.count);
+        const quint32 value = entry.tag == 258 ? bitsAt : entry.tag == 273 ? stripAt : entry.value;
+        appendLittleEndian(tiff, value, entry.type == 3 && entry.tag != 258 ? 2 : 4);
+        if (entry.type == 3 && entry.tag != 258)
+            appendLittleEndian(tiff, 0, 2);
+    }
+    appendLittleEndian(tiff, 0);
+    for (int sample = 0; sample < samples; ++sample)
+        appendLittleEndian(tiff, quint32(bits), 2);
+    return tiff + strip;
+}
+
+// The header of a BMP of side x side pixels of 4 bits, run-length coded, whose rows end at once.
+QByteArray rle4Bmp(quint32 side)
+{
+    QByteArray bmp("BM");
+    appendLittleEndian(bmp, 120);
+    appendLittleEndian(bmp, 0);
+    appendLittleEndian(bmp, 118);  // where the rows start
+    for (const quint32 field : {40u, side, side})
+        appendLittleEndian(bmp, field);
+    appendLittleEndian(bmp, 1, 2);
+    appendLittleEndian(bmp, 4, 2);
+    for (const quint32 field : {2u, 2u, 0u, 0u, 16u, 0u})  // run-length coded, 16 colours
+        appendLittleEndian(bmp, field);
+    return bmp + QByteArray(64, '\0') + QByteArray("\x00\x01", 2);  // the end of the picture
+}
+
+// The header of a BMP of side x side pixels of 24 bits as they are, with its rows to follow.
+QByteArray plainBmpHeader(quint32 side)
+{
+    const quint32 rows = (side * 3 + 3) / 4 * 4 * side;
+    QByteArray bmp("BM");
+    for (const quint32 field : {54 + rows, 0u, 54u, 40u, side, side})
+        appendLittleEndian(bmp, field);
+    appendLittleEndian(bmp, 1, 2);
+    appendLittleEndian(bmp, 24, 2);
+    for (const quint32 field : {0u, rows, 0u, 0u, 0u, 0u})
+        appendLittleEndian(bmp, field);
+    return bmp;
+}
+
+// A lossless WebP of one colour, 28 bytes whatever its size.
+QByteArray losslessWebp(quint32 width, quint32 height)
+{
+    QByteArray webp = QByteArray::fromHex("52494646140000005745425056503" "84c080000002faff6ab0d888808");
+    const quint32 sides = (width - 1) | (height - 1) << 14 | (quint32(quint8(webp[24])) >> 4) << 28;
+    for (int i = 0; i < 4; ++i)
+        webp[21 + i] = char(sides >> (8 * i));
+    return webp;
+}
+
+// A JPEG made segment by segment: a frame of the kind given (0xc0 baseline, 0xc2 progressive)
+// declaring side x side pixels in components sampled alike, tables of one code each, and scans.
+QByteArray jpegOf(quint8 frame, quint32 side, int components, const QByteArray &scans)
+{
+    const auto segment = [](quint8 marker, const QByteArray &payload) {
+        QByteArray bytes("\xff");
+        bytes += char(marker);
+        appendBigEndian(bytes, quint32(payload.size() + 2), 2);
+        return bytes + payload;
+    };
+    QByteArray header("\x08");
+    appendBigEndian(header, side, 2);
+    appendBigEndian(header, side, 2);
+    header += char(components);
+    for (int component = 1; component <= components; ++component)
+        header += QByteArray(1, char(component)) + QByteArray("\x11\x00", 2);
+    const QByteArray oneCode = QByteArray(1, '\x01') + QByteArray(16, '\0');
+    return QByteArray("\xff\xd8", 2) + segment(0xdb, QByteArray(1, '\0') + QByteArray(64, '\x01'))
+           + segment(frame, header) + segment(0xc4, QByteArray(1, '\0') + oneCode)
+           + segment(0xc4, QByteArray(1, '\x10') + oneCode) + scans + QByteArray("\xff\xd9", 2);
+}
+
+// The header of a scan of one component, over the coefficients from first to last.
+QByteArray scanOf(int component, int first, int last)
+{
+    return QByteArray("\xff\xda\x00\x08\x01", 5) + char(component) + QByteArray(1, '\0') + char(first) + char(last)
+           + QByteArray(1, '\0');
 }
 
 enum class Road { Drawing, Card, Whole };
@@ -177,6 +419,11 @@ private slots:
     void refusalIsWhatQtMakesOfTheFile();
     void readerTakesNoMemoryPastTheBound_data();
     void readerTakesNoMemoryPastTheBound();
+    void everyRoadKeepsTheBoundAtThePeak_data();
+    void everyRoadKeepsTheBoundAtThePeak();
+    void damagedHeaderIsNoPicture_data();
+    void damagedHeaderIsNoPicture();
+    void jpegOfEndlessScansIsRefusedUnread();
     void writeFailsWhereNoFileCanBe_data();
     void writeFailsWhereNoFileCanBe();
     void writesOverAnExistingPicture();
@@ -468,6 +715,11 @@ void TestPictureFile::jpegInScansCountsItsCoefficients_data()
     // road, where reading it takes the memory.
     QTest::newRow("progressive 12000, whole") << QByteArray("progressive jpeg") << 12000 << int(Road::Whole) << true;
     QTest::newRow("progressive 2000, whole") << QByteArray("progressive jpeg") << 2000 << int(Road::Whole) << false;
+    // A baseline JPEG may store one component a scan, and is then decoded from all its
+    // coefficients as well: 12000 x 12000 in three components takes 864 MB of them.
+    for (const Road road : {Road::Whole, Road::Drawing, Road::Card})
+        QTest::addRow("one component a scan 12000, road %d", int(road))
+            << QByteArray("one component a scan") << 12000 << int(road) << true;
 }
 
 void TestPictureFile::jpegInScansCountsItsCoefficients()
@@ -476,7 +728,10 @@ void TestPictureFile::jpegInScansCountsItsCoefficients()
     QFETCH(int, side);
     QFETCH(int, road);
     QFETCH(bool, refused);
-    QVERIFY(writeFile(path("photo.jpg"), pictureDeclaring(format, side, side)));
+    const QByteArray bytes = format == "one component a scan"
+                                 ? jpegOf(0xc0, side, 3, scanOf(1, 0, 63) + scanOf(2, 0, 63) + scanOf(3, 0, 63))
+                                 : pictureDeclaring(format, side, side);
+    QVERIFY(writeFile(path("photo.jpg"), bytes));
     const PictureFile::ReadResult result = readBy(Road(road), path("photo.jpg"));
     if (refused) {
         QCOMPARE(result.status, Status::TooLarge);
@@ -525,8 +780,8 @@ void TestPictureFile::cutPictureIsNoPicture()
         QVERIFY(!result.errorText.isEmpty());
         QVERIFY(result.picture.isNull());
         // Found out before the picture's memory is taken: well under the 25 MB of the PBM.
-        const qint64 growth = peakGrowthOf([&] { readBy(road, dir.filePath(name)); });
-        QVERIFY2(growth >= 0 && growth < 8 << 20, qPrintable(QString::number(growth >> 20) + " MB"));
+        const Peak peak = peakOf([&] { return int(readBy(road, dir.filePath(name)).status); });
+        QVERIFY2(peak.measured() && peak.address < 8 << 20, qPrintable(peak.about(peak.address)));
     }
 }
 
@@ -657,11 +912,114 @@ void TestPictureFile::readerTakesNoMemoryPastTheBound()
     QVERIFY(!bytes.isEmpty());
     QVERIFY(writeFile(dir.filePath(name), bytes));
     for (const Road road : {Road::Drawing, Road::Card, Road::Whole}) {
-        const qint64 growth = peakGrowthOf([&] { readBy(road, dir.filePath(name)); });
-        QVERIFY2(growth >= 0 && growth < 8 << 20, qPrintable(QString::number(growth >> 20) + " MB"));
+        const Peak peak = peakOf([&] { return int(readBy(road, dir.filePath(name)).status); });
+        QVERIFY2(peak.measured() && peak.address < 8 << 20, qPrintable(peak.about(peak.address)));
         const PictureFile::ReadResult result = readBy(road, dir.filePath(name));
         QCOMPARE(result.status, Status::NotPicture);
         QVERIFY(!result.errorText.isEmpty());
+    }
+}
+
+void TestPictureFile::everyRoadKeepsTheBoundAtThePeak_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<qint64>("length");  // the file's, where its rows follow the bytes unwritten
+    QTest::addColumn<int>("status");
+    const int ok = int(Status::Ok);
+    const int tooLarge = int(Status::TooLarge);
+    // Within the bound read whole; brought down for the drawing and the card, Qt's scaling would
+    // first copy each into a wider picture of the same size.
+    QTest::newRow("16-bit colour png 10000") << "deep.png" << pngOfZeros(10000, 10000, 16, 6, 8) << qint64(0) << ok;
+    QTest::newRow("16-bit grey png 10000") << "grey.png" << pngOfZeros(10000, 10000, 16, 0, 2) << qint64(0) << ok;
+    QTest::newRow("4-bit bmp 14000 run-length coded, ending at once") << "short.bmp" << rle4Bmp(14000) << qint64(0)
+                                                                     << ok;
+    // Readers that hold a second copy of their own: a lossless WebP decoded in the decoder's own
+    // pixels; a TIFF in one deflated strip decoded whole into a buffer beside the picture (its
+    // packed strip held as well, which takes a 16-bit one just past the bound).
+    QTest::newRow("lossless webp 14000") << "one.webp" << losslessWebp(14000, 14000) << qint64(0) << tooLarge;
+    QTest::newRow("lossless webp 10000 x 8000") << "one.webp" << losslessWebp(10000, 8000) << qint64(0) << ok;
+    QTest::newRow("tiff 14000 in one deflated strip") << "one.tif" << tiffOfZeros(14000, 14000, 8, 3) << qint64(0)
+                                                      << tooLarge;
+    QTest::newRow("tiff 10000 in one deflated strip") << "one.tif" << tiffOfZeros(10000, 10000, 8, 3) << qint64(0)
+                                                      << ok;
+    QTest::newRow("16-bit colour tiff 10000 in one deflated strip") << "deep.tif" << tiffOfZeros(10000, 10000, 16, 4)
+                                                                    << qint64(0) << tooLarge;
+    // The file's own bytes: 588 MB of rows, which are not read into memory beside the picture.
+    QTest::newRow("bmp 14000 as it is") << "plain.bmp" << plainBmpHeader(14000) << qint64(54 + 42000LL * 14000) << ok;
+}
+
+void TestPictureFile::everyRoadKeepsTheBoundAtThePeak()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(qint64, length);
+    QFETCH(int, status);
+    QVERIFY(!bytes.isEmpty());
+    QVERIFY(writeFile(dir.filePath(name), bytes));
+    if (length > 0)
+        QVERIFY(QFile::resize(dir.filePath(name), length));  // zeros the file system does not store
+    // What a read keeps (the card's picture at 16 bits a channel) and its own working memory.
+    constexpr qint64 beside = 48 << 20;
+    for (const Road road : {Road::Whole, Road::Drawing, Road::Card}) {
+        const Peak peak = peakOf([&] { return int(readBy(road, dir.filePath(name)).status); });
+        QVERIFY2(peak.measured(), qPrintable(QStringLiteral("road %1: %2").arg(int(road)).arg(peak.trouble)));
+        QCOMPARE(peak.status, status);
+        QVERIFY2(peak.resident <= PictureFile::maxBytes + beside,
+                 qPrintable(QStringLiteral("road %1: %2").arg(int(road)).arg(peak.about(peak.resident))));
+    }
+}
+
+void TestPictureFile::damagedHeaderIsNoPicture_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    // The start of a JPEG whose header its reader cannot read, named or marked as a TGA: the JPEG
+    // reader takes it by its first bytes, fails, and answers for the format it decodes to with
+    // whatever its memory held.
+    const QByteArray start = QByteArray::fromHex("ffd803b4f3301827df6ad3dc3754100042c3");
+    QTest::newRow("named tga") << "damaged.tga" << start;
+    QTest::newRow("with a tga footer") << "damaged" << start + QByteArray(8, '\0') + QByteArray("TRUEVISION-XFILE.", 18);
+}
+
+void TestPictureFile::damagedHeaderIsNoPicture()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QVERIFY(writeFile(dir.filePath(name), bytes));
+    for (const Road road : {Road::Whole, Road::Drawing, Road::Card}) {
+        // In a child whose new memory holds no zeros, as a program's heap after some use: what
+        // the reader left unset is then never a harmless value by chance.
+        const Peak peak = peakOf([&] {
+            ::mallopt(M_PERTURB, 0x41);
+            return int(readBy(road, dir.filePath(name)).status);
+        });
+        QVERIFY2(peak.measured(), qPrintable(peak.trouble));
+        QCOMPARE(peak.status, int(Status::NotPicture));
+        const PictureFile::ReadResult result = readBy(road, dir.filePath(name));
+        QCOMPARE(result.status, Status::NotPicture);
+        QVERIFY(!result.errorText.isEmpty());
+    }
+}
+
+void TestPictureFile::jpegOfEndlessScansIsRefusedUnread()
+{
+    // One scan of the colours' averages, then 60000 scans that take ten bytes each and a pass
+    // over every block each to decode: 600 KB that take minutes.
+    QVERIFY(writeFile(path("scans.jpg"), jpegOf(0xc2, 2000, 1, scanOf(1, 0, 0) + scanOf(1, 1, 63).repeated(60000))));
+    for (const Road road : {Road::Whole, Road::Drawing, Road::Card}) {
+        const PictureFile::ReadResult result = readBy(road, path("scans.jpg"));
+        QCOMPARE(result.status, Status::NotPicture);
+        QVERIFY(!result.errorText.isEmpty());
+    }
+    // A photo stored progressively, as an encoder makes one, opens on every road.
+    QImageWriter writer(path("progressive.jpg"), "jpeg");
+    writer.setProgressiveScanWrite(true);
+    QVERIFY(writer.write(twoHalves(640, 480)));
+    for (const Road road : {Road::Whole, Road::Drawing, Road::Card}) {
+        const PictureFile::ReadResult result = readBy(road, path("progressive.jpg"));
+        QCOMPARE(result.status, Status::Ok);
+        QVERIFY(near(result.picture.pixel(10, 10), qRgb(255, 0, 0)));
     }
 }
 
