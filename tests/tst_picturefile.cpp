@@ -781,8 +781,13 @@ void TestPictureFile::everyRoadKeepsTheBoundAtThePeak()
     QVERIFY(writeFile(dir.filePath(name), bytes));
     if (length > 0)
         QVERIFY(QFile::resize(dir.filePath(name), length));  // zeros the file system does not store
-    // What a read keeps (the card's picture at 16 bits a channel) and its own working memory.
+    // What a read keeps (the card's picture at 16 bits a channel) and its own working memory;
+    // under the address sanitizer also its shadow, an eighth of the memory the read takes.
+#ifdef __SANITIZE_ADDRESS__
+    constexpr qint64 beside = (48 << 20) + PictureFile::maxBytes / 8;
+#else
     constexpr qint64 beside = 48 << 20;
+#endif
     for (const Road road : {Road::Whole, Road::Drawing, Road::Card}) {
         const Peak peak = peakOf([&] { return int(readBy(road, dir.filePath(name)).status); });
         QVERIFY2(peak.measured(), qPrintable(QStringLiteral("%1: %2").arg(nameOf(road)).arg(peak.trouble)));
