@@ -4,13 +4,17 @@
 // memory taken and never touched shows only there); small files that claim large pictures on the same roads (a
 // photo turned a quarter by its orientation, and files cut short of the rows their headers
 // declare); small pictures of kinds easily taken for something else, which are to be read, and
-// files whose readers would take memory at sizes inside them, which are not; then pictures whose headers declare more than the program reads, refused from the
+// files whose readers would take memory at sizes inside them, which are not; pictures at the
+// bound on the roads that scale, readers that hold copies of their own, a file too large to hold
+// beside its picture, a JPEG of endless scans and a damaged header; then pictures whose headers
+// declare more than the program reads, refused from the
 // header alone, against the goal of a refusal well under a second (decoding such a picture takes
 // minutes).
 //
 //   QT_QPA_PLATFORM=offscreen bench_pictures [--runs N]        (bench/pictures.sh)
 
 #include "platform/PictureFile.h"
+#include "support/CraftedPictures.h"
 #include "support/Documents.h"
 
 #include "BenchSupport.h"
@@ -182,6 +186,20 @@ const Picture pictures[] = {
     {"long.icns", QSize(16, 16), Made, "ICNS entry listed at 1 GB", everyRoad, Outcome::Cut, "icns long entry"},
     {"moving.mng", QSize(16, 16), Made, "MNG holding a 14000 x 14000 PNG", everyRoad, Outcome::Cut, "mng large inside"},
     {"cursor", QSize(8193, 8192), Made, "8193 x 8192 TGA taken for a cursor", everyRoad, Outcome::Cut},
+    // Pictures whose roads that scale would copy them whole into a wider picture first, readers
+    // that hold a second copy of their own, and a file read from the file, not from memory.
+    {"zeros16.png", QSize(10000, 10000), Made, "10000 x 10000 16-bit RGBA PNG of zeros", everyRoad, Outcome::Read},
+    {"grey16.png", QSize(10000, 10000), Made, "10000 x 10000 16-bit grey PNG", everyRoad, Outcome::Read},
+    {"rle4.bmp", QSize(14000, 14000), Made, "14000 x 14000 RLE4 BMP ending at once", everyRoad, Outcome::Read},
+    {"lossless.webp", QSize(14000, 14000), Made, "14000 x 14000 lossless WebP (28 bytes)", everyRoad, Outcome::Refused},
+    {"lossless-small.webp", QSize(10000, 8000), Made, "10000 x 8000 lossless WebP (28 bytes)", everyRoad, Outcome::Read},
+    {"deflated.tif", QSize(14000, 14000), Made, "14000 x 14000 TIFF in one deflated strip", everyRoad, Outcome::Refused},
+    {"deflated-small.tif", QSize(10000, 10000), Made, "10000 x 10000 TIFF in one deflated strip", everyRoad, Outcome::Read},
+    {"deflated16.tif", QSize(10000, 10000), Made, "10000 x 10000 16-bit TIFF, one deflated strip", everyRoad, Outcome::Refused},
+    {"plain14000.bmp", QSize(14000, 14000), Made, "14000 x 14000 BMP as it is (588 MB)", everyRoad, Outcome::Read},
+    // Refused before decoding: minutes of work in 600 KB, and a header its reader cannot read.
+    {"scans.jpg", QSize(2000, 2000), Made, "2000 x 2000 JPEG of 60000 empty scans", everyRoad, Outcome::Cut},
+    {"damaged.tga", QSize(), Made, "damaged JPEG header named TGA", everyRoad, Outcome::Cut},
 };
 
 // The bytes of the small files above that claim large pictures.
@@ -192,6 +210,22 @@ QByteArray madeBytes(const Picture &picture)
     const QByteArray name(picture.name);
     if (picture.kind)
         return pictureOfKind(picture.kind);
+    if (name == "zeros16.png")
+        return pngOfZeros(width, height, 16, 6, 8);
+    if (name == "grey16.png")
+        return pngOfZeros(width, height, 16, 0, 2);
+    if (name == "rle4.bmp")
+        return rle4Bmp(width);
+    if (name.endsWith(".webp"))
+        return losslessWebp(width, height);
+    if (name.startsWith("deflated"))
+        return name.contains("16") ? tiffOfZeros(width, height, 16, 4) : tiffOfZeros(width, height, 8, 3);
+    if (name == "plain14000.bmp")
+        return plainBmpHeader(width);  // its rows are the zeros of the file made longer
+    if (name == "scans.jpg")
+        return jpegOf(0xc2, width, 1, scanOf(1, 0, 0) + scanOf(1, 1, 63).repeated(60000));
+    if (name == "damaged.tga")
+        return QByteArray::fromHex("ffd803b4f3301827df6ad3dc3754100042c3");
     if (name == "cursor")
         return pictureDeclaring("tga", width, height).chopped(26);  // no footer, no suffix
     if (name.endsWith(".jpg"))
@@ -264,6 +298,11 @@ int main(int argc, char **argv)
               : picture.quality == DeepPng ? writeDeepPng(path, picture.size)
               : picture.quality == ProgressiveJpeg ? writePhoto(path, picture.size, 85, true)
                                            : writePhoto(path, picture.size, picture.quality))) {
+            std::fprintf(stderr, "cannot write %s\n", picture.name);
+            return 1;
+        }
+        if (QByteArray(picture.name) == "plain14000.bmp"
+            && !QFile::resize(path, 54 + qint64(picture.size.width()) * 3 * picture.size.height())) {
             std::fprintf(stderr, "cannot write %s\n", picture.name);
             return 1;
         }

@@ -3,8 +3,11 @@
 # and a progressive JPEG among them, small files claiming large pictures on the same roads (a JPEG
 # turned by its orientation, PBM, PPM and BMP files cut short), small pictures of kinds easily
 # taken for something else (a TGA without image id, a subsampled YCbCr TIFF, a PGM's comments, an
-# ICNS), files whose readers would take memory at sizes inside them (ICNS, MNG), and the refusal
-# of pictures whose headers declare too much against its goal of under a second.
+# ICNS), files whose readers would take memory at sizes inside them (ICNS, MNG), pictures at the
+# bound that the scaling roads would copy wider (16-bit PNGs, an RLE4 BMP), readers' own copies
+# (lossless WebP, TIFF in one deflated strip), a 588 MB BMP, a JPEG of 60000 empty scans and a
+# damaged JPEG header, and the refusal of pictures whose headers declare too much against its
+# goal of under a second.
 # Usage: bench/pictures.sh [build-dir] [runs]
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QTransform>
 
 #include <algorithm>
 #include <array>
@@ -17,17 +18,127 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace PictureFile {
 
 namespace {
 
-bool isRegular(const QFile &file)
+// The bytes of an open file up to the size it had when opened, read where they are asked for and
+// never held whole: the checks read its headers through it and the reader the rest of it, so a
+// large file costs a window of it beside its picture. A byte that cannot be read (the file shrank
+// or failed) reads as 0 and marks the bytes failed.
+class FileBytes
 {
-    // Checked on the open file itself: the path may have been swapped since it was looked at.
-    struct stat info;
-    return ::fstat(file.handle(), &info) == 0 && S_ISREG(info.st_mode);
-}
+public:
+    FileBytes(int descriptor, qint64 size) : descriptor(descriptor), length(size) {}
+
+    qint64 size() const { return length; }
+    bool failed() const { return error != 0; }
+    int errorNumber() const { return error; }
+
+    char operator[](qint64 at) const
+    {
+        if (at < 0 || at >= length || !load(at))
+            return 0;
+        return window[at - windowAt];
+    }
+
+    QByteArray mid(qint64 at, qint64 count) const
+    {
+        QByteArray part(std::max<qint64>(0, std::min(count, length - at)), '\0');
+        if (at < 0 || copy(at, part.data(), part.size()) != part.size())
+            return QByteArray();
+        return part;
+    }
+    bool startsWith(QByteArrayView prefix) const { return mid(0, prefix.size()) == prefix; }
+    bool endsWith(QByteArrayView suffix) const
+    {
+        return length >= suffix.size() && mid(length - suffix.size(), suffix.size()) == suffix;
+    }
+
+    // Where c next comes from from on; -1 where it does not.
+    qint64 indexOf(char c, qint64 from = 0) const
+    {
+        for (qint64 at = std::max<qint64>(from, 0); at < length && load(at);) {
+            const char *start = window.constData() + (at - windowAt);
+            const qint64 left = windowAt + window.size() - at;
+            if (const void *found = std::memchr(start, c, size_t(left)))
+                return at + (static_cast<const char *>(found) - start);
+            at += left;
+        }
+        return -1;
+    }
+
+    // Copies up to count bytes from at on; what it copied, or -1 where the file failed.
+    qint64 copy(qint64 at, char *to, qint64 count) const
+    {
+        count = std::min(count, length - at);
+        if (count <= 0)
+            return 0;
+        if (count >= windowSize) {
+            const ssize_t got = readAt(at, to, count);
+            return got < 0 ? -1 : got;
+        }
+        qint64 done = 0;
+        while (done < count && load(at + done)) {
+            const qint64 piece = std::min(count - done, windowAt + window.size() - (at + done));
+            std::memcpy(to + done, window.constData() + (at + done - windowAt), size_t(piece));
+            done += piece;
+        }
+        return done == 0 && failed() ? -1 : done;
+    }
+
+private:
+    static constexpr qint64 windowSize = 64 << 10;
+
+    ssize_t readAt(qint64 at, char *to, qint64 count) const
+    {
+        ssize_t got = 0;
+        do
+            got = ::pread(descriptor, to, size_t(count), off_t(at));
+        while (got < 0 && errno == EINTR);
+        if (got < 0)
+            error = errno;
+        return got;
+    }
+
+    // The window holding at, read if it is not there; false where nothing of it could be read.
+    bool load(qint64 at) const
+    {
+        if (at >= windowAt && at < windowAt + window.size())
+            return true;
+        windowAt = at - at % windowSize;
+        window.resize(std::min(windowSize, length - windowAt));
+        const ssize_t got = readAt(windowAt, window.data(), window.size());
+        window.resize(std::max<ssize_t>(got, 0));
+        if (got >= 0 && at >= windowAt + got)
+            error = EIO;  // shorter than when it was opened
+        return at < windowAt + window.size();
+    }
+
+    const int descriptor;
+    const qint64 length;
+    mutable QByteArray window;
+    mutable qint64 windowAt = 0;
+    mutable int error = 0;
+};
+
+// The same bytes as a device for Qt's readers. Unbuffered: the window above is its buffer.
+class FileDevice final : public QIODevice
+{
+public:
+    explicit FileDevice(const FileBytes &bytes) : bytes(bytes) { open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return bytes.size(); }
+
+protected:
+    qint64 readData(char *data, qint64 most) override { return bytes.copy(pos(), data, most); }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    const FileBytes &bytes;
+};
 
 qint64 pixelsOf(QSize size) { return qint64(size.width()) * size.height(); }
 
@@ -70,7 +181,7 @@ QSize fitted(QSize size, QSize bound)
     return size.scaled(bound, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
 }
 
-quint32 littleEndian(const QByteArray &bytes, qsizetype at, int count)
+quint32 littleEndian(const FileBytes &bytes, qsizetype at, int count)
 {
     quint32 value = 0;
     for (int i = count - 1; i >= 0; --i)
@@ -81,7 +192,7 @@ quint32 littleEndian(const QByteArray &bytes, qsizetype at, int count)
 // The next whole number from at on, read as Qt's PBM/PGM/PPM reader reads one: blanks and '#'
 // comments (which end only at a line feed) skipped, and the byte that ends the number taken with
 // it, a comment after it too; held at the largest int. -1 when something else comes first.
-qint64 nextNumber(const QByteArray &bytes, qsizetype &at)
+qint64 nextNumber(const FileBytes &bytes, qsizetype &at)
 {
     const auto skipComment = [&] {
         const qsizetype end = bytes.indexOf('\n', at);
@@ -118,7 +229,7 @@ constexpr qsizetype tgaFooter = 26;
 // The size a TGA header declares: colour-mapped, true-colour and grey pictures, plain or
 // run-length coded. Guessed, with neither name nor footer to say it is a TGA, its colour map
 // and depth must make sense as well.
-QSize tgaSize(const QByteArray &bytes, bool guessed)
+QSize tgaSize(const FileBytes &bytes, bool guessed)
 {
     if (bytes.size() < tgaHeader)
         return QSize();
@@ -134,7 +245,7 @@ QSize tgaSize(const QByteArray &bytes, bool guessed)
 
 // TGA has no mark at its start: it is known by its name or by the footer of its second version,
 // whose last 18 bytes are its signature, a full stop and a zero.
-bool hasTgaFooter(const QByteArray &bytes)
+bool hasTgaFooter(const FileBytes &bytes)
 {
     return bytes.size() >= tgaHeader + tgaFooter && bytes.endsWith(QByteArray("TRUEVISION-XFILE.", 18));
 }
@@ -143,7 +254,7 @@ bool hasTgaFooter(const QByteArray &bytes)
 // it reads a file by its path: the reader the name suggests where it takes the content, and
 // otherwise whatever the content shows (empty). A TGA's footer counts as its name: without
 // either, its first bytes can pass for an icon's.
-QByteArray formatOf(const QByteArray &bytes, const QString &suffix)
+QByteArray formatOf(const FileBytes &bytes, QIODevice &device, const QString &suffix)
 {
     QByteArrayList named;
     if (!suffix.isEmpty())
@@ -154,10 +265,9 @@ QByteArray formatOf(const QByteArray &bytes, const QString &suffix)
     for (const QByteArray &format : named) {
         if (!readable.contains(format))
             continue;
-        QBuffer buffer;
-        buffer.setData(bytes);
-        buffer.open(QIODevice::ReadOnly);
-        if (QImageReader(&buffer, format).canRead())
+        const bool takes = QImageReader(&device, format).canRead();
+        device.seek(0);
+        if (takes)
             return format;
     }
     return QByteArray();
@@ -174,7 +284,7 @@ struct BmpHeader
 
 // The old header's sides take two bytes, the later ones' four, each followed by a plane count
 // of 1. A negative height is a picture stored top row first.
-BmpHeader bmpHeader(const QByteArray &bytes)
+BmpHeader bmpHeader(const FileBytes &bytes)
 {
     BmpHeader header;
     if (bytes.size() < 28)
@@ -201,7 +311,7 @@ BmpHeader bmpHeader(const QByteArray &bytes)
 // The numbers of an XPM's first string: width, height, colours, characters a pixel; -1 for
 // those it does not hold.
 using XpmValues = std::array<qint64, 4>;
-XpmValues xpmValues(const QByteArray &bytes)
+XpmValues xpmValues(const FileBytes &bytes)
 {
     XpmValues values{-1, -1, -1, -1};
     const qsizetype open = bytes.indexOf('{');
@@ -216,7 +326,7 @@ XpmValues xpmValues(const QByteArray &bytes)
 
 // The size the header declares, read by hand for the formats whose Qt readers turn a large
 // header away without giving its size (BMP, PBM/PGM/PPM, XPM, TGA); invalid for anything else.
-QSize sizeFromHeader(const QByteArray &bytes, const QString &suffix, bool &tga)
+QSize sizeFromHeader(const FileBytes &bytes, const QString &suffix, bool &tga)
 {
     tga = false;
     if (bytes.startsWith("BM")) {
@@ -247,7 +357,7 @@ bool pastDecoderBounds(QSize size, bool tga)
     return size.width() > longestSide || size.height() > longestSide || (tga && pixelsOf(size) > mostTgaPixels);
 }
 
-quint32 bigEndian(const QByteArray &bytes, qsizetype at, int count)
+quint32 bigEndian(const FileBytes &bytes, qsizetype at, int count)
 {
     quint32 value = 0;
     for (int i = 0; i < count; ++i)
@@ -255,67 +365,99 @@ quint32 bigEndian(const QByteArray &bytes, qsizetype at, int count)
     return value;
 }
 
-// The least a TIFF without compression must hold: where its last strip ends. -1 for a packed or
-// tiled one, or one whose first directory cannot be read.
-qint64 tiffStoredSize(const QByteArray &bytes)
+// A number in a TIFF's byte order; -1 past the end.
+qint64 tiffNumber(const FileBytes &bytes, qint64 at, int count)
 {
-    const bool motorola = bytes.startsWith("MM");
-    const auto number = [&](qint64 at, int count) -> qint64 {
-        if (at < 0 || at + count > bytes.size())
-            return -1;
-        return motorola ? bigEndian(bytes, at, count) : littleEndian(bytes, at, count);
-    };
+    if (at < 0 || at + count > bytes.size())
+        return -1;
+    return bytes[0] == 'M' ? bigEndian(bytes, at, count) : littleEndian(bytes, at, count);
+}
+
+// The first directory of a TIFF, as far as the checks below need it.
+struct TiffDirectory
+{
     struct Field
     {
         qint64 count = 0;
         qint64 at = -1;  // where its values are
         int width = 0;   // bytes a value
     };
-    // The value of an entry is in place where it fits in four bytes, else where they point.
-    const auto fieldAt = [&](qint64 entry) {
-        const qint64 type = number(entry + 2, 2);
-        Field field;
-        field.width = type == 3 ? 2 : type == 4 ? 4 : type == 1 ? 1 : 0;
-        field.count = number(entry + 4, 4);
-        field.at = field.width * field.count <= 4 ? entry + 8 : number(entry + 8, 4);
-        return field;
-    };
-    const auto valueOf = [&](const Field &field, qint64 index) {
-        return field.width == 0 || index >= field.count ? -1 : number(field.at + index * field.width, field.width);
-    };
-    const qint64 directory = number(4, 4);
-    const qint64 entries = number(directory, 2);
-    if (entries <= 0)
-        return -1;
     qint64 width = -1, height = -1, bits = 1, compression = 1, samples = 1, planar = 1, rowsPerStrip = -1;
     qint64 photometric = -1, across = 2, down = 2;  // YCbCr subsampling, two by two unless said
-    Field offsets;
+    qint64 tileWidth = -1, tileLength = -1;
+    Field offsets, byteCounts;  // of its strips or its tiles
+    bool tiled = false;
+
+    bool sensible() const
+    {
+        return width > 0 && height > 0 && bits > 0 && samples > 0 && width <= maxPixels && height <= maxPixels
+               && width * height <= maxPixels && bits <= 64 && samples <= 16;
+    }
+    qint64 stripsAPlane() const { return (height + rowsPerStrip - 1) / rowsPerStrip; }
+    qint64 valueOf(const FileBytes &bytes, const Field &field, qint64 index) const
+    {
+        return field.width == 0 || index >= field.count ? -1 : tiffNumber(bytes, field.at + index * field.width, field.width);
+    }
+};
+
+TiffDirectory tiffDirectory(const FileBytes &bytes)
+{
+    using Field = TiffDirectory::Field;
+    TiffDirectory tiff;
+    // The value of an entry is in place where it fits in four bytes, else where they point.
+    const auto fieldAt = [&](qint64 entry) {
+        const qint64 type = tiffNumber(bytes, entry + 2, 2);
+        Field field;
+        field.width = type == 3 ? 2 : type == 4 ? 4 : type == 1 ? 1 : 0;
+        field.count = tiffNumber(bytes, entry + 4, 4);
+        field.at = field.width * field.count <= 4 ? entry + 8 : tiffNumber(bytes, entry + 8, 4);
+        return field;
+    };
+    const qint64 directory = tiffNumber(bytes, 4, 4);
+    const qint64 entries = tiffNumber(bytes, directory, 2);
     for (qint64 i = 0; i < entries; ++i) {
         const qint64 entry = directory + 2 + 12 * i;
         const Field field = fieldAt(entry);
-        switch (number(entry, 2)) {
-        case 256: width = valueOf(field, 0); break;
-        case 257: height = valueOf(field, 0); break;
-        case 258: bits = valueOf(field, 0); break;
-        case 259: compression = valueOf(field, 0); break;
-        case 262: photometric = valueOf(field, 0); break;
-        case 273: offsets = field; break;
-        case 277: samples = valueOf(field, 0); break;
-        case 278: rowsPerStrip = valueOf(field, 0); break;
-        case 284: planar = valueOf(field, 0); break;
-        case 530:
-            across = valueOf(field, 0);
-            down = valueOf(field, 1);
+        const auto value = [&](qint64 index) { return tiff.valueOf(bytes, field, index); };
+        switch (tiffNumber(bytes, entry, 2)) {
+        case 256: tiff.width = value(0); break;
+        case 257: tiff.height = value(0); break;
+        case 258: tiff.bits = value(0); break;
+        case 259: tiff.compression = value(0); break;
+        case 262: tiff.photometric = value(0); break;
+        case 273: case 324: tiff.offsets = field; break;
+        case 277: tiff.samples = value(0); break;
+        case 278: tiff.rowsPerStrip = value(0); break;
+        case 279: case 325: tiff.byteCounts = field; break;
+        case 284: tiff.planar = value(0); break;
+        case 322:
+            tiff.tiled = true;
+            tiff.tileWidth = value(0);
             break;
-        case 322: return -1;  // tiles
+        case 323: tiff.tileLength = value(0); break;
+        case 530:
+            tiff.across = value(0);
+            tiff.down = value(1);
+            break;
         default: break;
         }
     }
-    if (compression != 1 || width <= 0 || height <= 0 || bits <= 0 || samples <= 0 || offsets.count <= 0
-        || width > maxPixels || height > maxPixels || width * height > maxPixels || bits > 64 || samples > 16)
+    if (tiff.rowsPerStrip <= 0 || tiff.rowsPerStrip > tiff.height)
+        tiff.rowsPerStrip = tiff.height;
+    return tiff;
+}
+
+// The least a TIFF without compression must hold: where its last strip ends. -1 for a packed or
+// tiled one, or one whose first directory cannot be read.
+qint64 tiffStoredSize(const FileBytes &bytes)
+{
+    const TiffDirectory tiff = tiffDirectory(bytes);
+    if (tiff.compression != 1 || tiff.tiled || !tiff.sensible() || tiff.offsets.count <= 0)
         return -1;
-    if (rowsPerStrip <= 0 || rowsPerStrip > height)
-        rowsPerStrip = height;
+    const qint64 width = tiff.width, height = tiff.height, bits = tiff.bits, samples = tiff.samples;
+    const qint64 planar = tiff.planar, rowsPerStrip = tiff.rowsPerStrip, across = tiff.across, down = tiff.down;
+    const TiffDirectory::Field &offsets = tiff.offsets;
+    const qint64 photometric = tiff.photometric;
     // Subsampled YCbCr is stored in blocks of so many luma samples and one of each chroma, a row of
     // blocks covering as many rows of the picture as a block is high.
     const bool subsampled = photometric == 6 && planar == 1 && samples == 3;
@@ -327,10 +469,10 @@ qint64 tiffStoredSize(const QByteArray &bytes)
             return (rows + down - 1) / down * (((width + across - 1) / across * (across * down + 2) * bits + 7) / 8);
         return rows * (planar == 2 ? (width * bits + 7) / 8 : (width * bits * samples + 7) / 8);
     };
-    const qint64 stripsAPlane = (height + rowsPerStrip - 1) / rowsPerStrip;
+    const qint64 stripsAPlane = tiff.stripsAPlane();
     qint64 least = -1;
     for (qint64 strip = 0; strip < std::min(offsets.count, stripsAPlane * (planar == 2 ? samples : 1)); ++strip) {
-        const qint64 offset = valueOf(offsets, strip);
+        const qint64 offset = tiff.valueOf(bytes, offsets, strip);
         if (offset < 0)
             return -1;
         const qint64 rows = std::min(rowsPerStrip, height - strip % stripsAPlane * rowsPerStrip);
@@ -339,11 +481,41 @@ qint64 tiffStoredSize(const QByteArray &bytes)
     return least;
 }
 
+// What Qt's TIFF reader holds beside the picture: the packed bytes of the largest strip or tile,
+// and, where it decodes a strip or tile at a time (always for a picture it gives as 32 bits a pixel,
+// which it decodes through its own buffer, and for a tiled one), that strip or tile decoded. One
+// strip of a picture stored as it is comes in small pieces. A picture in one packed strip holds
+// all of it twice.
+qint64 tiffReaderBytes(const FileBytes &bytes, QImage::Format format)
+{
+    const TiffDirectory tiff = tiffDirectory(bytes);
+    if (!tiff.sensible())
+        return 0;
+    const qint64 pieces = tiff.tiled ? tiff.byteCounts.count
+                                     : std::min(tiff.byteCounts.count, tiff.stripsAPlane() * (tiff.planar == 2 ? tiff.samples : 1));
+    qint64 packed = 0;
+    if (tiff.compression != 1)
+        for (qint64 piece = 0; piece < pieces; ++piece)
+            packed = std::max(packed, std::min(tiff.valueOf(bytes, tiff.byteCounts, piece), bytes.size()));
+    const qint64 rowBytes = (tiff.width * tiff.bits * tiff.samples + 7) / 8;
+    qint64 decoded = 0;
+    if (tiff.tiled) {
+        if (tiff.tileWidth > 0 && tiff.tileLength > 0 && tiff.tileWidth <= maxPixels && tiff.tileLength <= maxPixels)
+            decoded = (tiff.tileWidth * tiff.bits * tiff.samples + 7) / 8 * tiff.tileLength;
+    } else {
+        const bool inPieces = tiff.compression == 1 && tiff.stripsAPlane() == 1;
+        const bool throughBuffer = QImage::toPixelFormat(format).bitsPerPixel() == 32;
+        if (!inPieces && (throughBuffer || tiff.compression == 1))
+            decoded = tiff.rowsPerStrip * rowBytes;
+    }
+    return packed + std::min(decoded, maxPixels * 16);
+}
+
 // What the coefficients of a JPEG stored in several scans (progressive, or one component a scan)
 // take when its decoder holds them all, two bytes each in blocks of 64 padded to whole units of
 // each component's sampling; 0 for a JPEG decoded a row of blocks at a time, or one whose
 // headers cannot be followed.
-qint64 jpegCoefficientBytes(const QByteArray &bytes)
+qint64 jpegCoefficientBytes(const FileBytes &bytes)
 {
     struct Component
     {
@@ -398,10 +570,109 @@ qint64 jpegCoefficientBytes(const QByteArray &bytes)
     return 0;
 }
 
+// How often decoding a JPEG goes over its blocks: once for every scan that holds a block's
+// component, summed over its scans and set against the blocks themselves. A photo stored
+// progressively has some ten scans, each over one or all of its components: a few passes. Each
+// scan costs its decoder a pass over its blocks however few bytes it takes, so a file of tens of
+// thousands of empty scans asks minutes of work. Read from scan header to scan header through
+// the whole file, and given up on once past most; 0 where its headers cannot be followed.
+qint64 jpegPasses(const FileBytes &bytes, qint64 most)
+{
+    struct Component
+    {
+        int id = 0;
+        qint64 across = 1, down = 1, blocks = 0;
+    };
+    std::vector<Component> components;
+    qint64 total = 0, work = 0;
+    qint64 at = 2;
+    while (at + 4 <= bytes.size() && quint8(bytes[at]) == 0xff) {
+        const quint8 marker = quint8(bytes[at + 1]);
+        if (marker == 0xff) {  // fill
+            ++at;
+            continue;
+        }
+        if (marker == 0xd9)  // the end of the picture
+            break;
+        const qint64 length = bigEndian(bytes, at + 2, 2);
+        const qint64 segment = at + 4;
+        if (length < 2)
+            return 0;
+        const bool frame = marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
+        if (frame && components.empty()) {
+            const qint64 height = bigEndian(bytes, segment + 1, 2);
+            const qint64 width = bigEndian(bytes, segment + 3, 2);
+            const int count = quint8(bytes[segment + 5]);
+            qint64 mostAcross = 1, mostDown = 1;
+            for (int i = 0; i < count; ++i) {
+                const quint8 sampling = quint8(bytes[segment + 6 + 3 * i + 1]);
+                components.push_back({quint8(bytes[segment + 6 + 3 * i]), std::max(1, sampling >> 4),
+                                      std::max(1, sampling & 15), 0});
+                mostAcross = std::max(mostAcross, components.back().across);
+                mostDown = std::max(mostDown, components.back().down);
+            }
+            const auto blocks = [](qint64 side, qint64 sampling, qint64 most) {
+                return (side * sampling + most * 8 - 1) / (most * 8);
+            };
+            for (Component &component : components) {
+                component.blocks = std::max<qint64>(1, blocks(width, component.across, mostAcross))
+                                   * std::max<qint64>(1, blocks(height, component.down, mostDown));
+                total += component.blocks;
+            }
+        } else if (marker == 0xda) {
+            if (total == 0)
+                return 0;
+            const int count = quint8(bytes[segment]);
+            for (int i = 0; i < count; ++i) {
+                const int id = quint8(bytes[segment + 1 + 2 * i]);
+                for (const Component &component : components)
+                    if (component.id == id)
+                        work += component.blocks;
+            }
+            if (work > most * total)
+                break;
+            // Its coded data runs to the next marker other than a stuffed zero or a restart.
+            for (at = segment + length - 2;; at += 2) {
+                at = bytes.indexOf('\xff', at);
+                if (at < 0 || at + 1 >= bytes.size())
+                    return work / total;
+                const quint8 next = quint8(bytes[at + 1]);
+                if (next != 0 && (next < 0xd0 || next > 0xd7))
+                    break;
+            }
+            continue;
+        }
+        at = segment + length - 2;
+    }
+    return total == 0 ? 0 : work / total;
+}
+
+// What Qt's WebP reader holds beside the picture: the whole file, which it reads before it
+// decodes; a lossless picture (or a lossless coded transparency) decoded once more in the
+// decoder's own pixels; and a moving one's canvas, on which each frame is laid.
+qint64 webpReaderBytes(const FileBytes &bytes, QSize declared)
+{
+    const qint64 copy = pixelsOf(declared) * 4;
+    bool lossless = false, moving = false;
+    // The chunks after the RIFF header, and those inside a frame.
+    for (qint64 at = 12; at + 8 <= bytes.size();) {
+        const QByteArray tag = bytes.mid(at, 4);
+        const qint64 length = littleEndian(bytes, at + 4, 4);
+        lossless = lossless || tag == "VP8L" || tag == "ALPH";
+        if (tag == "ANMF") {
+            moving = true;
+            at += 8 + 16;
+            continue;
+        }
+        at += 8 + length + (length & 1);
+    }
+    return bytes.size() + (lossless ? copy : 0) + (moving ? copy : 0);
+}
+
 // The least an ICNS file must hold for the entries its table of contents lists, each of the length
 // it gives. Its reader takes an entry's memory at that length before it reads the entry, however
 // short the file; -1 where there is no table.
-qint64 icnsStoredSize(const QByteArray &bytes)
+qint64 icnsStoredSize(const FileBytes &bytes)
 {
     constexpr qsizetype table = 8;
     if (bytes.size() < table + 8 || bytes.mid(table, 4) != "TOC ")
@@ -424,7 +695,7 @@ qint64 icnsStoredSize(const QByteArray &bytes)
 // they are, by the format Qt reads it as; -1 where they are packed. Qt's readers of these take
 // the whole picture's memory first and then fail at the end of the file, or give rows of
 // whatever that memory held.
-qint64 leastStoredSize(const QByteArray &bytes, const QByteArray &format, QSize declared)
+qint64 leastStoredSize(const FileBytes &bytes, const QByteArray &format, QSize declared)
 {
     if (format == "pbm" || format == "pgm" || format == "ppm") {
         qsizetype at = 2;
@@ -503,8 +774,9 @@ private:
     const int before;
 };
 
-// Opens path and takes its bytes; false with the result filled in when there are none to take.
-bool readBytes(const QString &path, QByteArray &bytes, ReadResult &result)
+// Opens path for reading, only where it is a regular file, and takes the size it has now, past
+// which nothing of it is read; false with the result filled in where it cannot be read.
+bool openRegular(const QString &path, QFile &file, qint64 &size, ReadResult &result)
 {
     using Status = ReadResult::Status;
     // Looked at before opening: opening a pipe would wait for a writer. A folder and a link
@@ -526,53 +798,143 @@ bool readBytes(const QString &path, QByteArray &bytes, ReadResult &result)
         return false;
     }
 
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    file.setFileName(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         result.status = Status::Unreadable;
         result.errorText = file.errorString();
         return false;
     }
-    if (!isRegular(file)) {
+    // Checked on the open file itself: the path may have been swapped since it was looked at.
+    if (::fstat(file.handle(), &info) != 0 || !S_ISREG(info.st_mode)) {
         result.status = Status::NotRegularFile;
         return false;
     }
-    // The bytes the file holds now, and no more even if it grows while it is read.
-    bytes = file.read(file.size());
-    if (file.error() != QFileDevice::NoError) {
-        result.status = Status::Unreadable;
-        result.errorText = file.errorString();
-        return false;
-    }
+    size = info.st_size;
     return true;
+}
+
+// What the reader says the picture decodes to, where it read the header: a reader that could not
+// may answer with whatever its memory held, which is no format at all.
+QImage::Format decodedFormat(QImageReader &reader, bool headerRead)
+{
+    if (!headerRead)
+        return QImage::Format_Invalid;
+    const int format = int(reader.imageFormat());
+    return format > QImage::Format_Invalid && format < QImage::NImageFormats ? QImage::Format(format)
+                                                                            : QImage::Format_Invalid;
+}
+
+// The pictures Qt's smooth scaling takes as they are; any other it first copies whole into one of
+// these, beside the picture itself.
+bool scaledAsItIs(QImage::Format format)
+{
+    return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied
+           || format == QImage::Format_RGBX64 || format == QImage::Format_RGBA64_Premultiplied;
+}
+
+// The picture brought to size as Qt's smooth scaling brings it, without that whole copy: one of the
+// same width is converted where it lies, and any other is brought down a band at a time, first
+// along the side that leaves the smaller picture between, each band converted on its own.
+QImage scaledTo(QImage picture, QSize size)
+{
+    if (picture.size() == size)
+        return picture;
+    if (picture.format() == QImage::Format_ARGB32)
+        picture.convertTo(QImage::Format_ARGB32_Premultiplied);
+    else if (picture.format() == QImage::Format_RGBA64)
+        picture.convertTo(QImage::Format_RGBA64_Premultiplied);
+    if (scaledAsItIs(picture.format()))
+        return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+
+    const QImage::Format wide = picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    const int width = picture.width();
+    const int height = picture.height();
+    const bool rowsFirst = qint64(size.width()) * height <= qint64(width) * size.height();
+    QImage between(rowsFirst ? QSize(size.width(), height) : QSize(width, size.height()), wide);
+    if (between.isNull())
+        return QImage();
+    constexpr qint64 bandPixels = 4 << 20;
+    const int length = rowsFirst ? height : width;
+    const int band = int(std::clamp<qint64>(bandPixels / (rowsFirst ? width : height), 1, length));
+    for (int from = 0; from < length; from += band) {
+        const int count = std::min(band, length - from);
+        const QImage piece = (rowsFirst ? picture.copy(0, from, width, count) : picture.copy(from, 0, count, height))
+                                 .convertToFormat(wide)
+                                 .scaled(rowsFirst ? QSize(size.width(), count) : QSize(count, size.height()),
+                                         Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (piece.isNull())
+            return QImage();
+        for (int y = 0; y < piece.height(); ++y)
+            std::memcpy(between.scanLine(rowsFirst ? from + y : y) + (rowsFirst ? 0 : qsizetype(from) * 4),
+                        piece.constScanLine(y), size_t(piece.width()) * 4);
+    }
+    return between.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+// The picture as stored turned upright, as Qt's readers turn it.
+QImage upright(QImage picture, QImageIOHandler::Transformations transformation)
+{
+    picture = picture.mirrored(transformation.testFlag(QImageIOHandler::TransformationMirror),
+                               transformation.testFlag(QImageIOHandler::TransformationFlip));
+    if (transformation.testFlag(QImageIOHandler::TransformationRotate90))
+        picture = picture.transformed(QTransform().rotate(90));
+    return picture;
+}
+
+// The readers that bring a picture down while they decode it, holding little beside it: JPEG's,
+// and PNG's for a picture of 8 bits a channel in colour, not interlaced, brought down both ways.
+// Another would decode it whole and then scale it as Qt does.
+bool scalesWhileDecoding(const FileBytes &bytes, const QByteArray &format, QImage::Format decoded, QSize stored,
+                         QSize wanted)
+{
+    if (format == "jpeg" || format == "jpg")
+        return true;
+    constexpr qint64 interlace = 8 + 8 + 12;
+    return format == "png" && (decoded == QImage::Format_ARGB32 || decoded == QImage::Format_RGB32)
+           && bytes[interlace] == 0 && wanted.width() <= stored.width() && wanted.height() <= stored.height();
 }
 
 ReadResult readAs(const QString &path, Fit fit, QSize size)
 {
     ReadResult result;
     using Status = ReadResult::Status;
-    QByteArray bytes;
-    if (!readBytes(path, bytes, result))
+    QFile file;
+    qint64 fileSize = 0;
+    if (!openRegular(path, file, fileSize, result))
         return result;
+    const FileBytes bytes(file.handle(), fileSize);
+    const auto unreadable = [&] {
+        result.status = Status::Unreadable;
+        result.errorText = QString::fromLocal8Bit(std::strerror(bytes.errorNumber()));
+        return result;
+    };
+    if (bytes[0] == 0 && bytes.failed())
+        return unreadable();
     if (size.isEmpty())
         fit = Fit::Whole;
 
     const QString suffix = QFileInfo(path).suffix();
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, formatOf(bytes, suffix));
+    FileDevice device(bytes);
+    QImageReader reader(&device, formatOf(bytes, device, suffix));
     reader.setAutoTransform(true);
     // The header alone: a declared size past the bounds is refused before any row is decoded.
     // Read by hand as well, for the readers that turn a large header away without giving its
     // size, and for a TGA that Qt takes for another format by its first bytes.
     const QSize declared = reader.size();
-    const QImage::Format format = reader.imageFormat();
+    const QImage::Format format = decodedFormat(reader, declared.isValid());
     // None where the reader has already turned the header away.
     const QByteArray readAsFormat = reader.canRead() ? reader.format() : QByteArray();
+    const bool jpeg = readAsFormat == "jpeg" || readAsFormat == "jpg";
     bool tga = false;
     const QSize byHand = sizeFromHeader(bytes, suffix, tga);
     const auto tooLarge = [&result](QSize claimed) {
         result.status = Status::TooLarge;
         result.declaredSize = claimed;
+        return result;
+    };
+    const auto noPicture = [&result](const QString &why) {
+        result.status = Status::NotPicture;
+        result.errorText = why;
         return result;
     };
     for (const QSize claimed : {declared, byHand})
@@ -581,21 +943,40 @@ ReadResult readAs(const QString &path, Fit fit, QSize size)
     // The MNG reader takes memory for every picture inside the stream at the size that picture's
     // own header gives, which the stream's header does not bound and Qt does not report: a file
     // of a few hundred bytes takes a gigabyte.
-    if (readAsFormat == "mng") {
-        result.status = Status::NotPicture;
-        result.errorText = QStringLiteral("MNG の絵は、中の絵の大きさを前もって確かめられないので読みません。");
-        return result;
+    if (readAsFormat == "mng")
+        return noPicture(QStringLiteral("MNG の絵は、中の絵の大きさを前もって確かめられないので読みません。"));
+    // Far more passes than any encoder makes: decoding it would hold the program for minutes.
+    constexpr qint64 mostJpegPasses = 100;
+    if (jpeg && jpegPasses(bytes, mostJpegPasses) > mostJpegPasses)
+        return noPicture(QStringLiteral("この JPEG は走査の数が多すぎて、読むのに時間がかかりすぎるので読みません。"));
+
+    // What the reader holds beside the picture, counted with it.
+    if (declared.isValid()) {
+        const qint64 beside = readAsFormat == "tiff" || readAsFormat == "tif" ? tiffReaderBytes(bytes, format)
+                              : readAsFormat == "webp"                        ? webpReaderBytes(bytes, declared)
+                                                                              : 0;
+        if (pixelsOf(declared) * bytesPerPixel(format) + beside > maxBytes)
+            return tooLarge(declared);
     }
 
     // The wanted size is that of the upright picture; the reader scales the stored one.
-    const bool turned = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
+    const QImageIOHandler::Transformations transformation =
+        declared.isValid() ? reader.transformation() : QImageIOHandler::TransformationNone;
+    const bool turned = transformation.testFlag(QImageIOHandler::TransformationRotate90);
+    const QSize stored = turned ? declared.transposed() : declared;
     QSize wanted;
     if (fit == Fit::Stretched)
         wanted = size;
     else if (fit == Fit::Within && declared.isValid())
-        wanted = fitted(turned ? declared.transposed() : declared, size);
-    if (wanted.isValid())
+        wanted = fitted(stored, size);
+    // Where the reader cannot bring the picture down while decoding it, it is read whole and
+    // brought down here, and turned once it is small.
+    const bool readerScales = wanted.isValid() && declared.isValid()
+                              && scalesWhileDecoding(bytes, readAsFormat, format, declared, turned ? wanted.transposed() : wanted);
+    if (readerScales)
         reader.setScaledSize(turned ? wanted.transposed() : wanted);
+    else if (wanted.isValid())
+        reader.setAutoTransform(false);
 
     // A quarter turn is made on a copy beside the picture as read, after any scaling: read whole,
     // a turned picture holds twice its memory at the peak, and that counts against the bound.
@@ -608,7 +989,7 @@ ReadResult readAs(const QString &path, Fit fit, QSize size)
 
     // A JPEG in several scans is decoded from all its coefficients held at once, whatever size it
     // is read at, beside the picture it becomes.
-    if ((readAsFormat == "jpeg" || readAsFormat == "jpg") && declared.isValid()) {
+    if (jpeg && declared.isValid()) {
         const qint64 coefficients = jpegCoefficientBytes(bytes);
         const qint64 picture = pixelsOf(wanted.isValid() ? wanted : declared) * bytesPerPixel(format);
         if (coefficients > 0 && coefficients + picture > maxBytes)
@@ -617,11 +998,8 @@ ReadResult readAs(const QString &path, Fit fit, QSize size)
 
     // Where the rows are stored as they are, the file must hold them all: one cut short gives no
     // picture, found out before the reader takes the memory for all of it.
-    if (bytes.size() < leastStoredSize(bytes, readAsFormat, declared)) {
-        result.status = Status::NotPicture;
-        result.errorText = QStringLiteral("ファイルが途中で切れていて、見出しの言う大きさの絵に足りません。");
-        return result;
-    }
+    if (bytes.size() < leastStoredSize(bytes, readAsFormat, declared))
+        return noPicture(QStringLiteral("ファイルが途中で切れていて、見出しの言う大きさの絵に足りません。"));
 
     // A picture within the bound above is read, though Qt's default allocation limit (128 MB,
     // some 33 million pixels) would refuse it: the limit is raised to what decoding the declared
@@ -638,6 +1016,8 @@ ReadResult readAs(const QString &path, Fit fit, QSize size)
         picture = reader.read();
     }
     if (picture.isNull()) {
+        if (bytes.failed())
+            return unreadable();
         if (byHand.isValid() && pastDecoderBounds(byHand, tga))
             return tooLarge(byHand);
         // A TGA of the first version under another name is known only now, when no reader took
@@ -646,15 +1026,20 @@ ReadResult readAs(const QString &path, Fit fit, QSize size)
         const QSize guessed = byHand.isValid() ? QSize() : tgaSize(bytes, true);
         if (guessed.isValid() && pastBounds(guessed, format))
             return tooLarge(guessed);
-        result.status = Status::NotPicture;
-        result.errorText = reader.errorString();
-        return result;
+        return noPicture(reader.errorString());
     }
-    // Where the size was not known beforehand, or a decoder could not scale while reading.
-    if (fit == Fit::Stretched && picture.size() != size)
-        picture = picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    else if (fit == Fit::Within && fitted(picture.size(), size) != picture.size())
-        picture = picture.scaled(fitted(picture.size(), size), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (!reader.autoTransform()) {
+        // Read as stored: brought down as stored, then turned.
+        picture = upright(scaledTo(std::move(picture), turned ? wanted.transposed() : wanted), transformation);
+    } else if (fit == Fit::Stretched && picture.size() != size) {
+        // Where the size was not known beforehand, or a decoder could not scale while reading.
+        picture = scaledTo(std::move(picture), size);
+    } else if (fit == Fit::Within && fitted(picture.size(), size) != picture.size()) {
+        const QSize within = fitted(picture.size(), size);
+        picture = scaledTo(std::move(picture), within);
+    }
+    if (picture.isNull())
+        return noPicture(QStringLiteral("絵を縮めるためのメモリーが足りません。"));
     // Qt's readers take no wish for 8 bits: a 16-bit picture is brought down once it is small.
     if (fit == Fit::Within)
         picture = atEightBits(std::move(picture));

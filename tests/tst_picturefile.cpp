@@ -1,4 +1,5 @@
 #include "platform/PictureFile.h"
+#include "support/CraftedPictures.h"
 #include "support/Documents.h"
 
 #include <QBuffer>
@@ -7,10 +8,15 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QtTest>
 
 #include <functional>
 
+#include <csignal>
+
+#include <malloc.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -53,31 +59,84 @@ qint64 peakAddressSpace()
     return -1;
 }
 
-// How far one read raises the peak address space, run in a child process whose peak starts
-// where its parent stands: memory taken for a picture counts even where it is never touched,
-// so a test sees the allocation without needing the memory.
-qint64 peakGrowthOf(const std::function<void()> &read)
+// The resident size or its high-water mark, in bytes.
+qint64 residentSize(const char *field)
 {
+    const QList<QByteArray> lines = contents(QStringLiteral("/proc/self/status")).split('\n');
+    for (const QByteArray &line : lines)
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return -1;
+}
+
+// What one read, run in a child process, raised the process's peaks by, and the status it read.
+struct Peak
+{
+    qint64 address = -1;   // address space: memory taken counts even where it is never touched
+    qint64 resident = -1;  // memory the read really used
+    int status = -1;
+    QString trouble;       // why there are no figures
+
+    bool measured() const { return trouble.isEmpty(); }
+    QString about(qint64 figure) const { return measured() ? QString::number(figure >> 20) + " MB" : trouble; }
+};
+
+// A read that hangs (a decoder that deadlocks) is ended after this, and shows as its own row's
+// failure rather than the suite's at CTest's limit.
+constexpr int childWaitMs = 60'000;
+
+// Runs one read in a child process, whose peaks start where its parent stands: the address space
+// peak it inherits, and the resident one reset once the child stands apart.
+Peak peakOf(const std::function<int()> &read)
+{
+    Peak peak;
     int ends[2];
-    if (::pipe(ends) != 0)
-        return -1;
+    if (::pipe(ends) != 0) {
+        peak.trouble = QStringLiteral("no pipe");
+        return peak;
+    }
+    // Qt scales and converts large pictures on its global thread pool: a child forked while the
+    // pool's threads stand would hand its work to threads it does not have, and wait for ever.
+    QThreadPool::globalInstance()->waitForDone();
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(ends[0]);
-        const qint64 before = peakAddressSpace();
-        read();
-        const qint64 growth = before < 0 ? -1 : peakAddressSpace() - before;
-        const bool sent = ::write(ends[1], &growth, sizeof growth) == sizeof growth;
+        QFile clear(QStringLiteral("/proc/self/clear_refs"));
+        const bool reset = clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+        clear.close();
+        const qint64 address = peakAddressSpace();
+        const qint64 resident = residentSize("VmRSS:");
+        const qint64 answer[3] = {read(), address < 0 ? -1 : peakAddressSpace() - address,
+                                  !reset || resident < 0 ? -1 : residentSize("VmHWM:") - resident};
+        const bool sent = ::write(ends[1], answer, sizeof answer) == sizeof answer;
         ::_exit(sent ? 0 : 1);
     }
     ::close(ends[1]);
-    qint64 growth = -1;
-    if (child < 0 || ::read(ends[0], &growth, sizeof growth) != sizeof growth)
-        growth = -1;
+    qint64 answer[3] = {-1, -1, -1};
+    pollfd waiting{ends[0], POLLIN, 0};
+    if (child < 0)
+        peak.trouble = QStringLiteral("no child process");
+    else if (::poll(&waiting, 1, childWaitMs) <= 0)
+        peak.trouble = QStringLiteral("no answer within %1 s: the read hung").arg(childWaitMs / 1000);
+    else if (::read(ends[0], answer, sizeof answer) != sizeof answer)
+        peak.trouble = QStringLiteral("the read's process ended without an answer");
     ::close(ends[0]);
-    if (child > 0)
-        ::waitpid(child, nullptr, 0);
-    return growth;
+    if (child > 0) {
+        if (!peak.measured())
+            ::kill(child, SIGKILL);
+        int how = 0;
+        ::waitpid(child, &how, 0);
+        if (WIFSIGNALED(how) && WTERMSIG(how) != SIGKILL)
+            peak.trouble = QStringLiteral("the read ended by signal %1").arg(WTERMSIG(how));
+    }
+    if (peak.measured()) {
+        peak.status = int(answer[0]);
+        peak.address = answer[1];
+        peak.resident = answer[2];
+        if (peak.address < 0 || peak.resident < 0)
+            peak.trouble = QStringLiteral("no figures from /proc");
+    }
+    return peak;
 }
 
 // A TIFF of red, green and blue rows stored as they are, in one strip after the header, followed
@@ -130,6 +189,11 @@ QByteArray written(const QImage &picture, const char *format)
 
 enum class Road { Drawing, Card, Whole };
 
+const char *nameOf(Road road)
+{
+    return road == Road::Drawing ? "drawing" : road == Road::Card ? "card" : "whole";
+}
+
 PictureFile::ReadResult readBy(Road road, const QString &path)
 {
     switch (road) {
@@ -177,6 +241,11 @@ private slots:
     void refusalIsWhatQtMakesOfTheFile();
     void readerTakesNoMemoryPastTheBound_data();
     void readerTakesNoMemoryPastTheBound();
+    void everyRoadKeepsTheBoundAtThePeak_data();
+    void everyRoadKeepsTheBoundAtThePeak();
+    void damagedHeaderIsNoPicture_data();
+    void damagedHeaderIsNoPicture();
+    void jpegOfEndlessScansIsRefusedUnread();
     void writeFailsWhereNoFileCanBe_data();
     void writeFailsWhereNoFileCanBe();
     void writesOverAnExistingPicture();
@@ -468,6 +537,11 @@ void TestPictureFile::jpegInScansCountsItsCoefficients_data()
     // road, where reading it takes the memory.
     QTest::newRow("progressive 12000, whole") << QByteArray("progressive jpeg") << 12000 << int(Road::Whole) << true;
     QTest::newRow("progressive 2000, whole") << QByteArray("progressive jpeg") << 2000 << int(Road::Whole) << false;
+    // A baseline JPEG may store one component a scan, and is then decoded from all its
+    // coefficients as well: 12000 x 12000 in three components takes 864 MB of them.
+    for (const Road road : {Road::Whole, Road::Drawing, Road::Card})
+        QTest::addRow("one component a scan 12000, road %d", int(road))
+            << QByteArray("one component a scan") << 12000 << int(road) << true;
 }
 
 void TestPictureFile::jpegInScansCountsItsCoefficients()
@@ -476,7 +550,10 @@ void TestPictureFile::jpegInScansCountsItsCoefficients()
     QFETCH(int, side);
     QFETCH(int, road);
     QFETCH(bool, refused);
-    QVERIFY(writeFile(path("photo.jpg"), pictureDeclaring(format, side, side)));
+    const QByteArray bytes = format == "one component a scan"
+                                 ? jpegOf(0xc0, side, 3, scanOf(1, 0, 63) + scanOf(2, 0, 63) + scanOf(3, 0, 63))
+                                 : pictureDeclaring(format, side, side);
+    QVERIFY(writeFile(path("photo.jpg"), bytes));
     const PictureFile::ReadResult result = readBy(Road(road), path("photo.jpg"));
     if (refused) {
         QCOMPARE(result.status, Status::TooLarge);
@@ -525,8 +602,8 @@ void TestPictureFile::cutPictureIsNoPicture()
         QVERIFY(!result.errorText.isEmpty());
         QVERIFY(result.picture.isNull());
         // Found out before the picture's memory is taken: well under the 25 MB of the PBM.
-        const qint64 growth = peakGrowthOf([&] { readBy(road, dir.filePath(name)); });
-        QVERIFY2(growth >= 0 && growth < 8 << 20, qPrintable(QString::number(growth >> 20) + " MB"));
+        const Peak peak = peakOf([&] { return int(readBy(road, dir.filePath(name)).status); });
+        QVERIFY2(peak.measured() && peak.address < 8 << 20, qPrintable(peak.about(peak.address)));
     }
 }
 
@@ -657,11 +734,119 @@ void TestPictureFile::readerTakesNoMemoryPastTheBound()
     QVERIFY(!bytes.isEmpty());
     QVERIFY(writeFile(dir.filePath(name), bytes));
     for (const Road road : {Road::Drawing, Road::Card, Road::Whole}) {
-        const qint64 growth = peakGrowthOf([&] { readBy(road, dir.filePath(name)); });
-        QVERIFY2(growth >= 0 && growth < 8 << 20, qPrintable(QString::number(growth >> 20) + " MB"));
+        const Peak peak = peakOf([&] { return int(readBy(road, dir.filePath(name)).status); });
+        QVERIFY2(peak.measured() && peak.address < 8 << 20, qPrintable(peak.about(peak.address)));
         const PictureFile::ReadResult result = readBy(road, dir.filePath(name));
         QCOMPARE(result.status, Status::NotPicture);
         QVERIFY(!result.errorText.isEmpty());
+    }
+}
+
+void TestPictureFile::everyRoadKeepsTheBoundAtThePeak_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<qint64>("length");  // the file's, where its rows follow the bytes unwritten
+    QTest::addColumn<int>("status");
+    const int ok = int(Status::Ok);
+    const int tooLarge = int(Status::TooLarge);
+    // Within the bound read whole; brought down for the drawing and the card, Qt's scaling would
+    // first copy each into a wider picture of the same size.
+    QTest::newRow("16-bit colour png 10000") << "deep.png" << pngOfZeros(10000, 10000, 16, 6, 8) << qint64(0) << ok;
+    QTest::newRow("16-bit grey png 10000") << "grey.png" << pngOfZeros(10000, 10000, 16, 0, 2) << qint64(0) << ok;
+    QTest::newRow("4-bit bmp 14000 run-length coded, ending at once") << "short.bmp" << rle4Bmp(14000) << qint64(0)
+                                                                     << ok;
+    // Readers that hold a second copy of their own: a lossless WebP decoded in the decoder's own
+    // pixels; a TIFF in one deflated strip decoded whole into a buffer beside the picture (its
+    // packed strip held as well, which takes a 16-bit one just past the bound).
+    QTest::newRow("lossless webp 14000") << "one.webp" << losslessWebp(14000, 14000) << qint64(0) << tooLarge;
+    QTest::newRow("lossless webp 10000 x 8000") << "one.webp" << losslessWebp(10000, 8000) << qint64(0) << ok;
+    QTest::newRow("tiff 14000 in one deflated strip") << "one.tif" << tiffOfZeros(14000, 14000, 8, 3) << qint64(0)
+                                                      << tooLarge;
+    QTest::newRow("tiff 10000 in one deflated strip") << "one.tif" << tiffOfZeros(10000, 10000, 8, 3) << qint64(0)
+                                                      << ok;
+    QTest::newRow("16-bit colour tiff 10000 in one deflated strip") << "deep.tif" << tiffOfZeros(10000, 10000, 16, 4)
+                                                                    << qint64(0) << tooLarge;
+    // The file's own bytes: 588 MB of rows, which are not read into memory beside the picture.
+    QTest::newRow("bmp 14000 as it is") << "plain.bmp" << plainBmpHeader(14000) << qint64(54 + 42000LL * 14000) << ok;
+}
+
+void TestPictureFile::everyRoadKeepsTheBoundAtThePeak()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(qint64, length);
+    QFETCH(int, status);
+    QVERIFY(!bytes.isEmpty());
+    QVERIFY(writeFile(dir.filePath(name), bytes));
+    if (length > 0)
+        QVERIFY(QFile::resize(dir.filePath(name), length));  // zeros the file system does not store
+    // What a read keeps (the card's picture at 16 bits a channel) and its own working memory;
+    // under the address sanitizer also its shadow, an eighth of the memory the read takes.
+#ifdef __SANITIZE_ADDRESS__
+    constexpr qint64 beside = (48 << 20) + PictureFile::maxBytes / 8;
+#else
+    constexpr qint64 beside = 48 << 20;
+#endif
+    for (const Road road : {Road::Whole, Road::Drawing, Road::Card}) {
+        const Peak peak = peakOf([&] { return int(readBy(road, dir.filePath(name)).status); });
+        QVERIFY2(peak.measured(), qPrintable(QStringLiteral("%1: %2").arg(nameOf(road)).arg(peak.trouble)));
+        QCOMPARE(peak.status, status);
+        QVERIFY2(peak.resident <= PictureFile::maxBytes + beside,
+                 qPrintable(QStringLiteral("%1: %2").arg(nameOf(road)).arg(peak.about(peak.resident))));
+    }
+}
+
+void TestPictureFile::damagedHeaderIsNoPicture_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    // The start of a JPEG whose header its reader cannot read, named or marked as a TGA: the JPEG
+    // reader takes it by its first bytes, fails, and answers for the format it decodes to with
+    // whatever its memory held.
+    const QByteArray start = QByteArray::fromHex("ffd803b4f3301827df6ad3dc3754100042c3");
+    QTest::newRow("named tga") << "damaged.tga" << start;
+    QTest::newRow("with a tga footer") << "damaged" << start + QByteArray(8, '\0') + QByteArray("TRUEVISION-XFILE.", 18);
+}
+
+void TestPictureFile::damagedHeaderIsNoPicture()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QVERIFY(writeFile(dir.filePath(name), bytes));
+    for (const Road road : {Road::Whole, Road::Drawing, Road::Card}) {
+        // In a child whose new memory holds no zeros, as a program's heap after some use: what
+        // the reader left unset is then never a harmless value by chance.
+        const Peak peak = peakOf([&] {
+            ::mallopt(M_PERTURB, 0x41);
+            return int(readBy(road, dir.filePath(name)).status);
+        });
+        QVERIFY2(peak.measured(), qPrintable(peak.trouble));
+        QCOMPARE(peak.status, int(Status::NotPicture));
+        const PictureFile::ReadResult result = readBy(road, dir.filePath(name));
+        QCOMPARE(result.status, Status::NotPicture);
+        QVERIFY(!result.errorText.isEmpty());
+    }
+}
+
+void TestPictureFile::jpegOfEndlessScansIsRefusedUnread()
+{
+    // One scan of the colours' averages, then 60000 scans that take ten bytes each and a pass
+    // over every block each to decode: 600 KB that take minutes.
+    QVERIFY(writeFile(path("scans.jpg"), jpegOf(0xc2, 2000, 1, scanOf(1, 0, 0) + scanOf(1, 1, 63).repeated(60000))));
+    for (const Road road : {Road::Whole, Road::Drawing, Road::Card}) {
+        const PictureFile::ReadResult result = readBy(road, path("scans.jpg"));
+        QCOMPARE(result.status, Status::NotPicture);
+        QVERIFY(!result.errorText.isEmpty());
+    }
+    // A photo stored progressively, as an encoder makes one, opens on every road.
+    QImageWriter writer(path("progressive.jpg"), "jpeg");
+    writer.setProgressiveScanWrite(true);
+    QVERIFY(writer.write(twoHalves(640, 480)));
+    for (const Road road : {Road::Whole, Road::Drawing, Road::Card}) {
+        const PictureFile::ReadResult result = readBy(road, path("progressive.jpg"));
+        QCOMPARE(result.status, Status::Ok);
+        QVERIFY(near(result.picture.pixel(10, 10), qRgb(255, 0, 0)));
     }
 }
 
