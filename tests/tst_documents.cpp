@@ -168,6 +168,8 @@ private slots:
     void codesKeptThroughAnyEdits();
     void damagedFileKeepsItsEncoding_data();
     void damagedFileKeepsItsEncoding();
+    void unreadBytesThatWouldJoinAreTold_data();
+    void unreadBytesThatWouldJoinAreTold();
     void iso2022JpStaysInItsSets_data();
     void iso2022JpStaysInItsSets();
     void textThatWouldReadAsAnotherIsKept_data();
@@ -814,6 +816,56 @@ void TestDocuments::damagedFileKeepsItsEncoding()
     QCOMPARE(readFile(path).toHex(' '), (memo + bytes).toHex(' '));
     QVERIFY(!opened.binding().modified());
     QCOMPARE(fakes->dialogs->messages.size(), 1);
+}
+
+// An unread byte that would read back joined to the character after it is not written back:
+// the text is saved so that it comes back the same, and the user is told.
+void TestDocuments::unreadBytesThatWouldJoinAreTold_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("typed");  // at the end; none: the character before the last deleted
+    QTest::addColumn<QByteArray>("saved");
+    QTest::addColumn<QString>("said");
+
+    // "日本語のメモ\n"
+    const QByteArray u8 = BYTES("\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\xe3\x81\xae\xe3\x83\xa1\xe3\x83\xa2\n");
+    const QByteArray sjis = BYTES("\x93\xfa\x96\x7b\x8c\xea\x82\xcc\x83\x81\x83\x82\n");
+    // 0x82 0x61 reads as "Ｂ".
+    QTest::newRow("shift_jis, a letter typed after a cut character")
+        << sjis + "\x82" << "a" << u8 + "\xef\xbf\xbd" "a" << "Shift_JIS";
+    // 0xC3 0xA9 reads as "é".
+    QTest::newRow("utf-8, two unread bytes brought together")
+        << u8 + u8 + "\xc3x\xa9" << QString() << u8 + u8 + "\xef\xbf\xbd\xef\xbf\xbd" << "�";
+}
+
+void TestDocuments::unreadBytesThatWouldJoinAreTold()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, saved);
+    QFETCH(QString, said);
+    const QString path = dir.filePath("joined.txt");
+    QVERIFY(writeFile(path, bytes));
+    TextWindow &opened = openThroughDialog(path);
+    const QString text = opened.TextField().Text();
+    QCOMPARE(fakes->dialogs->messages.size(), 1);
+    QPlainTextEdit *editor = opened.TextField().editor();
+    QVERIFY(activate(opened));
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+    if (typed.isEmpty()) {
+        QTest::keyClick(editor, Qt::Key_Left);
+        QTest::keyClick(editor, Qt::Key_Backspace);
+    } else {
+        QTest::keyClicks(editor, typed);
+    }
+    QTest::keyClick(opened.windowHandle(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(readFile(path).toHex(' '), saved.toHex(' '));
+    QCOMPARE(opened.binding().encoding(), Encoding::Utf8);
+    QCOMPARE(fakes->dialogs->messages.size(), 2);
+    QVERIFY2(fakes->dialogs->messages[1].contains("joined.txt")
+                 && fakes->dialogs->messages[1].contains(said),
+             qPrintable(fakes->dialogs->messages[1]));
 }
 
 // An ISO-2022-JP file is saved as other programs read it: within JIS X 0208 with the file's own
