@@ -361,7 +361,8 @@ struct JapaneseScan
     }
 };
 
-JapaneseScan scanShiftJis(QByteArrayView bytes, const JisTables &t)
+// With stopEarly, the scan ends at the first unread byte: enough to know the bytes are not whole.
+JapaneseScan scanShiftJis(QByteArrayView bytes, const JisTables &t, bool stopEarly)
 {
     const auto *p = reinterpret_cast<const uchar *>(bytes.data());
     const qsizetype n = bytes.size();
@@ -374,19 +375,22 @@ JapaneseScan scanShiftJis(QByteArrayView bytes, const JisTables &t)
         if (i >= n)
             break;
         const int length = sjisLength(p, i, n, t);
-        if (length == 1)
+        if (length == 1) {
             ++s.unusual;
-        else if (length == 2)
+        } else if (length == 2) {
             s.row(sjisRow(p[i], p[i + 1]));
-        else
+        } else {
             ++s.unread;
+            if (stopEarly)
+                break;
+        }
         i += std::max(length, 1);
         ++s.units;
     }
     return s;
 }
 
-JapaneseScan scanEucJp(QByteArrayView bytes, const JisTables &t)
+JapaneseScan scanEucJp(QByteArrayView bytes, const JisTables &t, bool stopEarly)
 {
     const auto *p = reinterpret_cast<const uchar *>(bytes.data());
     const qsizetype n = bytes.size();
@@ -399,12 +403,15 @@ JapaneseScan scanEucJp(QByteArrayView bytes, const JisTables &t)
         if (i >= n)
             break;
         const int length = eucLength(p, i, n, t);
-        if (!length)
+        if (!length) {
             ++s.unread;
-        else if (p[i] == 0x8E || p[i] == 0x8F)
+            if (stopEarly)
+                break;
+        } else if (p[i] == 0x8E || p[i] == 0x8F) {
             ++s.unusual;
-        else
+        } else {
             s.row(p[i] - 0xA0);
+        }
         i += std::max(length, 1);
         ++s.units;
     }
@@ -782,8 +789,10 @@ bool readsAsJapanese(const JapaneseScan &s)
 // For a file that no encoding reads whole: the reading that leaves the fewest bytes unread of
 // those that are still plainly their encoding (UTF-8 first, then the one with fewer unusual
 // characters, Shift_JIS on a tie); Latin-1 where none is.
-Detection damagedReading(QByteArrayView bytes, const JapaneseScan &sjis, const JapaneseScan &euc)
+Detection damagedReading(QByteArrayView bytes, const JisTables &t)
 {
+    const JapaneseScan sjis = scanShiftJis(bytes, t, false);
+    const JapaneseScan euc = scanEucJp(bytes, t, false);
     std::optional<Detection> japanese;
     const bool sjisReads = readsAsJapanese(sjis);
     const bool eucReads = readsAsJapanese(euc);
@@ -818,8 +827,8 @@ Detection detect(QByteArrayView bytes)
         return {Encoding::Utf8};
 
     const JisTables &t = jisTables();
-    const JapaneseScan sjis = scanShiftJis(bytes, t);
-    const JapaneseScan euc = scanEucJp(bytes, t);
+    const JapaneseScan sjis = scanShiftJis(bytes, t, true);
+    const JapaneseScan euc = scanEucJp(bytes, t, true);
     if (sjis.whole() && (!euc.whole() || sjis.unusual <= euc.unusual))
         return {Encoding::ShiftJis, sjis.units};
     if (euc.whole())
@@ -836,7 +845,7 @@ Detection detect(QByteArrayView bytes)
     }
     if (eucSeems.japanese)
         return {Encoding::EucJis2004, 0, *std::move(euc2004)};
-    return damagedReading(bytes, sjis, euc);
+    return damagedReading(bytes, t);
 }
 
 QString decodeUtf8(QByteArrayView bytes)
