@@ -840,6 +840,11 @@ void TestTextCodec::damagedTextsEdited_data()
         << BYTES("\xef\xbf\xbd\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\xe3\x81\xae\xe3\x83\xa1\xe3\x83\xa2\n"
                  "\xef\xbf\xbd");
 
+    // Both codes of ∵ (0x81E6, IBM 0xFA5B) in a file cut short: each keeps its own.
+    const QByteArray mixed = s + BYTES("\x81\xe6\xfa\x5b\xfa\x5b\n\x82");
+    QTest::newRow("shift_jis, two codes of one character, cut short")
+        << mixed << QStringList{"0:0:x", "11:0:y"} << ok << "x" + s + BYTES("\x81\xe6\xfa\x5b\xfa\x5by\n\x82");
+
     // "日本語のメモ\n" and a lone 0xA4.
     const QByteArray e = BYTES("\xc6\xfc\xcb\xdc\xb8\xec\xa4\xce\xa5\xe1\xa5\xe2\n");
     const QByteArray euc = e + "\xa4";

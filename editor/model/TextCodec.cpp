@@ -402,18 +402,23 @@ JapaneseScan scanEucJp(QByteArrayView bytes, const JisTables &t, bool stopEarly)
         i = next;
         if (i >= n)
             break;
-        const int length = eucLength(p, i, n, t);
-        if (!length) {
+        const uchar c = p[i];
+        ++s.units;
+        if (c == 0x8E && i + 1 < n && p[i + 1] >= 0xA1 && p[i + 1] <= 0xDF) {
+            ++s.unusual;
+            i += 2;
+        } else if (c == 0x8F && i + 2 < n && t.eucDecode3[p[i + 1] << 8 | p[i + 2]]) {
+            ++s.unusual;
+            i += 3;
+        } else if (i + 1 < n && isEucByte(c) && t.eucDecode[c << 8 | p[i + 1]]) {
+            s.row(c - 0xA0);
+            i += 2;
+        } else {
             ++s.unread;
             if (stopEarly)
                 break;
-        } else if (p[i] == 0x8E || p[i] == 0x8F) {
-            ++s.unusual;
-        } else {
-            s.row(p[i] - 0xA0);
+            ++i;
         }
-        i += std::max(length, 1);
-        ++s.units;
     }
     return s;
 }
@@ -512,7 +517,8 @@ private:
 using UnreadBytes = std::vector<std::pair<qsizetype, uchar>>;
 
 // Decodes bytes that scanShiftJis counted units for; tells the notes of each character that has
-// more than one code, with the code the file held for it, and each byte it could not read.
+// more than one code, with the code the file held for it. Bytes read whole need no unread list;
+// with one, each byte that could not be read is told to it.
 template <class Note>
 QString decodeShiftJis(QByteArrayView bytes, qsizetype units, const JisTables &t, Note note,
                        UnreadBytes *unread = nullptr)
@@ -530,9 +536,8 @@ QString decodeShiftJis(QByteArrayView bytes, qsizetype units, const JisTables &t
         } else if (c >= 0xA1 && c <= 0xDF) {
             *out++ = char16_t(0xFF61 + c - 0xA1);
             ++i;
-        } else if (!sjisLength(p, i, n, t)) {
-            if (unread)
-                unread->emplace_back(out - start, c);
+        } else if (unread && !sjisLength(p, i, n, t)) {
+            unread->emplace_back(out - start, c);
             *out++ = 0xFFFD;
             ++i;
         } else {
@@ -562,9 +567,8 @@ QString decodeEucJp(QByteArrayView bytes, qsizetype units, const JisTables &t, N
         if (c < 0x80) {
             *out++ = c;
             ++i;
-        } else if (!eucLength(p, i, n, t)) {
-            if (unread)
-                unread->emplace_back(out - start, c);
+        } else if (unread && !eucLength(p, i, n, t)) {
+            unread->emplace_back(out - start, c);
             *out++ = 0xFFFD;
             ++i;
         } else if (c == 0x8E) {
@@ -855,31 +859,28 @@ QString decodeUtf8(QByteArrayView bytes)
     return decoder.decode(bytes);
 }
 
-// UTF-8 with bytes that begin no character: each is one U+FFFD, told with its place.
+// UTF-8 with bytes that begin no character: each is one U+FFFD, told with its place. The
+// stretches between them are whole UTF-8.
 QString decodeDamagedUtf8(QByteArrayView bytes, UnreadBytes &unread)
 {
     const auto *p = reinterpret_cast<const uchar *>(bytes.data());
     const qsizetype n = bytes.size();
     QString text;
     text.reserve(n);
-    for (qsizetype i = 0; i < n;) {
-        const qsizetype ascii = skipAscii(p, i, n);
-        text.append(QLatin1StringView(bytes.sliced(i, ascii - i)));
-        i = ascii;
-        if (i >= n)
-            break;
-        const int length = utf8Length(p, i, n);
-        if (!length) {
-            unread.emplace_back(text.size(), p[i]);
-            text.append(QChar(0xFFFD));
-            ++i;
+    qsizetype from = 0;
+    for (qsizetype i = 0;;) {
+        i = skipAscii(p, i, n);
+        const int length = i < n ? utf8Length(p, i, n) : 0;
+        if (length) {
+            i += length;
             continue;
         }
-        char32_t u = p[i] & (0xFF >> (length + 1));
-        for (int k = 1; k < length; ++k)
-            u = u << 6 | (p[i + k] & 0x3F);
-        text.append(QStringView(QChar::fromUcs4(u)));
-        i += length;
+        text.append(decodeUtf8(bytes.sliced(from, i - from)));
+        if (i >= n)
+            break;
+        unread.emplace_back(text.size(), p[i]);
+        text.append(QChar(0xFFFD));
+        from = ++i;
     }
     return text;
 }
@@ -1937,14 +1938,19 @@ DecodedText decode(const QByteArray &bytes)
     FileCodeNotes notes;
     const auto note = [&](char16_t u, quint32 code) { notes.note(u, code); };
     const auto noteAgain = [&](char16_t u, quint32 code) { notes.noteAgain(u, code); };
+    UnreadBytes unreadAgain;  // the same as unread: the second pass must read the same way
     if (found.encoding == Encoding::ShiftJis) {
-        decoded.text = decodeShiftJis(bytes, found.units, jisTables(), note, &unread);
+        decoded.text = decodeShiftJis(bytes, found.units, jisTables(), note,
+                                      found.unread ? &unread : nullptr);
         if (notes.mixed())
-            decodeShiftJis(bytes, found.units, jisTables(), noteAgain);
+            decodeShiftJis(bytes, found.units, jisTables(), noteAgain,
+                           found.unread ? &unreadAgain : nullptr);
     } else if (found.encoding == Encoding::EucJp) {
-        decoded.text = decodeEucJp(bytes, found.units, jisTables(), note, &unread);
+        decoded.text = decodeEucJp(bytes, found.units, jisTables(), note,
+                                   found.unread ? &unread : nullptr);
         if (notes.mixed())
-            decodeEucJp(bytes, found.units, jisTables(), noteAgain);
+            decodeEucJp(bytes, found.units, jisTables(), noteAgain,
+                        found.unread ? &unreadAgain : nullptr);
     }
     decoded.looksBinary = decoded.text.contains(QChar(u'\0'));
     const UnreadBytes marks = marksOf(decoded.text, unread);
