@@ -121,6 +121,10 @@ bool holdsBreakCharacters(const QString &text)
 void noticeChanges(const QString &path, const TextCodec::DecodedText &decoded)
 {
     QStringList notes;
+    if (decoded.unreadBytes > 0)
+        notes << QStringLiteral("%1 として開きましたが、%2 バイトが読めませんでした。"
+                                "読めなかったバイトは � で示し、そのままにしておけば保存しても元のとおりに書き戻します。")
+                     .arg(encodingName(decoded.encoding), QString::number(decoded.unreadBytes));
     if (decoded.mixedLineEndings)
         notes << QStringLiteral("改行コードが混在しています。保存すると %1 に揃えます。")
                      .arg(lineEndingName(decoded.lineEnding));
@@ -224,6 +228,12 @@ bool TextWindow::SaveFile(const QString &defaultName, bool saveAs)
             Services::dialogs().message(
                 QStringLiteral("「%1」には %2 で書けない文字があるため、%3 で保存しました。")
                     .arg(fileNameOf(target), encodingName(before), encodingName(result.encoding)));
+        else if (result.encoded == Encoded::ReadsAsOther && result.encoding == before)
+            // Only bytes the file held unread can do this in UTF-8: they would join another.
+            Services::dialogs().message(
+                QStringLiteral("「%1」の読めなかったバイトを元のとおりに書き戻すと、開き直したときに別の文字として"
+                               "読まれるため、� として保存しました。")
+                    .arg(fileNameOf(target)));
         else if (result.encoded == Encoded::ReadsAsOther)
             Services::dialogs().message(
                 QStringLiteral("「%1」を %2 のまま保存すると、開き直したときに別の文字として読まれるため、"

@@ -40,6 +40,15 @@ namespace {
 QByteArray bytesOf(const char *literal, qsizetype size) { return QByteArray(literal, size); }
 #define BYTES(s) bytesOf(s, sizeof(s) - 1)
 
+// One of the tests' own texts (tests/data/texts, in UTF-8).
+QString ownText(const char *name)
+{
+    QFile file(QFINDTESTDATA(QStringLiteral("data/texts/") + QLatin1String(name)));
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.readAll());
+}
+
 QList<TextWindow *> documentWindows()
 {
     QList<TextWindow *> documents;
@@ -157,6 +166,10 @@ private slots:
     void unchangedCharactersKeepTheirCodes();
     void codesKeptThroughAnyEdits_data();
     void codesKeptThroughAnyEdits();
+    void damagedFileKeepsItsEncoding_data();
+    void damagedFileKeepsItsEncoding();
+    void unreadBytesThatWouldJoinAreTold_data();
+    void unreadBytesThatWouldJoinAreTold();
     void iso2022JpStaysInItsSets_data();
     void iso2022JpStaysInItsSets();
     void textThatWouldReadAsAnotherIsKept_data();
@@ -430,6 +443,11 @@ void TestDocuments::openedAndSavedUnchanged_data()
     QTest::newRow("euc-jp, NEC symbols") << BYTES("\xad\xf0\xad\xf6\x8e\xa1")
                                          << QStringLiteral("≒⊥｡");
     QTest::newRow("latin-1") << BYTES("caf\xe9\r\n") << QStringLiteral("café\n");
+    for (const char *name : {"fr-cafe.txt", "de-kueche.txt"}) {
+        const QString prose = ownText(name);
+        QVERIFY(!prose.isEmpty());
+        QTest::addRow("latin-1, %s", name) << prose.toLatin1() << prose;
+    }
     QTest::newRow("tabs, blank lines and a no-break space")
         << BYTES("\ta\xc2\xa0" "b\n\n\n  \n") << QStringLiteral("\ta\u00a0b\n\n\n  \n");
 }
@@ -651,6 +669,25 @@ void TestDocuments::codesKeptThroughAnyEdits_data()
         << euc << QStringList{"^", "x", "down", "down", "right", "right", "<"}
         << "x" + e1 + "\n" + e2 + "\n" + BYTES("\xa2\xe8\xa2\xe8\n");
 
+    // A byte the file's encoding cannot read goes with its mark, and comes back with it.
+    // "日本語のメモ\n" and "caf\xe9\n" in UTF-8, a cut character in Shift_JIS, a lone 0xA4.
+    const QByteArray u8 = BYTES("\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\xe3\x81\xae\xe3\x83\xa1\xe3\x83\xa2\n");
+    const QByteArray sjisCut = BYTES("\x93\xfa\x96\x7b\x8c\xea\x82\xcc\x83\x81\x83\x82\n\x82");
+    const QByteArray eucLone = BYTES("\xc6\xfc\xcb\xdc\xb8\xec\xa4\xce\xa5\xe1\xa5\xe2\n\xa4");
+    QTest::newRow("utf-8, an unread byte deleted and undone")
+        << u8 + "caf\xe9\n" << QStringList{"$", "<", "<", "undo", "undo"} << u8 + "caf\xe9\n";
+    QTest::newRow("utf-8, an unread byte deleted, saved and undone")
+        << u8 + "caf\xe9\n" << QStringList{"$", "<", "<", "save", "undo", "undo"} << u8 + "caf\xe9\n";
+    QTest::newRow("utf-8, an unread byte deleted")
+        << u8 + "caf\xe9\n" << QStringList{"$", "<", "<", "!"} << u8 + "caf!";
+    QTest::newRow("utf-8, typed after an unread byte")
+        << u8 + "caf\xe9\n" << QStringList{"$", "<", "x"} << u8 + "caf\xe9x";
+    QTest::newRow("shift_jis cut short, typed at the start, its byte deleted and undone")
+        << sjisCut << QStringList{"^", "x", "$", "<", "undo"} << "x" + sjisCut;
+    QTest::newRow("euc-jp, pasted before a lone byte")
+        << eucLone << QStringList{"^", "down", "paste:メモ", "$", "y"}
+        << eucLone.first(eucLone.size() - 1) + BYTES("\xa5\xe1\xa5\xe2\xa4y");
+
     // ISO-2022-JP: lines no edit touched keep their own escapes, a leading or repeated one too;
     // an edited line is written with the file's escapes, and never leaves an escape past its end.
     // "a亜" and back to Roman.
@@ -689,6 +726,8 @@ void TestDocuments::codesKeptThroughAnyEdits()
     QVERIFY(writeFile(path, bytes));
     TextWindow &opened = openThroughDialog(path);
     const TextCodec::Encoding encoding = opened.binding().encoding();
+    // What a damaged file says on opening is damagedFileKeepsItsEncoding's to check.
+    fakes->dialogs->messages.clear();
 
     QPlainTextEdit *editor = opened.TextField().editor();
     QVERIFY(activate(opened));
@@ -731,6 +770,104 @@ void TestDocuments::codesKeptThroughAnyEdits()
         }
     }
     QVERIFY(savesQuietly(opened, path, saved, encoding));
+}
+
+// A file that reads as UTF-8, Shift_JIS or EUC-JP but for a byte opens in that encoding, says
+// on opening how many bytes it could not read, and saves them back as they were.
+void TestDocuments::damagedFileKeepsItsEncoding_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("encodingName");
+    QTest::addColumn<QByteArray>("memo");  // "メモ" in the encoding
+
+    const QString ja = ownText("ja-rain.txt");
+    const QByteArray sjis = iconvBytes(ja, "SHIFT_JIS");
+    const QByteArray euc = iconvBytes(ja, "EUC-JP");
+    QVERIFY(!ja.isEmpty() && !sjis.isEmpty() && !euc.isEmpty());
+    QTest::newRow("utf-8, a latin-1 word after it")
+        << ja.toUtf8() + "caf\xe9\n" << "UTF-8" << BYTES("\xe3\x83\xa1\xe3\x83\xa2");
+    QTest::newRow("shift_jis, cut one byte short")
+        << sjis + "\n\x82" << "Shift_JIS" << BYTES("\x83\x81\x83\x82");
+    QTest::newRow("euc-jp, a lone a4") << euc + "\xa4" << "EUC-JP" << BYTES("\xa5\xe1\xa5\xe2");
+}
+
+void TestDocuments::damagedFileKeepsItsEncoding()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, encodingName);
+    QFETCH(QByteArray, memo);
+    const QString path = dir.filePath("damaged.txt");
+    QVERIFY(writeFile(path, bytes));
+    TextWindow &opened = openThroughDialog(path);
+    QCOMPARE(fakes->dialogs->messages.size(), 1);
+    const QString said = fakes->dialogs->messages[0];
+    QVERIFY2(said.contains("damaged.txt") && said.contains(encodingName)
+                 && said.contains(QStringLiteral("1 バイト")),
+             qPrintable(said));
+    QCOMPARE(opened.TextField().Text().count(QChar(0xFFFD)), 1);
+
+    // "メモ" pasted at the start and saved: its bytes, then the file as it was.
+    QPlainTextEdit *editor = opened.TextField().editor();
+    QVERIFY(activate(opened));
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_Home, Qt::ControlModifier);
+    QGuiApplication::clipboard()->setText(QStringLiteral("メモ"));
+    QVERIFY(choose(opened, "EditPaste"));
+    QTest::keyClick(opened.windowHandle(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(readFile(path).size(), memo.size() + bytes.size());
+    QCOMPARE(readFile(path).toHex(' '), (memo + bytes).toHex(' '));
+    QVERIFY(!opened.binding().modified());
+    QCOMPARE(fakes->dialogs->messages.size(), 1);
+}
+
+// An unread byte that would read back joined to the character after it is not written back:
+// the text is saved so that it comes back the same, and the user is told.
+void TestDocuments::unreadBytesThatWouldJoinAreTold_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("typed");  // at the end; none: the character before the last deleted
+    QTest::addColumn<QByteArray>("saved");
+    QTest::addColumn<QString>("said");
+
+    // "日本語のメモ\n"
+    const QByteArray u8 = BYTES("\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\xe3\x81\xae\xe3\x83\xa1\xe3\x83\xa2\n");
+    const QByteArray sjis = BYTES("\x93\xfa\x96\x7b\x8c\xea\x82\xcc\x83\x81\x83\x82\n");
+    // 0x82 0x61 reads as "Ｂ".
+    QTest::newRow("shift_jis, a letter typed after a cut character")
+        << sjis + "\x82" << "a" << u8 + "\xef\xbf\xbd" "a" << "Shift_JIS";
+    // 0xC3 0xA9 reads as "é".
+    QTest::newRow("utf-8, two unread bytes brought together")
+        << u8 + u8 + "\xc3x\xa9" << QString() << u8 + u8 + "\xef\xbf\xbd\xef\xbf\xbd" << "�";
+}
+
+void TestDocuments::unreadBytesThatWouldJoinAreTold()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, saved);
+    QFETCH(QString, said);
+    const QString path = dir.filePath("joined.txt");
+    QVERIFY(writeFile(path, bytes));
+    TextWindow &opened = openThroughDialog(path);
+    const QString text = opened.TextField().Text();
+    QCOMPARE(fakes->dialogs->messages.size(), 1);
+    QPlainTextEdit *editor = opened.TextField().editor();
+    QVERIFY(activate(opened));
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+    if (typed.isEmpty()) {
+        QTest::keyClick(editor, Qt::Key_Left);
+        QTest::keyClick(editor, Qt::Key_Backspace);
+    } else {
+        QTest::keyClicks(editor, typed);
+    }
+    QTest::keyClick(opened.windowHandle(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(readFile(path).toHex(' '), saved.toHex(' '));
+    QCOMPARE(opened.binding().encoding(), Encoding::Utf8);
+    QCOMPARE(fakes->dialogs->messages.size(), 2);
+    QVERIFY2(fakes->dialogs->messages[1].contains("joined.txt")
+                 && fakes->dialogs->messages[1].contains(said),
+             qPrintable(fakes->dialogs->messages[1]));
 }
 
 // An ISO-2022-JP file is saved as other programs read it: within JIS X 0208 with the file's own

@@ -58,19 +58,52 @@ namespace {
 QByteArray bytesOf(const char *literal, qsizetype size) { return QByteArray(literal, size); }
 #define BYTES(s) bytesOf(s, sizeof(s) - 1)
 
-// The text in another encoding, made by the iconv program.
-QByteArray iconvBytes(const QString &text, const char *encoding)
+// One of the tests' own texts (tests/data/texts, in UTF-8).
+QString ownText(const char *name)
+{
+    QFile file(QFINDTESTDATA(QStringLiteral("data/texts/") + QLatin1String(name)));
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.readAll());
+}
+
+// Whether the C library reads the bytes whole in the encoding.
+bool wholeIn(const QByteArray &bytes, const char *encoding)
 {
     QProcess iconv;
-    iconv.start(QStringLiteral("iconv"), {QStringLiteral("-f"), QStringLiteral("UTF-8"),
-                                          QStringLiteral("-t"), QString::fromLatin1(encoding)});
+    iconv.start(QStringLiteral("iconv"), {QStringLiteral("-f"), QString::fromLatin1(encoding),
+                                          QStringLiteral("-t"), QStringLiteral("UTF-8")});
     if (!iconv.waitForStarted(hangGuardMs))
-        return QByteArray();
-    iconv.write(text.toUtf8());
+        return false;
+    iconv.write(bytes);
     iconv.closeWriteChannel();
-    if (!iconv.waitForFinished(hangGuardMs) || iconv.exitStatus() != QProcess::NormalExit || iconv.exitCode())
-        return QByteArray();
-    return iconv.readAllStandardOutput();
+    return iconv.waitForFinished(hangGuardMs) && iconv.exitStatus() == QProcess::NormalExit
+           && iconv.exitCode() == 0;
+}
+
+// The edits, one after another, to the text and to the file's codes: "at:removed:added text";
+// a leading "+" joins an edit to the step before, "undo" and "redo" take back or make again the
+// last step, with the span the text area reports for it.
+void applyEdits(QString &text, TextCodec::FileCodes &codes, const QStringList &edits)
+{
+    codes.followEdits();
+    TextCodec::CodeKeeper keeper;
+    using Step = TextCodec::CodeKeeper::Step;
+    for (QString edit : edits) {
+        Step step = Step::New;
+        for (auto [word, told] : {std::pair{"+", Step::Joined}, {"undo ", Step::Undone},
+                                  {"redo ", Step::Redone}}) {
+            if (edit.startsWith(QLatin1String(word))) {
+                step = told;
+                edit.remove(0, qsizetype(std::strlen(word)));
+            }
+        }
+        const QStringList parts = edit.split(u':');
+        const qsizetype at = parts[0].toLongLong();
+        const qsizetype removed = parts[1].toLongLong();
+        text.replace(at, removed, parts[2]);
+        keeper.edited(codes, at, removed, parts[2].size(), step);
+    }
 }
 
 } // namespace
@@ -98,6 +131,12 @@ private slots:
     void binary();
     void fallbackToUtf8_data();
     void fallbackToUtf8();
+    void damagedFilesKeepTheirEncoding_data();
+    void damagedFilesKeepTheirEncoding();
+    void latin1TextsStayLatin1_data();
+    void latin1TextsStayLatin1();
+    void damagedTextsEdited_data();
+    void damagedTextsEdited();
     void jisFormsStayInTheirEncoding_data();
     void jisFormsStayInTheirEncoding();
     void secondCodesKeepTheEncoding_data();
@@ -610,6 +649,230 @@ void TestTextCodec::fallbackToUtf8()
         QCOMPARE(TextCodec::decode(encoded.bytes).text, text);
 }
 
+// A file that reads as UTF-8, Shift_JIS or EUC-JP but for a few bytes is read in that encoding:
+// each byte it cannot read is one U+FFFD, and goes back to the file as it was.
+void TestTextCodec::damagedFilesKeepTheirEncoding_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<Encoding>("encoding");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("unread");
+    QTest::addColumn<QByteArray>("memo");  // "メモ" in the encoding
+
+    const QString ja = ownText("ja-rain.txt");
+    const QByteArray utf8 = ja.toUtf8();
+    const QByteArray sjis = iconvBytes(ja, "SHIFT_JIS");
+    const QByteArray euc = iconvBytes(ja, "EUC-JP");
+    QVERIFY(!ja.isEmpty() && !sjis.isEmpty() && !euc.isEmpty());
+    const QByteArray utf8Memo = BYTES("\xe3\x83\xa1\xe3\x83\xa2");
+    const QByteArray sjisMemo = BYTES("\x83\x81\x83\x82");
+    const QByteArray eucMemo = BYTES("\xa5\xe1\xa5\xe2");
+
+    QTest::newRow("utf-8, a latin-1 word after it")
+        << utf8 + "caf\xe9\n" << Encoding::Utf8 << ja + QStringLiteral("caf\uFFFD\n") << 1
+        << utf8Memo;
+    // Each byte of a cut character is one mark.
+    QTest::newRow("utf-8, cut inside its last character")
+        << utf8 + "\xe3\x81" << Encoding::Utf8 << ja + QStringLiteral("\uFFFD\uFFFD") << 2
+        << utf8Memo;
+    QTest::newRow("utf-8 with a mark, a stray byte")
+        << "\xef\xbb\xbf" + utf8 + "\xff" << Encoding::Utf8Bom << ja + QStringLiteral("\uFFFD") << 1
+        << utf8Memo;
+    // A real U+FFFD of the file is a character like any other.
+    QTest::newRow("utf-8, a mark of its own beside a stray byte")
+        << utf8 + "\xef\xbf\xbd\x80\n" << Encoding::Utf8 << ja + QStringLiteral("\uFFFD\uFFFD\n")
+        << 1 << utf8Memo;
+    QTest::newRow("utf-8, a latin-1 line joined to it, CRLF")
+        << QByteArray(utf8).replace("\n", "\r\n") + "Gr\xfc\xdf" "e aus M\xfcnchen\r\n" << Encoding::Utf8
+        << ja + QStringLiteral("Gr\uFFFD\uFFFDe aus M\uFFFDnchen\n") << 3 << utf8Memo;
+    QTest::newRow("shift_jis, cut one byte short")
+        << sjis + "\n\x82" << Encoding::ShiftJis << ja + QStringLiteral("\n\uFFFD") << 1 << sjisMemo;
+    // A Macintosh's copyright sign.
+    QTest::newRow("shift_jis, a code outside the tables")
+        << sjis + "(\xfd 2024)\n" << Encoding::ShiftJis << ja + QStringLiteral("(\uFFFD 2024)\n")
+        << 1 << sjisMemo;
+    // The lead byte alone is unread; what follows it is read afresh.
+    QTest::newRow("shift_jis, a lead byte before a line break")
+        << sjis + "\x88\n" << Encoding::ShiftJis << ja + QStringLiteral("\uFFFD\n") << 1 << sjisMemo;
+    QTest::newRow("shift_jis, a latin-1 line joined to it")
+        << sjis + "caf\xe9 \xe0 Paris\n" << Encoding::ShiftJis
+        << ja + QStringLiteral("caf\uFFFD \uFFFD Paris\n") << 2 << sjisMemo;
+    QTest::newRow("euc-jp, a lone a4 at the end")
+        << euc + "\xa4" << Encoding::EucJp << ja + QStringLiteral("\uFFFD") << 1 << eucMemo;
+    QTest::newRow("euc-jp, a lone a4 among ascii")
+        << euc + "abc\xa4 def\n" << Encoding::EucJp << ja + QStringLiteral("abc\uFFFD def\n") << 1
+        << eucMemo;
+}
+
+void TestTextCodec::damagedFilesKeepTheirEncoding()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(Encoding, encoding);
+    QFETCH(QString, text);
+    QFETCH(int, unread);
+    QFETCH(QByteArray, memo);
+
+    const TextCodec::DecodedText decoded = TextCodec::decode(bytes);
+    QCOMPARE(decoded.encoding, encoding);
+    QCOMPARE(decoded.text, text);
+    QCOMPARE(decoded.unreadBytes, unread);
+
+    // Unedited, the file comes back byte for byte.
+    TextCodec::EncodeResult written =
+        TextCodec::encode(decoded.text, decoded.encoding, decoded.lineEnding, decoded.fileCodes);
+    QCOMPARE(written.status, EncodeStatus::Ok);
+    QCOMPARE(written.encoding, encoding);
+    QCOMPARE(written.bytes.toHex(' '), bytes.toHex(' '));
+
+    // "メモ" pasted at the start: its bytes in the file's encoding, then the file as it was.
+    const qsizetype bom = encoding == Encoding::Utf8Bom ? 3 : 0;
+    const QByteArray pasted = bytes.first(bom) + memo + bytes.sliced(bom);
+    written = TextCodec::encode(QStringLiteral("メモ") + decoded.text, decoded.encoding,
+                                decoded.lineEnding, decoded.fileCodes);
+    QCOMPARE(written.status, EncodeStatus::Ok);
+    QCOMPARE(written.encoding, encoding);
+    QCOMPARE(written.bytes.toHex(' '), pasted.toHex(' '));
+
+    // And saved again, with the codes that save gave.
+    written = TextCodec::encode(QStringLiteral("メモ") + decoded.text, written.encoding,
+                                decoded.lineEnding, written.fileCodes);
+    QCOMPARE(written.bytes.toHex(' '), pasted.toHex(' '));
+}
+
+// Real Latin-1 texts are never read as damaged text of another encoding, however their accented
+// letters fall next to the letters around them: they stay Latin-1 and go back byte for byte. (A
+// short one whose every byte beyond ASCII pairs into a Shift_JIS or EUC-JP character reads whole
+// as that encoding, as any text that encoding reads whole does.)
+void TestTextCodec::latin1TextsStayLatin1_data()
+{
+    QTest::addColumn<QString>("text");
+
+    for (const char *name : {"fr-cafe.txt", "de-kueche.txt"}) {
+        const QString whole = ownText(name);
+        QVERIFY(!whole.isEmpty());
+        QTest::addRow("%s", name) << whole;
+        // Each line alone, and each sentence: short texts give the others the best chance.
+        int line = 0;
+        for (const QString &text : whole.split(u'\n', Qt::SkipEmptyParts)) {
+            QTest::addRow("%s, line %d", name, ++line) << text + u'\n';
+            int sentence = 0;
+            for (const QString &part : text.split(QStringLiteral(". "), Qt::SkipEmptyParts))
+                QTest::addRow("%s, line %d, sentence %d", name, line, ++sentence) << part;
+        }
+    }
+    for (const char *text : {"Café crème, s'il vous plaît.\n", "Grüße aus München!\n",
+                             "© 2024 Müller GmbH\n", "Straße", "Ça va ? Très bien, merci.\n",
+                             "L'ÉTÉ À PARIS\n", "Señor Muñoz, año 1999\n", "À bientôt !",
+                             "Ærø, Åse, Øre\n", "Größe: 3 m² ± 5 %\n", "«Déjà vu»\n"})
+        QTest::addRow("%s", text) << QString::fromUtf8(text);
+}
+
+void TestTextCodec::latin1TextsStayLatin1()
+{
+    QFETCH(QString, text);
+    const QByteArray bytes = text.toLatin1();
+    const TextCodec::DecodedText decoded = TextCodec::decode(bytes);
+    QCOMPARE(decoded.unreadBytes, 0);
+    if (wholeIn(bytes, "CP932") || wholeIn(bytes, "EUC-JP-MS"))
+        QSKIP("read whole as Shift_JIS or EUC-JP");
+    QCOMPARE(decoded.encoding, Encoding::Latin1);
+    QCOMPARE(decoded.text, text);
+    QCOMPARE(decoded.unreadBytes, 0);
+    const TextCodec::EncodeResult written =
+        TextCodec::encode(decoded.text, decoded.encoding, decoded.lineEnding, decoded.fileCodes);
+    QCOMPARE(written.status, EncodeStatus::Ok);
+    QCOMPARE(written.bytes, bytes);
+}
+
+// An unread byte goes with its mark through edits and undo; a mark typed by the user is a
+// character like any other; bytes that would read back as other characters are not written.
+void TestTextCodec::damagedTextsEdited_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("edits");  // as applyEdits() takes them
+    QTest::addColumn<EncodeStatus>("status");
+    QTest::addColumn<QByteArray>("saved");
+
+    const auto ok = EncodeStatus::Ok;
+    // "日本語のメモ\ncaf\xe9\n": the mark at 10.
+    const QByteArray u8 = BYTES("\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\xe3\x81\xae\xe3\x83\xa1\xe3\x83\xa2\n");
+    const QByteArray utf8 = u8 + "caf\xe9\n";
+    QTest::newRow("utf-8, typed on both sides of the byte")
+        << utf8 << QStringList{"10:0:y", "12:0:z"} << ok << u8 + "cafy\xe9z\n";
+    QTest::newRow("utf-8, the byte deleted") << utf8 << QStringList{"10:1:"} << ok << u8 + "caf\n";
+    QTest::newRow("utf-8, the byte deleted and undone")
+        << utf8 << QStringList{"10:1:", "0:0:x", "undo 0:1:", "undo 10:0:\uFFFD"} << ok << utf8;
+    QTest::newRow("utf-8, the byte deleted, undone and redone")
+        << utf8 << QStringList{"10:1:", "undo 10:0:\uFFFD", "redo 10:1:"} << ok << u8 + "caf\n";
+    QTest::newRow("utf-8, the byte typed over with a mark")
+        << utf8 << QStringList{"10:1:\uFFFD"} << ok << u8 + "caf\xef\xbf\xbd\n";
+    QTest::newRow("utf-8, a mark pasted at the start")
+        << utf8 << QStringList{"0:0:\uFFFD"} << ok << "\xef\xbf\xbd" + utf8;
+    // Brought together, the two bytes would read as "é".
+    QTest::newRow("utf-8, two bytes brought together")
+        << u8 + u8 + "\xc3x\xa9\n" << QStringList{"15:1:"} << EncodeStatus::ReadsAsOther
+        << u8 + u8 + "\xef\xbf\xbd\xef\xbf\xbd\n";
+    // Without its Japanese the rest reads as Latin-1 "café".
+    QTest::newRow("utf-8, only the damaged line left")
+        << utf8 << QStringList{"0:7:"} << EncodeStatus::ReadsAsOther << BYTES("caf\xef\xbf\xbd\n");
+
+    // "日本語のメモ\n" and the lead byte of a character cut off: the mark at 7.
+    const QByteArray s = BYTES("\x93\xfa\x96\x7b\x8c\xea\x82\xcc\x83\x81\x83\x82\n");
+    const QByteArray sjis = s + "\x82";
+    QTest::newRow("shift_jis, typed at both ends")
+        << sjis << QStringList{"0:0:x", "9:0:!"} << ok << "x" + sjis + "!";
+    QTest::newRow("shift_jis, the byte deleted and undone")
+        << sjis << QStringList{"7:1:", "undo 7:0:\uFFFD"} << ok << sjis;
+    // 0x82 0x31 is no character: the byte and the digit read back apart.
+    QTest::newRow("shift_jis, a digit typed after the byte")
+        << sjis << QStringList{"8:0:1"} << ok << sjis + "1";
+    // 0x82 0x61 is "Ｂ", and 0x82 0x41 a symbol of JIS X 0213: written so, the text would come
+    // back changed.
+    const QByteArray inUtf8 =
+        BYTES("\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\xe3\x81\xae\xe3\x83\xa1\xe3\x83\xa2\n\xef\xbf\xbd");
+    QTest::newRow("shift_jis, a letter typed after the byte that would join it")
+        << sjis << QStringList{"8:0:a"} << EncodeStatus::ReadsAsOther << inUtf8 + "a";
+    QTest::newRow("shift_jis, a capital typed after the byte that would join it")
+        << sjis << QStringList{"8:0:A"} << EncodeStatus::ReadsAsOther << inUtf8 + "A";
+    // Shift_JIS has no code for a mark the user typed.
+    QTest::newRow("shift_jis, a mark typed")
+        << sjis << QStringList{"0:0:\uFFFD"} << EncodeStatus::CannotHold
+        << BYTES("\xef\xbf\xbd\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\xe3\x81\xae\xe3\x83\xa1\xe3\x83\xa2\n"
+                 "\xef\xbf\xbd");
+
+    // Both codes of ∵ (0x81E6, IBM 0xFA5B) in a file cut short: each keeps its own.
+    const QByteArray mixed = s + BYTES("\x81\xe6\xfa\x5b\xfa\x5b\n\x82");
+    QTest::newRow("shift_jis, two codes of one character, cut short")
+        << mixed << QStringList{"0:0:x", "11:0:y"} << ok << "x" + s + BYTES("\x81\xe6\xfa\x5b\xfa\x5by\n\x82");
+
+    // "日本語のメモ\n" and a lone 0xA4.
+    const QByteArray e = BYTES("\xc6\xfc\xcb\xdc\xb8\xec\xa4\xce\xa5\xe1\xa5\xe2\n");
+    const QByteArray euc = e + "\xa4";
+    QTest::newRow("euc-jp, typed at both ends")
+        << euc << QStringList{"0:0:x", "9:0:y"} << ok << "x" + euc + "y";
+    QTest::newRow("euc-jp, the byte deleted, typed again, undone twice")
+        << euc << QStringList{"7:1:", "7:0:z", "undo 7:1:", "undo 7:0:\uFFFD"} << ok << euc;
+}
+
+void TestTextCodec::damagedTextsEdited()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, edits);
+    QFETCH(EncodeStatus, status);
+    QFETCH(QByteArray, saved);
+    const TextCodec::DecodedText read = TextCodec::decode(bytes);
+    QVERIFY(read.encoding != Encoding::Latin1);
+    QString text = read.text;
+    TextCodec::FileCodes codes = read.fileCodes;
+    applyEdits(text, codes, edits);
+    const TextCodec::EncodeResult written =
+        TextCodec::encode(text, read.encoding, read.lineEnding, codes);
+    QCOMPARE(written.bytes.toHex(' '), saved.toHex(' '));
+    QCOMPARE(written.status, status);
+    // Whatever was written reads back as the text.
+    QCOMPARE(TextCodec::decode(written.bytes).text, text);
+}
+
 void TestTextCodec::jisFormsStayInTheirEncoding_data()
 {
     QTest::addColumn<QString>("text");
@@ -803,24 +1066,7 @@ void TestTextCodec::codesFollowTheEdits()
     const TextCodec::DecodedText read = TextCodec::decode(bytes);
     QString text = read.text;
     TextCodec::FileCodes codes = read.fileCodes;
-    codes.followEdits();
-    TextCodec::CodeKeeper keeper;
-    using Step = TextCodec::CodeKeeper::Step;
-    for (QString edit : edits) {
-        Step step = Step::New;
-        for (auto [word, told] : {std::pair{"+", Step::Joined}, {"undo ", Step::Undone},
-                                  {"redo ", Step::Redone}}) {
-            if (edit.startsWith(QLatin1String(word))) {
-                step = told;
-                edit.remove(0, qsizetype(std::strlen(word)));
-            }
-        }
-        const QStringList parts = edit.split(u':');
-        const qsizetype at = parts[0].toLongLong();
-        const qsizetype removed = parts[1].toLongLong();
-        text.replace(at, removed, parts[2]);
-        keeper.edited(codes, at, removed, parts[2].size(), step);
-    }
+    applyEdits(text, codes, edits);
     const TextCodec::EncodeResult written =
         TextCodec::encode(text, read.encoding, read.lineEnding, codes);
     QCOMPARE(written.status, EncodeStatus::Ok);

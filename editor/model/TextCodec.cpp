@@ -10,6 +10,7 @@
 #include <array>
 #include <cstring>
 #include <iconv.h>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -246,34 +247,67 @@ bool isAscii(QByteArrayView bytes)
            == bytes.size();
 }
 
-// RFC 3629: no overlong forms, no surrogates, nothing above U+10FFFF, nothing cut off.
+// The length of the character beyond ASCII that starts at p[i], or 0 where none does. RFC 3629:
+// no overlong forms, no surrogates, nothing above U+10FFFF, nothing cut off.
+int utf8Length(const uchar *p, qsizetype i, qsizetype n)
+{
+    const uchar c = p[i];
+    const auto cont = [&](qsizetype k) { return i + k < n && (p[i + k] & 0xC0) == 0x80; };
+    if (c >= 0xC2 && c <= 0xDF)
+        return cont(1) ? 2 : 0;
+    if (c >= 0xE0 && c <= 0xEF) {
+        if (!cont(1) || !cont(2) || (c == 0xE0 && p[i + 1] < 0xA0)
+            || (c == 0xED && p[i + 1] >= 0xA0))
+            return 0;
+        return 3;
+    }
+    if (c >= 0xF0 && c <= 0xF4) {
+        if (!cont(1) || !cont(2) || !cont(3) || (c == 0xF0 && p[i + 1] < 0x90)
+            || (c == 0xF4 && p[i + 1] >= 0x90))
+            return 0;
+        return 4;
+    }
+    return 0;
+}
+
 bool isStrictUtf8(QByteArrayView bytes)
 {
     const auto *p = reinterpret_cast<const uchar *>(bytes.data());
     const qsizetype n = bytes.size();
     qsizetype i = 0;
     while ((i = skipAscii(p, i, n)) < n) {
-        const uchar c = p[i];
-        const auto cont = [&](qsizetype k) { return i + k < n && (p[i + k] & 0xC0) == 0x80; };
-        if (c >= 0xC2 && c <= 0xDF) {
-            if (!cont(1))
-                return false;
-            i += 2;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            if (!cont(1) || !cont(2) || (c == 0xE0 && p[i + 1] < 0xA0)
-                || (c == 0xED && p[i + 1] >= 0xA0))
-                return false;
-            i += 3;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            if (!cont(1) || !cont(2) || !cont(3) || (c == 0xF0 && p[i + 1] < 0x90)
-                || (c == 0xF4 && p[i + 1] >= 0x90))
-                return false;
-            i += 4;
-        } else {
+        const int length = utf8Length(p, i, n);
+        if (!length)
             return false;
-        }
+        i += length;
     }
     return true;
+}
+
+// UTF-8 read but for the bytes that begin no character: each of those is one unread byte, and
+// reading goes on at the next.
+struct Utf8Scan
+{
+    qsizetype characters = 0;  // beyond ASCII, read
+    qsizetype unread = 0;
+};
+
+Utf8Scan scanUtf8(QByteArrayView bytes)
+{
+    const auto *p = reinterpret_cast<const uchar *>(bytes.data());
+    const qsizetype n = bytes.size();
+    Utf8Scan s;
+    qsizetype i = 0;
+    while ((i = skipAscii(p, i, n)) < n) {
+        if (const int length = utf8Length(p, i, n)) {
+            ++s.characters;
+            i += length;
+        } else {
+            ++s.unread;
+            ++i;
+        }
+    }
+    return s;
 }
 
 // Rows of JIS X 0208 that ordinary Japanese text draws on: punctuation, full-width letters
@@ -286,14 +320,49 @@ int sjisRow(int lead, int trail)
     return first + (trail >= 0x9F ? 1 : 0);
 }
 
+// The length of the Shift_JIS or EUC-JP character that starts at p[i] (not ASCII), or 0 where
+// none does: then the byte alone is unread, and reading goes on at the next.
+int sjisLength(const uchar *p, qsizetype i, qsizetype n, const JisTables &t)
+{
+    const uchar c = p[i];
+    if (c >= 0xA1 && c <= 0xDF)
+        return 1;
+    return i + 1 < n && t.sjisDecode[c << 8 | p[i + 1]] ? 2 : 0;
+}
+
+int eucLength(const uchar *p, qsizetype i, qsizetype n, const JisTables &t)
+{
+    const uchar c = p[i];
+    if (c == 0x8E)
+        return i + 1 < n && p[i + 1] >= 0xA1 && p[i + 1] <= 0xDF ? 2 : 0;
+    if (c == 0x8F)
+        return i + 2 < n && t.eucDecode3[p[i + 1] << 8 | p[i + 2]] ? 3 : 0;
+    return i + 1 < n && isEucByte(c) && t.eucDecode[c << 8 | p[i + 1]] ? 2 : 0;
+}
+
 struct JapaneseScan
 {
-    bool valid = false;
-    qsizetype units = 0;    // UTF-16 units of the text
+    qsizetype units = 0;    // UTF-16 units of the text, a U+FFFD for each unread byte
     qsizetype unusual = 0;  // characters plain Japanese text seldom holds
+    qsizetype usual = 0;    // and those it is made of
+    qsizetype kana = 0;     // of these, kana and Japanese punctuation
+    qsizetype unread = 0;   // bytes that begin no character
+
+    bool whole() const { return unread == 0; }
+    void row(int row)
+    {
+        if (!isUsualRow(row)) {
+            ++unusual;
+            return;
+        }
+        ++usual;
+        if (row == 1 || row == 4 || row == 5)
+            ++kana;
+    }
 };
 
-JapaneseScan scanShiftJis(QByteArrayView bytes, const JisTables &t)
+// With stopEarly, the scan ends at the first unread byte: enough to know the bytes are not whole.
+JapaneseScan scanShiftJis(QByteArrayView bytes, const JisTables &t, bool stopEarly)
 {
     const auto *p = reinterpret_cast<const uchar *>(bytes.data());
     const qsizetype n = bytes.size();
@@ -305,24 +374,23 @@ JapaneseScan scanShiftJis(QByteArrayView bytes, const JisTables &t)
         i = next;
         if (i >= n)
             break;
-        const uchar c = p[i];
-        if (c >= 0xA1 && c <= 0xDF) {
+        const int length = sjisLength(p, i, n, t);
+        if (length == 1) {
             ++s.unusual;
-            ++i;
+        } else if (length == 2) {
+            s.row(sjisRow(p[i], p[i + 1]));
         } else {
-            if (i + 1 >= n || !t.sjisDecode[c << 8 | p[i + 1]])
-                return {};
-            if (!isUsualRow(sjisRow(c, p[i + 1])))
-                ++s.unusual;
-            i += 2;
+            ++s.unread;
+            if (stopEarly)
+                break;
         }
+        i += std::max(length, 1);
         ++s.units;
     }
-    s.valid = true;
     return s;
 }
 
-JapaneseScan scanEucJp(QByteArrayView bytes, const JisTables &t)
+JapaneseScan scanEucJp(QByteArrayView bytes, const JisTables &t, bool stopEarly)
 {
     const auto *p = reinterpret_cast<const uchar *>(bytes.data());
     const qsizetype n = bytes.size();
@@ -335,26 +403,23 @@ JapaneseScan scanEucJp(QByteArrayView bytes, const JisTables &t)
         if (i >= n)
             break;
         const uchar c = p[i];
-        if (c == 0x8E) {
-            if (i + 1 >= n || p[i + 1] < 0xA1 || p[i + 1] > 0xDF)
-                return {};
+        ++s.units;
+        if (c == 0x8E && i + 1 < n && p[i + 1] >= 0xA1 && p[i + 1] <= 0xDF) {
             ++s.unusual;
             i += 2;
-        } else if (c == 0x8F) {
-            if (i + 2 >= n || !t.eucDecode3[p[i + 1] << 8 | p[i + 2]])
-                return {};
+        } else if (c == 0x8F && i + 2 < n && t.eucDecode3[p[i + 1] << 8 | p[i + 2]]) {
             ++s.unusual;
             i += 3;
-        } else {
-            if (i + 1 >= n || !isEucByte(c) || !t.eucDecode[c << 8 | p[i + 1]])
-                return {};
-            if (!isUsualRow(c - 0xA0))
-                ++s.unusual;
+        } else if (i + 1 < n && isEucByte(c) && t.eucDecode[c << 8 | p[i + 1]]) {
+            s.row(c - 0xA0);
             i += 2;
+        } else {
+            ++s.unread;
+            if (stopEarly)
+                break;
+            ++i;
         }
-        ++s.units;
     }
-    s.valid = true;
     return s;
 }
 
@@ -447,15 +512,22 @@ private:
     std::vector<Other> others;
 };
 
-// Decodes bytes that scanShiftJis found valid; tells the notes of each character that has more
-// than one code, with the code the file held for it.
+// Where in the text (in UTF-16 units, before the line breaks are made '\n') each byte that could
+// not be read stands as U+FFFD, with the byte.
+using UnreadBytes = std::vector<std::pair<qsizetype, uchar>>;
+
+// Decodes bytes that scanShiftJis counted units for; tells the notes of each character that has
+// more than one code, with the code the file held for it. Bytes read whole need no unread list;
+// with one, each byte that could not be read is told to it.
 template <class Note>
-QString decodeShiftJis(QByteArrayView bytes, qsizetype units, const JisTables &t, Note note)
+QString decodeShiftJis(QByteArrayView bytes, qsizetype units, const JisTables &t, Note note,
+                       UnreadBytes *unread = nullptr)
 {
     const auto *p = reinterpret_cast<const uchar *>(bytes.data());
     const qsizetype n = bytes.size();
     QString text(units, Qt::Uninitialized);
-    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    char16_t *const start = reinterpret_cast<char16_t *>(text.data());
+    char16_t *out = start;
     for (qsizetype i = 0; i < n;) {
         const uchar c = p[i];
         if (c < 0x80) {
@@ -463,6 +535,10 @@ QString decodeShiftJis(QByteArrayView bytes, qsizetype units, const JisTables &t
             ++i;
         } else if (c >= 0xA1 && c <= 0xDF) {
             *out++ = char16_t(0xFF61 + c - 0xA1);
+            ++i;
+        } else if (unread && !sjisLength(p, i, n, t)) {
+            unread->emplace_back(out - start, c);
+            *out++ = 0xFFFD;
             ++i;
         } else {
             const quint16 code = quint16(c << 8 | p[i + 1]);
@@ -473,21 +549,27 @@ QString decodeShiftJis(QByteArrayView bytes, qsizetype units, const JisTables &t
             i += 2;
         }
     }
-    Q_ASSERT(out == reinterpret_cast<char16_t *>(text.data()) + units);
+    Q_ASSERT(out == start + units);
     return text;
 }
 
 template <class Note>
-QString decodeEucJp(QByteArrayView bytes, qsizetype units, const JisTables &t, Note note)
+QString decodeEucJp(QByteArrayView bytes, qsizetype units, const JisTables &t, Note note,
+                    UnreadBytes *unread = nullptr)
 {
     const auto *p = reinterpret_cast<const uchar *>(bytes.data());
     const qsizetype n = bytes.size();
     QString text(units, Qt::Uninitialized);
-    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    char16_t *const start = reinterpret_cast<char16_t *>(text.data());
+    char16_t *out = start;
     for (qsizetype i = 0; i < n;) {
         const uchar c = p[i];
         if (c < 0x80) {
             *out++ = c;
+            ++i;
+        } else if (unread && !eucLength(p, i, n, t)) {
+            unread->emplace_back(out - start, c);
+            *out++ = 0xFFFD;
             ++i;
         } else if (c == 0x8E) {
             *out++ = char16_t(0xFF61 + p[i + 1] - 0xA1);
@@ -503,7 +585,7 @@ QString decodeEucJp(QByteArrayView bytes, qsizetype units, const JisTables &t, N
             i += three ? 3 : 2;
         }
     }
-    Q_ASSERT(out == reinterpret_cast<char16_t *>(text.data()) + units);
+    Q_ASSERT(out == start + units);
     return text;
 }
 
@@ -690,7 +772,46 @@ struct Detection
     Encoding encoding = Encoding::Latin1;
     qsizetype units = 0;  // for Shift_JIS and EUC-JP
     QString text = {};    // for the encodings converted whole
+    qsizetype unread = 0;  // bytes the encoding cannot read (UTF-8, Shift_JIS and EUC-JP)
 };
+
+// A reading that leaves bytes unread is still the file's encoding when the characters it reads
+// beyond ASCII far outnumber them: at least this many for each. Latin-1 text forms UTF-8
+// sequences only by a rare chance. Its accented letters do form Shift_JIS and EUC-JP characters,
+// but never usual ones in Shift_JIS (that needs C1 bytes), seldom in EUC-JP (two of them in a
+// row), and all but never kana or Japanese punctuation: only usual characters count there, and
+// they must be most of them, with kana or punctuation among them.
+constexpr qsizetype ReadPerUnread = 4;
+
+bool fewUnread(qsizetype unread, qsizetype read) { return unread * ReadPerUnread <= read; }
+
+bool readsAsJapanese(const JapaneseScan &s)
+{
+    return fewUnread(s.unread, s.usual) && s.usual > s.unusual && s.kana > 0;
+}
+
+// For a file that no encoding reads whole: the reading that leaves the fewest bytes unread of
+// those that are still plainly their encoding (UTF-8 first, then the one with fewer unusual
+// characters, Shift_JIS on a tie); Latin-1 where none is.
+Detection damagedReading(QByteArrayView bytes, const JisTables &t)
+{
+    const JapaneseScan sjis = scanShiftJis(bytes, t, false);
+    const JapaneseScan euc = scanEucJp(bytes, t, false);
+    std::optional<Detection> japanese;
+    const bool sjisReads = readsAsJapanese(sjis);
+    const bool eucReads = readsAsJapanese(euc);
+    if (sjisReads && (!eucReads || sjis.unread < euc.unread
+                      || (sjis.unread == euc.unread && sjis.unusual <= euc.unusual)))
+        japanese = Detection{Encoding::ShiftJis, sjis.units, {}, sjis.unread};
+    else if (eucReads)
+        japanese = Detection{Encoding::EucJp, euc.units, {}, euc.unread};
+
+    const bool marked = startsWith(bytes, utf8Bom);
+    const Utf8Scan utf8 = scanUtf8(marked ? bytes.sliced(3) : bytes);
+    if (fewUnread(utf8.unread, utf8.characters) && (!japanese || utf8.unread <= japanese->unread))
+        return {marked ? Encoding::Utf8Bom : Encoding::Utf8, 0, {}, utf8.unread};
+    return japanese ? *std::move(japanese) : Detection{};
+}
 
 Detection detect(QByteArrayView bytes)
 {
@@ -710,11 +831,11 @@ Detection detect(QByteArrayView bytes)
         return {Encoding::Utf8};
 
     const JisTables &t = jisTables();
-    const JapaneseScan sjis = scanShiftJis(bytes, t);
-    const JapaneseScan euc = scanEucJp(bytes, t);
-    if (sjis.valid && (!euc.valid || sjis.unusual <= euc.unusual))
+    const JapaneseScan sjis = scanShiftJis(bytes, t, true);
+    const JapaneseScan euc = scanEucJp(bytes, t, true);
+    if (sjis.whole() && (!euc.whole() || sjis.unusual <= euc.unusual))
         return {Encoding::ShiftJis, sjis.units};
-    if (euc.valid)
+    if (euc.whole())
         return {Encoding::EucJp, euc.units};
 
     // Only what neither plain table reads may be JIS X 0213; a tie goes to Shift_JIS.
@@ -728,7 +849,7 @@ Detection detect(QByteArrayView bytes)
     }
     if (eucSeems.japanese)
         return {Encoding::EucJis2004, 0, *std::move(euc2004)};
-    return {Encoding::Latin1};
+    return damagedReading(bytes, t);
 }
 
 QString decodeUtf8(QByteArrayView bytes)
@@ -736,6 +857,74 @@ QString decodeUtf8(QByteArrayView bytes)
     // A BOM right after the one we took off is part of the text.
     QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
     return decoder.decode(bytes);
+}
+
+// UTF-8 with bytes that begin no character: each is one U+FFFD, told with its place. The
+// stretches between them are whole UTF-8.
+QString decodeDamagedUtf8(QByteArrayView bytes, UnreadBytes &unread)
+{
+    const auto *p = reinterpret_cast<const uchar *>(bytes.data());
+    const qsizetype n = bytes.size();
+    QString text;
+    text.reserve(n);
+    qsizetype from = 0;
+    for (qsizetype i = 0;;) {
+        i = skipAscii(p, i, n);
+        const int length = i < n ? utf8Length(p, i, n) : 0;
+        if (length) {
+            i += length;
+            continue;
+        }
+        text.append(decodeUtf8(bytes.sliced(from, i - from)));
+        if (i >= n)
+            break;
+        unread.emplace_back(text.size(), p[i]);
+        text.append(QChar(0xFFFD));
+        from = ++i;
+    }
+    return text;
+}
+
+// Which of the text's U+FFFD (the first is 0) stand for unread bytes, with the bytes: counted
+// so, they stay the same when the line breaks are made '\n'.
+UnreadBytes marksOf(QStringView text, const UnreadBytes &unread)
+{
+    UnreadBytes marks;
+    qsizetype mark = 0;
+    size_t next = 0;
+    for (qsizetype i = 0; i < text.size() && next < unread.size(); ++i) {
+        if (text[i] != QChar(0xFFFD))
+            continue;
+        if (unread[next].first == i)
+            marks.emplace_back(mark, unread[next++].second);
+        ++mark;
+    }
+    return marks;
+}
+
+// Each unread byte as a code of the file, at the place of its mark in the text.
+void keepUnreadBytes(DecodedText &decoded, const UnreadBytes &marks)
+{
+    if (marks.empty())
+        return;
+    std::vector<std::pair<qsizetype, quint32>> places;
+    qsizetype mark = 0;
+    size_t next = 0;
+    for (qsizetype i = 0; i < decoded.text.size() && next < marks.size(); ++i) {
+        if (decoded.text[i] != QChar(0xFFFD))
+            continue;
+        if (marks[next].first == mark)
+            places.emplace_back(i, UnreadByte | marks[next++].second);
+        ++mark;
+    }
+    FileCodes &codes = decoded.fileCodes;
+    std::vector<std::pair<qsizetype, quint32>> merged;
+    merged.reserve(codes.exceptions.size() + places.size());
+    std::merge(codes.exceptions.begin(), codes.exceptions.end(), places.begin(), places.end(),
+               std::back_inserter(merged));
+    codes.exceptions = std::move(merged);
+    codes.text = decoded.text;
+    decoded.unreadBytes = qsizetype(places.size());
 }
 
 // Copied unit by unit so that even unpaired surrogates come back out unchanged.
@@ -816,42 +1005,6 @@ struct FillSink
     void put(char c) { *at++ = c; }
 };
 
-struct Utf8Writer
-{
-    bool replaced = false;  // an unpaired surrogate became U+FFFD
-
-    template <class Sink>
-    void ascii(char c, Sink &s) { s.put(c); }
-
-    template <class Sink>
-    bool put(const char16_t *&p, const char16_t *end, Sink &s)
-    {
-        char32_t u = *p++;
-        if (QChar::isHighSurrogate(u) && p < end && QChar::isLowSurrogate(*p)) {
-            u = QChar::surrogateToUcs4(char16_t(u), *p++);
-        } else if (QChar::isSurrogate(u)) {
-            replaced = true;
-            u = 0xFFFD;
-        }
-        if (u < 0x80) {
-            s.put(char(u));
-        } else if (u < 0x800) {
-            s.put(char(0xC0 | u >> 6));
-            s.put(char(0x80 | (u & 0x3F)));
-        } else if (u < 0x10000) {
-            s.put(char(0xE0 | u >> 12));
-            s.put(char(0x80 | (u >> 6 & 0x3F)));
-            s.put(char(0x80 | (u & 0x3F)));
-        } else {
-            s.put(char(0xF0 | u >> 18));
-            s.put(char(0x80 | (u >> 12 & 0x3F)));
-            s.put(char(0x80 | (u >> 6 & 0x3F)));
-            s.put(char(0x80 | (u & 0x3F)));
-        }
-        return true;
-    }
-};
-
 struct Utf16Writer
 {
     bool bigEndian = false;
@@ -906,6 +1059,60 @@ struct CodeChoice
     }
 };
 
+// UTF-8; with a choice, a U+FFFD that stood for a byte the file held but could not be read is
+// that byte again.
+struct Utf8Writer
+{
+    const CodeChoice *choice = nullptr;
+    bool replaced = false;  // an unpaired surrogate became U+FFFD
+    const char16_t *start = nullptr;
+    size_t next = 0;
+
+    void begin(const char16_t *text)
+    {
+        start = text;
+        next = 0;
+    }
+    template <class Sink>
+    void ascii(char c, Sink &s) { s.put(c); }
+
+    template <class Sink>
+    bool put(const char16_t *&p, const char16_t *end, Sink &s)
+    {
+        if (choice && *p == 0xFFFD) {
+            const quint32 code = choice->pick(0xFFFD, p - start, next, 0);
+            if (code & UnreadByte) {
+                s.put(char(code & 0xFF));
+                ++p;
+                return true;
+            }
+        }
+        char32_t u = *p++;
+        if (QChar::isHighSurrogate(u) && p < end && QChar::isLowSurrogate(*p)) {
+            u = QChar::surrogateToUcs4(char16_t(u), *p++);
+        } else if (QChar::isSurrogate(u)) {
+            replaced = true;
+            u = 0xFFFD;
+        }
+        if (u < 0x80) {
+            s.put(char(u));
+        } else if (u < 0x800) {
+            s.put(char(0xC0 | u >> 6));
+            s.put(char(0x80 | (u & 0x3F)));
+        } else if (u < 0x10000) {
+            s.put(char(0xE0 | u >> 12));
+            s.put(char(0x80 | (u >> 6 & 0x3F)));
+            s.put(char(0x80 | (u & 0x3F)));
+        } else {
+            s.put(char(0xF0 | u >> 18));
+            s.put(char(0x80 | (u >> 12 & 0x3F)));
+            s.put(char(0x80 | (u >> 6 & 0x3F)));
+            s.put(char(0x80 | (u & 0x3F)));
+        }
+        return true;
+    }
+};
+
 // What both JIS writers keep: the tables, the codes the file used, and where in the text they are.
 struct JisWriter
 {
@@ -934,10 +1141,10 @@ struct ShiftJisWriter : JisWriter
             s.put(char(u));
         } else if (u >= 0xFF61 && u <= 0xFF9F) {
             s.put(char(u - 0xFF61 + 0xA1));
-        } else if (quint32 code = t.sjisEncode[u]) {
-            if (choice)
-                code = choice->pick(u, place, next, code);
-            s.put(char(code >> 8));
+        } else if (const quint32 code =
+                       choice ? choice->pick(u, place, next, t.sjisEncode[u]) : t.sjisEncode[u]) {
+            if (!(code & UnreadByte))
+                s.put(char(code >> 8));
             s.put(char(code & 0xFF));
         } else {
             return false;
@@ -958,9 +1165,12 @@ struct EucJpWriter : JisWriter
         } else if (u >= 0xFF61 && u <= 0xFF9F) {
             s.put(char(0x8E));
             s.put(char(u - 0xFF61 + 0xA1));
-        } else if (quint32 code = t.eucEncode[u]) {
-            if (choice)
-                code = choice->pick(u, place, next, code);
+        } else if (const quint32 code =
+                       choice ? choice->pick(u, place, next, t.eucEncode[u]) : t.eucEncode[u]) {
+            if (code & UnreadByte) {
+                s.put(char(code & 0xFF));
+                return true;
+            }
             if (code > 0xFFFF)
                 s.put(char(code >> 16));
             s.put(char(code >> 8));
@@ -1321,6 +1531,8 @@ CodeChoice chosenCodes(QStringView text, Encoding encoding, const FileCodes &fil
 {
     const bool sjis = encoding == Encoding::ShiftJis;
     const auto readsAs = [&](quint32 code, char16_t u) {
+        if (code & UnreadByte)
+            return u == 0xFFFD;
         return u >= 0x80
                && (sjis ? code <= 0xFFFF && t.sjisDecode[code] == u
                         : (code >> 16 == 0 || code >> 16 == 0x8F) && eucAt(t, code) == u);
@@ -1457,6 +1669,12 @@ QByteArrayView utf8Mark(QStringView text, Encoding encoding)
                                                                              : QByteArrayView();
 }
 
+bool holdsUnreadBytes(const FileCodes &codes)
+{
+    return std::any_of(codes.exceptions.begin(), codes.exceptions.end(),
+                       [](const auto &place) { return place.second & UnreadByte; });
+}
+
 // The bytes in the encoding, or nothing when it has no code for some character. With seconds,
 // the characters with two codes that the file did not hold take their second, and an
 // ISO-2022-JP text is written without the file's own lines.
@@ -1466,7 +1684,10 @@ std::optional<QByteArray> encodeIn(const QString &text, Encoding encoding, LineE
     switch (encoding) {
     case Encoding::Utf8:
     case Encoding::Utf8Bom: {
-        Utf8Writer w;
+        std::optional<CodeChoice> choice;
+        if (holdsUnreadBytes(fileCodes))
+            choice = chosenCodes(text, encoding, fileCodes, false, jisTables());
+        Utf8Writer w{choice ? &*choice : nullptr};
         std::optional<QByteArray> bytes = encodeWith(text, ending, w, utf8Mark(text, encoding));
         return w.replaced ? std::nullopt : bytes;
     }
@@ -1687,12 +1908,14 @@ DecodedText decode(const QByteArray &bytes)
     DecodedText decoded;
     Detection found = detect(bytes);
     decoded.encoding = found.encoding;
+    UnreadBytes unread;
     switch (found.encoding) {
     case Encoding::Utf8:
-        decoded.text = decodeUtf8(bytes);
+        decoded.text = found.unread ? decodeDamagedUtf8(bytes, unread) : decodeUtf8(bytes);
         break;
     case Encoding::Utf8Bom:
-        decoded.text = decodeUtf8(QByteArrayView(bytes).sliced(3));
+        decoded.text = found.unread ? decodeDamagedUtf8(QByteArrayView(bytes).sliced(3), unread)
+                                    : decodeUtf8(QByteArrayView(bytes).sliced(3));
         break;
     case Encoding::Utf16LE:
         decoded.text = decodeUtf16(QByteArrayView(bytes).sliced(2), false);
@@ -1715,18 +1938,25 @@ DecodedText decode(const QByteArray &bytes)
     FileCodeNotes notes;
     const auto note = [&](char16_t u, quint32 code) { notes.note(u, code); };
     const auto noteAgain = [&](char16_t u, quint32 code) { notes.noteAgain(u, code); };
+    UnreadBytes unreadAgain;  // the same as unread: the second pass must read the same way
     if (found.encoding == Encoding::ShiftJis) {
-        decoded.text = decodeShiftJis(bytes, found.units, jisTables(), note);
+        decoded.text = decodeShiftJis(bytes, found.units, jisTables(), note,
+                                      found.unread ? &unread : nullptr);
         if (notes.mixed())
-            decodeShiftJis(bytes, found.units, jisTables(), noteAgain);
+            decodeShiftJis(bytes, found.units, jisTables(), noteAgain,
+                           found.unread ? &unreadAgain : nullptr);
     } else if (found.encoding == Encoding::EucJp) {
-        decoded.text = decodeEucJp(bytes, found.units, jisTables(), note);
+        decoded.text = decodeEucJp(bytes, found.units, jisTables(), note,
+                                   found.unread ? &unread : nullptr);
         if (notes.mixed())
-            decodeEucJp(bytes, found.units, jisTables(), noteAgain);
+            decodeEucJp(bytes, found.units, jisTables(), noteAgain,
+                        found.unread ? &unreadAgain : nullptr);
     }
     decoded.looksBinary = decoded.text.contains(QChar(u'\0'));
+    const UnreadBytes marks = marksOf(decoded.text, unread);
     unifyLineBreaks(decoded);
     decoded.fileCodes = notes.list(decoded.text);
+    keepUnreadBytes(decoded, marks);
     if (found.encoding == Encoding::Iso2022Jp) {
         decoded.fileCodes.escapes = jisEscapesOf(bytes);
         decoded.fileCodes.jisText = decoded.text;
@@ -1752,8 +1982,11 @@ EncodeResult encode(const QString &text, Encoding encoding, LineEnding lineEndin
             break;
         failure = Status::ReadsAsOther;
         // The Unicode encodings and Latin-1 are read exactly as they are written: found as
-        // what they are, they give the text back, and they have no second codes to note.
-        if (!usesJisTables(encoding) && encoding != Encoding::Iso2022Jp) {
+        // what they are, they give the text back, and they have no second codes to note. Bytes
+        // written back unread are read back to be sure they stayed apart.
+        const bool unreadBytes = (encoding == Encoding::Utf8 || encoding == Encoding::Utf8Bom)
+                                 && holdsUnreadBytes(fileCodes);
+        if (!usesJisTables(encoding) && encoding != Encoding::Iso2022Jp && !unreadBytes) {
             const Encoding readAs = detect(*bytes).encoding;
             if (sameFamily(readAs, encoding) || (readAs == Encoding::Utf8 && isAscii(*bytes)))
                 return {Status::Ok, *std::move(bytes), encoding, {}};

@@ -20,6 +20,14 @@
 // characters (halfwidth katakana, second-level and supplementary kanji, rare symbol rows,
 // user-defined codes) wins; a tie goes to Shift_JIS. Short texts can still be read either way.
 //
+// A file that none of these reads whole but UTF-8 (with or without its mark), Shift_JIS or
+// EUC-JP reads but for a few bytes (a stray byte, a character cut off, a code outside the tables)
+// is read in that encoding: each byte that begins no character is one U+FFFD, and reading goes
+// on at the next byte. It counts only where the characters read beyond ASCII are at least four
+// for each such byte, and in Shift_JIS and EUC-JP only usual ones count, they must be most, and
+// kana or Japanese punctuation must be among them; Latin-1 takes the rest. The bytes are kept
+// with the file's codes (below), so each is written back where its U+FFFD is left.
+//
 // Every line break (CRLF, CR or LF) becomes '\n' in the text. The file's line ending is the most
 // common of the three (a tie goes to the one met first; no break at all counts as LF), and
 // saving writes every '\n' with it. A file that mixes endings is therefore saved with one
@@ -51,8 +59,12 @@
 // A Shift_JIS-2004 or EUC-JIS-2004 text that has lost its JIS X 0213 characters is written the
 // same and reads back as plain Shift_JIS or EUC-JP.
 // Every text written is read back as the reader would read it; bytes that would give another
-// text (ASCII holding an ISO-2022-JP escape, Latin-1 that is also UTF-8) are never kept.
+// text (ASCII holding an ISO-2022-JP escape, Latin-1 that is also UTF-8, an unread byte that
+// would join the character after it) are never kept.
 namespace TextCodec {
+
+// A byte the reader could not read, as a code of FileCodes: UnreadByte | the byte.
+constexpr quint32 UnreadByte = 0x1000000;
 
 enum class Encoding {
     Utf8, Utf8Bom, Utf16LE, Utf16BE, ShiftJis, EucJp, Latin1,
@@ -82,7 +94,8 @@ struct FileCodes
     // met), as its bytes read big-endian.
     std::vector<std::pair<char16_t, quint32>> usual;
     // Only for a file that mixed them: the places (UTF-16 offsets, rising) that held another
-    // code than the usual one, and the text they are places in. Without the text, the places
+    // code than the usual one; and the places of the U+FFFD that stand for bytes the reader
+    // could not read, with UnreadByte and the byte. And the text they are places in. Without the text, the places
     // are in the text being written: whoever holds them moves them with every edit (edited()).
     QString text;
     std::vector<std::pair<qsizetype, quint32>> exceptions;
@@ -143,6 +156,7 @@ struct DecodedText
     LineEnding lineEnding = LineEnding::LF;
     bool mixedLineEndings = false;
     bool looksBinary = false;  // holds NUL characters
+    qsizetype unreadBytes = 0;  // bytes of the file that could not be read, each one U+FFFD
     FileCodes fileCodes;
 };
 

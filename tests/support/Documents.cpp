@@ -1,6 +1,7 @@
 #include "support/Documents.h"
 
 #include "editor/TextWindow.h"
+#include "support/EventLoop.h"
 #include "support/WindowDriving.h"
 
 #include <QBuffer>
@@ -9,11 +10,26 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QPlainTextEdit>
+#include <QProcess>
 
 #include <algorithm>
 #include <iterator>
 
 #include <sys/stat.h>
+
+QByteArray iconvBytes(const QString &text, const char *encoding)
+{
+    QProcess iconv;
+    iconv.start(QStringLiteral("iconv"), {QStringLiteral("-f"), QStringLiteral("UTF-8"),
+                                          QStringLiteral("-t"), QString::fromLatin1(encoding)});
+    if (!iconv.waitForStarted(hangGuardMs))
+        return QByteArray();
+    iconv.write(text.toUtf8());
+    iconv.closeWriteChannel();
+    if (!iconv.waitForFinished(hangGuardMs) || iconv.exitStatus() != QProcess::NormalExit || iconv.exitCode())
+        return QByteArray();
+    return iconv.readAllStandardOutput();
+}
 
 QByteArray readFile(const QString &path)
 {

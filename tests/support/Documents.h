@@ -17,6 +17,8 @@ QByteArray readFile(const QString &path);
 // the file could not be written whole. Check it: QVERIFY(writeFile(...)).
 [[nodiscard]] bool writeFile(const QString &path, const QByteArray &bytes, bool executable = false);
 [[nodiscard]] bool writeExecutable(const QString &path, const QByteArray &text);
+// The text in another encoding, made by the iconv program; empty when it cannot be.
+QByteArray iconvBytes(const QString &text, const char *encoding);
 
 // A folder in memory (/dev/shm, "<prefix>-XXXXXX") on a file system other than the one holding
 // `beside`; none where the machine has no such file system.
