@@ -252,7 +252,7 @@ Attempt sendOnce(const QString &name, const QByteArray &message, const QDeadline
         return Attempt::Busy;
     if (!SingleInstance::peerIsThisUser(socket)) {
         qWarning("vede: the program listening at %s is another user's; not handing files to it",
-                 qPrintable(name));
+                 qPrintable(SystemNames::quoted(name)));
         return Attempt::Foreign;
     }
     socket.write(message);

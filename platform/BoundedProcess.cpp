@@ -1,6 +1,7 @@
 #include "platform/BoundedProcess.h"
 
 #include "platform/PlatformLog.h"
+#include "platform/model/SystemNames.h"
 
 #include <QDeadlineTimer>
 #include <QProcess>
@@ -76,7 +77,7 @@ CommandResult BoundedProcess::run() const
     process.start();
     if (!process.waitForStarted()) {
         qCWarning(lcPlatform).noquote()
-            << QStringLiteral("cannot start %1: %2").arg(program, process.errorString());
+            << QStringLiteral("cannot start %1: %2").arg(SystemNames::quoted(program), process.errorString());
         return result;
     }
     result.started = true;
@@ -95,7 +96,8 @@ CommandResult BoundedProcess::run() const
             result.timedOut = true;
             const QString why = pastBound ? QStringLiteral("after %1 ms").arg(timeoutMs)
                                           : QStringLiteral("when its wait was called off");
-            qCWarning(lcPlatform).noquote() << QStringLiteral("%1 still running %2; ending it").arg(program, why);
+            qCWarning(lcPlatform).noquote()
+                << QStringLiteral("%1 still running %2; ending it").arg(SystemNames::quoted(program), why);
             endGroup(process, groupId);
             break;
         }
@@ -113,7 +115,8 @@ CommandResult BoundedProcess::run() const
         if (bytes.size() > outputLimit) {
             cut = true;
             qCWarning(lcPlatform).noquote()
-                << QStringLiteral("%1 printed more than %2 bytes; ending it").arg(program, QString::number(outputLimit));
+                << QStringLiteral("%1 printed more than %2 bytes; ending it")
+                       .arg(SystemNames::quoted(program), QString::number(outputLimit));
             endGroup(process, groupId);
             break;
         }

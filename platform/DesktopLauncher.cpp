@@ -2,6 +2,7 @@
 
 #include "platform/LauncherTable.h"
 #include "platform/PlatformLog.h"
+#include "platform/model/SystemNames.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -32,7 +33,7 @@ bool DesktopLauncher::launch(const QString &appName)
         if (process.startDetached())
             return true;
         qCWarning(lcPlatform).noquote()
-            << QStringLiteral("cannot start %1: %2").arg(path, process.errorString());
+            << QStringLiteral("cannot start %1: %2").arg(SystemNames::quoted(path), process.errorString());
     }
     qCWarning(lcPlatform).noquote() << QStringLiteral("cannot start %1: none of %2 is installed")
                                            .arg(entry->appName, tried.join(QLatin1String(", ")));

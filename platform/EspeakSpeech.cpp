@@ -2,6 +2,7 @@
 
 #include "platform/PlatformLog.h"
 #include "platform/RunnerProcesses.h"
+#include "platform/model/SystemNames.h"
 
 EspeakSpeech::EspeakSpeech(QString program, int timeoutMs)
     : program(std::move(program)), timeoutMs(timeoutMs)
@@ -27,7 +28,7 @@ void EspeakSpeech::speak(const QString &text, Voice voice)
     if (!found) {
         if (!missingReported)
             qCWarning(lcPlatform).noquote()
-                << QStringLiteral("%1 not found; speech stays silent").arg(program);
+                << QStringLiteral("%1 not found; speech stays silent").arg(SystemNames::quoted(program));
         missingReported = true;
         return;
     }

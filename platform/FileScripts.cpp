@@ -1,6 +1,7 @@
 #include "platform/FileScripts.h"
 
 #include "platform/PlatformLog.h"
+#include "platform/model/SystemNames.h"
 
 #include <QFileInfo>
 
@@ -10,7 +11,7 @@ void FileScripts::run(const QString &scriptPath, const QStringList &arguments)
 {
     const QFileInfo file(scriptPath);
     if (!file.isFile()) {
-        qCDebug(lcPlatform).noquote() << QStringLiteral("no script %1").arg(scriptPath);
+        qCDebug(lcPlatform).noquote() << QStringLiteral("no script %1").arg(SystemNames::quoted(scriptPath));
         outcome = Outcome::Missing;
         return;
     }

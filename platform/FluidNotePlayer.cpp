@@ -1,6 +1,7 @@
 #include "platform/FluidNotePlayer.h"
 
 #include "platform/PlatformLog.h"
+#include "platform/model/SystemNames.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -165,11 +166,15 @@ void FluidEngine::load()
                                     [](const QString &path) { return QFileInfo(path).isFile(); });
     if (found == options.soundfonts.cend()
         || fluid_synth_sfload(f->synth, QFile::encodeName(*found).constData(), 1) == FLUID_FAILED) {
+        QStringList looked;
+        for (const QString &path : options.soundfonts)
+            looked << SystemNames::quoted(path);
         qCWarning(lcPlatform).noquote()
             << (found == options.soundfonts.cend()
                     ? QStringLiteral("Sound: no General MIDI soundfont found (%1); notes stay silent")
-                          .arg(options.soundfonts.join(QStringLiteral(", ")))
-                    : QStringLiteral("Sound: the soundfont %1 could not be read; notes stay silent").arg(*found));
+                          .arg(looked.join(QStringLiteral(", ")))
+                    : QStringLiteral("Sound: the soundfont %1 could not be read; notes stay silent")
+                          .arg(SystemNames::quoted(*found)));
         fluid = std::move(f);
         state = Status::NoSoundfont;
         return;

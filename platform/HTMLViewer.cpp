@@ -2,6 +2,7 @@
 
 #include "platform/PlatformLog.h"
 #include "platform/Window.h"
+#include "platform/model/SystemNames.h"
 #include "platform/web/WebPane.h"
 
 #include <QCoreApplication>
@@ -37,8 +38,11 @@ MakeWebPaneFunction paneMaker()
         shareGLContexts();
         QLibrary module(QCoreApplication::applicationDirPath() + QStringLiteral("/" VEDE_WEB_MODULE));
         auto found = reinterpret_cast<MakeWebPaneFunction>(module.resolve(MakeWebPaneSymbol));
-        if (!found)
-            qCWarning(lcPlatform, "web viewer unavailable: %s", qPrintable(module.errorString()));
+        if (!found) {
+            // The toolkit's reason names the module's file: quoted whole.
+            qCWarning(lcPlatform, "web viewer unavailable: %s",
+                      qPrintable(SystemNames::quoted(module.errorString())));
+        }
         return found;
     }();
     return make;

@@ -1,6 +1,7 @@
 #include "platform/RunnerProcesses.h"
 
 #include "platform/PlatformLog.h"
+#include "platform/model/SystemNames.h"
 
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -31,7 +32,7 @@ CommandResult RunnerProcesses::run(const QString &program, const QStringList &ar
 {
     const QString path = resolve(program);
     if (path.isEmpty()) {
-        qCWarning(lcPlatform).noquote() << QStringLiteral("%1: not found").arg(program);
+        qCWarning(lcPlatform).noquote() << QStringLiteral("%1: not found").arg(SystemNames::quoted(program));
         CommandResult missing;
         missing.output = program + QStringLiteral(": command not found\n");
         return missing;

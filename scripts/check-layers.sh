@@ -15,6 +15,7 @@
 # does not open again a header that the file already reached through platform/. Tests and
 # benchmarks are no target of the program and are not checked.
 #   scripts/check-layers.sh [<build folder>]   (without one, a configure into a temporary folder)
+#   scripts/check-layers.sh --from <folder>    (the graph scripts/include-graph.sh --keep kept there)
 set -euo pipefail
 # A build folder named from where the command runs.
 args=()

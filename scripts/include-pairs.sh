@@ -16,7 +16,8 @@
 #   scripts/include-pairs.sh -v       the figures and the pairs, circles and files behind them
 #   scripts/include-pairs.sh --check  fails on a circle of folders, on app/ reached from outside it
 #                                     and on a tool window reached outside app/ and its own folder
-# Each takes the build folder to read after it; without one, a configure into a temporary folder.
+# Each takes the build folder to read after it; without one, a configure into a temporary folder;
+# or --from <folder>, the graph scripts/include-graph.sh --keep kept there.
 set -euo pipefail
 # A build folder named from where the command runs.
 args=()

@@ -230,6 +230,10 @@ void TestBundle::missingScriptDoesNothing()
     QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("STOPMusic.scpt")));
     scripts.run(folder.filePath(QStringLiteral("STOPMusic.scpt")), {});
     QCOMPARE(scripts.lastOutcome(), FileScripts::Outcome::Missing);
+    // The log line quotes a name that would read as another.
+    QTest::ignoreMessage(QtDebugMsg, qPrintable(QStringLiteral("no script $'%1/no\\nsuch.scpt'").arg(folder.path())));
+    scripts.run(folder.filePath(QStringLiteral("no\nsuch.scpt")), {});
+    QCOMPARE(scripts.lastOutcome(), FileScripts::Outcome::Missing);
 }
 
 void TestBundle::scriptEndsAfterBound()

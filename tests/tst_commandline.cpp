@@ -42,31 +42,41 @@ void TestCommandLine::namesAfterDashesAreNames_data()
     // Each name names a file of the working folder that holds its own name.
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QStringList>("opened");
+    QTest::addColumn<QStringList>("environment");
+    // X11's own spellings (-geometry, -title, -icon) are taken only on a platform named xcb: so
+    // named, with no display to reach, the program falls back to offscreen having taken them.
+    const QStringList x11{QStringLiteral("QT_QPA_PLATFORM=xcb;offscreen"), QStringLiteral("DISPLAY=")};
     // The toolkit's own options, which it would take out and act on: the interface turned
     // right to left, a style or platform asked for, a window's place, a session, a title.
-    QTest::newRow("-reverse") << QStringList{"--", "-reverse"} << QStringList{"-reverse"};
-    QTest::newRow("-style x") << QStringList{"--", "-style", "x"} << QStringList{"-style", "x"};
-    QTest::newRow("-platform x") << QStringList{"--", "-platform", "x"} << QStringList{"-platform", "x"};
-    QTest::newRow("-geometry") << QStringList{"--", "-geometry", "10x10"} << QStringList{"-geometry", "10x10"};
+    QTest::newRow("-reverse") << QStringList{"--", "-reverse"} << QStringList{"-reverse"} << QStringList();
+    QTest::newRow("-style x") << QStringList{"--", "-style", "x"} << QStringList{"-style", "x"} << QStringList();
+    QTest::newRow("-platform x") << QStringList{"--", "-platform", "x"} << QStringList{"-platform", "x"}
+                                 << QStringList();
+    QTest::newRow("-geometry, on X11") << QStringList{"--", "-geometry", "10x10"}
+                                       << QStringList{"-geometry", "10x10"} << x11;
     QTest::newRow("-qwindowgeometry") << QStringList{"--", "-qwindowgeometry", "10x10"}
-                                      << QStringList{"-qwindowgeometry", "10x10"};
-    QTest::newRow("-session x") << QStringList{"--", "-session", "x"} << QStringList{"-session", "x"};
-    QTest::newRow("-qwindowtitle x") << QStringList{"--", "-qwindowtitle", "x"} << QStringList{"-qwindowtitle", "x"};
+                                      << QStringList{"-qwindowgeometry", "10x10"} << QStringList();
+    QTest::newRow("-session x") << QStringList{"--", "-session", "x"} << QStringList{"-session", "x"} << QStringList();
+    QTest::newRow("-qwindowtitle x") << QStringList{"--", "-qwindowtitle", "x"} << QStringList{"-qwindowtitle", "x"}
+                                     << QStringList();
     // Ours, and the mark itself, are names after it too.
-    QTest::newRow("--no-speech, --") << QStringList{"--", "--no-speech", "--"} << QStringList{"--", "--no-speech"};
+    QTest::newRow("--no-speech, --") << QStringList{"--", "--no-speech", "--"} << QStringList{"--", "--no-speech"}
+                                     << QStringList();
     // Names before the mark stay names.
-    QTest::newRow("names on both sides") << QStringList{"x", "--", "-reverse"} << QStringList{"-reverse", "x"};
+    QTest::newRow("names on both sides") << QStringList{"x", "--", "-reverse"} << QStringList{"-reverse", "x"}
+                                         << QStringList();
 }
 
 void TestCommandLine::namesAfterDashesAreNames()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QStringList, opened);
+    QFETCH(QStringList, environment);
     for (const char *name : {"-reverse", "-style", "x", "-platform", "-geometry", "-qwindowgeometry", "10x10",
                              "-session", "-qwindowtitle", "--no-speech", "--"})
         QVERIFY(writeFile(QDir(work).filePath(QString::fromLatin1(name)), QByteArray(name) + '\n'));
 
-    DrivenProgram program(runtime, temp, {}, arguments, work);
+    DrivenProgram program(runtime, temp, environment, arguments, work);
     QVERIFY(program.process.waitForStarted(hangGuardMs));
     // Each file opens in a window of its own, then the open dialog comes up; cancelled, the
     // next file opens, and its dialog follows at once.

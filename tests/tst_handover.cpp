@@ -55,7 +55,8 @@ private slots:
 
 private:
     void startSecond(QProcess &second, const QStringList &arguments);
-    static void startSecondWithBytes(QProcess &second, const QString &folder, const QList<QByteArray> &arguments);
+    static void startSecondWithBytes(QProcess &second, const QString &folder, const QList<QByteArray> &arguments,
+                                     const QStringList &extraEnvironment = {});
     static TextWindow *windowFor(const QString &file);
 
     QTemporaryDir runtime;
@@ -219,7 +220,8 @@ void TestHandOver::startSecond(QProcess &second, const QStringList &arguments)
 
 // In the folder, with the arguments as the shell gives them, by their bytes: the toolkit would
 // turn them into text on the way.
-void TestHandOver::startSecondWithBytes(QProcess &second, const QString &folder, const QList<QByteArray> &arguments)
+void TestHandOver::startSecondWithBytes(QProcess &second, const QString &folder, const QList<QByteArray> &arguments,
+                                       const QStringList &extraEnvironment)
 {
     QByteArray list;
     for (const QByteArray &argument : arguments)
@@ -229,6 +231,8 @@ void TestHandOver::startSecondWithBytes(QProcess &second, const QString &folder,
     second.setWorkingDirectory(folder);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    for (const QString &entry : extraEnvironment)
+        environment.insert(entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1));
     second.setProcessEnvironment(environment);
     second.setStandardInputFile(QProcess::nullDevice());
     second.start(QStringLiteral("xargs"), {QStringLiteral("-0"), QStringLiteral("-a"), listFile, QStringLiteral("--"),
@@ -354,36 +358,45 @@ void TestHandOver::secondStartOpensWhatTheNameNames_data()
     QTest::addColumn<QList<QByteArray>>("arguments");
     QTest::addColumn<QStringList>("opened");   // the texts of the windows opened, in order
     QTest::addColumn<QString>("warning");      // what the one warning says, if any
+    QTest::addColumn<QStringList>("environment");  // of the second start, over the test's own
+    // X11's own spellings (-geometry, -title, -icon) are taken only on a platform named xcb: so
+    // named, with no display to reach, the start falls back to offscreen having taken them.
+    const QStringList x11{QStringLiteral("QT_QPA_PLATFORM=xcb;offscreen"), QStringLiteral("DISPLAY=")};
     // "lnk" leads to real/sub, so the system reads lnk/../x.txt as real/x.txt.
-    QTest::newRow("dot-dot after a link") << QList<QByteArray>{"lnk/../x.txt"} << QStringList{"REAL\n"} << QString();
+    QTest::newRow("dot-dot after a link") << QList<QByteArray>{"lnk/../x.txt"} << QStringList{"REAL\n"} << QString()
+                                          << QStringList();
     // The toolkit's text for 0xff is U+FFFD, whose bytes name the decoy beside it.
     QTest::newRow("byte not UTF-8 beside its decoy")
-        << QList<QByteArray>{"bad\xffname.txt"} << QStringList() << QStringLiteral("bad\\xffname.txt'」");
+        << QList<QByteArray>{"bad\xffname.txt"} << QStringList() << QStringLiteral("bad\\xffname.txt'」")
+        << QStringList();
     QTest::newRow("byte not UTF-8, alone")
-        << QList<QByteArray>{"only\xff.txt"} << QStringList() << QStringLiteral("only\\xff.txt'」");
+        << QList<QByteArray>{"only\xff.txt"} << QStringList() << QStringLiteral("only\\xff.txt'」")
+        << QStringList();
     // As a first start, the empty name opens nothing and the others open.
     QTest::newRow("empty among others") << QList<QByteArray>{"a.txt", "", "b.txt"} << QStringList{"A\n", "B\n"}
-                                        << QString();
+                                        << QString() << QStringList();
     // After "--" every argument is a name, also one that spells an option of the toolkit's,
     // which it would take out and act on (the interface turned right to left, a style or a
     // platform asked for, a window's place, a session, a title), or one of ours.
-    QTest::newRow("-- -reverse") << QList<QByteArray>{"--", "-reverse"} << QStringList{"-reverse\n"} << QString();
+    QTest::newRow("-- -reverse") << QList<QByteArray>{"--", "-reverse"} << QStringList{"-reverse\n"} << QString()
+                                 << QStringList();
     QTest::newRow("-- -style x") << QList<QByteArray>{"--", "-style", "x"} << QStringList{"-style\n", "x\n"}
-                                 << QString();
+                                 << QString() << QStringList();
     QTest::newRow("-- -platform x") << QList<QByteArray>{"--", "-platform", "x"}
-                                    << QStringList{"-platform\n", "x\n"} << QString();
-    QTest::newRow("-- -geometry") << QList<QByteArray>{"--", "-geometry", "10x10"}
-                                  << QStringList{"-geometry\n", "10x10\n"} << QString();
+                                    << QStringList{"-platform\n", "x\n"} << QString() << QStringList();
+    QTest::newRow("-- -geometry, on X11") << QList<QByteArray>{"--", "-geometry", "10x10"}
+                                          << QStringList{"-geometry\n", "10x10\n"} << QString() << x11;
     QTest::newRow("-- -qwindowgeometry") << QList<QByteArray>{"--", "-qwindowgeometry", "10x10"}
-                                         << QStringList{"-qwindowgeometry\n", "10x10\n"} << QString();
+                                         << QStringList{"-qwindowgeometry\n", "10x10\n"} << QString()
+                                         << QStringList();
     QTest::newRow("-- -session x") << QList<QByteArray>{"--", "-session", "x"} << QStringList{"-session\n", "x\n"}
-                                   << QString();
+                                   << QString() << QStringList();
     QTest::newRow("-- -qwindowtitle x") << QList<QByteArray>{"--", "-qwindowtitle", "x"}
-                                        << QStringList{"-qwindowtitle\n", "x\n"} << QString();
+                                        << QStringList{"-qwindowtitle\n", "x\n"} << QString() << QStringList();
     QTest::newRow("-- --no-speech --") << QList<QByteArray>{"--", "--no-speech", "--"}
-                                       << QStringList{"--\n", "--no-speech\n"} << QString();
+                                       << QStringList{"--\n", "--no-speech\n"} << QString() << QStringList();
     QTest::newRow("names on both sides of --") << QList<QByteArray>{"a.txt", "--", "-reverse"}
-                                               << QStringList{"-reverse\n", "A\n"} << QString();
+                                               << QStringList{"-reverse\n", "A\n"} << QString() << QStringList();
 }
 
 void TestHandOver::secondStartOpensWhatTheNameNames()
@@ -391,6 +404,7 @@ void TestHandOver::secondStartOpensWhatTheNameNames()
     QFETCH(QList<QByteArray>, arguments);
     QFETCH(QStringList, opened);
     QFETCH(QString, warning);
+    QFETCH(QStringList, environment);
     QTemporaryDir folder(work.filePath(QStringLiteral("names-XXXXXX")));
     const QByteArray at = QFile::encodeName(folder.path()) + '/';
     // Made by their bytes: the toolkit's text for some of them gives other bytes.
@@ -423,7 +437,7 @@ void TestHandOver::secondStartOpensWhatTheNameNames()
     SingleInstance first(SingleInstance::defaultServerName());
     QVERIFY(first.listen(Startup::receiveHandedFiles));
     QProcess second;
-    startSecondWithBytes(second, folder.path(), arguments);
+    startSecondWithBytes(second, folder.path(), arguments, environment);
     QVERIFY(ended(second));
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
     QVERIFY2(second.exitCode() == 0, second.readAllStandardError().constData());

@@ -1,6 +1,7 @@
 #include "platform/ProcessShell.h"
 #include "platform/RunnerProcesses.h"
 #include "platform/model/ShellWords.h"
+#include "platform/model/SystemNames.h"
 #include "support/EventLoop.h"
 #include "support/Programs.h"
 
@@ -233,6 +234,17 @@ void TestShell::missingToolIsReported()
     const CommandResult result = tools.run(QStringLiteral("no-such-tool-vede"), {QStringLiteral("x")});
     QVERIFY(!result.started);
     QCOMPARE(result.output, QStringLiteral("no-such-tool-vede: command not found\n"));
+
+    // The log lines quote a name that would read as another: one not found, one that cannot
+    // start (its interpreter is missing).
+    QTest::ignoreMessage(QtWarningMsg, "$'no-such\\ntool': not found");
+    QVERIFY(!tools.run(QStringLiteral("no-such\ntool"), {}).started);
+    QTemporaryDir dir;
+    const QString broken = dir.filePath(QStringLiteral("broken\ntool"));
+    QVERIFY(writeExecutable(broken, "#!/no/such/interpreter\n"));
+    const QString shown = QRegularExpression::escape(SystemNames::quoted(broken));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^cannot start %1: ").arg(shown)));
+    QVERIFY(!tools.run(broken, {}).started);
 }
 
 void TestShell::toolEndsAfterBound()
