@@ -1059,12 +1059,10 @@ struct CodeChoice
     }
 };
 
-// UTF-8; with a choice, a U+FFFD that stood for a byte the file held but could not be read is
-// that byte again.
-struct Utf8Writer
+// What a writer keeps of the file's codes (where there is a choice) and of where in the text it is.
+struct WriterPlace
 {
     const CodeChoice *choice = nullptr;
-    bool replaced = false;  // an unpaired surrogate became U+FFFD
     const char16_t *start = nullptr;
     size_t next = 0;
 
@@ -1075,6 +1073,13 @@ struct Utf8Writer
     }
     template <class Sink>
     void ascii(char c, Sink &s) { s.put(c); }
+};
+
+// UTF-8; with a choice, a U+FFFD that stood for a byte the file held but could not be read is
+// that byte again.
+struct Utf8Writer : WriterPlace
+{
+    bool replaced = false;  // an unpaired surrogate became U+FFFD
 
     template <class Sink>
     bool put(const char16_t *&p, const char16_t *end, Sink &s)
@@ -1113,21 +1118,10 @@ struct Utf8Writer
     }
 };
 
-// What both JIS writers keep: the tables, the codes the file used, and where in the text they are.
-struct JisWriter
+// What both JIS writers keep: the tables, besides the codes the file used and the place.
+struct JisWriter : WriterPlace
 {
     const JisTables &t;
-    const CodeChoice *choice = nullptr;
-    const char16_t *start = nullptr;
-    size_t next = 0;
-
-    void begin(const char16_t *text)
-    {
-        start = text;
-        next = 0;
-    }
-    template <class Sink>
-    void ascii(char c, Sink &s) { s.put(c); }
 };
 
 struct ShiftJisWriter : JisWriter
@@ -1687,7 +1681,7 @@ std::optional<QByteArray> encodeIn(const QString &text, Encoding encoding, LineE
         std::optional<CodeChoice> choice;
         if (holdsUnreadBytes(fileCodes))
             choice = chosenCodes(text, encoding, fileCodes, false, jisTables());
-        Utf8Writer w{choice ? &*choice : nullptr};
+        Utf8Writer w{{choice ? &*choice : nullptr}};
         std::optional<QByteArray> bytes = encodeWith(text, ending, w, utf8Mark(text, encoding));
         return w.replaced ? std::nullopt : bytes;
     }
@@ -1704,10 +1698,10 @@ std::optional<QByteArray> encodeIn(const QString &text, Encoding encoding, LineE
             choice = chosenCodes(text, encoding, fileCodes, seconds, t);
         const CodeChoice *chosen = choice ? &*choice : nullptr;
         if (encoding == Encoding::ShiftJis) {
-            ShiftJisWriter w{{t, chosen}};
+            ShiftJisWriter w{{{chosen}, t}};
             return encodeWith(text, ending, w);
         }
-        EucJpWriter w{{t, chosen}};
+        EucJpWriter w{{{chosen}, t}};
         return encodeWith(text, ending, w);
     }
     case Encoding::Latin1: {
