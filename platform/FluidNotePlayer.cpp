@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 namespace {
 
@@ -166,11 +167,13 @@ void FluidEngine::load()
                                     [](const QString &path) { return QFileInfo(path).isFile(); });
     if (found == options.soundfonts.cend()
         || fluid_synth_sfload(f->synth, QFile::encodeName(*found).constData(), 1) == FLUID_FAILED) {
+        const bool missing = found == options.soundfonts.cend();
         QStringList looked;
-        for (const QString &path : options.soundfonts)
+        // Read only: a detached copy would leave found pointing into the old list.
+        for (const QString &path : std::as_const(options.soundfonts))
             looked << SystemNames::quoted(path);
         qCWarning(lcPlatform).noquote()
-            << (found == options.soundfonts.cend()
+            << (missing
                     ? QStringLiteral("Sound: no General MIDI soundfont found (%1); notes stay silent")
                           .arg(looked.join(QStringLiteral(", ")))
                     : QStringLiteral("Sound: the soundfont %1 could not be read; notes stay silent")
