@@ -202,9 +202,12 @@ void Window::passOrphanedPalettes(bool clicked)
     // the desktop activates (and raises) only once it has mapped it; any other window shown or
     // activated since is the user's doing, and the palette goes under it.
     for (Window *palette : openWindows()) {
+        // The palette itself may take the keyboard back between the two.
         if (palette == this || !palette->ownerGone)
             continue;
-        if (palette->comingBack.removeAll(this) > 0 && !clicked) {
+        const bool again = palette->cameBack == this;
+        if (!clicked && (palette->comingBack.removeAll(this) > 0 || again)) {
+            palette->cameBack = this;
             if (palette->isVisible())
                 palette->raise();
         } else {
@@ -420,6 +423,7 @@ void Window::keepAbove(Window &owner)
     keptAbove = &owner;
     ownerGone = false;
     comingBack.clear();
+    cameBack = nullptr;
     const bool shown = isVisible();
     // Mapped again below, the window the user types into takes the keyboard back.
     const bool hadKeyboard = shown && QApplication::activeWindow() == this;
@@ -519,6 +523,7 @@ void Window::outliveOwner(const QList<QPointer<Window>> &broughtBack)
     takesKeyboardBack = false;
     ownerGone = true;
     comingBack.clear();
+    cameBack = nullptr;
     for (const QPointer<Window> &window : broughtBack)
         if (window && window != this && !comingBack.contains(window))
             comingBack.append(window);
@@ -536,6 +541,7 @@ void Window::stepBack()
 {
     ownerGone = false;
     comingBack.clear();
+    cameBack = nullptr;
     // In place: the palette may have the keyboard.
     applyFlagsMapped();
     if (QWindow *handle = windowHandle()) {

@@ -397,6 +397,10 @@ private:
     bool ownerGone = false;
     // The windows the owner's close brought back that have yet to come to the front.
     QList<QPointer<Window>> comingBack;
+    // The last of them to come to the front, while no other window but this one has since: the
+    // desktop and the toolkit may each activate it, and the second time is not the user's
+    // turning to it.
+    QPointer<Window> cameBack;
     // Had the keyboard when it was unmapped to wait; takes it again when shown.
     bool takesKeyboardBack = false;
     // Code set the window's left.

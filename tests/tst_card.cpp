@@ -799,6 +799,11 @@ void TestCard::paletteStepsBackOnceTheUserTurnsAway()
     // The desktop activates the cat as it comes back: the palette still floats over it.
     QVERIFY(activate(cat));
     QCOMPARE(paletteWindow.windowType(), Qt::Tool);
+    // The palette takes the keyboard back, and the desktop, having mapped the cat, activates it
+    // once more: still not the user's turning to it.
+    QVERIFY(activate(&palette));
+    QVERIFY(activate(cat));
+    QCOMPARE(paletteWindow.windowType(), Qt::Tool);
 
     // The user turns to another window: the palette is an ordinary window from then on, told
     // so in place, on the screen in its own native window.
