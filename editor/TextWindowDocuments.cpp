@@ -7,10 +7,13 @@
 #include "platform/Services.h"
 #include "platform/model/SystemNames.h"
 
+#include <QFile>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <cerrno>
 #include <optional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -18,6 +21,14 @@ Q_LOGGING_CATEGORY(lcDocuments, "vede.documents")
 
 // Messages quote the name wherever it could read as another (a newline, a control byte).
 QString fileNameOf(const QString &path) { return SystemNames::shownFileName(path); }
+
+// Whether something other than a file (a folder, a pipe, a device) is under the name. A save
+// never writes there, and refuses it before any question about the file.
+bool notAFile(const QString &path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 && !S_ISREG(info.st_mode);
+}
 
 QString encodingName(TextCodec::Encoding encoding)
 {
@@ -201,7 +212,14 @@ bool TextWindow::SaveFile(const QString &defaultName, bool saveAs)
             // A cancelled dialog writes nothing, also where the document has a file.
             if (target.isEmpty())
                 return;
-        } else if (document.changedOnDisk() && DocumentFile::stampOf(target).exists) {
+        }
+        if (notAFile(target)) {
+            Services::dialogs().warning(
+                QStringLiteral("「%1」はファイルではない（フォルダ、パイプや装置など）ため、保存できませんでした。")
+                    .arg(fileNameOf(target)));
+            return;
+        }
+        if (!choose && document.changedOnDisk() && DocumentFile::stampOf(target).exists) {
             // Another program wrote the file since it was read here: its work is not lost
             // without asking.
             if (!Services::dialogs().question(

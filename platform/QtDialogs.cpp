@@ -10,6 +10,7 @@
 #include <QColorDialog>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPageSetupDialog>
@@ -17,6 +18,8 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QVBoxLayout>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -93,6 +96,36 @@ QString chosenWhole(QtDialogs &dialogs, const QString &path, const QString &refu
     return {};
 }
 
+// Saves go only to files: a pipe or a device under the chosen name is refused, with its name,
+// before the dialog asks whether to replace it, and the dialog stays for another name.
+class SaveDialog : public QFileDialog
+{
+public:
+    SaveDialog(Dialogs &dialogs, const QString &filter)
+        : QFileDialog(nullptr, QString(), QString(), filter), dialogs(dialogs)
+    {
+        setOption(QFileDialog::DontUseNativeDialog);
+        setAcceptMode(QFileDialog::AcceptSave);
+    }
+
+protected:
+    void accept() override
+    {
+        const QString path = selectedFiles().value(0);
+        struct stat info {};
+        if (!path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &info) == 0
+            && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
+            dialogs.warning(QStringLiteral("「%1」はファイルではない（パイプや装置など）ため、保存できません。")
+                                .arg(SystemNames::shownFileName(path)));
+            return;
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    Dialogs &dialogs;
+};
+
 } // namespace
 
 // Every dialog gives the keyboard back, as it closes, to the window that had it; the desktop
@@ -113,9 +146,11 @@ QString QtDialogs::saveFile(const QString &typeFilter, const QString &defaultNam
     if (!haveWidgets())
         return {};
     const Window::KeyboardReturns keys;
-    return chosenWhole(*this,
-                       QFileDialog::getSaveFileName(nullptr, QString(), defaultName, nameFilter(typeFilter),
-                                                    nullptr, QFileDialog::DontUseNativeDialog),
+    SaveDialog dialog(*this, nameFilter(typeFilter));
+    dialog.selectFile(defaultName);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return chosenWhole(*this, dialog.selectedFiles().value(0),
                        QStringLiteral("「%1」は、名前にこのプログラムでは扱えない文字を含むため、保存できませんでした。"));
 }
 

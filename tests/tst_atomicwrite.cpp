@@ -17,6 +17,7 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -127,33 +128,22 @@ QString cacheFor(const QTemporaryDir &dir)
     return cache;
 }
 
-QByteArray accessListOf(const QString &path)
+// A folder of the test's own that other users can reach. The tests run with a private TMPDIR
+// (0700), which keeps every other user out of all that lies under it; the system's shared
+// temporary folder takes the test's folder then.
+std::optional<QTemporaryDir> reachableFolder()
 {
-    QByteArray list(256, '\0');
-    const ssize_t size = ::getxattr(QFile::encodeName(path).constData(), "system.posix_acl_access",
-                                    list.data(), size_t(list.size()));
-    return size < 0 ? QByteArray() : list.left(size);
-}
-
-// Gives User read and write through the file's access list; false where the file system
-// keeps no such list.
-bool grantAccess(const QString &path)
-{
-    // The system's own layout: a header, then tag, permissions and id for each entry.
-    struct Entry { quint16 tag; quint16 permissions; quint32 id; };
-    const Entry entries[] = {
-        {0x01, 6, quint32(-1)}, // the owner
-        {0x02, 6, User},        // a named user
-        {0x04, 4, quint32(-1)}, // the group
-        {0x10, 6, quint32(-1)}, // the mask
-        {0x20, 0, quint32(-1)}, // others
-    };
-    QByteArray list;
-    const quint32 version = 2;
-    list.append(reinterpret_cast<const char *>(&version), sizeof version);
-    list.append(reinterpret_cast<const char *>(entries), sizeof entries);
-    return ::setxattr(QFile::encodeName(path).constData(), "system.posix_acl_access", list.constData(),
-                      size_t(list.size()), 0) == 0;
+    QString base = QDir::tempPath();
+    for (QString at = base; at.size() > 1; at = QFileInfo(at).path()) {
+        if (!(statOf(at).st_mode & S_IXOTH)) {
+            base = QStringLiteral("/tmp");
+            break;
+        }
+    }
+    std::optional<QTemporaryDir> folder(std::in_place, base + QStringLiteral("/tst_atomicwrite-XXXXXX"));
+    if (!folder->isValid() || !changeOwner(folder->path(), 0, 0, 0755))
+        return std::nullopt;
+    return folder;
 }
 
 // Counts what is made in a folder while it lives: a temporary copy that appears there even for
@@ -242,7 +232,14 @@ private slots:
     void savesWhateverTheFolderAllows();
     void aFullDiskLeavesTheOldBytes_data();
     void aFullDiskLeavesTheOldBytes();
+    void aFailureMidwayPutsTheOldBytesBack_data();
     void aFailureMidwayPutsTheOldBytesBack();
+    void aFoldersDefaultListIsNotGiven_data();
+    void aFoldersDefaultListIsNotGiven();
+    void onlyFilesAreWritten_data();
+    void onlyFilesAreWritten();
+    void linksInStickyFoldersOpenToAll_data();
+    void linksInStickyFoldersOpenToAll();
     void aFileMountedOverIsWrittenInPlace();
 };
 
@@ -417,7 +414,7 @@ void TestAtomicWrite::theFileStaysTheUsers()
     QVERIFY(changeOwner(path, User, UserGroup, 0640));
     if (twoNames)
         QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(dir.filePath(QStringLiteral("w.txt"))).constData()), 0);
-    if (accessList && !grantAccess(path))
+    if (accessList && !grantAccess(path, User))
         QSKIP("the temporary folder's file system keeps no access lists");
     const QByteArray list = accessListOf(path);
     const struct stat before = statOf(path);
@@ -491,12 +488,11 @@ void TestAtomicWrite::savesWhateverTheFolderAllows()
     QFETCH(bool, copyInCache);
     if (::geteuid() != 0)
         QSKIP("needs root, to save as another user");
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString cache = cacheFor(dir);
-    const QString folder = dir.filePath(QStringLiteral("folder"));
+    const std::optional<QTemporaryDir> dir = reachableFolder();
+    QVERIFY(dir);
+    const QString cache = cacheFor(*dir);
+    const QString folder = dir->filePath(QStringLiteral("folder"));
     QVERIFY(QDir().mkpath(folder));
-    QVERIFY(changeOwner(dir.path(), 0, 0, 0755));
     QVERIFY(changeOwner(folder, 0, 0, mode_t(folderMode)));
     const QString path = folder + QStringLiteral("/w.txt");
     QVERIFY(writeFile(path, "words\n"));
@@ -588,26 +584,208 @@ void TestAtomicWrite::aFullDiskLeavesTheOldBytes()
     QCOMPARE(entries(cache + QStringLiteral("/vede")), QStringList());
 }
 
-// The write fails after the file began to change (a size limit): the old bytes come back.
+void TestAtomicWrite::aFailureMidwayPutsTheOldBytesBack_data()
+{
+    QTest::addColumn<int>("oldKiB");
+    QTest::addColumn<bool>("twoNames");
+    // Written in place: the file begins to change before the limit is met, and is put back.
+    QTest::newRow("two names, the old text within the limit") << 0 << true;
+    // Its copy cannot be made whole: the file is never touched.
+    QTest::newRow("two names, the old text past the limit") << 80 << true;
+    QTest::newRow("one name") << 0 << false;
+}
+
+// Past the process's file-size limit the write fails with the system's reason, as on a full
+// disk, and the program goes on: the system's signal does not end it, and it leaves the signal
+// as it found it for the child processes it starts.
 void TestAtomicWrite::aFailureMidwayPutsTheOldBytesBack()
 {
+    QFETCH(int, oldKiB);
+    QFETCH(bool, twoNames);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("h1.txt"));
-    const QByteArray old("the old text\n");
+    const QString cache = dir.filePath(QStringLiteral("cache"));
+    const QString folder = dir.filePath(QStringLiteral("folder"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/h1.txt");
+    const QByteArray old = oldKiB ? QByteArray(oldKiB * 1024, 'o') : QByteArray("the old text\n");
     QVERIFY(writeFile(path, old));
-    QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(dir.filePath(QStringLiteral("h2.txt"))).constData()), 0);
+    QStringList names{"h1.txt"};
+    if (twoNames) {
+        QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(folder + QStringLiteral("/h2.txt")).constData()), 0);
+        names << QStringLiteral("h2.txt");
+    }
 
+    // As the program meets it: the signal at its default, as a shell leaves it.
     const AtomicWrite::Result written = inChild([&] {
-        ::signal(SIGXFSZ, SIG_IGN);
+        ::signal(SIGXFSZ, SIG_DFL);
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(cache));
         const struct rlimit limit = {64 * 1024, 64 * 1024};
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        return AtomicWrite::write(path, QByteArray(100 * 1024, 'n'));
+        AtomicWrite::Result result = AtomicWrite::write(path, QByteArray(100 * 1024, 'n'));
+        // The program's children are not left ignoring the signal.
+        struct sigaction now {};
+        ::sigaction(SIGXFSZ, nullptr, &now);
+        if (now.sa_handler == SIG_IGN)
+            result.errorText += QStringLiteral(" <SIGXFSZ ignored>");
+        return result;
     });
-    QCOMPARE(written.status, Status::WriteFailed);
     QCOMPARE(written.errorText, qt_error_string(EFBIG));
-    QCOMPARE(readFile(path), old);
-    QCOMPARE(entries(dir.path()), (QStringList{"h1.txt", "h2.txt"}));
+    QVERIFY(written.status != Status::Ok);
+    QVERIFY(readFile(path) == old);
+    QCOMPARE(entries(folder), names);
+    QCOMPARE(entries(cache + QStringLiteral("/vede")), QStringList());
+}
+
+void TestAtomicWrite::aFoldersDefaultListIsNotGiven_data()
+{
+    QTest::addColumn<bool>("ownList");
+    QTest::addColumn<bool>("exists");
+    QTest::newRow("a file without a list") << false << true;
+    QTest::newRow("a file with a list of its own") << true << true;
+    // A new file is made as the system makes any file there.
+    QTest::newRow("a new file") << false << false;
+}
+
+// The copy that takes the file's place is made in the folder, which gives it its default list;
+// the saved file keeps its own list, or none, so the save lets nobody new read it.
+void TestAtomicWrite::aFoldersDefaultListIsNotGiven()
+{
+    QFETCH(bool, ownList);
+    QFETCH(bool, exists);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("a.txt"));
+    if (exists) {
+        QVERIFY(writeFile(path, "private\n"));
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+    }
+    if (ownList && !grantAccess(path, OtherUser))
+        QSKIP("the temporary folder's file system keeps no access lists");
+    if (!grantAccess(dir.path(), User, true))
+        QSKIP("the temporary folder's file system keeps no access lists");
+    const QByteArray list = accessListOf(path);
+    const mode_t mode = modeOf(path);
+    // What the system gives any file made there.
+    const QString twin = dir.filePath(QStringLiteral("twin.txt"));
+    QVERIFY(writeFile(twin, "twin\n"));
+
+    const AtomicWrite::Result written = AtomicWrite::write(path, "private, saved\n");
+    QCOMPARE(written.errorText, QString());
+    QCOMPARE(readFile(path), QByteArray("private, saved\n"));
+    if (exists) {
+        QCOMPARE(accessListOf(path).toHex(' '), list.toHex(' '));
+        QCOMPARE(modeOf(path), mode);
+    } else {
+        QVERIFY(!accessListOf(twin).isEmpty());
+        QCOMPARE(accessListOf(path).toHex(' '), accessListOf(twin).toHex(' '));
+        QCOMPARE(modeOf(path), modeOf(twin));
+    }
+    QCOMPARE(entries(dir.path()), (QStringList{"a.txt", "twin.txt"}));
+}
+
+void TestAtomicWrite::onlyFilesAreWritten_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("throughLink");
+    QTest::newRow("a pipe") << "pipe" << false;
+    QTest::newRow("a link to a pipe") << "pipe" << true;
+    QTest::newRow("a device (root)") << "device" << false;
+}
+
+// Something under the name that is no file stays what it was: a save is refused before
+// anything is written, in the program's words, as the system gives no reason of its own.
+void TestAtomicWrite::onlyFilesAreWritten()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, throughLink);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray node = QFile::encodeName(dir.filePath(QStringLiteral("node")));
+    if (kind == QLatin1String("pipe"))
+        QCOMPARE(::mkfifo(node.constData(), 0644), 0);
+    // A twin of /dev/null: nothing written to it goes anywhere.
+    else if (::mknod(node.constData(), S_IFCHR | 0644, makedev(1, 3)) != 0)
+        QSKIP("needs root, to make a device");
+    QString path = dir.filePath(QStringLiteral("node"));
+    if (throughLink) {
+        path = dir.filePath(QStringLiteral("link"));
+        QCOMPARE(::symlink("node", QFile::encodeName(path).constData()), 0);
+    }
+    const struct stat before = statOf(dir.filePath(QStringLiteral("node")));
+    const QStringList made = entries(dir.path());
+
+    const AtomicWrite::Result written = AtomicWrite::write(path, "text\n");
+    QCOMPARE(written.status, Status::CannotOpen);
+    QCOMPARE(written.errorText, QStringLiteral("ファイルではありません（パイプや装置など）。"));
+    const struct stat after = statOf(dir.filePath(QStringLiteral("node")));
+    QCOMPARE(after.st_mode, before.st_mode);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_rdev, before.st_rdev);
+    QCOMPARE(entries(dir.path()), made);
+}
+
+void TestAtomicWrite::linksInStickyFoldersOpenToAll_data()
+{
+    QTest::addColumn<int>("folderMode");
+    QTest::addColumn<uint>("folderOwner");
+    QTest::addColumn<uint>("linkOwner");
+    QTest::addColumn<bool>("followed");
+    // The test saves as root, whom the rule binds as it binds anyone.
+    QTest::newRow("another's link, a sticky folder open to all") << 01777 << 0u << uint(OtherUser) << false;
+    QTest::newRow("another's link, the folder another's again") << 01777 << uint(User) << uint(OtherUser) << false;
+    QTest::newRow("the folder owner's link") << 01777 << uint(OtherUser) << uint(OtherUser) << true;
+    QTest::newRow("the user's own link") << 01777 << uint(OtherUser) << 0u << true;
+    QTest::newRow("another's link, a sticky folder not open to all") << 01775 << 0u << uint(OtherUser) << true;
+    QTest::newRow("another's link, a folder open to all, not sticky") << 0777 << 0u << uint(OtherUser) << true;
+}
+
+// As the system rules for links in /tmp: another user's link there does not lead the save into
+// a file of the user's. Refused as the system refuses it, with nothing written anywhere.
+void TestAtomicWrite::linksInStickyFoldersOpenToAll()
+{
+    QFETCH(int, folderMode);
+    QFETCH(uint, folderOwner);
+    QFETCH(uint, linkOwner);
+    QFETCH(bool, followed);
+    if (::geteuid() != 0)
+        QSKIP("needs root, to make links and folders of other users");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString shared = dir.filePath(QStringLiteral("shared"));
+    const QString secret = dir.filePath(QStringLiteral("secret"));
+    QVERIFY(QDir().mkpath(shared));
+    QVERIFY(QDir().mkpath(secret));
+    QVERIFY(writeFile(secret + QStringLiteral("/rc"), "the user's own\n"));
+    const QString link = shared + QStringLiteral("/x");
+    const QString dangling = shared + QStringLiteral("/y");
+    QCOMPARE(::symlink(QFile::encodeName(secret + QStringLiteral("/rc")).constData(), QFile::encodeName(link).constData()), 0);
+    QCOMPARE(::symlink(QFile::encodeName(secret + QStringLiteral("/new")).constData(), QFile::encodeName(dangling).constData()), 0);
+    for (const QString &made : {link, dangling})
+        QCOMPARE(::lchown(QFile::encodeName(made).constData(), linkOwner, linkOwner), 0);
+    QVERIFY(changeOwner(shared, folderOwner, folderOwner, mode_t(folderMode)));
+
+    // Where the system keeps the rule, it answers as the save does.
+    QFile rule(QStringLiteral("/proc/sys/fs/protected_symlinks"));
+    if (rule.open(QIODevice::ReadOnly) && rule.readAll().trimmed() == "1")
+        QCOMPARE(QFile(link).open(QIODevice::ReadOnly), followed);
+
+    const AtomicWrite::Result written = AtomicWrite::write(link, "planted\n");
+    const AtomicWrite::Result made = AtomicWrite::write(dangling, "planted\n");
+    if (followed) {
+        QCOMPARE(written.errorText, QString());
+        QCOMPARE(made.errorText, QString());
+        QCOMPARE(readFile(secret + QStringLiteral("/rc")), QByteArray("planted\n"));
+        QCOMPARE(entries(secret), (QStringList{"new", "rc"}));
+    } else {
+        QCOMPARE(written.status, Status::CannotOpen);
+        QCOMPARE(written.errorText, qt_error_string(EACCES));
+        QCOMPARE(made.errorText, qt_error_string(EACCES));
+        QCOMPARE(readFile(secret + QStringLiteral("/rc")), QByteArray("the user's own\n"));
+        QCOMPARE(entries(secret), QStringList{"rc"});
+    }
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(entries(shared), (QStringList{"x", "y"}));
 }
 
 // A file mounted over another (as containers get their /etc/hosts): no rename can replace it.

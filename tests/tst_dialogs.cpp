@@ -21,6 +21,9 @@
 #include <QtTest>
 #include <functional>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 namespace {
 
 // Acts on the next modal dialog of type D as a user would, once it is shown.
@@ -57,6 +60,8 @@ private slots:
     void openFile();
     void openCancelled();
     void saveFile();
+    void saveRefusesWhatIsNoFile_data();
+    void saveRefusesWhatIsNoFile();
     void chooseColour();
     void chooseColourCancelled();
     void messageAndQuestion();
@@ -142,6 +147,52 @@ void TestDialogs::saveFile()
     });
     QCOMPARE(dialogs.saveFile(QStringLiteral("image/jpeg"), QStringLiteral("drawing.jpg")), QString());
     QCOMPARE(filters, QStringList{"JPEG image (*.jpg *.jpeg)"});
+}
+
+void TestDialogs::saveRefusesWhatIsNoFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a pipe") << "pipe";
+    QTest::newRow("a device (root)") << "device";
+}
+
+// A pipe or a device under the chosen name is refused, with its name, before the dialog asks
+// whether to replace it; the dialog stays for another name.
+void TestDialogs::saveRefusesWhatIsNoFile()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir here;
+    QVERIFY(here.isValid());
+    const QString node = here.filePath(QStringLiteral("node"));
+    const QByteArray systemNode = QFile::encodeName(node);
+    if (kind == QLatin1String("pipe"))
+        QCOMPARE(::mkfifo(systemNode.constData(), 0644), 0);
+    else if (::mknod(systemNode.constData(), S_IFCHR | 0644, makedev(1, 3)) != 0)
+        QSKIP("needs root, to make a device");
+
+    QStringList boxes;
+    bool stayed = false;
+    whenShown<QFileDialog>([&](QFileDialog *dialog) {
+        dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(node);
+        // Each box that comes up is read, then answered as the user who wants the file replaced.
+        std::function<void(QMessageBox *)> answer = [&](QMessageBox *box) {
+            boxes << box->text();
+            QAbstractButton *yes = box->button(QMessageBox::Yes);
+            (yes ? yes : box->buttons().value(0))->click();
+        };
+        whenShown<QMessageBox>(answer);
+        static_cast<QDialog *>(dialog)->accept();
+        stayed = dialog->isVisible();
+        if (stayed)
+            dialog->reject();
+    });
+    const QString chosen = dialogs.saveFile(QStringLiteral("text"), QStringLiteral("名称未設定"));
+    QCOMPARE(boxes, QStringList{QStringLiteral("「node」はファイルではない（パイプや装置など）ため、保存できません。")});
+    QCOMPARE(chosen, QString());
+    QVERIFY(stayed);
+    struct stat info {};
+    QCOMPARE(::stat(systemNode.constData(), &info), 0);
+    QVERIFY(!S_ISREG(info.st_mode));
 }
 
 void TestDialogs::chooseColour()

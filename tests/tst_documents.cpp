@@ -30,6 +30,7 @@
 #include <cerrno>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 using TextCodec::Encoding;
@@ -119,13 +120,15 @@ void typeAtEnd(TextWindow &window, const QString &text)
 }
 
 // A size limit on the process stands in for a full disk; root ignores permissions but not this.
+// Past it the save fails as on a full disk, and the program goes on.
 class FileSizeLimit
 {
 public:
     explicit FileSizeLimit(rlim_t bytes)
     {
         getrlimit(RLIMIT_FSIZE, &saved);
-        oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        // As a program started from a shell meets the limit: the signal at its default.
+        oldHandler = std::signal(SIGXFSZ, SIG_DFL);
         rlimit small = saved;
         small.rlim_cur = bytes;
         setrlimit(RLIMIT_FSIZE, &small);
@@ -205,6 +208,10 @@ private slots:
     void whatIsNoFileGetsOneWarning();
     void fileChangedOnDiskAsksBeforeSave_data();
     void fileChangedOnDiskAsksBeforeSave();
+    void onlyFilesAreSavedOver_data();
+    void onlyFilesAreSavedOver();
+    void linksPlantedByOthersAreNotFollowed_data();
+    void linksPlantedByOthersAreNotFollowed();
 
 private:
     TextWindow &openThroughDialog(const QString &path);
@@ -1200,9 +1207,11 @@ void TestDocuments::saveKeepsTheFileTheUserHad_data()
 {
     QTest::addColumn<bool>("twoNames");
     QTest::addColumn<bool>("anothersFile");
-    QTest::newRow("a file with two names") << true << false;
-    QTest::newRow("another user's file, saved as root") << false << true;
-    QTest::newRow("another user's file with two names") << true << true;
+    QTest::addColumn<bool>("folderList");   // the folder gives its files a default access list
+    QTest::newRow("a file with two names") << true << false << false;
+    QTest::newRow("another user's file, saved as root") << false << true << false;
+    QTest::newRow("another user's file with two names") << true << true << false;
+    QTest::newRow("a folder's default access list") << false << false << true;
 }
 
 // Saved twice, the second time without a question: the file stays the one the user had.
@@ -1210,6 +1219,7 @@ void TestDocuments::saveKeepsTheFileTheUserHad()
 {
     QFETCH(bool, twoNames);
     QFETCH(bool, anothersFile);
+    QFETCH(bool, folderList);
     if (anothersFile && ::geteuid() != 0)
         QSKIP("needs root, to save a file of another user");
     QTemporaryDir folder;
@@ -1224,6 +1234,10 @@ void TestDocuments::saveKeepsTheFileTheUserHad()
         QCOMPARE(::chown(systemPath.constData(), 48101, 48101), 0);
         QCOMPARE(::chmod(systemPath.constData(), 0640), 0);
     }
+    // Another user may read what the folder makes from now on, not the file it holds.
+    if (folderList && !grantAccess(folder.path(), 48102, true))
+        QSKIP("the temporary folder's file system keeps no access lists");
+    const QByteArray list = accessListOf(path);
     struct stat before {};
     QCOMPARE(::stat(systemPath.constData(), &before), 0);
 
@@ -1241,6 +1255,7 @@ void TestDocuments::saveKeepsTheFileTheUserHad()
     QCOMPARE(after.st_uid, before.st_uid);
     QCOMPARE(after.st_gid, before.st_gid);
     QCOMPARE(after.st_mode, before.st_mode);
+    QCOMPARE(accessListOf(path).toHex(' '), list.toHex(' '));
     if (twoNames) {
         QCOMPARE(after.st_ino, before.st_ino);
         QCOMPARE(readFile(other), QByteArray("hard\nXY"));
@@ -1628,6 +1643,106 @@ void TestDocuments::fileChangedOnDiskAsksBeforeSave()
     choose(window, "FileSave");
     QCOMPARE(fakes->dialogs->questions.size(), 1);
     QCOMPARE(readFile(path), QByteArray("first\nmine!"));
+}
+
+void TestDocuments::onlyFilesAreSavedOver_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("command");
+    QTest::newRow("SaveAs onto a pipe") << "pipe" << "FileSaveAs";
+    QTest::newRow("SaveAs onto a device (root)") << "device" << "FileSaveAs";
+    QTest::newRow("SaveAs onto a folder") << "folder" << "FileSaveAs";
+    // The file the window was bound to became a pipe: no question whether to write over it.
+    QTest::newRow("Save onto a name that became a pipe") << "pipe" << "FileSave";
+}
+
+// Anything but a file under the name stays as it was: one warning names it, before any
+// question, and the window keeps its work unsaved.
+void TestDocuments::onlyFilesAreSavedOver()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, command);
+    QTemporaryDir here;
+    QVERIFY(here.isValid());
+    const QString path = here.filePath("doc.txt");
+    QVERIFY(writeFile(path, "old text\n"));
+    const QString node = command == "FileSave" ? path : here.filePath("node");
+    TextWindow &window = openThroughDialog(path);
+    typeAtEnd(window, QStringLiteral("unsaved"));
+    const QByteArray systemNode = QFile::encodeName(node);
+    ::unlink(systemNode.constData());
+    if (kind == "pipe")
+        QCOMPARE(::mkfifo(systemNode.constData(), 0644), 0);
+    else if (kind == "folder")
+        QVERIFY(QDir().mkdir(node));
+    // A twin of /dev/null: what it is given is gone.
+    else if (::mknod(systemNode.constData(), S_IFCHR | 0644, makedev(1, 3)) != 0)
+        QSKIP("needs root, to make a device");
+    struct stat before {};
+    QCOMPARE(::stat(systemNode.constData(), &before), 0);
+    if (command == "FileSaveAs")
+        fakes->dialogs->saveAnswers << node;
+
+    QVERIFY(choose(window, command.toLatin1().constData()));
+    QCOMPARE(fakes->dialogs->warnings,
+             QStringList{"「" + QFileInfo(node).fileName()
+                         + "」はファイルではない（フォルダ、パイプや装置など）ため、保存できませんでした。"});
+    QCOMPARE(fakes->dialogs->messages, fakes->dialogs->warnings);
+    QCOMPARE(fakes->dialogs->questions, QStringList());
+    struct stat after {};
+    QCOMPARE(::stat(systemNode.constData(), &after), 0);
+    QCOMPARE(after.st_mode, before.st_mode);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(window.Title(), QString("doc.txt"));
+    QCOMPARE(window.binding().file(), path);
+    QVERIFY(window.binding().modified());
+}
+
+void TestDocuments::linksPlantedByOthersAreNotFollowed_data()
+{
+    QTest::addColumn<uint>("linkOwner");
+    QTest::addColumn<bool>("followed");
+    QTest::newRow("another user's link") << 48102u << false;
+    QTest::newRow("the folder owner's link") << 0u << true;
+}
+
+// As /tmp with another user's link to the user's own file: Save As onto the link leaves the
+// file as it was, where the system would not follow the link either.
+void TestDocuments::linksPlantedByOthersAreNotFollowed()
+{
+    QFETCH(uint, linkOwner);
+    QFETCH(bool, followed);
+    if (::geteuid() != 0)
+        QSKIP("needs root, to make a link of another user");
+    QTemporaryDir here;
+    QVERIFY(here.isValid());
+    const QString shared = here.filePath("shared");
+    QVERIFY(QDir().mkdir(shared));
+    QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    const QString rc = here.filePath("rc");
+    QVERIFY(writeFile(rc, "the user's own\n"));
+    const QString link = shared + "/x";
+    QCOMPARE(::symlink(QFile::encodeName(rc).constData(), QFile::encodeName(link).constData()), 0);
+    QCOMPARE(::lchown(QFile::encodeName(link).constData(), linkOwner, linkOwner), 0);
+
+    TextWindow &window = TextWindow::instance();
+    typeAtEnd(window, QStringLiteral("planted"));
+    fakes->dialogs->saveAnswers << link;
+    QVERIFY(choose(window, "FileSaveAs"));
+    if (followed) {
+        QVERIFY2(fakes->dialogs->messages.isEmpty(), qPrintable(fakes->dialogs->messages.join(u'\n')));
+        QCOMPARE(readFile(rc), QByteArray("planted"));
+        QVERIFY(!window.binding().modified());
+    } else {
+        QCOMPARE(fakes->dialogs->warnings,
+                 QStringList{"「x」を保存できませんでした。\n" + qt_error_string(EACCES)});
+        QCOMPARE(readFile(rc), QByteArray("the user's own\n"));
+        QVERIFY(window.binding().modified());
+        QCOMPARE(window.binding().file(), QString());
+    }
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(QDir(shared).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList{"x"});
 }
 
 void TestDocuments::messagesQuoteNames_data()

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <utility>
 
 #include <fcntl.h>
@@ -75,6 +76,24 @@ struct Target
 
 constexpr int MaxLinks = 40;
 
+// Not an error number: something under the name that is neither a file nor a folder.
+constexpr int NotAFile = -1;
+
+// The system's own rule for links in a sticky folder open to all: another user's link there is
+// followed only where the folder is that user's, so a link planted in /tmp leads nowhere. The
+// save follows links itself, past the system's check, and keeps the rule without it.
+bool mayFollow(int folder, const struct stat &link)
+{
+    if (link.st_uid == ::geteuid())
+        return true;
+    struct stat info {};
+    if (::fstat(folder, &info) != 0)
+        return false;
+    if ((info.st_mode & (S_ISVTX | S_IWOTH)) != (S_ISVTX | S_IWOTH))
+        return true;
+    return info.st_uid == link.st_uid;
+}
+
 int resolve(const QByteArray &path, Target &target)
 {
     auto [folderName, name] = split(path);
@@ -96,6 +115,8 @@ int resolve(const QByteArray &path, Target &target)
         }
         if (links == MaxLinks)
             return ELOOP;
+        if (!mayFollow(target.folder.get(), target.info))
+            return EACCES;
         QByteArray link(PATH_MAX, '\0');
         const ssize_t size = ::readlinkat(target.folder.get(), name.constData(), link.data(), link.size());
         if (size < 0)
@@ -115,6 +136,9 @@ int resolve(const QByteArray &path, Target &target)
     target.name = name;
     if (target.exists && S_ISDIR(target.info.st_mode))
         return EISDIR;
+    // A pipe or a device is written to, never replaced by a file.
+    if (target.exists && !S_ISREG(target.info.st_mode))
+        return NotAFile;
     // A file that may not be written is not replaced by one that may.
     if (target.exists && ::faccessat(target.folder.get(), name.constData(), W_OK, AT_EACCESS) != 0)
         return errno;
@@ -225,6 +249,19 @@ bool copyAttributes(int file, int copy)
     return true;
 }
 
+// A copy made in a folder with a default access list gets that list; the file's own list (given
+// by copyAttributes) is the only one it keeps, and a file with none stays without. False when
+// the inherited list could not be taken off.
+bool dropInheritedAccessList(int file, int copy)
+{
+    static const char list[] = "system.posix_acl_access";
+    if (::getxattr(procPath(file).constData(), list, nullptr, 0) >= 0)
+        return true;
+    if (errno != ENODATA)
+        return errno == ENOTSUP;
+    return ::fremovexattr(copy, list) == 0 || errno == ENODATA;
+}
+
 // Makes the copy the file's twin in all a user sees of it: owner, group, mode and extended
 // attributes. False when the system does not let it be (another's file, a group the user is not in).
 bool makeTwin(int copy, int file, const struct stat &info)
@@ -235,7 +272,7 @@ bool makeTwin(int copy, int file, const struct stat &info)
     if ((made.st_uid != info.st_uid || made.st_gid != info.st_gid)
         && ::fchown(copy, info.st_uid, info.st_gid) != 0)
         return false;
-    if (!copyAttributes(file, copy))
+    if (!copyAttributes(file, copy) || !dropInheritedAccessList(file, copy))
         return false;
     // After the owner: a change of owner takes away the set-id bits.
     if (::fchmod(copy, info.st_mode & 07777) != 0 || ::fstat(copy, &made) != 0)
@@ -428,17 +465,42 @@ Result writeInPlace(const Target &target, const QByteArray &bytes)
     return result;
 }
 
+// Does nothing: caught, the signal no longer ends the program, and the write gives EFBIG.
+void sizeLimitReached(int) {}
+
+// A write past the process's file-size limit fails as a full disk does. Left at its default,
+// the signal the system sends with it would end the program, every unsaved window with it.
+// Caught rather than ignored, so the programs this one starts get the default back.
+void catchSizeLimit()
+{
+    struct sigaction current {};
+    if (::sigaction(SIGXFSZ, nullptr, &current) != 0 || current.sa_handler != SIG_DFL)
+        return;
+    struct sigaction caught {};
+    caught.sa_handler = sizeLimitReached;
+    sigemptyset(&caught.sa_mask);
+    caught.sa_flags = SA_RESTART;
+    ::sigaction(SIGXFSZ, &caught, nullptr);
+}
+
+// In the program's words: the system has no reason for this.
+Result notAFile()
+{
+    return {Status::CannotOpen, QStringLiteral("ファイルではありません（パイプや装置など）。")};
+}
+
 } // namespace
 
 Result write(const QString &path, const QByteArray &bytes)
 {
+    catchSizeLimit();
     const QByteArray systemPath = QFile::encodeName(path);
     // The system would read the name only up to a NUL, and write another file.
     if (systemPath.contains('\0'))
         return failure(Status::CannotOpen, EINVAL);
     Target target;
     if (const int error = resolve(systemPath, target))
-        return failure(Status::CannotOpen, error);
+        return error == NotAFile ? notAFile() : failure(Status::CannotOpen, error);
 
     // A file with other names is written in place, so that all of them show the new text.
     if (!target.exists || target.info.st_nlink == 1) {

@@ -16,6 +16,7 @@
 #include <iterator>
 
 #include <sys/stat.h>
+#include <sys/xattr.h>
 
 QByteArray iconvBytes(const QString &text, const char *encoding)
 {
@@ -69,6 +70,34 @@ bool makeNameThroughLink(const QString &linkFolder, const QString &real)
         && QFile::link(real + QStringLiteral("/sub"), linkFolder + QStringLiteral("/lnk"))
         && writeFile(linkFolder + QStringLiteral("/x.txt"), "DECOY\n")
         && writeFile(real + QStringLiteral("/x.txt"), "REAL\n");
+}
+
+bool grantAccess(const QString &path, uint user, bool asDefault)
+{
+    // The system's own layout: a header, then tag, permissions and id for each entry.
+    struct Entry { quint16 tag; quint16 permissions; quint32 id; };
+    const Entry entries[] = {
+        {0x01, 6, quint32(-1)}, // the owner
+        {0x02, 6, user},        // a named user
+        {0x04, 4, quint32(-1)}, // the group
+        {0x10, 6, quint32(-1)}, // the mask
+        {0x20, 0, quint32(-1)}, // others
+    };
+    QByteArray list;
+    const quint32 version = 2;
+    list.append(reinterpret_cast<const char *>(&version), sizeof version);
+    list.append(reinterpret_cast<const char *>(entries), sizeof entries);
+    return ::setxattr(QFile::encodeName(path).constData(),
+                      asDefault ? "system.posix_acl_default" : "system.posix_acl_access", list.constData(),
+                      size_t(list.size()), 0) == 0;
+}
+
+QByteArray accessListOf(const QString &path)
+{
+    QByteArray list(256, '\0');
+    const ssize_t size = ::getxattr(QFile::encodeName(path).constData(), "system.posix_acl_access",
+                                    list.data(), size_t(list.size()));
+    return size < 0 ? QByteArray() : list.left(size);
 }
 
 TextWindow &defaultDocument(const QString &text)

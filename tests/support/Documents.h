@@ -27,6 +27,11 @@ std::optional<QTemporaryDir> folderOnAnotherFileSystem(const QString &beside, co
 // <linkFolder>/lnk/../x.txt is <real>/x.txt ("REAL\n"), not the decoy <linkFolder>/x.txt
 // ("DECOY\n"). Makes both folders as needed; false when something could not be made.
 [[nodiscard]] bool makeNameThroughLink(const QString &linkFolder, const QString &real);
+// Gives the user read and write through the file's access list, or through the folder's default
+// list (asDefault) to every file made in it. False where the file system keeps no such lists.
+[[nodiscard]] bool grantAccess(const QString &path, uint user, bool asDefault = false);
+// The file's own access list in the system's layout; empty when it has none.
+QByteArray accessListOf(const QString &path);
 
 // The default document window (the implicit instance) holding text, unchanged.
 TextWindow &defaultDocument(const QString &text);
