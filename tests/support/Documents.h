@@ -7,6 +7,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <optional>
 
 class TextWindow;
@@ -27,6 +28,13 @@ std::optional<QTemporaryDir> folderOnAnotherFileSystem(const QString &beside, co
 // <linkFolder>/lnk/../x.txt is <real>/x.txt ("REAL\n"), not the decoy <linkFolder>/x.txt
 // ("DECOY\n"). Makes both folders as needed; false when something could not be made.
 [[nodiscard]] bool makeNameThroughLink(const QString &linkFolder, const QString &real);
+
+// A save of bytes over path cut off midway: a child process saves, after asUser (which may switch
+// to another user), and is killed as it comes to cut the file to length, when a write into the
+// file itself has put the new bytes over the old and not yet cut away the old tail (a copy onto
+// the file's place cuts nothing, and is not cut off). False when the child did not die there.
+[[nodiscard]] bool saveCutOff(const QString &path, const QByteArray &bytes,
+                              const std::function<void()> &asUser = {});
 
 // The default document window (the implicit instance) holding text, unchanged.
 TextWindow &defaultDocument(const QString &text);
