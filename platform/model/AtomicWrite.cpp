@@ -461,7 +461,10 @@ struct Keeper
                 error = flush(file.get());
             if (!error)
                 return 0;
-            tried << QStringLiteral("「%1」：%2").arg(SystemNames::quoted(where), qt_error_string(error));
+            // The temporary folder may be the file's own.
+            const QString reason = QStringLiteral("「%1」：%2").arg(SystemNames::quoted(where), qt_error_string(error));
+            if (!tried.contains(reason))
+                tried << reason;
             remove();
         }
         return error;
