@@ -674,14 +674,16 @@ void TestAtomicWrite::theOldBytesGoWhereTheUserMayWrite()
 void TestAtomicWrite::aSaveCutOffLeavesTheOldTextWhereItIsFound_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("anothersFile");
+    QTest::addColumn<QString>("saver");
     QTest::addColumn<bool>("folderTakesNone");
-    QTest::newRow("own file") << "h1.txt" << false << false;
-    QTest::newRow("a name of 255 bytes") << QString(251, u'A') + ".txt" << false << false;
-    QTest::newRow("a name cut inside a character") << QString(10, u'A') + QString(80, u'あ') << false << false;
-    // As after sudo: the copy is the file's owner's, who may read it.
-    QTest::newRow("root saves a user's file") << "h1.txt" << true << false;
-    QTest::newRow("the user's file in root's folder: in the cache") << "h1.txt" << false << true;
+    QTest::newRow("own file") << "h1.txt" << "owner" << false;
+    QTest::newRow("a name of 255 bytes") << QString(251, u'A') + ".txt" << "owner" << false;
+    QTest::newRow("a name cut inside a character") << QString(10, u'A') + QString(80, u'あ') << "owner" << false;
+    // The file's owner may read the copy: as after sudo, root gives it to them; another user
+    // who may write the file adds them to the copy's access list.
+    QTest::newRow("root saves a user's file") << "h1.txt" << "root" << false;
+    QTest::newRow("a member of its group saves another's file") << "h1.txt" << "another user" << false;
+    QTest::newRow("the user's file in root's folder: in the cache") << "h1.txt" << "owner" << true;
 }
 
 // Written in place (the file has two names), the save is killed after its new bytes went over the
@@ -689,8 +691,9 @@ void TestAtomicWrite::aSaveCutOffLeavesTheOldTextWhereItIsFound_data()
 void TestAtomicWrite::aSaveCutOffLeavesTheOldTextWhereItIsFound()
 {
     QFETCH(QString, name);
-    QFETCH(bool, anothersFile);
+    QFETCH(QString, saver);
     QFETCH(bool, folderTakesNone);
+    const bool anothersFile = saver != QStringLiteral("owner");
     if ((anothersFile || folderTakesNone) && ::geteuid() != 0)
         QSKIP("needs root, to save a file of another user or as another user");
     QTemporaryDir dir;
@@ -698,6 +701,8 @@ void TestAtomicWrite::aSaveCutOffLeavesTheOldTextWhereItIsFound()
     QVERIFY(changeOwner(dir.path(), 0, 0, 0755));
     const QString folder = dir.filePath(QStringLiteral("folder"));
     QVERIFY(QDir().mkpath(folder));
+    if (saver == QStringLiteral("another user"))
+        QVERIFY(changeOwner(folder, 0, 0, 01777));
     const QString cache = cacheFor(dir);
     qputenv("XDG_CACHE_HOME", QFile::encodeName(cache));
     const auto noCache = qScopeGuard([] { qunsetenv("XDG_CACHE_HOME"); });
@@ -706,7 +711,9 @@ void TestAtomicWrite::aSaveCutOffLeavesTheOldTextWhereItIsFound()
     const QByteArray old = "the old text, whole\nand more of it\n";
     QVERIFY(writeFile(path, old));
     QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
-    if (anothersFile || folderTakesNone)
+    if (saver == QStringLiteral("another user"))
+        QVERIFY(changeOwner(path, OtherUser, SharedGroup, 0660));
+    else if (anothersFile || folderTakesNone)
         QVERIFY(changeOwner(path, User, UserGroup, 0644));
     // The same name in another folder is another file.
     const QString elsewhere = dir.filePath(QStringLiteral("elsewhere/")) + name;
@@ -715,7 +722,7 @@ void TestAtomicWrite::aSaveCutOffLeavesTheOldTextWhereItIsFound()
 
     const QByteArray text = "the new\n";
     std::function<void()> asUser;
-    if (folderTakesNone)
+    if (folderTakesNone || saver == QStringLiteral("another user"))
         asUser = [&] { becomeUser(cache); };
     QVERIFY(saveCutOff(path, text, asUser));
     // Neither text whole.
@@ -732,9 +739,26 @@ void TestAtomicWrite::aSaveCutOffLeavesTheOldTextWhereItIsFound()
     QVERIFY2(copyName.startsWith('.' + QFile::encodeName(name).left(24)), copyName.constData());
     QVERIFY2(copyName.size() <= 64, copyName.constData());
     QCOMPARE(QFile::encodeName(QFile::decodeName(copyName)), copyName);
-    const struct stat kept = statOf(copy);
-    QCOMPARE(kept.st_mode & 07777, mode_t(0600));
-    QCOMPARE(kept.st_uid, statOf(path).st_uid);
+    // The file's owner reads it, and nobody else but the saver: it is the file's group's no more
+    // than the rest's.
+    const struct stat file = statOf(path);
+    const auto readsIt = [&](uid_t user, gid_t group) {
+        return inChild([&] {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(group) != 0 || ::setuid(user) != 0)
+                ::_exit(3);
+            return AtomicWrite::Result{readFile(copy) == old ? Status::Ok : Status::CannotOpen, QString()};
+        }).status == Status::Ok;
+    };
+    QVERIFY(readsIt(file.st_uid, file.st_gid));
+    if (::geteuid() == 0)
+        QVERIFY(!readsIt(48199, file.st_gid));
+    // One that only looks like it, put there by a user who may not write the file, is not told.
+    if (::geteuid() == 0) {
+        const QString planted =
+            folder + QStringLiteral("/.h1.txt.vede-%1-PLANTD").arg(QString::number(quint64(file.st_ino), 36));
+        QVERIFY(writeFile(planted, "planted\n"));
+        QVERIFY(changeOwner(planted, 48199, 48199, 0644));
+    }
     QCOMPARE(AtomicWrite::keptByCutOffSave(path), QStringList{copy});
     QCOMPARE(AtomicWrite::keptByCutOffSave(other), QStringList{copy});
     QCOMPARE(AtomicWrite::keptByCutOffSave(elsewhere), QStringList());

@@ -393,8 +393,9 @@ int createKept(int folder, const QByteArray &prefix, QByteArray &name)
 }
 
 // The file's owner may read the copy of its old bytes beside it, also where another user saved
-// it: root gives it to them, another user adds them to its access list. Where neither can be,
-// the copy stays the saver's alone.
+// it: root gives it to them, another user adds them to its access list (and gives it the file's
+// group where the user is in it, which tells the copy from one planted by who could not write
+// the file). Where neither can be, the copy stays the saver's alone.
 void showToOwner(int copy, const struct stat &info)
 {
     const uid_t self = ::geteuid();
@@ -404,6 +405,7 @@ void showToOwner(int copy, const struct stat &info)
         [[maybe_unused]] const int given = ::fchown(copy, info.st_uid, info.st_gid);
         return;
     }
+    [[maybe_unused]] const int grouped = ::fchown(copy, uid_t(-1), info.st_gid);
     // The system's layout: a header, then tag, permissions and id for each entry, in tag order.
     struct Entry { quint16 tag; quint16 permissions; quint32 id; };
     const Entry entries[] = {
@@ -590,10 +592,14 @@ QStringList keptByCutOffSave(const QString &path)
             if (!entryName.startsWith('.') || entryName.size() < 1 + mark.size() + KeptOwnPart
                 || entryName.chopped(KeptOwnPart).last(mark.size()) != mark)
                 continue;
-            // The file's owner's, the user's or root's: not one another user put there.
+            // Made by the file's owner, the user, root, or another who may write the file (it is
+            // written by all, or by its group, which the copy is in): not put there by who could
+            // not have written the file itself.
             struct stat copy {};
-            if (::fstatat(::dirfd(folder), entry->d_name, &copy, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(copy.st_mode)
-                || (copy.st_uid != info.st_uid && copy.st_uid != ::geteuid() && copy.st_uid != 0))
+            if (::fstatat(::dirfd(folder), entry->d_name, &copy, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(copy.st_mode))
+                continue;
+            if (copy.st_uid != info.st_uid && copy.st_uid != ::geteuid() && copy.st_uid != 0
+                && !(info.st_mode & S_IWOTH) && !((info.st_mode & S_IWGRP) && copy.st_gid == info.st_gid))
                 continue;
             kept << QFile::decodeName(place + (place.endsWith('/') ? "" : "/") + entryName.toByteArray());
         }
