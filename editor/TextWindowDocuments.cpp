@@ -5,6 +5,7 @@
 #include "editor/SaveChanges.h"
 #include "editor/model/DocumentFile.h"
 #include "platform/Services.h"
+#include "platform/model/AtomicWrite.h"
 #include "platform/model/SystemNames.h"
 
 #include <QFile>
@@ -128,7 +129,8 @@ bool holdsBreakCharacters(const QString &text)
     return false;
 }
 
-// Tells the user when saving the text as it now stands would not give the file back as it was.
+// Tells the user when saving the text as it now stands would not give the file back as it was,
+// and where a save cut off midway left the file's old text.
 void noticeChanges(const QString &path, const TextCodec::DecodedText &decoded)
 {
     QStringList notes;
@@ -142,6 +144,13 @@ void noticeChanges(const QString &path, const TextCodec::DecodedText &decoded)
     if (holdsBreakCharacters(decoded.text))
         notes << QStringLiteral("この画面では段落区切りなどの一部の文字がそのまま扱えません。"
                                 "保存すると改行に置き換わります。");
+    QStringList kept;
+    for (const QString &copy : AtomicWrite::keptByCutOffSave(path))
+        kept << QStringLiteral("「%1」").arg(SystemNames::quoted(copy));
+    if (!kept.isEmpty())
+        notes << QStringLiteral("保存が途中で止まったことがあり、内容が壊れているかもしれません。"
+                                "その保存の前の内容は%1に残してあります。")
+                     .arg(kept.join(QStringLiteral("、")));
     if (!notes.isEmpty())
         Services::dialogs().message(QStringLiteral("「%1」について：\n").arg(fileNameOf(path))
                                     + notes.join(QLatin1Char('\n')));

@@ -106,14 +106,24 @@ AtomicWrite::Result inChild(const std::function<AtomicWrite::Result()> &work)
     return {Status::CannotOpen, QStringLiteral("<the child hung>")};
 }
 
-// write() as the user User, in its own group and SharedGroup, with its cache folder at cache.
-AtomicWrite::Result writeAsUser(const QString &path, const QByteArray &bytes, const QString &cache)
+// Makes this process the user User, in its own group and SharedGroup, with its cache folder at
+// cache and, where one is given, its temporary folder at temporary.
+void becomeUser(const QString &cache, const QString &temporary = {})
+{
+    const gid_t groups[] = {UserGroup, SharedGroup};
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache));
+    if (!temporary.isEmpty())
+        qputenv("TMPDIR", QFile::encodeName(temporary));
+    if (::setgroups(2, groups) != 0 || ::setgid(UserGroup) != 0 || ::setuid(User) != 0)
+        ::_exit(3);
+}
+
+// write() as the user User (becomeUser).
+AtomicWrite::Result writeAsUser(const QString &path, const QByteArray &bytes, const QString &cache,
+                                const QString &temporary = {})
 {
     return inChild([&] {
-        const gid_t groups[] = {UserGroup, SharedGroup};
-        qputenv("XDG_CACHE_HOME", QFile::encodeName(cache));
-        if (::setgroups(2, groups) != 0 || ::setgid(UserGroup) != 0 || ::setuid(User) != 0)
-            ::_exit(3);
+        becomeUser(cache, temporary);
         return AtomicWrite::write(path, bytes);
     });
 }
@@ -232,6 +242,10 @@ private slots:
     void savesWhateverTheFolderAllows();
     void aFullDiskLeavesTheOldBytes_data();
     void aFullDiskLeavesTheOldBytes();
+    void theOldBytesGoWhereTheUserMayWrite_data();
+    void theOldBytesGoWhereTheUserMayWrite();
+    void aSaveCutOffLeavesTheOldTextWhereItIsFound_data();
+    void aSaveCutOffLeavesTheOldTextWhereItIsFound();
     void aFailureMidwayPutsTheOldBytesBack_data();
     void aFailureMidwayPutsTheOldBytesBack();
     void aFoldersDefaultListIsNotGiven_data();
@@ -527,11 +541,14 @@ void TestAtomicWrite::savesWhateverTheFolderAllows()
 void TestAtomicWrite::aFullDiskLeavesTheOldBytes_data()
 {
     QTest::addColumn<int>("freeKiB");
+    QTest::addColumn<int>("oldKiB");
     QTest::addColumn<int>("newKiB");
     QTest::addColumn<int>("error");
-    QTest::newRow("room for the copy, not for the text") << 64 << 400 << ENOSPC;
-    QTest::newRow("no room even for the copy") << 8 << 400 << ENOSPC;
-    QTest::newRow("a shorter text needs no room") << 0 << 4 << 0;
+    QTest::newRow("room for the copy, not for the text") << 64 << 16 << 400 << ENOSPC;
+    QTest::newRow("no room even for the copy") << 8 << 16 << 400 << ENOSPC;
+    QTest::newRow("a shorter text needs no room") << 0 << 16 << 4 << 0;
+    // The text's room is taken first; the copy beside it would leave too little.
+    QTest::newRow("room for the text, the copy in the cache") << 872 << 600 << 900 << 0;
 }
 
 // Written in place (the file has two names) on a small disk that fills up: the save stops
@@ -539,20 +556,21 @@ void TestAtomicWrite::aFullDiskLeavesTheOldBytes_data()
 void TestAtomicWrite::aFullDiskLeavesTheOldBytes()
 {
     QFETCH(int, freeKiB);
+    QFETCH(int, oldKiB);
     QFETCH(int, newKiB);
     QFETCH(int, error);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString disk = dir.filePath(QStringLiteral("disk"));
     QVERIFY(QDir().mkpath(disk));
-    if (::mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=1m") != 0)
+    if (::mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=2m") != 0)
         QSKIP("needs to mount a small file system (root, and a system that lets it)");
     const auto unmount = qScopeGuard([&] { ::umount2(QFile::encodeName(disk).constData(), MNT_DETACH); });
     const QString cache = dir.filePath(QStringLiteral("cache"));
     qputenv("XDG_CACHE_HOME", QFile::encodeName(cache));
     const auto noCache = qScopeGuard([] { qunsetenv("XDG_CACHE_HOME"); });
 
-    const QByteArray old(16 * 1024, 'o');
+    const QByteArray old(oldKiB * 1024, 'o');
     const QString path = disk + QStringLiteral("/h1.txt");
     QVERIFY(writeFile(path, old));
     QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(disk + QStringLiteral("/h2.txt")).constData()), 0);
@@ -582,6 +600,164 @@ void TestAtomicWrite::aFullDiskLeavesTheOldBytes()
     }
     QCOMPARE(entries(disk), (QStringList{"fill", "h1.txt", "h2.txt"}));
     QCOMPARE(entries(cache + QStringLiteral("/vede")), QStringList());
+}
+
+void TestAtomicWrite::theOldBytesGoWhereTheUserMayWrite_data()
+{
+    QTest::addColumn<bool>("cacheIsAFile");
+    QTest::addColumn<bool>("temporaryTakesIt");
+    // The cache folder cannot be made: a file stands in its way, or its parent is root's.
+    QTest::newRow("cache a file: the temporary folder") << true << true;
+    QTest::newRow("no cache: the temporary folder") << false << true;
+    QTest::newRow("nowhere") << true << false;
+}
+
+// The user's own file in root's folder is written in place, after a copy of its old bytes made
+// wherever the user may write; where that is nowhere, the message says where it was tried.
+void TestAtomicWrite::theOldBytesGoWhereTheUserMayWrite()
+{
+    QFETCH(bool, cacheIsAFile);
+    QFETCH(bool, temporaryTakesIt);
+    if (::geteuid() != 0)
+        QSKIP("needs root, to save as another user");
+    const std::optional<QTemporaryDir> reachable = reachableFolder();
+    QVERIFY(reachable);
+    const QTemporaryDir &dir = *reachable;
+    const QString folder = dir.filePath(QStringLiteral("folder"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/w.txt");
+    QVERIFY(writeFile(path, "words\n"));
+    QVERIFY(changeOwner(path, User, UserGroup, 0644));
+    const QString cache = cacheIsAFile ? dir.filePath(QStringLiteral("cache")) : folder + QStringLiteral("/cache");
+    if (cacheIsAFile)
+        QVERIFY(writeFile(cache, "not a folder\n"));
+    const QString temporary = dir.filePath(QStringLiteral("tmp"));
+    QVERIFY(QDir().mkpath(temporary));
+    QVERIFY(changeOwner(temporary, temporaryTakesIt ? User : 0, temporaryTakesIt ? UserGroup : 0, 0755));
+    const struct stat before = statOf(path);
+    MadeIn madeInTemporary(temporary);
+    QVERIFY(madeInTemporary.watching());
+
+    const QByteArray text = QByteArray("words, more words\n").repeated(4000);
+    const AtomicWrite::Result written = writeAsUser(path, text, cache, temporary);
+    const struct stat after = statOf(path);
+    if (temporaryTakesIt) {
+        QCOMPARE(written.errorText, QString());
+        QCOMPARE(written.status, Status::Ok);
+        QCOMPARE(readFile(path), text);
+        QCOMPARE(after.st_ino, before.st_ino);
+        // Made there, named after the file, and gone again.
+        const QStringList made = madeInTemporary.names();
+        QCOMPARE(made.size(), 1);
+        QVERIFY2(made[0].startsWith(QStringLiteral(".w.txt.vede-")), qPrintable(made[0]));
+    } else {
+        QCOMPARE(written.status, Status::CannotOpen);
+        QCOMPARE(written.errorText,
+                 QStringLiteral("元の内容の控えを作れる場所がありませんでした。\n「%1」：%2\n「%3」：%4\n「%5」：%6")
+                     .arg(folder, qt_error_string(EACCES), cache + QStringLiteral("/vede"),
+                          qt_error_string(ENOTDIR), temporary, qt_error_string(EACCES)));
+        QCOMPARE(readFile(path), QByteArray("words\n"));
+        // The room reserved for the longer text is given back, and the file's time stays.
+        QCOMPARE(after.st_size, before.st_size);
+        QCOMPARE(after.st_blocks, before.st_blocks);
+        QCOMPARE(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+        QCOMPARE(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    }
+    QCOMPARE(entries(folder), QStringList{"w.txt"});
+    QCOMPARE(entries(temporary), QStringList());
+}
+
+void TestAtomicWrite::aSaveCutOffLeavesTheOldTextWhereItIsFound_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("saver");
+    QTest::addColumn<bool>("folderTakesNone");
+    QTest::newRow("own file") << "h1.txt" << "owner" << false;
+    QTest::newRow("a name of 255 bytes") << QString(251, u'A') + ".txt" << "owner" << false;
+    QTest::newRow("a name cut inside a character") << QString(10, u'A') + QString(80, u'あ') << "owner" << false;
+    // The file's owner may read the copy: as after sudo, root gives it to them; another user
+    // who may write the file adds them to the copy's access list.
+    QTest::newRow("root saves a user's file") << "h1.txt" << "root" << false;
+    QTest::newRow("a member of its group saves another's file") << "h1.txt" << "another user" << false;
+    QTest::newRow("the user's file in root's folder: in the cache") << "h1.txt" << "owner" << true;
+}
+
+// Written in place (the file has two names), the save is killed after its new bytes went over the
+// old: the copy of the old bytes, named after the file, stays, and is found from either name.
+void TestAtomicWrite::aSaveCutOffLeavesTheOldTextWhereItIsFound()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, saver);
+    QFETCH(bool, folderTakesNone);
+    const bool anothersFile = saver != QStringLiteral("owner");
+    if ((anothersFile || folderTakesNone) && ::geteuid() != 0)
+        QSKIP("needs root, to save a file of another user or as another user");
+    const std::optional<QTemporaryDir> reachable = reachableFolder();
+    QVERIFY(reachable);
+    const QTemporaryDir &dir = *reachable;
+    const QString folder = dir.filePath(QStringLiteral("folder"));
+    QVERIFY(QDir().mkpath(folder));
+    if (saver == QStringLiteral("another user"))
+        QVERIFY(changeOwner(folder, 0, 0, 01777));
+    const QString cache = cacheFor(dir);
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache));
+    const auto noCache = qScopeGuard([] { qunsetenv("XDG_CACHE_HOME"); });
+    const QString path = folder + u'/' + name;
+    const QString other = folder + QStringLiteral("/h2.txt");
+    const QByteArray old = "the old text, whole\nand more of it\n";
+    QVERIFY(writeFile(path, old));
+    QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
+    if (saver == QStringLiteral("another user"))
+        QVERIFY(changeOwner(path, OtherUser, SharedGroup, 0660));
+    else if (anothersFile || folderTakesNone)
+        QVERIFY(changeOwner(path, User, UserGroup, 0644));
+    // The same name in another folder is another file.
+    const QString elsewhere = dir.filePath(QStringLiteral("elsewhere/")) + name;
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("elsewhere"))));
+    QVERIFY(writeFile(elsewhere, old));
+
+    const QByteArray text = "the new\n";
+    std::function<void()> asUser;
+    if (folderTakesNone || saver == QStringLiteral("another user"))
+        asUser = [&] { becomeUser(cache); };
+    QVERIFY(saveCutOff(path, text, asUser));
+    // Neither text whole.
+    QCOMPARE(readFile(path), text + old.mid(text.size()));
+
+    const QString keptIn = folderTakesNone ? cache + QStringLiteral("/vede") : folder;
+    QStringList made = entries(keptIn);
+    made.removeAll(name);
+    made.removeAll(QStringLiteral("h2.txt"));
+    QCOMPARE(made.size(), 1);
+    const QString copy = keptIn + u'/' + made[0];
+    QCOMPARE(readFile(copy), old);
+    const QByteArray copyName = QFile::encodeName(made[0]);
+    QVERIFY2(copyName.startsWith('.' + QFile::encodeName(name).left(24)), copyName.constData());
+    QVERIFY2(copyName.size() <= 64, copyName.constData());
+    QCOMPARE(QFile::encodeName(QFile::decodeName(copyName)), copyName);
+    // The file's owner reads it, and nobody else but the saver: it is the file's group's no more
+    // than the rest's.
+    const struct stat file = statOf(path);
+    const auto readsIt = [&](uid_t user, gid_t group) {
+        return inChild([&] {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(group) != 0 || ::setuid(user) != 0)
+                ::_exit(3);
+            return AtomicWrite::Result{readFile(copy) == old ? Status::Ok : Status::CannotOpen, QString()};
+        }).status == Status::Ok;
+    };
+    QVERIFY(readsIt(file.st_uid, file.st_gid));
+    if (::geteuid() == 0)
+        QVERIFY(!readsIt(48199, file.st_gid));
+    // One that only looks like it, put there by a user who may not write the file, is not told.
+    if (::geteuid() == 0) {
+        const QString planted =
+            folder + QStringLiteral("/.h1.txt.vede-%1-PLANTD").arg(QString::number(quint64(file.st_ino), 36));
+        QVERIFY(writeFile(planted, "planted\n"));
+        QVERIFY(changeOwner(planted, 48199, 48199, 0644));
+    }
+    QCOMPARE(AtomicWrite::keptByCutOffSave(path), QStringList{copy});
+    QCOMPARE(AtomicWrite::keptByCutOffSave(other), QStringList{copy});
+    QCOMPARE(AtomicWrite::keptByCutOffSave(elsewhere), QStringList());
 }
 
 void TestAtomicWrite::aFailureMidwayPutsTheOldBytesBack_data()

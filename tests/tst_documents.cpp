@@ -212,6 +212,7 @@ private slots:
     void onlyFilesAreSavedOver();
     void linksPlantedByOthersAreNotFollowed_data();
     void linksPlantedByOthersAreNotFollowed();
+    void aSaveCutOffIsToldOnOpening();
 
 private:
     TextWindow &openThroughDialog(const QString &path);
@@ -1770,6 +1771,43 @@ void TestDocuments::messagesQuoteNames()
     choose(TextWindow::instance(), "FileOpen");
     QCOMPARE(documentWindows(), before);
     QCOMPARE(fakes->dialogs->messages, QStringList{message});
+}
+
+// A save cut off midway left the file neither text whole and its old text in a copy beside it:
+// opening the file, under either of its names, says where the old text is; another file of
+// the same name opens without a word.
+void TestDocuments::aSaveCutOffIsToldOnOpening()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath("h1.txt");
+    const QString other = folder.filePath("h2.txt");
+    const QByteArray old = "the old text, whole\nand more of it\n";
+    QVERIFY(writeFile(path, old));
+    QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
+    QVERIFY(saveCutOff(path, "the new\n"));
+    const QStringList copies =
+        QDir(folder.path()).entryList({QStringLiteral(".h1.txt.vede-*")}, QDir::Files | QDir::Hidden);
+    QCOMPARE(copies.size(), 1);
+    const QString copy = folder.filePath(copies[0]);
+    QCOMPARE(readFile(copy), old);
+
+    for (const QString &name : {path, other}) {
+        fakes->dialogs->messages.clear();
+        TextWindow &window = openThroughDialog(name);
+        QCOMPARE(window.binding().file(), name);
+        QCOMPARE(fakes->dialogs->messages.size(), 1);
+        const QString said = fakes->dialogs->messages[0];
+        QVERIFY2(said.contains(QStringLiteral("保存が途中で止まった")), qPrintable(said));
+        QVERIFY2(said.contains(QStringLiteral("「%1」に残してあります").arg(copy)), qPrintable(said));
+    }
+
+    QTemporaryDir elsewhere;
+    QVERIFY(elsewhere.isValid());
+    QVERIFY(writeFile(elsewhere.filePath("h1.txt"), old));
+    fakes->dialogs->messages.clear();
+    openThroughDialog(elsewhere.filePath("h1.txt"));
+    QCOMPARE(fakes->dialogs->messages, QStringList());
 }
 
 QTEST_MAIN(TestDocuments)

@@ -1,5 +1,7 @@
 #include "platform/model/AtomicWrite.h"
 
+#include "platform/model/SystemNames.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -9,8 +11,10 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdlib>
 #include <utility>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -361,16 +365,98 @@ CopyOutcome replaceWithCopy(const Target &target, const QByteArray &bytes)
 }
 
 // The user's own folder for the copy of a file whose folder takes none.
-int openCacheFolder()
+QString cacheFolderName()
 {
     QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
     if (cache.isEmpty())
         cache = QDir::homePath() + QStringLiteral("/.cache");
-    const QByteArray folder = QFile::encodeName(cache + QStringLiteral("/vede"));
+    return cache + QStringLiteral("/vede");
+}
+
+int openCacheFolder()
+{
+    const QString cache = cacheFolderName();
+    const QByteArray folder = QFile::encodeName(cache);
     // Only the user's: the copy holds the text.
-    QDir().mkpath(cache);
+    QDir().mkpath(cache.section(QLatin1Char('/'), 0, -2));
     ::mkdir(folder.constData(), 0700);
     return ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
+// The full name of a folder we hold, for the user.
+QString folderNameOf(int folder)
+{
+    QByteArray path(PATH_MAX, '\0');
+    const ssize_t size = ::readlink(procPath(folder).constData(), path.data(), size_t(path.size()));
+    return size <= 0 ? QString() : QFile::decodeName(path.left(size));
+}
+
+// A copy of a file's old bytes is named after the file: the first bytes of its name (cut where a
+// character begins, so the copy's name fits beside any name), then its inode, which a write in
+// place keeps, so that the file's next opening finds the copy a save cut off left under any of
+// the file's names. Then six letters and digits of its own.
+QByteArray keptMark(ino_t inode)
+{
+    return ".vede-" + QByteArray::number(quint64(inode), 36) + '-';
+}
+
+QByteArray keptPrefix(const QByteArray &fileName, ino_t inode)
+{
+    qsizetype length = qMin<qsizetype>(fileName.size(), 32);
+    while (length > 0 && length < fileName.size() && (uchar(fileName[length]) & 0xC0) == 0x80)
+        --length;
+    return '.' + fileName.left(length) + keptMark(inode);
+}
+
+constexpr qsizetype KeptOwnPart = 6;
+
+// A new copy for the old bytes, only the user's, in folder under prefix and a part of its own;
+// its name goes into name. -1 with errno set when none could be made.
+int createKept(int folder, const QByteArray &prefix, QByteArray &name)
+{
+    for (int attempt = 0; attempt < NameAttempts; ++attempt) {
+        // The temporary name's own letters and digits.
+        name = prefix + temporaryName().right(KeptOwnPart);
+        const int fd = ::openat(folder, name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0 || errno != EEXIST) {
+            if (fd < 0)
+                name.clear();
+            return fd;
+        }
+    }
+    name.clear();
+    errno = EEXIST;
+    return -1;
+}
+
+// The file's owner may read the copy of its old bytes beside it, also where another user saved
+// it: root gives it to them, another user adds them to its access list (and gives it the file's
+// group where the user is in it, which tells the copy from one planted by who could not write
+// the file). Where neither can be, the copy stays the saver's alone.
+void showToOwner(int copy, const struct stat &info)
+{
+    const uid_t self = ::geteuid();
+    if (info.st_uid == self)
+        return;
+    if (self == 0) {
+        [[maybe_unused]] const int given = ::fchown(copy, info.st_uid, info.st_gid);
+        return;
+    }
+    [[maybe_unused]] const int grouped = ::fchown(copy, uid_t(-1), info.st_gid);
+    // The system's layout: a header, then tag, permissions and id for each entry, in tag order.
+    struct Entry { quint16 tag; quint16 permissions; quint32 id; };
+    const Entry entries[] = {
+        {0x01, 6, quint32(-1)},          // the saver, who owns the copy
+        {0x02, 4, quint32(info.st_uid)}, // the file's owner
+        {0x04, 0, quint32(-1)},          // the group
+        {0x10, 4, quint32(-1)},          // the mask
+        {0x20, 0, quint32(-1)},          // others
+    };
+    QByteArray list;
+    const quint32 version = 2;
+    list.append(reinterpret_cast<const char *>(&version), sizeof version);
+    list.append(reinterpret_cast<const char *>(entries), sizeof entries);
+    ::fsetxattr(copy, "system.posix_acl_access", list.constData(), size_t(list.size()), 0);
 }
 
 // The full name of a file in a folder we hold, for the user.
@@ -390,27 +476,34 @@ struct Keeper
     Descriptor folder;
     QByteArray name;
     Descriptor file;
+    QStringList tried;  // the places where no copy could be made, and why, for the user
 
-    // Beside the file where its folder allows, else in the user's cache. 0 or the error.
-    int take(int fileFolder, int from, qint64 size)
+    // Beside the file where its folder allows, else in the user's cache, else in the temporary
+    // folder. 0 or the last error.
+    int take(const Target &target, int from, const struct stat &info)
     {
+        const QByteArray prefix = keptPrefix(target.name, info.st_ino);
         int error = 0;
-        for (int place = 0; place < 2; ++place) {
-            folder.reset(place == 0 ? ::fcntl(fileFolder, F_DUPFD_CLOEXEC, 0) : openCacheFolder());
-            if (!folder.isOpen()) {
-                error = errno;
-                continue;
-            }
-            file.reset(createNamed(folder.get(), 0600, name));
-            if (!file.isOpen()) {
-                error = errno;
-                continue;
-            }
-            error = copyBytes(from, file.get(), size);
+        for (int place = 0; place < 3; ++place) {
+            const QString where = place == 0 ? folderNameOf(target.folder.get())
+                                  : place == 1 ? cacheFolderName() : QDir::tempPath();
+            folder.reset(place == 0 ? ::fcntl(target.folder.get(), F_DUPFD_CLOEXEC, 0)
+                         : place == 1 ? openCacheFolder() : openFolder(AT_FDCWD, QFile::encodeName(where)));
+            if (folder.isOpen())
+                file.reset(createKept(folder.get(), prefix, name));
+            error = folder.isOpen() && file.isOpen() ? 0 : errno;
+            if (!error && place == 0)
+                showToOwner(file.get(), info);
+            if (!error)
+                error = copyBytes(from, file.get(), info.st_size);
             if (!error)
                 error = flush(file.get());
             if (!error)
                 return 0;
+            // The temporary folder may be the file's own.
+            const QString reason = QStringLiteral("「%1」：%2").arg(SystemNames::quoted(where), qt_error_string(error));
+            if (!tried.contains(reason))
+                tried << reason;
             remove();
         }
         return error;
@@ -422,6 +515,16 @@ struct Keeper
         file.reset();
     }
 };
+
+// Gives back the room reserved past the file's end for a write that did not begin, as the file
+// was: its length and, where the user may set it, its time of change (the reserving changed it).
+void giveBackRoom(int file, const struct stat &info)
+{
+    if (::ftruncate(file, info.st_size) != 0)
+        return;
+    const struct timespec times[2] = {{0, UTIME_OMIT}, info.st_mtim};
+    ::futimens(file, times);
+}
 
 // Writes into the file itself, so it stays the very file it was (its other names, owner,
 // group, access list). The old bytes are copied first and put back if the write fails.
@@ -436,15 +539,23 @@ Result writeInPlace(const Target &target, const QByteArray &bytes)
     if (!S_ISREG(info.st_mode))
         return failure(Status::CannotOpen, EINVAL);
 
-    Keeper old;
-    if (const int error = old.take(target.folder.get(), file.get(), info.st_size))
-        return failure(Status::CannotOpen, error);
-    auto removeOld = qScopeGuard([&old] { old.remove(); });
+    // The room the new text needs, before its first byte lands and before the copy of the old
+    // bytes takes any: a full disk stops here.
+    bool reserved = false;
+    if (!bytes.isEmpty()) {
+        reserved = ::fallocate(file.get(), FALLOC_FL_KEEP_SIZE, 0, off_t(bytes.size())) == 0;
+        if (!reserved && errno != EOPNOTSUPP && errno != ENOSYS)
+            return failure(Status::WriteFailed, errno);
+    }
 
-    // The room the new text needs, before its first byte lands: a full disk stops here.
-    if (!bytes.isEmpty() && ::fallocate(file.get(), FALLOC_FL_KEEP_SIZE, 0, off_t(bytes.size())) != 0
-        && errno != EOPNOTSUPP && errno != ENOSYS)
-        return failure(Status::WriteFailed, errno);
+    Keeper old;
+    if (old.take(target, file.get(), info) != 0) {
+        if (reserved)
+            giveBackRoom(file.get(), info);
+        return {Status::CannotOpen, QStringLiteral("元の内容の控えを作れる場所がありませんでした。\n")
+                                        + old.tried.join(QLatin1Char('\n'))};
+    }
+    auto removeOld = qScopeGuard([&old] { old.remove(); });
 
     int error = writeAll(file.get(), bytes.constData(), bytes.size(), 0);
     if (!error && ::ftruncate(file.get(), off_t(bytes.size())) != 0)
@@ -509,6 +620,53 @@ Result write(const QString &path, const QByteArray &bytes)
             return replaced.result;
     }
     return writeInPlace(target, bytes);
+}
+
+QStringList keptByCutOffSave(const QString &path)
+{
+    const QByteArray systemPath = QFile::encodeName(path);
+    char *resolved = systemPath.contains('\0') ? nullptr : ::realpath(systemPath.constData(), nullptr);
+    if (!resolved)
+        return {};
+    const QByteArray file(resolved);
+    ::free(resolved);
+    struct stat info {};
+    if (::stat(file.constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return {};
+    const QByteArray fileFolder = split(file).first;
+    const QByteArray mark = keptMark(info.st_ino);
+
+    QStringList kept;
+    QList<std::pair<dev_t, ino_t>> listed;
+    for (const QByteArray &place : {fileFolder, QFile::encodeName(cacheFolderName()),
+                                    QFile::encodeName(QDir::tempPath())}) {
+        DIR *folder = ::opendir(place.constData());
+        if (!folder)
+            continue;
+        const auto close = qScopeGuard([folder] { ::closedir(folder); });
+        // The temporary folder may be the file's own.
+        struct stat seen {};
+        if (::fstat(::dirfd(folder), &seen) != 0 || listed.contains(std::pair(seen.st_dev, seen.st_ino)))
+            continue;
+        listed << std::pair(seen.st_dev, seen.st_ino);
+        while (const dirent *entry = ::readdir(folder)) {
+            const QByteArrayView entryName(entry->d_name);
+            if (!entryName.startsWith('.') || entryName.size() < 1 + mark.size() + KeptOwnPart
+                || entryName.chopped(KeptOwnPart).last(mark.size()) != mark)
+                continue;
+            // Made by the file's owner, the user, root, or another who may write the file (it is
+            // written by all, or by its group, which the copy is in): not put there by who could
+            // not have written the file itself.
+            struct stat copy {};
+            if (::fstatat(::dirfd(folder), entry->d_name, &copy, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(copy.st_mode))
+                continue;
+            if (copy.st_uid != info.st_uid && copy.st_uid != ::geteuid() && copy.st_uid != 0
+                && !(info.st_mode & S_IWOTH) && !((info.st_mode & S_IWGRP) && copy.st_gid == info.st_gid))
+                continue;
+            kept << QFile::decodeName(place + (place.endsWith('/') ? "" : "/") + entryName.toByteArray());
+        }
+    }
+    return kept;
 }
 
 } // namespace AtomicWrite

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // Writes a whole file or nothing, and changes nothing about it but its bytes. Where a copy can be
 // the file's twin (owner, group, mode, extended attributes) and the file has one name, the bytes
@@ -9,10 +10,11 @@
 // folder the system resolves for the file, where the replacing rename lands (also when the name
 // runs through a link and ".." onto another file system), under a short name of its own that fits
 // beside any name. Otherwise the file is written in place after a flushed copy of its old bytes
-// (beside it, else in the user's cache folder) and with the new length reserved; a failure puts
-// the old bytes back, and names the copy when even that fails. Nothing else is left behind. A
-// file that is a link stays one: the file it names takes the bytes. A new file gets the
-// permission bits the umask leaves.
+// (the new length reserved first, then the copy beside it, else in the user's cache folder, else
+// in the temporary folder, named after the file); a failure puts the old bytes back, and names
+// the copy when even that fails. Nothing else is left behind, but for that copy where a save is
+// cut off midway (keptByCutOffSave finds it). A file that is a link stays one: the file it names
+// takes the bytes. A new file gets the permission bits the umask leaves.
 namespace AtomicWrite {
 
 enum class Status {
@@ -29,6 +31,10 @@ struct Result
 };
 
 Result write(const QString &path, const QByteArray &bytes);
+
+// The copies of the file's old text that saves cut off midway left (beside it, in the user's
+// cache folder, in the temporary folder), by their full names; none where every save ended.
+QStringList keptByCutOffSave(const QString &path);
 
 // Writes and reports into a caller's result whose Status names the same three failures.
 // False when the write failed.

@@ -1,22 +1,71 @@
 #include "support/Documents.h"
 
 #include "editor/TextWindow.h"
+#include "platform/model/AtomicWrite.h"
 #include "support/EventLoop.h"
 #include "support/WindowDriving.h"
 
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QImageWriter>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QThread>
 
 #include <algorithm>
+#include <csignal>
+#include <cstddef>
 #include <iterator>
 
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+bool saveCutOff(const QString &path, const QByteArray &bytes, const std::function<void()> &asUser)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (asUser)
+            asUser();
+        const struct rlimit noCore = {0, 0};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        // The system ends the process at its first call to cut a file to length.
+        struct sock_filter filter[] = {
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, nr)),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_ftruncate, 0, 1),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        };
+        struct sock_fprog program = {sizeof filter / sizeof *filter, filter};
+        if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+            ::_exit(3);
+        AtomicWrite::write(path, bytes);
+        ::_exit(0);
+    }
+    if (child < 0)
+        return false;
+    int status = 0;
+    QElapsedTimer waited;
+    waited.start();
+    while (::waitpid(child, &status, WNOHANG) != child) {
+        if (waited.hasExpired(hangGuardMs)) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, nullptr, 0);
+            return false;
+        }
+        QThread::msleep(10);
+    }
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGSYS;
+}
 
 QByteArray iconvBytes(const QString &text, const char *encoding)
 {

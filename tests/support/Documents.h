@@ -7,6 +7,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <optional>
 
 class TextWindow;
@@ -32,6 +33,13 @@ std::optional<QTemporaryDir> folderOnAnotherFileSystem(const QString &beside, co
 [[nodiscard]] bool grantAccess(const QString &path, uint user, bool asDefault = false);
 // The file's own access list in the system's layout; empty when it has none.
 QByteArray accessListOf(const QString &path);
+
+// A save of bytes over path cut off midway: a child process saves, after asUser (which may switch
+// to another user), and is killed as it comes to cut the file to length, when a write into the
+// file itself has put the new bytes over the old and not yet cut away the old tail (a copy onto
+// the file's place cuts nothing, and is not cut off). False when the child did not die there.
+[[nodiscard]] bool saveCutOff(const QString &path, const QByteArray &bytes,
+                              const std::function<void()> &asUser = {});
 
 // The default document window (the implicit instance) holding text, unchanged.
 TextWindow &defaultDocument(const QString &text);
