@@ -806,7 +806,16 @@ void TestAtomicWrite::aFailureMidwayPutsTheOldBytesBack()
             result.errorText += QStringLiteral(" <SIGXFSZ ignored>");
         return result;
     });
-    QCOMPARE(written.errorText, qt_error_string(EFBIG));
+    if (oldKiB) {
+        // No copy of the old bytes fits anywhere: each place tried is named with the reason.
+        QStringList lines = written.errorText.split(u'\n');
+        QCOMPARE(lines.takeFirst(), QStringLiteral("元の内容の控えを作れる場所がありませんでした。"));
+        QVERIFY(!lines.isEmpty());
+        for (const QString &line : std::as_const(lines))
+            QVERIFY2(line.endsWith(QStringLiteral("」：") + qt_error_string(EFBIG)), qPrintable(line));
+    } else {
+        QCOMPARE(written.errorText, qt_error_string(EFBIG));
+    }
     QVERIFY(written.status != Status::Ok);
     QVERIFY(readFile(path) == old);
     QCOMPARE(entries(folder), names);
