@@ -246,6 +246,8 @@ private slots:
     void damagedHeaderIsNoPicture_data();
     void damagedHeaderIsNoPicture();
     void jpegOfEndlessScansIsRefusedUnread();
+    void jpegWorkIsBoundWhateverItsScans_data();
+    void jpegWorkIsBoundWhateverItsScans();
     void writeFailsWhereNoFileCanBe_data();
     void writeFailsWhereNoFileCanBe();
     void writesOverAnExistingPicture();
@@ -847,6 +849,68 @@ void TestPictureFile::jpegOfEndlessScansIsRefusedUnread()
         const PictureFile::ReadResult result = readBy(road, path("progressive.jpg"));
         QCOMPARE(result.status, Status::Ok);
         QVERIFY(near(result.picture.pixel(10, 10), qRgb(255, 0, 0)));
+    }
+}
+
+void TestPictureFile::jpegWorkIsBoundWhateverItsScans_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("status");
+    const int ok = int(Status::Ok);
+    const int refused = int(Status::NotPicture);
+    const QByteArray averages = scanOfEach("\x01\x02\x03", 0, 0);
+    const QByteArray eachColour = scanOf(1, 1, 63) + scanOf(2, 1, 63) + scanOf(3, 1, 63);
+    // 600 KB whose 60003 scans of one component each go over the picture 20001 times.
+    QTest::newRow("60003 scans of one colour each") << jpegOf(0xc2, 2000, 3, averages + eachColour.repeated(20001))
+                                                    << refused;
+    QByteArray refining = scanOf(1, 1, 63);
+    refining[refining.size() - 1] = '\x10';
+    QTest::newRow("60000 refining scans") << jpegOf(0xc2, 2000, 1, scanOf(1, 0, 0) + refining.repeated(60000))
+                                          << refused;
+    QTest::newRow("60000 scans of all colours at once") << jpegOf(0xc2, 2000, 3, averages.repeated(60000))
+                                                        << refused;
+    QTest::newRow("60000 baseline scans") << jpegOf(0xc0, 2000, 1, scanOf(1, 0, 63).repeated(60000)) << refused;
+
+    // Bytes its decoder skips where a marker should be, before the first scan.
+    const QByteArray endless = jpegOf(0xc2, 2000, 1, scanOf(1, 0, 0) + scanOf(1, 1, 63).repeated(60000));
+    const qsizetype firstScan = endless.indexOf("\xff\xda");
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+    } strays[] = {{"a zero", QByteArray(1, '\0')},
+                  {"a stuffed zero", QByteArray("\xff\x00", 2)},
+                  {"a restart", QByteArray("\xff\xd0", 2)},
+                  {"words and fill", QByteArray("words\xff\xff\xff", 8)}};
+    for (const auto &stray : strays)
+        QTest::addRow("60000 scans, %s before the first", stray.name)
+            << QByteArray(endless).insert(firstScan, stray.bytes) << refused;
+    // A zero before the frame of a picture whose coefficients take past the bound.
+    QByteArray large = jpegOf(0xc2, 14000, 3, averages + eachColour);
+    large.insert(large.indexOf("\xff\xc2"), '\0');
+    QTest::newRow("progressive 14000, a zero before its frame") << large << int(Status::TooLarge);
+    QTest::newRow("a scan before the frame")
+        << QByteArray(endless).insert(2, scanOf(1, 0, 0)) << refused;
+
+    // A hundred passes over a picture sampled 4:2:0 are within; a scan more is past.
+    const QByteArray hundred = averages + eachColour.repeated(99);
+    QTest::newRow("100 passes") << jpegSampled(0xc2, 4800, 4800, "\x22\x11\x11", hundred) << ok;
+    QTest::newRow("100 passes and a colour's scan")
+        << jpegSampled(0xc2, 4800, 4800, "\x22\x11\x11", hundred + scanOf(2, 1, 63)) << refused;
+    // Many passes over a small picture are little work.
+    QTest::newRow("704 passes, grey 1601 x 1199")
+        << jpegSampled(0xc2, 1601, 1199, "\x11", scanOf(1, 0, 0) + scanOf(1, 1, 63).repeated(703)) << ok;
+}
+
+void TestPictureFile::jpegWorkIsBoundWhateverItsScans()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, status);
+    QVERIFY(writeFile(path("scans.jpg"), bytes));
+    for (const Road road : {Road::Whole, Road::Drawing, Road::Card}) {
+        const PictureFile::ReadResult result = readBy(road, path("scans.jpg"));
+        QVERIFY2(int(result.status) == status,
+                 qPrintable(QStringLiteral("%1: %2 %3").arg(nameOf(road)).arg(int(result.status)).arg(result.errorText)));
     }
 }
 
