@@ -665,6 +665,44 @@ qint64 webpReaderBytes(const FileBytes &bytes, QSize declared)
     return bytes.size() + (lossless ? copy : 0) + (moving ? copy : 0);
 }
 
+// What Qt's GIF reader holds beside the picture: where its first frame is to be disposed of by
+// restoring what lay under it, a copy of that, four bytes a pixel of the frame inside the picture.
+qint64 gifReaderBytes(const FileBytes &bytes, QSize declared)
+{
+    constexpr qint64 screen = 6 + 7;
+    if (bytes.size() < screen)
+        return 0;
+    const quint8 packed = quint8(bytes[10]);
+    qint64 at = screen + (packed & 0x80 ? 3 * (2 << (packed & 7)) : 0);
+    int disposal = 0;
+    // Extensions, each in blocks, up to the first frame.
+    while (at < bytes.size() && quint8(bytes[at]) == 0x21) {
+        if (quint8(bytes[at + 1]) == 0xf9)
+            disposal = quint8(bytes[at + 3]) >> 2 & 7;
+        for (at += 2; at < bytes.size() && bytes[at] != 0;)
+            at += 1 + quint8(bytes[at]);
+        ++at;
+    }
+    if (at >= bytes.size() || quint8(bytes[at]) != 0x2c || disposal != 3)
+        return 0;
+    const qint64 left = littleEndian(bytes, at + 1, 2), top = littleEndian(bytes, at + 3, 2);
+    const qint64 width = littleEndian(bytes, at + 5, 2), height = littleEndian(bytes, at + 7, 2);
+    const auto inside = [](qint64 from, qint64 length, qint64 side) {
+        return std::clamp<qint64>(std::min(from + length, side) - from, 1, std::max<qint64>(side, 1));
+    };
+    return inside(left, width, declared.width()) * inside(top, height, declared.height()) * 4;
+}
+
+// What Qt's XPM reader holds beside the picture: its colour table, a map of some 60 bytes a colour,
+// as many as the header says and the file can hold (each a string of its characters in quotes).
+qint64 xpmReaderBytes(const FileBytes &bytes)
+{
+    const auto [width, height, colours, perPixel] = xpmValues(bytes);
+    if (colours <= 0 || perPixel <= 0)
+        return 0;
+    return std::min(colours, bytes.size() / (perPixel + 2)) * 64;
+}
+
 // The least an ICNS file must hold for the entries its table of contents lists, each of the length
 // it gives. Its reader takes an entry's memory at that length before it reads the entry, however
 // short the file; -1 where there is no table.
@@ -955,6 +993,8 @@ ReadResult readAs(const QString &path, Fit fit, QSize size)
     if (declared.isValid()) {
         const qint64 beside = readAsFormat == "tiff" || readAsFormat == "tif" ? tiffReaderBytes(bytes, format)
                               : readAsFormat == "webp"                        ? webpReaderBytes(bytes, declared)
+                              : readAsFormat == "gif"                         ? gifReaderBytes(bytes, declared)
+                              : readAsFormat == "xpm"                         ? xpmReaderBytes(bytes)
                                                                               : 0;
         if (pixelsOf(declared) * bytesPerPixel(format) + beside > maxBytes)
             return tooLarge(declared);

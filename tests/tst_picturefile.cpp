@@ -248,6 +248,8 @@ private slots:
     void jpegOfEndlessScansIsRefusedUnread();
     void jpegWorkIsBoundWhateverItsScans_data();
     void jpegWorkIsBoundWhateverItsScans();
+    void xpmColourTableCounts_data();
+    void xpmColourTableCounts();
     void writeFailsWhereNoFileCanBe_data();
     void writeFailsWhereNoFileCanBe();
     void writesOverAnExistingPicture();
@@ -769,6 +771,12 @@ void TestPictureFile::everyRoadKeepsTheBoundAtThePeak_data()
                                                       << ok;
     QTest::newRow("16-bit colour tiff 10000 in one deflated strip") << "deep.tif" << tiffOfZeros(10000, 10000, 16, 4)
                                                                     << qint64(0) << tooLarge;
+    // A GIF whose frame is to be disposed of by restoring what was under it: its reader keeps
+    // that beside the picture, as large as the frame.
+    QTest::newRow("gif 14000 restoring the picture before") << "restoring.gif" << gifOfZeros(14000, 14000, 3)
+                                                           << qint64(0) << tooLarge;
+    QTest::newRow("gif 6000 x 4000 restoring the picture before") << "restoring.gif" << gifOfZeros(6000, 4000, 3)
+                                                                  << qint64(0) << ok;
     // The file's own bytes: 588 MB of rows, which are not read into memory beside the picture.
     QTest::newRow("bmp 14000 as it is") << "plain.bmp" << plainBmpHeader(14000) << qint64(54 + 42000LL * 14000) << ok;
 }
@@ -911,6 +919,45 @@ void TestPictureFile::jpegWorkIsBoundWhateverItsScans()
         const PictureFile::ReadResult result = readBy(road, path("scans.jpg"));
         QVERIFY2(int(result.status) == status,
                  qPrintable(QStringLiteral("%1: %2 %3").arg(nameOf(road)).arg(int(result.status)).arg(result.errorText)));
+    }
+}
+
+void TestPictureFile::xpmColourTableCounts_data()
+{
+    QTest::addColumn<int>("colours");
+    QTest::addColumn<int>("status");
+    // Its reader keeps each colour in a map of its own, some 60 bytes a colour, before the picture.
+    QTest::newRow("2 x 2 of 14 million colours") << 14'000'000 << int(Status::TooLarge);
+    QTest::newRow("2 x 2 of 100000 colours") << 100'000 << int(Status::Ok);
+}
+
+void TestPictureFile::xpmColourTableCounts()
+{
+    QFETCH(int, colours);
+    QFETCH(int, status);
+    QFile file(path("colours.xpm"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QByteArray text = "/* XPM */\nstatic char *colours[] = {\n\"2 2 " + QByteArray::number(colours) + " 4\",\n";
+    constexpr char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+-";
+    for (int colour = 0; colour < colours; ++colour) {
+        text += '"';
+        for (int place = 0; place < 4; ++place)
+            text += digits[colour >> (6 * place) & 63];
+        text += " c #102030\",\n";
+        if (text.size() > (1 << 20)) {
+            QCOMPARE(file.write(text), text.size());
+            text.clear();
+        }
+    }
+    text += "\"AAAAAAAA\",\n\"AAAAAAAA\"};\n";
+    QCOMPARE(file.write(text), text.size());
+    file.close();
+    for (const Road road : {Road::Whole, Road::Drawing, Road::Card}) {
+        const Peak peak = peakOf([&] { return int(readBy(road, file.fileName()).status); });
+        QVERIFY2(peak.measured(), qPrintable(QStringLiteral("%1: %2").arg(nameOf(road)).arg(peak.trouble)));
+        QCOMPARE(peak.status, status);
+        QVERIFY2(peak.resident <= PictureFile::maxBytes,
+                 qPrintable(QStringLiteral("%1: %2").arg(nameOf(road)).arg(peak.about(peak.resident))));
     }
 }
 
