@@ -928,6 +928,23 @@ bool scalesWhileDecoding(const FileBytes &bytes, const QByteArray &format, QImag
            && bytes[interlace] == 0 && wanted.width() <= stored.width() && wanted.height() <= stored.height();
 }
 
+// Why the reader gave no picture, in the program's words rather than Qt's.
+QString noPictureReason(QImageReader::ImageReaderError error)
+{
+    switch (error) {
+    case QImageReader::UnsupportedFormatError:
+        return QStringLiteral("読める形式の絵ではありません。");
+    case QImageReader::InvalidDataError:
+        return QStringLiteral("絵のデータが壊れているか、途中で切れています。");
+    case QImageReader::DeviceError:
+    case QImageReader::FileNotFoundError:
+        return QStringLiteral("ファイルを読み終えられませんでした。");
+    case QImageReader::UnknownError:
+        break;
+    }
+    return QStringLiteral("絵のデータを読み解けませんでした。");
+}
+
 ReadResult readAs(const QString &path, Fit fit, QSize size)
 {
     ReadResult result;
@@ -1067,7 +1084,7 @@ ReadResult readAs(const QString &path, Fit fit, QSize size)
         const QSize guessed = byHand.isValid() ? QSize() : tgaSize(bytes, true);
         if (guessed.isValid() && pastBounds(guessed, format))
             return tooLarge(guessed);
-        return noPicture(reader.errorString());
+        return noPicture(noPictureReason(reader.error()));
     }
     if (!reader.autoTransform()) {
         // Read as stored: brought down as stored, then turned.

@@ -250,6 +250,8 @@ private slots:
     void jpegWorkIsBoundWhateverItsScans();
     void xpmColourTableCounts_data();
     void xpmColourTableCounts();
+    void noPictureIsSaidInTheProgramsWords_data();
+    void noPictureIsSaidInTheProgramsWords();
     void writeFailsWhereNoFileCanBe_data();
     void writeFailsWhereNoFileCanBe();
     void writesOverAnExistingPicture();
@@ -958,6 +960,33 @@ void TestPictureFile::xpmColourTableCounts()
         QCOMPARE(peak.status, status);
         QVERIFY2(peak.resident <= PictureFile::maxBytes,
                  qPrintable(QStringLiteral("%1: %2").arg(nameOf(road)).arg(peak.about(peak.resident))));
+    }
+}
+
+void TestPictureFile::noPictureIsSaidInTheProgramsWords_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("words named jpg") << "notes.jpg" << QByteArray("these are words, not a picture\n");
+    QTest::newRow("words without a suffix") << "notes" << QByteArray("these are words, not a picture\n");
+    QTest::newRow("empty") << "nothing.png" << QByteArray();
+    QTest::newRow("png cut in its rows") << "cut.png" << written(twoHalves(64, 64), "png").chopped(40);
+    QTest::newRow("gif without a frame") << "empty.gif" << gifOfZeros(64, 64, 1).left(6 + 7 + 12) + ';';
+}
+
+void TestPictureFile::noPictureIsSaidInTheProgramsWords()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QVERIFY(writeFile(dir.filePath(name), bytes));
+    QImageReader qts(dir.filePath(name));
+    QVERIFY(qts.read().isNull());
+    for (const Road road : {Road::Whole, Road::Drawing, Road::Card}) {
+        const PictureFile::ReadResult result = readBy(road, dir.filePath(name));
+        QCOMPARE(result.status, Status::NotPicture);
+        // Not Qt's English reason: words of the program's own.
+        QVERIFY2(!result.errorText.contains(qts.errorString()) && result.errorText.contains(QChar(u'。')),
+                 qPrintable(result.errorText));
     }
 }
 
