@@ -6,7 +6,9 @@
 // declare); small pictures of kinds easily taken for something else, which are to be read, and
 // files whose readers would take memory at sizes inside them, which are not; pictures at the
 // bound on the roads that scale, readers that hold copies of their own, a file too large to hold
-// beside its picture, a JPEG of endless scans and a damaged header; then pictures whose headers
+// beside its picture, a JPEG of endless scans and a damaged header, JPEGs whose scans or stray
+// bytes walked around the count of their work and a GIF and an XPM whose readers hold copies of
+// their own (each also read whole by Qt's own reader, once); then pictures whose headers
 // declare more than the program reads, refused from the
 // header alone, against the goal of a refusal well under a second (decoding such a picture takes
 // minutes).
@@ -22,6 +24,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
 #include <QProcess>
@@ -153,6 +156,7 @@ struct Picture
     std::vector<Road> roads;
     Outcome outcome;
     const char *kind = nullptr;  // made by pictureOfKind
+    bool besideQt = false;       // also read whole by Qt's own reader, once, for comparison
 };
 
 constexpr int DeepPng = -1;
@@ -200,7 +204,31 @@ const Picture pictures[] = {
     // Refused before decoding: minutes of work in 600 KB, and a header its reader cannot read.
     {"scans.jpg", QSize(2000, 2000), Made, "2000 x 2000 JPEG of 60000 empty scans", everyRoad, Outcome::Cut},
     {"damaged.tga", QSize(), Made, "damaged JPEG header named TGA", everyRoad, Outcome::Cut},
+    // The work of every scan, whatever it holds, and bytes between markers its decoder skips.
+    {"scans3.jpg", QSize(2000, 2000), Made, "2000 x 2000 JPEG, 60003 one-colour scans", everyRoad, Outcome::Cut, nullptr, true},
+    {"scans-stray.jpg", QSize(2000, 2000), Made, "2000 x 2000 JPEG, 60000 scans, a 00 before", everyRoad, Outcome::Cut, nullptr, true},
+    {"stray14000.jpg", QSize(14000, 14000), Made, "14000 x 14000 progressive JPEG, a 00 before", everyRoad, Outcome::Refused, nullptr, true},
+    {"passes704.jpg", QSize(1601, 1199), Made, "1601 x 1199 grey JPEG of 704 passes", everyRoad, Outcome::Read, nullptr, true},
+    // Readers' own copies: a GIF frame kept to be restored, an XPM's colour table.
+    {"restoring.gif", QSize(14000, 14000), Made, "14000 x 14000 GIF restoring (70 KB)", everyRoad, Outcome::Refused, nullptr, true},
+    {"restoring-small.gif", QSize(10000, 8000), Made, "10000 x 8000 GIF restoring (40 KB)", everyRoad, Outcome::Read, nullptr, true},
+    {"colours.xpm", QSize(2, 2), Made, "2 x 2 XPM of 14 million colours", everyRoad, Outcome::Refused, nullptr, true},
 };
+
+// A 2 x 2 XPM whose colour table lists count colours.
+QByteArray xpmOfColours(int count)
+{
+    QByteArray text = "/* XPM */\nstatic char *colours[] = {\n\"2 2 " + QByteArray::number(count) + " 4\",\n";
+    text.reserve(qsizetype(count) * 18 + 100);
+    constexpr char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+-";
+    for (int colour = 0; colour < count; ++colour) {
+        text += '"';
+        for (int place = 0; place < 4; ++place)
+            text += digits[colour >> (6 * place) & 63];
+        text += " c #102030\",\n";
+    }
+    return text + "\"AAAAAAAA\",\n\"AAAAAAAA\"};\n";
+}
 
 // The bytes of the small files above that claim large pictures.
 QByteArray madeBytes(const Picture &picture)
@@ -224,6 +252,24 @@ QByteArray madeBytes(const Picture &picture)
         return plainBmpHeader(width);  // its rows are the zeros of the file made longer
     if (name == "scans.jpg")
         return jpegOf(0xc2, width, 1, scanOf(1, 0, 0) + scanOf(1, 1, 63).repeated(60000));
+    const QByteArray averages = scanOfEach("\x01\x02\x03", 0, 0);
+    const QByteArray eachColour = scanOf(1, 1, 63) + scanOf(2, 1, 63) + scanOf(3, 1, 63);
+    if (name == "scans3.jpg")
+        return jpegOf(0xc2, width, 3, averages + eachColour.repeated(20001));
+    if (name == "scans-stray.jpg") {
+        QByteArray jpeg = jpegOf(0xc2, width, 1, scanOf(1, 0, 0) + scanOf(1, 1, 63).repeated(60000));
+        return jpeg.insert(jpeg.indexOf("\xff\xda"), '\0');
+    }
+    if (name == "stray14000.jpg") {
+        QByteArray jpeg = jpegOf(0xc2, width, 3, averages + eachColour);
+        return jpeg.insert(jpeg.indexOf("\xff\xc2"), '\0');
+    }
+    if (name == "passes704.jpg")
+        return jpegSampled(0xc2, width, height, "\x11", scanOf(1, 0, 0) + scanOf(1, 1, 63).repeated(703));
+    if (name.endsWith(".gif"))
+        return gifOfZeros(quint16(width), quint16(height), 3);
+    if (name == "colours.xpm")
+        return xpmOfColours(14'000'000);
     if (name == "damaged.tga")
         return QByteArray::fromHex("ffd803b4f3301827df6ad3dc3754100042c3");
     if (name == "cursor")
@@ -275,6 +321,23 @@ int readOne(const QString &path, const QString &road, Outcome outcome, int runs)
     return ok ? 0 : 1;
 }
 
+// One read of one picture whole by Qt's own reader, without its allocation limit: its time and
+// the process's peak memory.
+int readByQt(const QString &path)
+{
+    const double before = BenchSupport::peakMiB();
+    QImageReader::setAllocationLimit(0);
+    QSize got;
+    const double ms = BenchSupport::medianMs(1, [&] {
+        QImageReader reader(path);
+        reader.setAutoTransform(true);
+        got = reader.read().size();
+    });
+    std::printf("%8.1f ms  peak %7.1f MiB (%.1f before)  %s\n", ms, BenchSupport::peakMiB(), before,
+                got.isValid() ? qPrintable(QStringLiteral("%1 x %2").arg(got.width()).arg(got.height())) : "no picture");
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -284,6 +347,8 @@ int main(int argc, char **argv)
     int runs = 5;
     if (const qsizetype at = args.indexOf("--runs"); at >= 0 && at + 1 < args.size())
         runs = std::max(1, args[at + 1].toInt());
+    if (const qsizetype at = args.indexOf("--qt"); at >= 0 && at + 1 < args.size())
+        return readByQt(args[at + 1]);
     if (const qsizetype at = args.indexOf("--read"); at >= 0 && at + 2 < args.size())
         return readOne(args[at + 1], args[at + 2],
                        args.contains("--refused") ? Outcome::Refused
@@ -323,6 +388,14 @@ int main(int argc, char **argv)
             reader.start(QCoreApplication::applicationFilePath(), arguments);
             reader.waitForFinished(-1);
             failures += reader.exitCode() != 0;
+        }
+        if (picture.besideQt) {
+            std::printf("%-38s %-8s", picture.about, "Qt");
+            std::fflush(stdout);
+            QProcess reader;
+            reader.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+            reader.start(QCoreApplication::applicationFilePath(), {"--qt", dir.filePath(picture.name)});
+            reader.waitForFinished(-1);
         }
         QFile::remove(dir.filePath(picture.name));
     }

@@ -6,8 +6,9 @@
 # ICNS), files whose readers would take memory at sizes inside them (ICNS, MNG), pictures at the
 # bound that the scaling roads would copy wider (16-bit PNGs, an RLE4 BMP), readers' own copies
 # (lossless WebP, TIFF in one deflated strip), a 588 MB BMP, a JPEG of 60000 empty scans and a
-# damaged JPEG header, and the refusal of pictures whose headers declare too much against its
-# goal of under a second.
+# damaged JPEG header, JPEGs of many scans and stray bytes between markers, a GIF frame kept to be
+# restored and an XPM of 14 million colours (these also read by Qt's own reader), and the refusal
+# of pictures whose headers declare too much against its goal of under a second.
 # Usage: bench/pictures.sh [build-dir] [runs]
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)

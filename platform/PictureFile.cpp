@@ -511,72 +511,51 @@ qint64 tiffReaderBytes(const FileBytes &bytes, QImage::Format format)
     return packed + std::min(decoded, maxPixels * 16);
 }
 
-// What the coefficients of a JPEG stored in several scans (progressive, or one component a scan)
-// take when its decoder holds them all, two bytes each in blocks of 64 padded to whole units of
-// each component's sampling; 0 for a JPEG decoded a row of blocks at a time, or one whose
-// headers cannot be followed.
-qint64 jpegCoefficientBytes(const FileBytes &bytes)
+// Where the next marker after from stands (the byte naming it), found as the JPEG decoder finds
+// it: bytes that are no marker skipped, fill bytes and stuffed zeros with them; -1 at the file's
+// end, which the decoder takes for the end of the picture.
+qint64 nextJpegMarker(const FileBytes &bytes, qint64 from, quint8 &marker)
 {
-    struct Component
-    {
-        qint64 across = 1, down = 1;
-    };
-    std::vector<Component> components;
-    qint64 width = 0, height = 0;
-    bool progressive = false;
-    qsizetype at = 2;
-    while (at + 4 <= bytes.size() && quint8(bytes[at]) == 0xff) {
-        const quint8 marker = quint8(bytes[at + 1]);
-        if (marker == 0xff) {  // fill
+    for (qint64 at = from;;) {
+        at = bytes.indexOf('\xff', at);
+        if (at < 0)
+            return -1;
+        do
             ++at;
-            continue;
-        }
-        const qsizetype length = qsizetype(bigEndian(bytes, at + 2, 2));
-        const qsizetype segment = at + 4;
-        if (length < 2)
-            return 0;
-        const bool frame = marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
-        if (frame && segment + 6 <= bytes.size()) {
-            progressive = (marker & 3) == 2;
-            height = bigEndian(bytes, segment + 1, 2);
-            width = bigEndian(bytes, segment + 3, 2);
-            const int count = quint8(bytes[segment + 5]);
-            components.clear();
-            for (int i = 0; i < count && segment + 6 + 3 * i + 3 <= bytes.size(); ++i) {
-                const quint8 sampling = quint8(bytes[segment + 6 + 3 * i + 1]);
-                components.push_back({std::max(1, sampling >> 4), std::max(1, sampling & 15)});
-            }
-        } else if (marker == 0xda) {
-            if (components.empty() || width == 0 || height == 0 || segment >= bytes.size())
-                return 0;
-            if (!progressive && qsizetype(quint8(bytes[segment])) >= qsizetype(components.size()))
-                return 0;  // all components in one scan
-            qint64 mostAcross = 1, mostDown = 1;
-            for (const Component &component : components) {
-                mostAcross = std::max(mostAcross, component.across);
-                mostDown = std::max(mostDown, component.down);
-            }
-            const auto blocks = [](qint64 side, qint64 sampling, qint64 most) {
-                const qint64 inBlocks = (side * sampling + most * 8 - 1) / (most * 8);
-                return (inBlocks + sampling - 1) / sampling * sampling;
-            };
-            qint64 total = 0;
-            for (const Component &component : components)
-                total += blocks(width, component.across, mostAcross) * blocks(height, component.down, mostDown) * 128;
-            return total;
-        }
-        at = segment + length - 2;
+        while (at < bytes.size() && quint8(bytes[at]) == 0xff);
+        if (at >= bytes.size())
+            return -1;
+        marker = quint8(bytes[at]);
+        if (marker != 0)
+            return at;
     }
-    return 0;
 }
 
-// How often decoding a JPEG goes over its blocks: once for every scan that holds a block's
-// component, summed over its scans and set against the blocks themselves. A photo stored
-// progressively has some ten scans, each over one or all of its components: a few passes. Each
-// scan costs its decoder a pass over its blocks however few bytes it takes, so a file of tens of
-// thousands of empty scans asks minutes of work. Read from scan header to scan header through
-// the whole file, and given up on once past most; 0 where its headers cannot be followed.
-qint64 jpegPasses(const FileBytes &bytes, qint64 most)
+// What decoding a JPEG costs, found by walking its markers as its decoder does, without
+// decoding anything.
+struct JpegWork
+{
+    bool followed = false;  // a frame, then scans of its own components
+    bool inScans = false;   // decoded from all its coefficients held at once
+    qint64 blocks = 0;      // the frame's blocks, padded to whole units of each component's sampling
+    qint64 work = 0;        // blocks decoded over all its scans, counted until it is too much
+
+    // Far more work than any encoder's output asks for its size, which would hold the program
+    // for minutes: a picture may be gone over a hundred times (the most scans encoders write),
+    // and a small one as often as decoding it stays quick.
+    bool tooMuch() const
+    {
+        constexpr qint64 mostPasses = 100;
+        constexpr qint64 quick = qint64(1) << 25;  // blocks: some tenths of a second
+        return work > std::max(mostPasses * blocks, quick);
+    }
+};
+
+// Each scan costs its decoder a pass over the blocks it covers however few bytes it holds: one
+// component's blocks, or every unit's blocks of the components it interleaves. Counted from scan
+// header to scan header through the whole file, up to the end of the picture; a marker that
+// would stop the decoder with an error is walked past, so the work is never counted short.
+JpegWork jpegWork(const FileBytes &bytes)
 {
     struct Component
     {
@@ -584,25 +563,31 @@ qint64 jpegPasses(const FileBytes &bytes, qint64 most)
         qint64 across = 1, down = 1, blocks = 0;
     };
     std::vector<Component> components;
-    qint64 total = 0, work = 0;
-    qint64 at = 2;
-    while (at + 4 <= bytes.size() && quint8(bytes[at]) == 0xff) {
-        const quint8 marker = quint8(bytes[at + 1]);
-        if (marker == 0xff) {  // fill
-            ++at;
-            continue;
-        }
-        if (marker == 0xd9)  // the end of the picture
+    qint64 unitsAcross = 0, unitsDown = 0;
+    JpegWork found;
+    bool scanned = false;
+    if (!bytes.startsWith("\xff\xd8"))
+        return found;
+    quint8 marker = 0;
+    for (qint64 at = 2;;) {
+        const qint64 code = nextJpegMarker(bytes, at, marker);
+        if (code < 0 || marker == 0xd9)
             break;
-        const qint64 length = bigEndian(bytes, at + 2, 2);
-        const qint64 segment = at + 4;
+        at = code + 1;
+        // Restarts, the start of the picture again and the reserved markers have no length.
+        if (marker < 0xc0 || (marker >= 0xd0 && marker <= 0xd8))
+            continue;
+        const qint64 length = bigEndian(bytes, at, 2);
+        const qint64 segment = at + 2;
         if (length < 2)
-            return 0;
+            return {};
         const bool frame = marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
-        if (frame && components.empty()) {
+        if (frame && unitsAcross == 0) {
             const qint64 height = bigEndian(bytes, segment + 1, 2);
             const qint64 width = bigEndian(bytes, segment + 3, 2);
             const int count = quint8(bytes[segment + 5]);
+            if (width == 0 || height == 0 || count == 0)
+                return {};
             qint64 mostAcross = 1, mostDown = 1;
             for (int i = 0; i < count; ++i) {
                 const quint8 sampling = quint8(bytes[segment + 6 + 3 * i + 1]);
@@ -611,40 +596,51 @@ qint64 jpegPasses(const FileBytes &bytes, qint64 most)
                 mostAcross = std::max(mostAcross, components.back().across);
                 mostDown = std::max(mostDown, components.back().down);
             }
-            const auto blocks = [](qint64 side, qint64 sampling, qint64 most) {
-                return (side * sampling + most * 8 - 1) / (most * 8);
-            };
+            unitsAcross = (width + mostAcross * 8 - 1) / (mostAcross * 8);
+            unitsDown = (height + mostDown * 8 - 1) / (mostDown * 8);
             for (Component &component : components) {
-                component.blocks = std::max<qint64>(1, blocks(width, component.across, mostAcross))
-                                   * std::max<qint64>(1, blocks(height, component.down, mostDown));
-                total += component.blocks;
+                component.blocks = (width * component.across + mostAcross * 8 - 1) / (mostAcross * 8)
+                                   * ((height * component.down + mostDown * 8 - 1) / (mostDown * 8));
+                found.blocks += unitsAcross * component.across * unitsDown * component.down;
             }
+            found.inScans = marker == 0xc2 || marker == 0xc6 || marker == 0xca || marker == 0xce;
         } else if (marker == 0xda) {
-            if (total == 0)
-                return 0;
+            if (unitsAcross == 0)
+                return {};
             const int count = quint8(bytes[segment]);
+            if (!scanned)
+                found.inScans = found.inScans || count < int(components.size());
+            scanned = true;
+            // One component alone is decoded block by block; several (or none) a unit at a time.
+            qint64 inUnit = 0, alone = 0;
             for (int i = 0; i < count; ++i) {
                 const int id = quint8(bytes[segment + 1 + 2 * i]);
-                for (const Component &component : components)
-                    if (component.id == id)
-                        work += component.blocks;
+                const auto named = std::find_if(components.begin(), components.end(),
+                                                [id](const Component &component) { return component.id == id; });
+                if (named == components.end())
+                    return {};
+                inUnit += named->across * named->down;
+                alone = named->blocks;
             }
-            if (work > most * total)
+            found.work += count == 1 ? alone : unitsAcross * unitsDown * std::max<qint64>(1, inUnit);
+            if (found.tooMuch())
                 break;
-            // Its coded data runs to the next marker other than a stuffed zero or a restart.
-            for (at = segment + length - 2;; at += 2) {
-                at = bytes.indexOf('\xff', at);
-                if (at < 0 || at + 1 >= bytes.size())
-                    return work / total;
-                const quint8 next = quint8(bytes[at + 1]);
-                if (next != 0 && (next < 0xd0 || next > 0xd7))
+            // Its coded data runs to the first marker that would end it; the decoder takes a
+            // restart, and with restarts a reserved marker, for part of it.
+            for (at = segment + length - 2;;) {
+                const qint64 next = nextJpegMarker(bytes, at, marker);
+                if (next < 0 || (marker >= 0xc0 && (marker < 0xd0 || marker > 0xd7))) {
+                    at = next < 0 ? bytes.size() : next - 1;
                     break;
+                }
+                at = next + 1;
             }
             continue;
         }
         at = segment + length - 2;
     }
-    return total == 0 ? 0 : work / total;
+    found.followed = scanned;
+    return found;
 }
 
 // What Qt's WebP reader holds beside the picture: the whole file, which it reads before it
@@ -667,6 +663,44 @@ qint64 webpReaderBytes(const FileBytes &bytes, QSize declared)
         at += 8 + length + (length & 1);
     }
     return bytes.size() + (lossless ? copy : 0) + (moving ? copy : 0);
+}
+
+// What Qt's GIF reader holds beside the picture: where its first frame is to be disposed of by
+// restoring what lay under it, a copy of that, four bytes a pixel of the frame inside the picture.
+qint64 gifReaderBytes(const FileBytes &bytes, QSize declared)
+{
+    constexpr qint64 screen = 6 + 7;
+    if (bytes.size() < screen)
+        return 0;
+    const quint8 packed = quint8(bytes[10]);
+    qint64 at = screen + (packed & 0x80 ? 3 * (2 << (packed & 7)) : 0);
+    int disposal = 0;
+    // Extensions, each in blocks, up to the first frame.
+    while (at < bytes.size() && quint8(bytes[at]) == 0x21) {
+        if (quint8(bytes[at + 1]) == 0xf9)
+            disposal = quint8(bytes[at + 3]) >> 2 & 7;
+        for (at += 2; at < bytes.size() && bytes[at] != 0;)
+            at += 1 + quint8(bytes[at]);
+        ++at;
+    }
+    if (at >= bytes.size() || quint8(bytes[at]) != 0x2c || disposal != 3)
+        return 0;
+    const qint64 left = littleEndian(bytes, at + 1, 2), top = littleEndian(bytes, at + 3, 2);
+    const qint64 width = littleEndian(bytes, at + 5, 2), height = littleEndian(bytes, at + 7, 2);
+    const auto inside = [](qint64 from, qint64 length, qint64 side) {
+        return std::clamp<qint64>(std::min(from + length, side) - from, 1, std::max<qint64>(side, 1));
+    };
+    return inside(left, width, declared.width()) * inside(top, height, declared.height()) * 4;
+}
+
+// What Qt's XPM reader holds beside the picture: its colour table, a map of some 60 bytes a colour,
+// as many as the header says and the file can hold (each a string of its characters in quotes).
+qint64 xpmReaderBytes(const FileBytes &bytes)
+{
+    const auto [width, height, colours, perPixel] = xpmValues(bytes);
+    if (colours <= 0 || perPixel <= 0)
+        return 0;
+    return std::min(colours, bytes.size() / (perPixel + 2)) * 64;
 }
 
 // The least an ICNS file must hold for the entries its table of contents lists, each of the length
@@ -894,6 +928,23 @@ bool scalesWhileDecoding(const FileBytes &bytes, const QByteArray &format, QImag
            && bytes[interlace] == 0 && wanted.width() <= stored.width() && wanted.height() <= stored.height();
 }
 
+// Why the reader gave no picture, in the program's words rather than Qt's.
+QString noPictureReason(QImageReader::ImageReaderError error)
+{
+    switch (error) {
+    case QImageReader::UnsupportedFormatError:
+        return QStringLiteral("読める形式の絵ではありません。");
+    case QImageReader::InvalidDataError:
+        return QStringLiteral("絵のデータが壊れているか、途中で切れています。");
+    case QImageReader::DeviceError:
+    case QImageReader::FileNotFoundError:
+        return QStringLiteral("ファイルを読み終えられませんでした。");
+    case QImageReader::UnknownError:
+        break;
+    }
+    return QStringLiteral("絵のデータを読み解けませんでした。");
+}
+
 ReadResult readAs(const QString &path, Fit fit, QSize size)
 {
     ReadResult result;
@@ -945,15 +996,22 @@ ReadResult readAs(const QString &path, Fit fit, QSize size)
     // of a few hundred bytes takes a gigabyte.
     if (readAsFormat == "mng")
         return noPicture(QStringLiteral("MNG の絵は、中の絵の大きさを前もって確かめられないので読みません。"));
-    // Far more passes than any encoder makes: decoding it would hold the program for minutes.
-    constexpr qint64 mostJpegPasses = 100;
-    if (jpeg && jpegPasses(bytes, mostJpegPasses) > mostJpegPasses)
-        return noPicture(QStringLiteral("この JPEG は走査の数が多すぎて、読むのに時間がかかりすぎるので読みません。"));
+    // Its work counted before any of it is done; a JPEG whose markers lead nowhere its decoder
+    // would follow is not guessed at.
+    const JpegWork jpegCost = jpeg ? jpegWork(bytes) : JpegWork();
+    if (jpeg) {
+        if (!jpegCost.followed)
+            return noPicture(QStringLiteral("この JPEG は見出しをたどれないので読みません。"));
+        if (jpegCost.tooMuch())
+            return noPicture(QStringLiteral("この JPEG は走査の数が多すぎて、読むのに時間がかかりすぎるので読みません。"));
+    }
 
     // What the reader holds beside the picture, counted with it.
     if (declared.isValid()) {
         const qint64 beside = readAsFormat == "tiff" || readAsFormat == "tif" ? tiffReaderBytes(bytes, format)
                               : readAsFormat == "webp"                        ? webpReaderBytes(bytes, declared)
+                              : readAsFormat == "gif"                         ? gifReaderBytes(bytes, declared)
+                              : readAsFormat == "xpm"                         ? xpmReaderBytes(bytes)
                                                                               : 0;
         if (pixelsOf(declared) * bytesPerPixel(format) + beside > maxBytes)
             return tooLarge(declared);
@@ -990,9 +1048,9 @@ ReadResult readAs(const QString &path, Fit fit, QSize size)
     // A JPEG in several scans is decoded from all its coefficients held at once, whatever size it
     // is read at, beside the picture it becomes.
     if (jpeg && declared.isValid()) {
-        const qint64 coefficients = jpegCoefficientBytes(bytes);
+        const qint64 coefficients = jpegCost.inScans ? jpegCost.blocks * 64 * 2 : 0;
         const qint64 picture = pixelsOf(wanted.isValid() ? wanted : declared) * bytesPerPixel(format);
-        if (coefficients > 0 && coefficients + picture > maxBytes)
+        if (coefficients + picture > maxBytes)
             return tooLarge(declared);
     }
 
@@ -1026,7 +1084,7 @@ ReadResult readAs(const QString &path, Fit fit, QSize size)
         const QSize guessed = byHand.isValid() ? QSize() : tgaSize(bytes, true);
         if (guessed.isValid() && pastBounds(guessed, format))
             return tooLarge(guessed);
-        return noPicture(reader.errorString());
+        return noPicture(noPictureReason(reader.error()));
     }
     if (!reader.autoTransform()) {
         // Read as stored: brought down as stored, then turned.

@@ -246,6 +246,12 @@ private slots:
     void damagedHeaderIsNoPicture_data();
     void damagedHeaderIsNoPicture();
     void jpegOfEndlessScansIsRefusedUnread();
+    void jpegWorkIsBoundWhateverItsScans_data();
+    void jpegWorkIsBoundWhateverItsScans();
+    void xpmColourTableCounts_data();
+    void xpmColourTableCounts();
+    void noPictureIsSaidInTheProgramsWords_data();
+    void noPictureIsSaidInTheProgramsWords();
     void writeFailsWhereNoFileCanBe_data();
     void writeFailsWhereNoFileCanBe();
     void writesOverAnExistingPicture();
@@ -767,6 +773,12 @@ void TestPictureFile::everyRoadKeepsTheBoundAtThePeak_data()
                                                       << ok;
     QTest::newRow("16-bit colour tiff 10000 in one deflated strip") << "deep.tif" << tiffOfZeros(10000, 10000, 16, 4)
                                                                     << qint64(0) << tooLarge;
+    // A GIF whose frame is to be disposed of by restoring what was under it: its reader keeps
+    // that beside the picture, as large as the frame.
+    QTest::newRow("gif 14000 restoring the picture before") << "restoring.gif" << gifOfZeros(14000, 14000, 3)
+                                                           << qint64(0) << tooLarge;
+    QTest::newRow("gif 6000 x 4000 restoring the picture before") << "restoring.gif" << gifOfZeros(6000, 4000, 3)
+                                                                  << qint64(0) << ok;
     // The file's own bytes: 588 MB of rows, which are not read into memory beside the picture.
     QTest::newRow("bmp 14000 as it is") << "plain.bmp" << plainBmpHeader(14000) << qint64(54 + 42000LL * 14000) << ok;
 }
@@ -847,6 +859,134 @@ void TestPictureFile::jpegOfEndlessScansIsRefusedUnread()
         const PictureFile::ReadResult result = readBy(road, path("progressive.jpg"));
         QCOMPARE(result.status, Status::Ok);
         QVERIFY(near(result.picture.pixel(10, 10), qRgb(255, 0, 0)));
+    }
+}
+
+void TestPictureFile::jpegWorkIsBoundWhateverItsScans_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("status");
+    const int ok = int(Status::Ok);
+    const int refused = int(Status::NotPicture);
+    const QByteArray averages = scanOfEach("\x01\x02\x03", 0, 0);
+    const QByteArray eachColour = scanOf(1, 1, 63) + scanOf(2, 1, 63) + scanOf(3, 1, 63);
+    // 600 KB whose 60003 scans of one component each go over the picture 20001 times.
+    QTest::newRow("60003 scans of one colour each") << jpegOf(0xc2, 2000, 3, averages + eachColour.repeated(20001))
+                                                    << refused;
+    QByteArray refining = scanOf(1, 1, 63);
+    refining[refining.size() - 1] = '\x10';
+    QTest::newRow("60000 refining scans") << jpegOf(0xc2, 2000, 1, scanOf(1, 0, 0) + refining.repeated(60000))
+                                          << refused;
+    QTest::newRow("60000 scans of all colours at once") << jpegOf(0xc2, 2000, 3, averages.repeated(60000))
+                                                        << refused;
+    QTest::newRow("60000 baseline scans") << jpegOf(0xc0, 2000, 1, scanOf(1, 0, 63).repeated(60000)) << refused;
+
+    // Bytes its decoder skips where a marker should be, before the first scan.
+    const QByteArray endless = jpegOf(0xc2, 2000, 1, scanOf(1, 0, 0) + scanOf(1, 1, 63).repeated(60000));
+    const qsizetype firstScan = endless.indexOf("\xff\xda");
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+    } strays[] = {{"a zero", QByteArray(1, '\0')},
+                  {"a stuffed zero", QByteArray("\xff\x00", 2)},
+                  {"a restart", QByteArray("\xff\xd0", 2)},
+                  {"words and fill", QByteArray("words\xff\xff\xff", 8)}};
+    for (const auto &stray : strays)
+        QTest::addRow("60000 scans, %s before the first", stray.name)
+            << QByteArray(endless).insert(firstScan, stray.bytes) << refused;
+    // A zero before the frame of a picture whose coefficients take past the bound.
+    QByteArray large = jpegOf(0xc2, 14000, 3, averages + eachColour);
+    large.insert(large.indexOf("\xff\xc2"), '\0');
+    QTest::newRow("progressive 14000, a zero before its frame") << large << int(Status::TooLarge);
+    QTest::newRow("a scan before the frame")
+        << QByteArray(endless).insert(2, scanOf(1, 0, 0)) << refused;
+
+    // A hundred passes over a picture sampled 4:2:0 are within; a scan more is past.
+    const QByteArray hundred = averages + eachColour.repeated(99);
+    QTest::newRow("100 passes") << jpegSampled(0xc2, 4800, 4800, "\x22\x11\x11", hundred) << ok;
+    QTest::newRow("100 passes and a colour's scan")
+        << jpegSampled(0xc2, 4800, 4800, "\x22\x11\x11", hundred + scanOf(2, 1, 63)) << refused;
+    // Many passes over a small picture are little work.
+    QTest::newRow("704 passes, grey 1601 x 1199")
+        << jpegSampled(0xc2, 1601, 1199, "\x11", scanOf(1, 0, 0) + scanOf(1, 1, 63).repeated(703)) << ok;
+}
+
+void TestPictureFile::jpegWorkIsBoundWhateverItsScans()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, status);
+    QVERIFY(writeFile(path("scans.jpg"), bytes));
+    for (const Road road : {Road::Whole, Road::Drawing, Road::Card}) {
+        const PictureFile::ReadResult result = readBy(road, path("scans.jpg"));
+        QVERIFY2(int(result.status) == status,
+                 qPrintable(QStringLiteral("%1: %2 %3").arg(nameOf(road)).arg(int(result.status)).arg(result.errorText)));
+    }
+}
+
+void TestPictureFile::xpmColourTableCounts_data()
+{
+    QTest::addColumn<int>("colours");
+    QTest::addColumn<int>("status");
+    // Its reader keeps each colour in a map of its own, some 60 bytes a colour, before the picture.
+    QTest::newRow("2 x 2 of 14 million colours") << 14'000'000 << int(Status::TooLarge);
+    QTest::newRow("2 x 2 of 100000 colours") << 100'000 << int(Status::Ok);
+}
+
+void TestPictureFile::xpmColourTableCounts()
+{
+    QFETCH(int, colours);
+    QFETCH(int, status);
+    QFile file(path("colours.xpm"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QByteArray text = "/* XPM */\nstatic char *colours[] = {\n\"2 2 " + QByteArray::number(colours) + " 4\",\n";
+    constexpr char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+-";
+    for (int colour = 0; colour < colours; ++colour) {
+        text += '"';
+        for (int place = 0; place < 4; ++place)
+            text += digits[colour >> (6 * place) & 63];
+        text += " c #102030\",\n";
+        if (text.size() > (1 << 20)) {
+            QCOMPARE(file.write(text), text.size());
+            text.clear();
+        }
+    }
+    text += "\"AAAAAAAA\",\n\"AAAAAAAA\"};\n";
+    QCOMPARE(file.write(text), text.size());
+    file.close();
+    for (const Road road : {Road::Whole, Road::Drawing, Road::Card}) {
+        const Peak peak = peakOf([&] { return int(readBy(road, file.fileName()).status); });
+        QVERIFY2(peak.measured(), qPrintable(QStringLiteral("%1: %2").arg(nameOf(road)).arg(peak.trouble)));
+        QCOMPARE(peak.status, status);
+        QVERIFY2(peak.resident <= PictureFile::maxBytes,
+                 qPrintable(QStringLiteral("%1: %2").arg(nameOf(road)).arg(peak.about(peak.resident))));
+    }
+}
+
+void TestPictureFile::noPictureIsSaidInTheProgramsWords_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("words named jpg") << "notes.jpg" << QByteArray("these are words, not a picture\n");
+    QTest::newRow("words without a suffix") << "notes" << QByteArray("these are words, not a picture\n");
+    QTest::newRow("empty") << "nothing.png" << QByteArray();
+    QTest::newRow("png cut in its rows") << "cut.png" << written(twoHalves(64, 64), "png").chopped(40);
+    QTest::newRow("gif without a frame") << "empty.gif" << gifOfZeros(64, 64, 1).left(6 + 7 + 12) + ';';
+}
+
+void TestPictureFile::noPictureIsSaidInTheProgramsWords()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QVERIFY(writeFile(dir.filePath(name), bytes));
+    QImageReader qts(dir.filePath(name));
+    QVERIFY(qts.read().isNull());
+    for (const Road road : {Road::Whole, Road::Drawing, Road::Card}) {
+        const PictureFile::ReadResult result = readBy(road, dir.filePath(name));
+        QCOMPARE(result.status, Status::NotPicture);
+        // Not Qt's English reason: words of the program's own.
+        QVERIFY2(!result.errorText.contains(qts.errorString()) && result.errorText.contains(QChar(u'。')),
+                 qPrintable(result.errorText));
     }
 }
 

@@ -189,3 +189,77 @@ QByteArray scanOf(int component, int first, int last)
     return QByteArray("\xff\xda\x00\x08\x01", 5) + char(component) + QByteArray(1, '\0') + char(first) + char(last)
            + QByteArray(1, '\0');
 }
+
+// A JPEG as jpegOf makes one, of width x height pixels in as many components as samplings holds,
+// each sampled as its byte says (across in the high four bits, down in the low).
+QByteArray jpegSampled(quint8 frame, quint32 width, quint32 height, const QByteArray &samplings, const QByteArray &scans)
+{
+    QByteArray jpeg = jpegOf(frame, 1, int(samplings.size()), scans);
+    const qsizetype header = jpeg.indexOf(QByteArray("\xff", 1) + char(frame)) + 5;
+    jpeg[header] = char(height >> 8);
+    jpeg[header + 1] = char(height);
+    jpeg[header + 2] = char(width >> 8);
+    jpeg[header + 3] = char(width);
+    for (int component = 0; component < samplings.size(); ++component)
+        jpeg[header + 5 + 3 * component + 1] = samplings[component];
+    return jpeg;
+}
+
+// The header of a scan of the components listed, over the coefficients from first to last.
+QByteArray scanOfEach(const QByteArray &components, int first, int last)
+{
+    QByteArray scan("\xff\xda", 2);
+    appendBigEndian(scan, quint32(6 + 2 * components.size()), 2);
+    scan += char(components.size());
+    for (const char component : components)
+        scan += QByteArray(1, component) + QByteArray(1, '\0');
+    return scan + char(first) + char(last) + QByteArray(1, '\0');
+}
+
+// A GIF of width x height pixels of the first of its four colours, one frame over all of it that
+// is to be disposed of as the disposal given (3: the picture before it restored). Its codes grow
+// to the longest run the code table holds and then repeat it: some 70 KB for 200 million pixels.
+QByteArray gifOfZeros(quint16 width, quint16 height, int disposal)
+{
+    QByteArray gif("GIF89a");
+    appendLittleEndian(gif, width, 2);
+    appendLittleEndian(gif, height, 2);
+    gif += QByteArray("\x81\x00\x00", 3) + QByteArray(12, '\0');  // four colours, all black
+    gif += QByteArray("\x21\xf9\x04", 3) + char(disposal << 2) + QByteArray(4, '\0');
+    gif += QByteArray("\x2c\0\0\0\0", 5);
+    appendLittleEndian(gif, width, 2);
+    appendLittleEndian(gif, height, 2);
+    gif += QByteArray("\x00\x02", 2);  // no colours of its own; codes of two bits at least
+
+    // The codes as the decoder takes them: each new one is the run before it and one more.
+    QByteArray codes;
+    quint32 bits = 0;
+    int held = 0, size = 3, next = 6;
+    const auto put = [&](quint32 code) {
+        bits |= code << held;
+        for (held += size; held >= 8; held -= 8, bits >>= 8)
+            codes.append(char(bits));
+    };
+    put(4);  // clear
+    put(0);
+    qint64 left = qint64(width) * height - 1, run = 1;
+    while (left > 0) {
+        if (next < 4096) {
+            put(quint32(next));
+            run += 1;
+            if (++next >= 1 << size && size < 12)
+                ++size;
+        } else {
+            put(4095);
+        }
+        left -= run;
+    }
+    put(5);  // the end
+    if (held > 0)
+        codes.append(char(bits));
+    for (qsizetype at = 0; at < codes.size(); at += 255) {
+        const QByteArray block = codes.mid(at, 255);
+        gif += char(block.size()) + block;
+    }
+    return gif + QByteArray("\x00\x3b", 2);
+}

@@ -29,3 +29,14 @@ QByteArray jpegOf(quint8 frame, quint32 side, int components, const QByteArray &
 
 // The header of a scan of one component, over the coefficients from first to last.
 QByteArray scanOf(int component, int first, int last);
+
+// A JPEG as jpegOf makes one, of width x height pixels in as many components as samplings holds,
+// each sampled as its byte says (across in the high four bits, down in the low).
+QByteArray jpegSampled(quint8 frame, quint32 width, quint32 height, const QByteArray &samplings, const QByteArray &scans);
+
+// The header of a scan of the components listed, over the coefficients from first to last.
+QByteArray scanOfEach(const QByteArray &components, int first, int last);
+
+// A GIF of width x height pixels of one colour, one frame over all of it disposed of as disposal
+// says (3: the picture before it restored), its codes as long as its decoder takes them.
+QByteArray gifOfZeros(quint16 width, quint16 height, int disposal);
