@@ -649,9 +649,10 @@ void TestDocuments::codesKeptThroughAnyEdits_data()
     const QByteArray threeBecause = BYTES("\x81\xe6\xfa\x5b\xfa\x5b");
     QTest::newRow("the usual ones deleted, saved and undone")
         << threeBecause << QStringList{"$", "<", "<", "save", "undo"} << threeBecause;
+    // Kana typed at the end: "∵∵y" in the IBM codes alone would read as Latin-1.
     QTest::newRow("undone, saved and redone")
-        << threeBecause << QStringList{"^", "del", "undo", "save", "redo", "$", "y"}
-        << threeBecause.sliced(2) + "y";
+        << threeBecause << QStringList{"^", "del", "undo", "save", "redo", "$", "paste:あ"}
+        << threeBecause.sliced(2) + "\x82\xa0";
     // BackSpace over characters typed at different times takes them one undo step each, as the
     // text area's undo gives them back: one undo brings back the file's ∵ with its own code.
     QTest::newRow("BackSpace over a typed and a read character, undone once")

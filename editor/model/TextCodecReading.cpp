@@ -81,6 +81,12 @@ struct Utf8Scan
 {
     qsizetype characters = 0;  // beyond ASCII, read
     qsizetype unread = 0;
+    // Of the characters, those Latin-1 text does not form: it meets a UTF-8 sequence only by
+    // chance, where a letter stands before symbols ("é »", "»ß«"). Sure are those with a byte it
+    // has no use for (C1, 0x80-0x9F), those that begin with "Â", "Ã", "Ä" or "Å" (which it would
+    // show as "Ã©" or "Å¡"), and U+FFFD ("ï¿½").
+    qsizetype sure = 0;
+    qsizetype c1 = 0;  // of those, the ones with a C1 byte
 };
 
 Utf8Scan scanUtf8(QByteArrayView bytes)
@@ -92,6 +98,12 @@ Utf8Scan scanUtf8(QByteArrayView bytes)
     while ((i = skipAscii(p, i, n)) < n) {
         if (const int length = utf8Length(p, i, n)) {
             ++s.characters;
+            bool c1 = false;
+            for (int k = 1; k < length; ++k)
+                c1 = c1 || p[i + k] < 0xA0;
+            s.c1 += c1;
+            s.sure += c1 || p[i] <= 0xC5
+                      || (length == 3 && p[i] == 0xEF && p[i + 1] == 0xBF && p[i + 2] == 0xBD);
             i += length;
         } else {
             ++s.unread;
@@ -131,6 +143,66 @@ int eucLength(const uchar *p, qsizetype i, qsizetype n, const JisTables &t)
     return i + 1 < n && isEucByte(c) && t.eucDecode[c << 8 | p[i + 1]] ? 2 : 0;
 }
 
+bool isAsciiLetter(uchar c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
+
+// Runs of characters beyond ASCII, as words. Japanese where they hold a character Latin-1 text
+// never forms (in Shift_JIS kana, Japanese punctuation and most kanji hold a C1 byte; in EUC-JP
+// half-width kana do, and kana need "¤" or "¥" before a letter). Else Latin where they stand
+// inside a Latin word, an ASCII letter right before and after them, as "ç" of "François" or "ß"
+// of "Straße" read as a kanji or a half-width kana do (in EUC-JP "ÇÃ" of "OPÇÃO" is a usual
+// kanji). Else Japanese where they hold a usual character, or two different half-width kana or
+// more ("¿¿" and "ÅÅ" are one kana repeated). A reading is Japanese only where its Japanese words
+// hold more characters than its Latin ones.
+struct Words
+{
+    qsizetype japanese = 0;  // characters
+    qsizetype latin = 0;
+    // The run being read.
+    bool inRun = false;
+    qsizetype length = 0;
+    bool afterLetter = false;
+    bool sure = false;
+    int usual = 0;
+    int halfwidth = 0;
+    uchar firstKana = 0;
+    bool kanaVary = false;
+
+    void character(bool afterAsciiLetter)
+    {
+        if (inRun) {
+            ++length;
+            return;
+        }
+        inRun = true;
+        length = 1;
+        afterLetter = afterAsciiLetter;
+        sure = false;
+        usual = 0;
+        halfwidth = 0;
+        kanaVary = false;
+    }
+    void kana(uchar c)
+    {
+        if (halfwidth++ == 0)
+            firstKana = c;
+        else
+            kanaVary = kanaVary || c != firstKana;
+    }
+    void end(bool beforeLetter)
+    {
+        if (!inRun)
+            return;
+        inRun = false;
+        if (sure)
+            japanese += length;
+        else if (afterLetter && beforeLetter)
+            latin += length;
+        else if (usual > 0 || (halfwidth >= 2 && kanaVary))
+            japanese += length;
+    }
+    bool readAsJapanese() const { return japanese > latin; }
+};
+
 struct JapaneseScan
 {
     qsizetype units = 0;    // UTF-16 units of the text, a U+FFFD for each unread byte
@@ -138,6 +210,8 @@ struct JapaneseScan
     qsizetype usual = 0;    // and those it is made of
     qsizetype kana = 0;     // of these, kana and Japanese punctuation
     qsizetype unread = 0;   // bytes that begin no character
+    qsizetype c1Leads = 0;  // Shift_JIS characters that begin with a C1 byte
+    Words words;
 
     bool whole() const { return unread == 0; }
     void row(int row)
@@ -161,15 +235,23 @@ JapaneseScan scanShiftJis(QByteArrayView bytes, const JisTables &t, bool stopEar
     qsizetype i = 0;
     for (;;) {
         const qsizetype next = skipAscii(p, i, n);
+        if (next != i)
+            s.words.end(isAsciiLetter(p[i]));
         s.units += next - i;
         i = next;
-        if (i >= n)
+        if (i >= n) {
+            s.words.end(false);
             break;
+        }
+        s.words.character(i > 0 && isAsciiLetter(p[i - 1]));
         const int length = sjisLength(p, i, n, t);
         if (length == 1) {
             ++s.unusual;
+            s.words.kana(p[i]);
         } else if (length == 2) {
             s.row(sjisRow(p[i], p[i + 1]));
+            s.c1Leads += p[i] <= 0x9F;
+            s.words.sure = s.words.sure || p[i] <= 0x9F || (p[i + 1] >= 0x80 && p[i + 1] <= 0x9F);
         } else {
             ++s.unread;
             if (stopEarly)
@@ -189,20 +271,29 @@ JapaneseScan scanEucJp(QByteArrayView bytes, const JisTables &t, bool stopEarly)
     qsizetype i = 0;
     for (;;) {
         const qsizetype next = skipAscii(p, i, n);
+        if (next != i)
+            s.words.end(isAsciiLetter(p[i]));
         s.units += next - i;
         i = next;
-        if (i >= n)
+        if (i >= n) {
+            s.words.end(false);
             break;
+        }
+        s.words.character(i > 0 && isAsciiLetter(p[i - 1]));
         const uchar c = p[i];
         ++s.units;
         if (c == 0x8E && i + 1 < n && p[i + 1] >= 0xA1 && p[i + 1] <= 0xDF) {
             ++s.unusual;
+            s.words.sure = true;
             i += 2;
         } else if (c == 0x8F && i + 2 < n && t.eucDecode3[p[i + 1] << 8 | p[i + 2]]) {
             ++s.unusual;
+            s.words.sure = true;
             i += 3;
         } else if (i + 1 < n && isEucByte(c) && t.eucDecode[c << 8 | p[i + 1]]) {
             s.row(c - 0xA0);
+            s.words.usual += isUsualRow(c - 0xA0);
+            s.words.sure = s.words.sure || c == 0xA4 || c == 0xA5;
             i += 2;
         } else {
             ++s.unread;
@@ -393,16 +484,29 @@ Plausibility plausibility(QStringView text, const JisTables &t)
 {
     qsizetype beyondAscii = 0;
     Plausibility p;
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u < 0x80)
+    Words words;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        if (u < 0x80) {
+            words.end(isAsciiLetter(uchar(u)));
             continue;
+        }
+        words.character(i > 0 && text[i - 1].unicode() < 0x80
+                         && isAsciiLetter(uchar(text[i - 1].unicode())));
         ++beyondAscii;
         const quint16 code = t.sjisEncode[u];
-        if (!code || !isUsualRow(sjisRow(code >> 8, code & 0xFF)))
-            ++p.unusual;
+        const bool usual = code && isUsualRow(sjisRow(code >> 8, code & 0xFF));
+        p.unusual += !usual;
+        // Read from either encoding: kana and Japanese punctuation are sure.
+        if (u >= 0xFF61 && u <= 0xFF9F)
+            words.kana(uchar(u - 0xFF61 + 0xA1));
+        else if (u >= 0x3000 && u <= 0x30FF)
+            words.sure = true;
+        else
+            words.usual += usual;
     }
-    p.japanese = p.unusual * 2 < beyondAscii;
+    words.end(false);
+    p.japanese = p.unusual * 2 < beyondAscii && words.readAsJapanese();
     return p;
 }
 
@@ -418,7 +522,17 @@ bool fewUnread(qsizetype unread, qsizetype read) { return unread * ReadPerUnread
 
 bool readsAsJapanese(const JapaneseScan &s)
 {
-    return fewUnread(s.unread, s.usual) && s.usual > s.unusual && s.kana > 0;
+    return fewUnread(s.unread, s.usual) && s.usual > s.unusual && s.kana > 0
+           && s.words.readAsJapanese();
+}
+
+// Latin-1 text all but never holds a real UTF-8 character, so a file that holds some is UTF-8
+// with a few bytes unread: one character Latin-1 never forms stands for this many.
+constexpr qsizetype UnreadPerSure = 8;
+
+bool readsAsUtf8(const Utf8Scan &s)
+{
+    return fewUnread(s.unread, s.characters) || s.unread <= s.sure * UnreadPerSure;
 }
 
 // For a file that no encoding reads whole: the reading that leaves the fewest bytes unread of
@@ -437,10 +551,9 @@ Detection damagedReading(QByteArrayView bytes, const JisTables &t)
     else if (eucReads)
         japanese = Detection{Encoding::EucJp, euc.units, {}, euc.unread};
 
-    const bool marked = startsWith(bytes, utf8Bom);
-    const Utf8Scan utf8 = scanUtf8(marked ? bytes.sliced(3) : bytes);
-    if (fewUnread(utf8.unread, utf8.characters) && (!japanese || utf8.unread <= japanese->unread))
-        return {marked ? Encoding::Utf8Bom : Encoding::Utf8, 0, {}, utf8.unread};
+    const Utf8Scan utf8 = scanUtf8(bytes);
+    if (readsAsUtf8(utf8) && (!japanese || utf8.unread <= japanese->unread))
+        return {Encoding::Utf8, 0, {}, utf8.unread};
     return japanese ? *std::move(japanese) : Detection{};
 }
 
@@ -454,13 +567,16 @@ bool isAscii(QByteArrayView bytes)
 
 Detection detect(QByteArrayView bytes)
 {
-    if (startsWith(bytes, utf8Bom) && isStrictUtf8(bytes.sliced(3)))
-        return {Encoding::Utf8Bom};
-    // An odd length is no UTF-16, whatever the first bytes say.
-    if (bytes.size() % 2 == 0 && startsWith(bytes, utf16LEBom))
-        return {Encoding::Utf16LE};
-    if (bytes.size() % 2 == 0 && startsWith(bytes, utf16BEBom))
-        return {Encoding::Utf16BE};
+    // A byte-order mark names the encoding whatever follows it; an odd last byte of UTF-16 is
+    // one byte unread.
+    if (startsWith(bytes, utf8Bom)) {
+        const QByteArrayView rest = bytes.sliced(3);
+        return {Encoding::Utf8Bom, 0, {}, isStrictUtf8(rest) ? 0 : scanUtf8(rest).unread};
+    }
+    if (startsWith(bytes, utf16LEBom))
+        return {Encoding::Utf16LE, 0, {}, bytes.size() % 2};
+    if (startsWith(bytes, utf16BEBom))
+        return {Encoding::Utf16BE, 0, {}, bytes.size() % 2};
     // Before UTF-8, which any 7-bit file also is.
     if (bytes.contains('\x1b') && isAscii(bytes) && hasJisEscape(bytes)) {
         if (std::optional<QString> text = convertFrom("ISO-2022-JP-3", bytes))
@@ -472,9 +588,21 @@ Detection detect(QByteArrayView bytes)
     const JisTables &t = jisTables();
     const JapaneseScan sjis = scanShiftJis(bytes, t, true);
     const JapaneseScan euc = scanEucJp(bytes, t, true);
-    if (sjis.whole() && (!euc.whole() || sjis.unusual <= euc.unusual))
+    const bool sjisWhole = sjis.whole() && sjis.words.readAsJapanese();
+    const bool eucWhole = euc.whole() && euc.words.readAsJapanese();
+    if (sjisWhole && (!eucWhole || sjis.unusual <= euc.unusual)) {
+        // UTF-8 read as Shift_JIS is half-width kana and rare kanji, where Japanese text has
+        // kana, common kanji and symbols, which begin with a C1 byte: without any of those,
+        // UTF-8 characters with a C1 byte beside a few unread bytes still make it UTF-8 ("Zoë
+        // … 10 €" cut inside the "€").
+        if (sjis.c1Leads == 0) {
+            const Utf8Scan utf8 = scanUtf8(bytes);
+            if (utf8.unread <= utf8.c1 * UnreadPerSure)
+                return {Encoding::Utf8, 0, {}, utf8.unread};
+        }
         return {Encoding::ShiftJis, sjis.units};
-    if (euc.whole())
+    }
+    if (eucWhole)
         return {Encoding::EucJp, euc.units};
 
     // Only what neither plain table reads may be JIS X 0213; a tie goes to Shift_JIS.
@@ -647,10 +775,13 @@ DecodedText decode(const QByteArray &bytes)
                                     : decodeUtf8(QByteArrayView(bytes).sliced(3));
         break;
     case Encoding::Utf16LE:
-        decoded.text = decodeUtf16(QByteArrayView(bytes).sliced(2), false);
-        break;
     case Encoding::Utf16BE:
-        decoded.text = decodeUtf16(QByteArrayView(bytes).sliced(2), true);
+        decoded.text = decodeUtf16(QByteArrayView(bytes).sliced(2),
+                                   found.encoding == Encoding::Utf16BE);
+        if (found.unread) {
+            unread.emplace_back(decoded.text.size(), uchar(bytes.back()));
+            decoded.text.append(QChar(0xFFFD));
+        }
         break;
     case Encoding::ShiftJis:
     case Encoding::EucJp:

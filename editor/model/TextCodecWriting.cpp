@@ -380,6 +380,18 @@ bool holdsUnreadBytes(const FileCodes &codes)
                        [](const auto &place) { return place.second & UnreadByte; });
 }
 
+// The odd last byte of a UTF-16 file, where the text still ends in its mark; else -1.
+int oddLastByte(QStringView text, Encoding encoding, const FileCodes &fileCodes)
+{
+    if (!holdsUnreadBytes(fileCodes) || !text.endsWith(QChar(0xFFFD)))
+        return -1;
+    const CodeChoice choice = chosenCodes(text, encoding, fileCodes, false, jisTables());
+    if (choice.byPlace.empty() || choice.byPlace.back().first != text.size() - 1
+        || !(choice.byPlace.back().second & UnreadByte))
+        return -1;
+    return int(choice.byPlace.back().second & 0xFF);
+}
+
 // The bytes in the encoding, or nothing when it has no code for some character. With seconds,
 // the characters with two codes that the file did not hold take their second, and an
 // ISO-2022-JP text is written without the file's own lines.
@@ -399,7 +411,13 @@ std::optional<QByteArray> encodeIn(const QString &text, Encoding encoding, LineE
     case Encoding::Utf16LE:
     case Encoding::Utf16BE: {
         Utf16Writer w{encoding == Encoding::Utf16BE};
-        return encodeWith(text, ending, w, w.bigEndian ? utf16BEBom : utf16LEBom);
+        const QByteArrayView mark = w.bigEndian ? utf16BEBom : utf16LEBom;
+        if (const int odd = oddLastByte(text, encoding, fileCodes); odd >= 0) {
+            std::optional<QByteArray> bytes = encodeWith(QStringView(text).chopped(1), ending, w, mark);
+            bytes->append(char(odd));
+            return bytes;
+        }
+        return encodeWith(text, ending, w, mark);
     }
     case Encoding::ShiftJis:
     case Encoding::EucJp: {
@@ -511,7 +529,9 @@ EncodeResult encode(const QString &text, Encoding encoding, LineEnding lineEndin
         // The Unicode encodings and Latin-1 are read exactly as they are written: found as
         // what they are, they give the text back, and they have no second codes to note. Bytes
         // written back unread are read back to be sure they stayed apart.
-        const bool unreadBytes = (encoding == Encoding::Utf8 || encoding == Encoding::Utf8Bom)
+        const bool unreadBytes = (encoding == Encoding::Utf8 || encoding == Encoding::Utf8Bom
+                                  || encoding == Encoding::Utf16LE
+                                  || encoding == Encoding::Utf16BE)
                                  && holdsUnreadBytes(fileCodes);
         if (!usesJisTables(encoding) && encoding != Encoding::Iso2022Jp && !unreadBytes) {
             const Encoding readAs = detect(*bytes).encoding;
