@@ -696,6 +696,19 @@ void TestTextCodec::damagedFilesKeepTheirEncoding_data()
         << ja + QStringLiteral("caf\uFFFD \uFFFD Paris\n") << 2 << sjisMemo;
     QTest::newRow("euc-jp, a lone a4 at the end")
         << euc + "\xa4" << Encoding::EucJp << ja + QStringLiteral("\uFFFD") << 1 << eucMemo;
+    // Few UTF-8 characters beside the bytes, or a byte-order mark, still name the encoding.
+    QTest::newRow("utf-8, one character and a latin-1 line")
+        << BYTES("na\xc3\xafve\nCaf\xe9 cr\xe8me\n") << Encoding::Utf8
+        << QStringLiteral("naïve\nCaf\uFFFD cr\uFFFDme\n") << 2 << utf8Memo;
+    QTest::newRow("utf-8 with a mark, ascii and a stray byte")
+        << BYTES("\xef\xbb\xbfplain text\xff\n") << Encoding::Utf8Bom
+        << QStringLiteral("plain text\uFFFD\n") << 1 << utf8Memo;
+    QTest::newRow("utf-16 LE, an odd last byte")
+        << BYTES("\xff\xfeH\x00i\x00\r\x00\n\x00!") << Encoding::Utf16LE
+        << QStringLiteral("Hi\n\uFFFD") << 1 << BYTES("\xe1\x30\xe2\x30");
+    QTest::newRow("utf-16 BE, an odd last byte")
+        << BYTES("\xfe\xff\x00H\x00i\x00") << Encoding::Utf16BE << QStringLiteral("Hi\uFFFD") << 1
+        << BYTES("\x30\xe1\x30\xe2");
     QTest::newRow("euc-jp, a lone a4 among ascii")
         << euc + "abc\xa4 def\n" << Encoding::EucJp << ja + QStringLiteral("abc\uFFFD def\n") << 1
         << eucMemo;
@@ -722,7 +735,9 @@ void TestTextCodec::damagedFilesKeepTheirEncoding()
     QCOMPARE(written.bytes.toHex(' '), bytes.toHex(' '));
 
     // "メモ" pasted at the start: its bytes in the file's encoding, then the file as it was.
-    const qsizetype bom = encoding == Encoding::Utf8Bom ? 3 : 0;
+    const qsizetype bom = encoding == Encoding::Utf8Bom                                    ? 3
+                          : encoding == Encoding::Utf16LE || encoding == Encoding::Utf16BE ? 2
+                                                                                            : 0;
     const QByteArray pasted = bytes.first(bom) + memo + bytes.sliced(bom);
     written = TextCodec::encode(QStringLiteral("メモ") + decoded.text, decoded.encoding,
                                 decoded.lineEnding, decoded.fileCodes);
