@@ -147,7 +147,7 @@ bool isAsciiLetter(uchar c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
 
 // Runs of characters beyond ASCII, as words. Japanese where they hold a character Latin-1 text
 // never forms (in Shift_JIS kana, Japanese punctuation and most kanji hold a C1 byte; in EUC-JP
-// half-width kana do, and kana need "¤" or "¥" before a letter). Else Latin where they stand
+// half-width kana do, and kana and Japanese punctuation need "¤", "¥" or "¡" before a letter). Else Latin where they stand
 // inside a Latin word, an ASCII letter right before and after them, as "ç" of "François" or "ß"
 // of "Straße" read as a kanji or a half-width kana do (in EUC-JP "ÇÃ" of "OPÇÃO" is a usual
 // kanji). Else Japanese where they hold a usual character, or two different half-width kana or
@@ -167,7 +167,8 @@ struct Words
     uchar firstKana = 0;
     bool kanaVary = false;
 
-    void character(bool afterAsciiLetter)
+    // A character beyond ASCII at p[i].
+    void character(const uchar *p, qsizetype i)
     {
         if (inRun) {
             ++length;
@@ -175,7 +176,7 @@ struct Words
         }
         inRun = true;
         length = 1;
-        afterLetter = afterAsciiLetter;
+        afterLetter = i > 0 && isAsciiLetter(p[i - 1]);
         sure = false;
         usual = 0;
         halfwidth = 0;
@@ -210,6 +211,7 @@ struct JapaneseScan
     qsizetype usual = 0;    // and those it is made of
     qsizetype kana = 0;     // of these, kana and Japanese punctuation
     qsizetype unread = 0;   // bytes that begin no character
+    // Read only with the words.
     qsizetype c1Leads = 0;  // Shift_JIS characters that begin with a C1 byte
     Words words;
 
@@ -227,6 +229,8 @@ struct JapaneseScan
 };
 
 // With stopEarly, the scan ends at the first unread byte: enough to know the bytes are not whole.
+// The words are read only WithWords, in a second pass where the counts do not settle them.
+template <bool WithWords>
 JapaneseScan scanShiftJis(QByteArrayView bytes, const JisTables &t, bool stopEarly)
 {
     const auto *p = reinterpret_cast<const uchar *>(bytes.data());
@@ -235,23 +239,29 @@ JapaneseScan scanShiftJis(QByteArrayView bytes, const JisTables &t, bool stopEar
     qsizetype i = 0;
     for (;;) {
         const qsizetype next = skipAscii(p, i, n);
-        if (next != i)
+        if (WithWords && next != i)
             s.words.end(isAsciiLetter(p[i]));
         s.units += next - i;
         i = next;
         if (i >= n) {
-            s.words.end(false);
+            if (WithWords)
+                s.words.end(false);
             break;
         }
-        s.words.character(i > 0 && isAsciiLetter(p[i - 1]));
+        if (WithWords)
+            s.words.character(p, i);
         const int length = sjisLength(p, i, n, t);
         if (length == 1) {
             ++s.unusual;
-            s.words.kana(p[i]);
+            if (WithWords)
+                s.words.kana(p[i]);
         } else if (length == 2) {
             s.row(sjisRow(p[i], p[i + 1]));
-            s.c1Leads += p[i] <= 0x9F;
-            s.words.sure = s.words.sure || p[i] <= 0x9F || (p[i + 1] >= 0x80 && p[i + 1] <= 0x9F);
+            if (WithWords) {
+                const bool c1Lead = p[i] <= 0x9F;
+                s.c1Leads += c1Lead;
+                s.words.sure |= c1Lead | (uchar(p[i + 1] - 0x80) < 0x20);
+            }
         } else {
             ++s.unread;
             if (stopEarly)
@@ -263,37 +273,62 @@ JapaneseScan scanShiftJis(QByteArrayView bytes, const JisTables &t, bool stopEar
     return s;
 }
 
+// EUC-JP's words are told at the ASCII after each run, by what the counts gained over it: sure
+// characters (kana and Japanese punctuation, half-width kana, JIS X 0212) and usual ones.
 JapaneseScan scanEucJp(QByteArrayView bytes, const JisTables &t, bool stopEarly)
 {
     const auto *p = reinterpret_cast<const uchar *>(bytes.data());
     const qsizetype n = bytes.size();
     JapaneseScan s;
+    // The run being read, and the counts where it began; kept apart from s, which the byte
+    // pointer may alias, so that they stay in registers.
+    bool inRun = n > 0 && p[0] >= 0x80;
+    bool afterLetter = false;
+    bool sure = false;
+    qsizetype runUnits = 0, runUsual = 0, runKana = 0;
+    qsizetype japanese = 0, latin = 0;
+    const auto endRun = [&](bool beforeLetter) {
+        const qsizetype length = s.units - runUnits;
+        if (sure || s.kana > runKana)
+            japanese += length;
+        else if (afterLetter && beforeLetter)
+            latin += length;
+        else if (s.usual > runUsual)
+            japanese += length;
+    };
     qsizetype i = 0;
     for (;;) {
         const qsizetype next = skipAscii(p, i, n);
-        if (next != i)
-            s.words.end(isAsciiLetter(p[i]));
-        s.units += next - i;
-        i = next;
+        if (next != i) {
+            // ASCII: the run before it ends, the next begins after it.
+            if (inRun)
+                endRun(isAsciiLetter(p[i]));
+            s.units += next - i;
+            i = next;
+            inRun = i < n;
+            afterLetter = isAsciiLetter(p[i - 1]);
+            sure = false;
+            runUnits = s.units;
+            runUsual = s.usual;
+            runKana = s.kana;
+        }
         if (i >= n) {
-            s.words.end(false);
+            if (inRun)
+                endRun(false);
             break;
         }
-        s.words.character(i > 0 && isAsciiLetter(p[i - 1]));
         const uchar c = p[i];
         ++s.units;
         if (c == 0x8E && i + 1 < n && p[i + 1] >= 0xA1 && p[i + 1] <= 0xDF) {
             ++s.unusual;
-            s.words.sure = true;
+            sure = true;
             i += 2;
         } else if (c == 0x8F && i + 2 < n && t.eucDecode3[p[i + 1] << 8 | p[i + 2]]) {
             ++s.unusual;
-            s.words.sure = true;
+            sure = true;
             i += 3;
         } else if (i + 1 < n && isEucByte(c) && t.eucDecode[c << 8 | p[i + 1]]) {
             s.row(c - 0xA0);
-            s.words.usual += isUsualRow(c - 0xA0);
-            s.words.sure = s.words.sure || c == 0xA4 || c == 0xA5;
             i += 2;
         } else {
             ++s.unread;
@@ -302,6 +337,8 @@ JapaneseScan scanEucJp(QByteArrayView bytes, const JisTables &t, bool stopEarly)
             ++i;
         }
     }
+    s.words.japanese = japanese;
+    s.words.latin = latin;
     return s;
 }
 
@@ -491,8 +528,13 @@ Plausibility plausibility(QStringView text, const JisTables &t)
             words.end(isAsciiLetter(uchar(u)));
             continue;
         }
-        words.character(i > 0 && text[i - 1].unicode() < 0x80
-                         && isAsciiLetter(uchar(text[i - 1].unicode())));
+        if (!words.inRun) {
+            words.character(nullptr, 0);
+            words.afterLetter = i > 0 && text[i - 1].unicode() < 0x80
+                                && isAsciiLetter(uchar(text[i - 1].unicode()));
+        } else {
+            ++words.length;
+        }
         ++beyondAscii;
         const quint16 code = t.sjisEncode[u];
         const bool usual = code && isUsualRow(sjisRow(code >> 8, code & 0xFF));
@@ -520,10 +562,27 @@ constexpr qsizetype ReadPerUnread = 4;
 
 bool fewUnread(qsizetype unread, qsizetype read) { return unread * ReadPerUnread <= read; }
 
-bool readsAsJapanese(const JapaneseScan &s)
+// Whether a reading's words are Japanese. EUC-JP's scan has read them. In Shift_JIS every usual
+// character is sure and Latin words hold none, so the counts settle it for most texts; else the
+// words are read in a second pass, kept in `read` where one is given.
+bool wordsJapanese(const JapaneseScan &s, bool sjis, QByteArrayView bytes, const JisTables &t,
+                   std::optional<JapaneseScan> *read = nullptr)
+{
+    if (!sjis)
+        return s.words.readAsJapanese();
+    if (s.usual * 2 > s.usual + s.unusual + s.unread)
+        return true;
+    JapaneseScan words = scanShiftJis<true>(bytes, t, false);
+    const bool japanese = words.words.readAsJapanese();
+    if (read)
+        *read = std::move(words);
+    return japanese;
+}
+
+bool readsAsJapanese(const JapaneseScan &s, bool sjis, QByteArrayView bytes, const JisTables &t)
 {
     return fewUnread(s.unread, s.usual) && s.usual > s.unusual && s.kana > 0
-           && s.words.readAsJapanese();
+           && wordsJapanese(s, sjis, bytes, t);
 }
 
 // Latin-1 text all but never holds a real UTF-8 character, so a file that holds some is UTF-8
@@ -540,11 +599,11 @@ bool readsAsUtf8(const Utf8Scan &s)
 // characters, Shift_JIS on a tie); Latin-1 where none is.
 Detection damagedReading(QByteArrayView bytes, const JisTables &t)
 {
-    const JapaneseScan sjis = scanShiftJis(bytes, t, false);
+    const JapaneseScan sjis = scanShiftJis<false>(bytes, t, false);
     const JapaneseScan euc = scanEucJp(bytes, t, false);
     std::optional<Detection> japanese;
-    const bool sjisReads = readsAsJapanese(sjis);
-    const bool eucReads = readsAsJapanese(euc);
+    const bool sjisReads = readsAsJapanese(sjis, true, bytes, t);
+    const bool eucReads = readsAsJapanese(euc, false, bytes, t);
     if (sjisReads && (!eucReads || sjis.unread < euc.unread
                       || (sjis.unread == euc.unread && sjis.unusual <= euc.unusual)))
         japanese = Detection{Encoding::ShiftJis, sjis.units, {}, sjis.unread};
@@ -586,16 +645,17 @@ Detection detect(QByteArrayView bytes)
         return {Encoding::Utf8};
 
     const JisTables &t = jisTables();
-    const JapaneseScan sjis = scanShiftJis(bytes, t, true);
+    const JapaneseScan sjis = scanShiftJis<false>(bytes, t, true);
     const JapaneseScan euc = scanEucJp(bytes, t, true);
-    const bool sjisWhole = sjis.whole() && sjis.words.readAsJapanese();
-    const bool eucWhole = euc.whole() && euc.words.readAsJapanese();
+    std::optional<JapaneseScan> sjisWords;
+    const bool sjisWhole = sjis.whole() && wordsJapanese(sjis, true, bytes, t, &sjisWords);
+    const bool eucWhole = euc.whole() && wordsJapanese(euc, false, bytes, t);
     if (sjisWhole && (!eucWhole || sjis.unusual <= euc.unusual)) {
         // UTF-8 read as Shift_JIS is half-width kana and rare kanji, where Japanese text has
         // kana, common kanji and symbols, which begin with a C1 byte: without any of those,
         // UTF-8 characters with a C1 byte beside a few unread bytes still make it UTF-8 ("Zoë
         // … 10 €" cut inside the "€").
-        if (sjis.c1Leads == 0) {
+        if (sjisWords && sjisWords->c1Leads == 0) {
             const Utf8Scan utf8 = scanUtf8(bytes);
             if (utf8.unread <= utf8.c1 * UnreadPerSure)
                 return {Encoding::Utf8, 0, {}, utf8.unread};
