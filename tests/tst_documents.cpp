@@ -657,9 +657,10 @@ void TestDocuments::codesKeptThroughAnyEdits_data()
     const QByteArray threeBecause = BYTES("\x81\xe6\xfa\x5b\xfa\x5b");
     QTest::newRow("the usual ones deleted, saved and undone")
         << threeBecause << QStringList{"$", "<", "<", "save", "undo"} << threeBecause;
+    // Kana typed at the end: "∵∵y" in the IBM codes alone would read as Latin-1.
     QTest::newRow("undone, saved and redone")
-        << threeBecause << QStringList{"^", "del", "undo", "save", "redo", "$", "y"}
-        << threeBecause.sliced(2) + "y";
+        << threeBecause << QStringList{"^", "del", "undo", "save", "redo", "$", "paste:あ"}
+        << threeBecause.sliced(2) + "\x82\xa0";
     // BackSpace over characters typed at different times takes them one undo step each, as the
     // text area's undo gives them back: one undo brings back the file's ∵ with its own code.
     QTest::newRow("BackSpace over a typed and a read character, undone once")
@@ -797,6 +798,14 @@ void TestDocuments::damagedFileKeepsItsEncoding_data()
     QTest::newRow("shift_jis, cut one byte short")
         << sjis + "\n\x82" << "Shift_JIS" << BYTES("\x83\x81\x83\x82");
     QTest::newRow("euc-jp, a lone a4") << euc + "\xa4" << "EUC-JP" << BYTES("\xa5\xe1\xa5\xe2");
+    // Few UTF-8 characters beside the byte, or a byte-order mark, still name the encoding.
+    QTest::newRow("utf-8, one character and a latin-1 word")
+        << BYTES("na\xc3\xafve\ncaf\xe9\n") << "UTF-8" << BYTES("\xe3\x83\xa1\xe3\x83\xa2");
+    QTest::newRow("utf-8 with a mark, ascii and a stray byte")
+        << BYTES("\xef\xbb\xbfplain text\xff\n") << "UTF-8 (BOM)"
+        << BYTES("\xe3\x83\xa1\xe3\x83\xa2");
+    QTest::newRow("utf-16 with a mark and an odd last byte")
+        << BYTES("\xff\xfeH\x00i\x00\n\x00!") << "UTF-16LE" << BYTES("\xe1\x30\xe2\x30");
 }
 
 void TestDocuments::damagedFileKeepsItsEncoding()
@@ -814,7 +823,8 @@ void TestDocuments::damagedFileKeepsItsEncoding()
              qPrintable(said));
     QCOMPARE(opened.TextField().Text().count(QChar(0xFFFD)), 1);
 
-    // "メモ" pasted at the start and saved: its bytes, then the file as it was.
+    // "メモ" pasted at the start and saved: its bytes after any byte-order mark, then the file as
+    // it was.
     QPlainTextEdit *editor = opened.TextField().editor();
     QVERIFY(activate(opened));
     editor->setFocus();
@@ -822,8 +832,9 @@ void TestDocuments::damagedFileKeepsItsEncoding()
     QGuiApplication::clipboard()->setText(QStringLiteral("メモ"));
     QVERIFY(choose(opened, "EditPaste"));
     QTest::keyClick(opened.windowHandle(), Qt::Key_S, Qt::ControlModifier);
-    QCOMPARE(readFile(path).size(), memo.size() + bytes.size());
-    QCOMPARE(readFile(path).toHex(' '), (memo + bytes).toHex(' '));
+    const qsizetype mark = bytes.startsWith("\xef\xbb\xbf") ? 3 : bytes.startsWith("\xff\xfe") ? 2 : 0;
+    const QByteArray saved = bytes.first(mark) + memo + bytes.sliced(mark);
+    QCOMPARE(readFile(path).toHex(' '), saved.toHex(' '));
     QVERIFY(!opened.binding().modified());
     QCOMPARE(fakes->dialogs->messages.size(), 1);
 }

@@ -67,20 +67,6 @@ QString ownText(const char *name)
     return QString::fromUtf8(file.readAll());
 }
 
-// Whether the C library reads the bytes whole in the encoding.
-bool wholeIn(const QByteArray &bytes, const char *encoding)
-{
-    QProcess iconv;
-    iconv.start(QStringLiteral("iconv"), {QStringLiteral("-f"), QString::fromLatin1(encoding),
-                                          QStringLiteral("-t"), QStringLiteral("UTF-8")});
-    if (!iconv.waitForStarted(hangGuardMs))
-        return false;
-    iconv.write(bytes);
-    iconv.closeWriteChannel();
-    return iconv.waitForFinished(hangGuardMs) && iconv.exitStatus() == QProcess::NormalExit
-           && iconv.exitCode() == 0;
-}
-
 // The edits, one after another, to the text and to the file's codes: "at:removed:added text";
 // a leading "+" joins an edit to the step before, "undo" and "redo" take back or make again the
 // last step, with the span the text area reports for it.
@@ -135,6 +121,8 @@ private slots:
     void damagedFilesKeepTheirEncoding();
     void latin1TextsStayLatin1_data();
     void latin1TextsStayLatin1();
+    void textsOpenInTheirEncoding_data();
+    void textsOpenInTheirEncoding();
     void damagedTextsEdited_data();
     void damagedTextsEdited();
     void jisFormsStayInTheirEncoding_data();
@@ -247,11 +235,17 @@ void TestTextCodec::roundTrip_data()
         << QStringLiteral("\x1b$B\x1b$B");
     QTest::newRow("latin-1") << BYTES("caf\xe9\n") << Encoding::Latin1 << LineEnding::LF
                              << QStringLiteral("café\n");
-    QTest::newRow("utf-8 BOM over invalid utf-8 is latin-1")
-        << BYTES("\xef\xbb\xbf\xff") << Encoding::Latin1 << LineEnding::LF
-        << QStringLiteral("ï»¿ÿ");
-    QTest::newRow("utf-16 BOM with odd length is latin-1")
-        << BYTES("\xff\xfe\x41") << Encoding::Latin1 << LineEnding::LF << QStringLiteral("ÿþA");
+    // A byte-order mark names the encoding whatever follows it: what is not read is one unread
+    // byte each, the odd last byte of UTF-16 too.
+    QTest::newRow("utf-8 BOM over invalid utf-8")
+        << BYTES("\xef\xbb\xbf\xff") << Encoding::Utf8Bom << LineEnding::LF
+        << QStringLiteral("\uFFFD");
+    QTest::newRow("utf-16 LE BOM with odd length")
+        << BYTES("\xff\xfe\x41\x00\x42") << Encoding::Utf16LE << LineEnding::LF
+        << QStringLiteral("A\uFFFD");
+    QTest::newRow("utf-16 BE BOM with odd length")
+        << BYTES("\xfe\xff\x00\x41\x00") << Encoding::Utf16BE << LineEnding::LF
+        << QStringLiteral("A\uFFFD");
     QTest::newRow("overlong utf-8 is not utf-8")
         << BYTES("\xc0\x80") << Encoding::Latin1 << LineEnding::LF << QStringLiteral("À\u0080");
     QTest::newRow("utf-8 surrogate is not utf-8")
@@ -319,9 +313,10 @@ void TestTextCodec::shiftJisOrEucJp_data()
     // Halfwidth katakana whose pairs are unassigned in EUC-JP (row 9 and up is empty).
     QTest::newRow("shift_jis halfwidth small kana")
         << BYTES("\xa9\xb0\xaf\xb0") << Encoding::ShiftJis << QStringLiteral("ｩｰｯｰ");
-    // Two second-level kanji either way: a tie, which goes to Shift_JIS.
-    QTest::newRow("tie") << BYTES("\xe0\xa1\xe0\xa1") << Encoding::ShiftJis
-                         << QStringLiteral("爍爍");
+    // Two second-level kanji either way, but "à¡" is Latin-1's as well: no word of it needs
+    // Japanese.
+    QTest::newRow("rare kanji that latin-1 also forms")
+        << BYTES("\xe0\xa1\xe0\xa1") << Encoding::Latin1 << QStringLiteral("à¡à¡");
     // A C1 byte is no EUC-JP, though its pairs would be.
     QTest::newRow("shift_jis with lead 0x81")
         << BYTES("\x81\x42\xa4\xa2") << Encoding::ShiftJis << QStringLiteral("。､｢");
@@ -444,13 +439,15 @@ void TestTextCodec::editKeepsOtherJapaneseEncoding()
 // differently: with the code Windows writes for that character.
 void TestTextCodec::everyShiftJisCodeWritesBack()
 {
+    // "あ" before each code, so that the text reads as Japanese; its lead byte is no EUC-JP.
+    const QByteArray kana = BYTES("\x82\xa0");
     int assigned = 0;
     int repeats = 0;
     for (int lead = 0x80; lead <= 0xFF; ++lead) {
         for (int trail = 0x40; trail <= 0xFF; ++trail) {
-            const QByteArray code = QByteArray(1, char(lead)) + char(trail);
+            const QByteArray code = kana + char(lead) + char(trail);
             const TextCodec::DecodedText decoded = TextCodec::decode(code);
-            if (decoded.encoding != Encoding::ShiftJis || decoded.text.size() != 1)
+            if (decoded.encoding != Encoding::ShiftJis || decoded.text.size() != 2)
                 continue;
             ++assigned;
             const TextCodec::EncodeResult encoded =
@@ -699,6 +696,19 @@ void TestTextCodec::damagedFilesKeepTheirEncoding_data()
         << ja + QStringLiteral("caf\uFFFD \uFFFD Paris\n") << 2 << sjisMemo;
     QTest::newRow("euc-jp, a lone a4 at the end")
         << euc + "\xa4" << Encoding::EucJp << ja + QStringLiteral("\uFFFD") << 1 << eucMemo;
+    // Few UTF-8 characters beside the bytes, or a byte-order mark, still name the encoding.
+    QTest::newRow("utf-8, one character and a latin-1 line")
+        << BYTES("na\xc3\xafve\nCaf\xe9 cr\xe8me\n") << Encoding::Utf8
+        << QStringLiteral("naïve\nCaf\uFFFD cr\uFFFDme\n") << 2 << utf8Memo;
+    QTest::newRow("utf-8 with a mark, ascii and a stray byte")
+        << BYTES("\xef\xbb\xbfplain text\xff\n") << Encoding::Utf8Bom
+        << QStringLiteral("plain text\uFFFD\n") << 1 << utf8Memo;
+    QTest::newRow("utf-16 LE, an odd last byte")
+        << BYTES("\xff\xfeH\x00i\x00\r\x00\n\x00!") << Encoding::Utf16LE
+        << QStringLiteral("Hi\n\uFFFD") << 1 << BYTES("\xe1\x30\xe2\x30");
+    QTest::newRow("utf-16 BE, an odd last byte")
+        << BYTES("\xfe\xff\x00H\x00i\x00") << Encoding::Utf16BE << QStringLiteral("Hi\uFFFD") << 1
+        << BYTES("\x30\xe1\x30\xe2");
     QTest::newRow("euc-jp, a lone a4 among ascii")
         << euc + "abc\xa4 def\n" << Encoding::EucJp << ja + QStringLiteral("abc\uFFFD def\n") << 1
         << eucMemo;
@@ -725,7 +735,9 @@ void TestTextCodec::damagedFilesKeepTheirEncoding()
     QCOMPARE(written.bytes.toHex(' '), bytes.toHex(' '));
 
     // "メモ" pasted at the start: its bytes in the file's encoding, then the file as it was.
-    const qsizetype bom = encoding == Encoding::Utf8Bom ? 3 : 0;
+    const qsizetype bom = encoding == Encoding::Utf8Bom                                    ? 3
+                          : encoding == Encoding::Utf16LE || encoding == Encoding::Utf16BE ? 2
+                                                                                            : 0;
     const QByteArray pasted = bytes.first(bom) + memo + bytes.sliced(bom);
     written = TextCodec::encode(QStringLiteral("メモ") + decoded.text, decoded.encoding,
                                 decoded.lineEnding, decoded.fileCodes);
@@ -772,9 +784,6 @@ void TestTextCodec::latin1TextsStayLatin1()
     QFETCH(QString, text);
     const QByteArray bytes = text.toLatin1();
     const TextCodec::DecodedText decoded = TextCodec::decode(bytes);
-    QCOMPARE(decoded.unreadBytes, 0);
-    if (wholeIn(bytes, "CP932") || wholeIn(bytes, "EUC-JP-MS"))
-        QSKIP("read whole as Shift_JIS or EUC-JP");
     QCOMPARE(decoded.encoding, Encoding::Latin1);
     QCOMPARE(decoded.text, text);
     QCOMPARE(decoded.unreadBytes, 0);
@@ -782,6 +791,101 @@ void TestTextCodec::latin1TextsStayLatin1()
         TextCodec::encode(decoded.text, decoded.encoding, decoded.lineEnding, decoded.fileCodes);
     QCOMPARE(written.status, EncodeStatus::Ok);
     QCOMPARE(written.bytes, bytes);
+}
+
+// Which encoding a text opens in, real texts (shaped after the system's message catalogues and
+// change logs) and made-up ones: a Japanese reading only where it reads as Japanese, UTF-8 where
+// real UTF-8 characters stand beside a few unread bytes, and what a byte-order mark names. Saved
+// unchanged, each comes back byte for byte.
+void TestTextCodec::textsOpenInTheirEncoding_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<Encoding>("encoding");
+    QTest::addColumn<int>("unread");
+
+    const auto latin1 = [](const char *text) { return QString::fromUtf8(text).toLatin1(); };
+    const auto in = [](const char *text, const char *encoding) {
+        return iconvBytes(QString::fromUtf8(text), encoding);
+    };
+    const auto l1 = Encoding::Latin1;
+    // An accented letter inside a word is Latin-1's sign; a text with no word that needs
+    // Japanese is Latin-1 too.
+    QTest::newRow("Straße") << latin1("Straße\n") << l1 << 0;
+    QTest::newRow("a name in an AUTHORS file")
+        << latin1("The original info page and GNUification of the code were graciously provided\n"
+                  "by François Pinard.\n\nEric Backus            <ericb@example.com>\n"
+                  "François Pinard        <pinard@example.org>\n")
+        << l1 << 0;
+    QTest::newRow("change log names") << latin1("  * Patch from Dag-Erling Smørgrav and Jörg Kämpf.\n")
+                                      << l1 << 0;
+    QTest::newRow("swedish") << latin1("Kunde inte öppna filen %s: %s\n") << l1 << 0;
+    QTest::newRow("danish, a word") << latin1("Ændring") << l1 << 0;
+    QTest::newRow("portuguese") << latin1("Não foi possível abrir o ficheiro\n") << l1 << 0;
+    QTest::newRow("spanish") << latin1("¿Desea continuar? Sí\n") << l1 << 0;
+    QTest::newRow("french, accented capitals") << latin1("L'ÉTÉ À PARIS\n") << l1 << 0;
+    // "é »" is a UTF-8 sequence by chance, among bytes that begin none.
+    QTest::newRow("french quotes, one utf-8 sequence by chance")
+        << latin1("dans un état «\u00a0indéterminé\u00a0»\n") << l1 << 0;
+    QTest::newRow("finnish, a latin-1 word that is an euc-jp kanji")
+        << latin1("EI MITÄÄN\n") << l1 << 0;
+    QTest::newRow("portuguese capitals that are an euc-jp kanji")
+        << latin1("Uso: %s [OPÇÃO]...\n") << l1 << 0;
+
+    // Japanese stays Japanese: kana and kanji between ASCII letters, single kanji, half-width
+    // katakana words, punctuation between Latin words.
+    const auto sjis = Encoding::ShiftJis;
+    const auto euc = Encoding::EucJp;
+    const QString ja = ownText("ja-rain.txt");
+    QTest::newRow("ja fixture, shift_jis") << iconvBytes(ja, "SHIFT_JIS") << sjis << 0;
+    QTest::newRow("ja fixture, euc-jp") << iconvBytes(ja, "EUC-JP") << euc << 0;
+    QTest::newRow("ja fixture, iso-2022-jp") << iconvBytes(ja, "ISO-2022-JP") << Encoding::Iso2022Jp
+                                             << 0;
+    QTest::newRow("kana between letters, shift_jis") << in("AとB\n", "SHIFT_JIS") << sjis << 0;
+    QTest::newRow("kanji between letters, shift_jis") << in("Unix系OS\n", "SHIFT_JIS") << sjis << 0;
+    QTest::newRow("half-width katakana words") << in("ﾃｽﾄ ﾌｧｲﾙ\n", "SHIFT_JIS") << sjis << 0;
+    QTest::newRow("a kanji alone, shift_jis") << in("猫", "SHIFT_JIS") << sjis << 0;
+    QTest::newRow("a kanji alone, euc-jp") << in("犬", "EUC-JP") << euc << 0;
+    QTest::newRow("single kanji among ascii, euc-jp") << in("%Y年%m月%d日\n", "EUC-JP") << euc << 0;
+    QTest::newRow("punctuation between latin words, euc-jp")
+        << in("LIMIT、OFFSETを含むビューは更新できません。\n", "EUC-JP") << euc << 0;
+    QTest::newRow("a message, shift_jis") << in("ファイル「%s」を開けません\n", "SHIFT_JIS") << sjis << 0;
+    QTest::newRow("a message, euc-jp") << in("ファイル「%s」を開けません\n", "EUC-JP") << euc << 0;
+
+    // Real UTF-8 characters and a few bytes that begin none: UTF-8.
+    const auto utf8 = Encoding::Utf8;
+    QTest::newRow("one utf-8 character, a latin-1 line after it")
+        << QByteArray("na\xc3\xafve\nCaf\xe9 cr\xe8me \xe0 la fran\xe7" "aise\n") << utf8 << 4;
+    QTest::newRow("utf-8 names and a latin-1 one")
+        << QByteArray("Signed-off-by: Rog\xc3\xa9rio Brito\nSuggestions by S\xe9" "bastien\n") << utf8 << 1;
+    QTest::newRow("utf-8 cut inside its last character")
+        << QByteArray("Zo\xc3\xab, Jos\xc3\xa9 \xe2\x80\xa6 10 \xe2\x82") << utf8 << 2;
+    QTest::newRow("a replacement character of its own and a latin-1 word")
+        << QByteArray("Thanks to Diego Petten\xef\xbf\xbd\ncaf\xe9\n") << utf8 << 1;
+    // A byte-order mark names the encoding whatever follows it.
+    QTest::newRow("utf-8 mark, ascii and a stray byte")
+        << QByteArray("\xef\xbb\xbfplain text\xff\n") << Encoding::Utf8Bom << 1;
+    QTest::newRow("utf-16 mark and an odd last byte")
+        << QByteArray("\xff\xfeH\0i\0\n\0!", 9) << Encoding::Utf16LE << 1;
+}
+
+void TestTextCodec::textsOpenInTheirEncoding()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(Encoding, encoding);
+    QFETCH(int, unread);
+    QVERIFY(!bytes.isEmpty());
+    const TextCodec::DecodedText decoded = TextCodec::decode(bytes);
+    QCOMPARE(decoded.encoding, encoding);
+    QCOMPARE(decoded.unreadBytes, unread);
+    QCOMPARE(decoded.text.count(QChar(0xFFFD)), unread + (bytes.contains("\xef\xbf\xbd") ? 1 : 0));
+    QVERIFY(!decoded.looksBinary);
+    if (encoding == Encoding::Latin1)
+        QCOMPARE(decoded.text, QString::fromLatin1(bytes));
+    const TextCodec::EncodeResult written =
+        TextCodec::encode(decoded.text, decoded.encoding, decoded.lineEnding, decoded.fileCodes);
+    QCOMPARE(written.status, EncodeStatus::Ok);
+    QCOMPARE(written.encoding, encoding);
+    QCOMPARE(written.bytes.toHex(' '), bytes.toHex(' '));
 }
 
 // An unread byte goes with its mark through edits and undo; a mark typed by the user is a
@@ -919,7 +1023,10 @@ void TestTextCodec::secondCodesKeepTheEncoding_data()
     QTest::addColumn<QByteArray>("written");
 
     QTest::newRow("IBM code where it reads as shift_jis")
-        << QStringLiteral("奣") << Encoding::ShiftJis << BYTES("\xfa\xa3");
+        << QStringLiteral("奣あ") << Encoding::ShiftJis << BYTES("\xfa\xa3\x82\xa0");
+    // Alone, 0xFAA3 would be Latin-1's "ú£".
+    QTest::newRow("NEC-selected code where the IBM one reads as latin-1")
+        << QStringLiteral("奣") << Encoding::ShiftJis << BYTES("\xed\x87");
     // 0xB1B1 0xFAA3 would be EUC-JP.
     QTest::newRow("NEC-selected code after halfwidth kana")
         << QStringLiteral("ｱｱ奣") << Encoding::ShiftJis << BYTES("\xb1\xb1\xed\x87");

@@ -8,25 +8,34 @@
 
 // Turns a document file's bytes into the editor's text and back.
 //
-// Reading finds the encoding in this order: a byte-order mark (UTF-8, UTF-16 LE or BE),
-// ISO-2022-JP (7-bit bytes with an escape into a Japanese set), strict UTF-8, Shift_JIS, EUC-JP,
-// Shift_JIS-2004 and EUC-JIS-2004 (the JIS X 0213 supersets, only for bytes neither plain
-// table reads, and only when most characters beyond ASCII are common Japanese ones; a tie goes
-// to Shift_JIS-2004), and Latin-1, which takes any bytes. Shift_JIS is read with
-// the Windows table (0x5C is a backslash, 0x8160 is U+FF5E), EUC-JP with its Windows
-// extensions (circled digits, IBM kanji). A byte sequence counts only when every character in
-// it is assigned: stray C1 bytes, unassigned codes and cut-off characters rule an encoding out.
-// When the bytes are valid as both Shift_JIS and EUC-JP, the reading with fewer unusual
-// characters (halfwidth katakana, second-level and supplementary kanji, rare symbol rows,
-// user-defined codes) wins; a tie goes to Shift_JIS. Short texts can still be read either way.
+// Reading finds the encoding in this order: a byte-order mark (UTF-8, UTF-16 LE or BE), which
+// names the encoding whatever follows it, ISO-2022-JP (7-bit bytes with an escape into a Japanese
+// set), strict UTF-8, Shift_JIS, EUC-JP, Shift_JIS-2004 and EUC-JIS-2004 (the JIS X 0213
+// supersets, only for bytes neither plain table reads, and only when most characters beyond
+// ASCII are common Japanese ones; a tie goes to Shift_JIS-2004), and Latin-1, which takes any
+// bytes. Shift_JIS is read with the Windows table (0x5C is a backslash, 0x8160 is U+FF5E), EUC-JP
+// with its Windows extensions (circled digits, IBM kanji). A byte sequence counts only when every
+// character in it is assigned: stray C1 bytes, unassigned codes and cut-off characters rule an
+// encoding out. A Japanese reading counts only where the text reads as Japanese: its runs of
+// characters beyond ASCII are words, Japanese where they hold what Latin-1 text never forms
+// (kana, Japanese punctuation, most kanji) or common kanji or half-width katakana, Latin where an
+// ASCII letter stands right before and after them (the "ç" of "François" or the "ß" of "Straße"
+// read as a kanji or a half-width kana), and the Japanese ones must hold more characters. When
+// the bytes read as both Shift_JIS and EUC-JP, the reading with fewer unusual characters
+// (halfwidth katakana, second-level and supplementary kanji, rare symbol rows, user-defined
+// codes) wins; a tie goes to Shift_JIS. Short texts can still be read either way.
 //
-// A file that none of these reads whole but UTF-8 (with or without its mark), Shift_JIS or
-// EUC-JP reads but for a few bytes (a stray byte, a character cut off, a code outside the tables)
-// is read in that encoding: each byte that begins no character is one U+FFFD, and reading goes
-// on at the next byte. It counts only where the characters read beyond ASCII are at least four
-// for each such byte, and in Shift_JIS and EUC-JP only usual ones count, they must be most, and
-// kana or Japanese punctuation must be among them; Latin-1 takes the rest. The bytes are kept
-// with the file's codes (below), so each is written back where its U+FFFD is left.
+// A file that none of these reads whole but UTF-8, Shift_JIS or EUC-JP reads but for a few bytes
+// (a stray byte, a character cut off, a code outside the tables) is read in that encoding: each
+// byte that begins no character is one U+FFFD, and reading goes on at the next byte. UTF-8 counts
+// where the characters it reads beyond ASCII are at least four for each such byte, or where some
+// of them are ones Latin-1 text does not form (with a C1 byte, after "Â", "Ã", "Ä" or "Å", or
+// U+FFFD), eight such bytes for each; such characters also win over a Shift_JIS reading with no
+// character that begins with a C1 byte. In Shift_JIS and EUC-JP only usual characters count, at
+// least four for each such byte; they must be most, kana or Japanese punctuation must be among
+// them, and the text must read as Japanese. Latin-1 takes the rest. After a mark, UTF-8 takes any
+// bytes, and the odd last byte of UTF-16 is one such byte. The bytes are kept with the file's
+// codes (below), so each is written back where its U+FFFD is left.
 //
 // Every line break (CRLF, CR or LF) becomes '\n' in the text. The file's line ending is the most
 // common of the three (a tie goes to the one met first; no break at all counts as LF), and

@@ -1,0 +1,323 @@
+#include "editor/model/TextCodecIso2022Jp.h"
+
+#include "editor/model/TextCodecConverters.h"
+#include "editor/model/TextCodecWriting.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace TextCodec {
+
+namespace {
+
+// The sets ISO-2022-JP shifts between, and their escapes.
+enum class JisSet { Ascii, Roman, Kana, Kanji, Plane1, Plane1Of2004, Plane2 };
+
+const char *escapeOf(JisSet set, bool kanjiOf1978)
+{
+    switch (set) {
+    case JisSet::Ascii: return "\x1b(B";
+    case JisSet::Roman: return "\x1b(J";
+    case JisSet::Kana: return "\x1b(I";
+    case JisSet::Kanji: return kanjiOf1978 ? "\x1b$@" : "\x1b$B";
+    case JisSet::Plane1: return "\x1b$(O";
+    case JisSet::Plane1Of2004: return "\x1b$(Q";
+    case JisSet::Plane2: return "\x1b$(P";
+    }
+    return "";
+}
+
+// The set an escape at the start of the bytes shifts to, and its length; 0 for none.
+std::pair<JisSet, qsizetype> escapeAt(QByteArrayView bytes)
+{
+    static constexpr std::pair<const char *, JisSet> escapes[] = {
+        {"\x1b(B", JisSet::Ascii},         {"\x1b(J", JisSet::Roman},  {"\x1b(I", JisSet::Kana},
+        {"\x1b$@", JisSet::Kanji},         {"\x1b$B", JisSet::Kanji},  {"\x1b$(O", JisSet::Plane1},
+        {"\x1b$(Q", JisSet::Plane1Of2004}, {"\x1b$(P", JisSet::Plane2}};
+    for (auto [escape, set] : escapes) {
+        if (bytes.startsWith(QByteArrayView(escape)))
+            return {set, qsizetype(std::strlen(escape))};
+    }
+    return {JisSet::Ascii, 0};
+}
+
+bool isJapaneseSet(JisSet set) { return set != JisSet::Ascii && set != JisSet::Roman; }
+
+// A line of an ISO-2022-JP file as read: where its bytes are (without the line break), the set
+// it starts in and the one it ends in, and what its bytes before any escape need of the set.
+struct JisLine
+{
+    qsizetype from = 0, to = 0;
+    JisSet entry = JisSet::Ascii;
+    JisSet exit = JisSet::Ascii;
+    bool escaped = false;     // holds an escape
+    bool unshifted = false;   // has bytes before its first escape
+    bool yenOrOverline = false;  // and among them a backslash or tilde, which Roman reads apart
+};
+
+// The file's lines, one for each of its text's; empty when they do not match up.
+std::vector<JisLine> jisLinesOf(QByteArrayView bytes, qsizetype lineCount)
+{
+    std::vector<JisLine> lines;
+    JisSet set = JisSet::Ascii;
+    JisLine line;
+    for (qsizetype at = 0; at <= bytes.size();) {
+        const char c = at < bytes.size() ? bytes[at] : '\n';
+        if (c == '\n' || c == '\r') {
+            line.to = std::min(at, bytes.size());
+            line.exit = set;
+            lines.push_back(line);
+            at += c == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n' ? 2 : 1;
+            line = JisLine{at, at, set};
+            continue;
+        }
+        if (c == '\x1b') {
+            const auto [to, length] = escapeAt(bytes.sliced(at));
+            if (length) {
+                set = to;
+                line.escaped = true;
+                at += length;
+                continue;
+            }
+        }
+        if (!line.escaped) {
+            line.unshifted = true;
+            line.yenOrOverline = line.yenOrOverline || c == '\\' || c == '~';
+        }
+        ++at;
+    }
+    if (qsizetype(lines.size()) != lineCount)
+        lines.clear();
+    return lines;
+}
+
+std::vector<QStringView> linesOf(QStringView text)
+{
+    std::vector<QStringView> lines;
+    qsizetype from = 0;
+    for (qsizetype at = text.indexOf(u'\n'); at >= 0; at = text.indexOf(u'\n', from)) {
+        lines.push_back(text.sliced(from, at - from));
+        from = at + 1;
+    }
+    lines.push_back(text.sliced(from));
+    return lines;
+}
+
+// For each line of the text, a line of the file with the same text, or -1: the next such line
+// after the last one taken where there is one (so lines left in their places are written as
+// they were), else the first.
+std::vector<qsizetype> sameLines(const std::vector<QStringView> &now,
+                                 const std::vector<QStringView> &old)
+{
+    QHash<QStringView, std::vector<qsizetype>> byText;
+    for (qsizetype i = 0; i < qsizetype(old.size()); ++i)
+        byText[old[size_t(i)]].push_back(i);
+    std::vector<qsizetype> same(now.size(), -1);
+    qsizetype last = -1;
+    for (size_t i = 0; i < now.size(); ++i) {
+        const auto found = byText.constFind(now[i]);
+        if (found == byText.cend())
+            continue;
+        const std::vector<qsizetype> &places = *found;
+        const auto next = std::upper_bound(places.begin(), places.end(), last);
+        if (next != places.end())
+            last = same[i] = *next;
+        else
+            same[i] = places.front();
+    }
+    return same;
+}
+
+// ISO-2022-JP within the sets its file used, with the file's escapes (JisEscape flags); lines
+// the same as one of the file's are written with that line's bytes.
+struct Iso2022JpWriter
+{
+    const JisX0208Table &t;
+    unsigned escapes = 0;
+    JisSet set = JisSet::Ascii;
+    // Characters of JIS X 0213 as the C library writes them: the set and the code.
+    std::map<QString, std::pair<JisSet, quint16>> x0213 = {};
+
+    JisSet home() const { return escapes & RomanAtHome ? JisSet::Roman : JisSet::Ascii; }
+
+    template <class Sink>
+    void shift(JisSet to, Sink &s)
+    {
+        if (set == to)
+            return;
+        set = to;
+        for (const char *escape = escapeOf(to, escapes & JisX0208Of1978); *escape; ++escape)
+            s.put(*escape);
+    }
+
+    void begin(const char16_t *) { set = JisSet::Ascii; }
+
+    template <class Sink>
+    void ascii(char c, Sink &s)
+    {
+        if (isJapaneseSet(set) && !(escapes & SetsOverLineEnds))
+            shift(home(), s);
+        s.put(c);
+    }
+
+    // The set and code the C library's converter gives the characters, when it writes them as
+    // one code of JIS X 0213; nothing when it does not.
+    std::optional<std::pair<JisSet, quint16>> inJisX0213(QStringView chars)
+    {
+        const QString key = chars.toString();
+        auto known = x0213.find(key);
+        if (known == x0213.end()) {
+            std::pair<JisSet, quint16> code{JisSet::Ascii, 0};
+            if (const std::optional<QByteArray> bytes = convertTo("ISO-2022-JP-3", key)) {
+                const auto [to, length] = escapeAt(*bytes);
+                const QByteArrayView rest = QByteArrayView(*bytes).sliced(length);
+                if (length && to != JisSet::Kana && isJapaneseSet(to) && rest.size() >= 2
+                    && (rest.size() == 2 || rest.sliced(2) == "\x1b(B"))
+                    code = {to, quint16(uchar(rest[0]) << 8 | uchar(rest[1]))};
+            }
+            known = x0213.emplace(key, code).first;
+        }
+        if (!known->second.second)
+            return std::nullopt;
+        // A file of JIS X 0213:2004 keeps its escape for the first plane.
+        if (known->second.first == JisSet::Plane1 && (escapes & JisX0213Of2004))
+            return std::pair{JisSet::Plane1Of2004, known->second.second};
+        return known->second;
+    }
+
+    template <class Sink>
+    void putCode(JisSet to, quint16 code, Sink &s)
+    {
+        shift(to, s);
+        s.put(char(code >> 8));
+        s.put(char(code & 0xFF));
+    }
+
+    template <class Sink>
+    bool put(const char16_t *&p, const char16_t *end, Sink &s)
+    {
+        const char16_t u = *p;
+        // In JIS X 0213 a character beyond the BMP takes two units, and a kana or letter with
+        // a combining mark after it may have one code.
+        static constexpr char16_t marks[] = {0x0300, 0x0301, 0x02E5, 0x02E9, 0x309A};
+        if ((escapes & JisX0213) && end - p >= 2
+            && (QChar::isLowSurrogate(p[1])
+                || std::find(std::begin(marks), std::end(marks), p[1]) != std::end(marks))) {
+            if (const auto found = inJisX0213(QStringView(p, 2))) {
+                putCode(found->first, found->second, s);
+                p += 2;
+                return true;
+            }
+        }
+        if (u < 0x80) {
+            // Roman reads these two as yen sign and overline.
+            if (u == u'\\' || u == u'~')
+                shift(JisSet::Ascii, s);
+            else if (isJapaneseSet(set))
+                shift(home(), s);
+            s.put(char(u));
+        } else if (u == 0x00A5 || u == 0x203E) {
+            shift(JisSet::Roman, s);
+            s.put(u == 0x00A5 ? '\\' : '~');
+        } else if (u >= 0xFF61 && u <= 0xFF9F && (escapes & (HalfwidthKana | JisX0213))) {
+            shift(JisSet::Kana, s);
+            s.put(char(u - 0xFF61 + 0x21));
+        } else if (const quint16 code = t.encode[u]) {
+            putCode(JisSet::Kanji, code, s);
+        } else if (const auto found = escapes & JisX0213 ? inJisX0213(QStringView(p, 1))
+                                                         : std::nullopt) {
+            putCode(found->first, found->second, s);
+        } else {
+            return false;
+        }
+        ++p;
+        return true;
+    }
+
+    // A line of the file, as it was: in the set its bytes before any escape were read in.
+    template <class Sink>
+    void line(QByteArrayView bytes, const JisLine &line, Sink &s)
+    {
+        const bool romanOrAscii = !isJapaneseSet(set) && !isJapaneseSet(line.entry);
+        if (line.unshifted && set != line.entry && !(romanOrAscii && !line.yenOrOverline))
+            shift(line.entry, s);
+        for (char c : bytes.sliced(line.from, line.to - line.from))
+            s.put(c);
+        if (line.escaped)
+            set = line.exit;
+    }
+
+    template <class Sink>
+    void end(Sink &s)
+    {
+        if (isJapaneseSet(set) && !(escapes & OpenAtEnd))
+            shift(home(), s);
+    }
+};
+
+// An ISO-2022-JP file's text, line by line, with the file's line that has the same text, if any.
+struct JisPlan
+{
+    std::vector<QStringView> lines;
+    std::vector<JisLine> fileLines;
+    std::vector<qsizetype> same;
+};
+
+// Writes an ISO-2022-JP file's text line by line: a line the same as one of the file's with that
+// line's bytes, any other with the file's escapes.
+template <class Sink>
+bool writeJisLines(const JisPlan &plan, LineEnding ending, QByteArrayView fileBytes,
+                   Iso2022JpWriter &w, Sink &s)
+{
+    w.begin(nullptr);
+    for (size_t i = 0; i < plan.lines.size(); ++i) {
+        if (i > 0) {
+            if (ending != LineEnding::LF)
+                w.ascii('\r', s);
+            if (ending != LineEnding::CR)
+                w.ascii('\n', s);
+        }
+        if (plan.same[i] >= 0) {
+            w.line(fileBytes, plan.fileLines[size_t(plan.same[i])], s);
+            continue;
+        }
+        const char16_t *p = plan.lines[i].utf16();
+        const char16_t *end = p + plan.lines[i].size();
+        while (p < end) {
+            if (!w.put(p, end, s))
+                return false;
+        }
+    }
+    w.end(s);
+    return true;
+}
+
+
+} // namespace
+
+std::optional<QByteArray> encodeJisFile(QStringView text, LineEnding ending,
+                                        const FileCodes &fileCodes)
+{
+    JisPlan plan;
+    plan.lines = linesOf(text);
+    const std::vector<QStringView> oldLines = linesOf(fileCodes.jisText);
+    plan.fileLines = jisLinesOf(fileCodes.jisBytes, qsizetype(oldLines.size()));
+    plan.same = plan.fileLines.empty() ? std::vector<qsizetype>(plan.lines.size(), -1)
+                                       : sameLines(plan.lines, oldLines);
+    Iso2022JpWriter w{jisX0208(), fileCodes.escapes};
+    CountSink count;
+    if (!writeJisLines(plan, ending, fileCodes.jisBytes, w, count))
+        return std::nullopt;
+    QByteArray bytes(count.size, Qt::Uninitialized);
+    FillSink fill{bytes.data()};
+    writeJisLines(plan, ending, fileCodes.jisBytes, w, fill);
+    return bytes;
+}
+
+} // namespace TextCodec

@@ -1,0 +1,888 @@
+#include "editor/model/TextCodecReading.h"
+
+#include "editor/model/TextCodecConverters.h"
+#include "editor/model/TextCodecTables.h"
+
+#include <QStringDecoder>
+#include <QtEndian>
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace TextCodec {
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Reading
+
+bool startsWith(QByteArrayView bytes, QByteArrayView prefix) { return bytes.startsWith(prefix); }
+
+// Advances over plain ASCII eight bytes at a time.
+qsizetype skipAscii(const uchar *p, qsizetype i, qsizetype n)
+{
+    while (n - i >= 8) {
+        quint64 word;
+        std::memcpy(&word, p + i, 8);
+        if (word & 0x8080808080808080ULL)
+            break;
+        i += 8;
+    }
+    while (i < n && p[i] < 0x80)
+        ++i;
+    return i;
+}
+
+// The length of the character beyond ASCII that starts at p[i], or 0 where none does. RFC 3629:
+// no overlong forms, no surrogates, nothing above U+10FFFF, nothing cut off.
+int utf8Length(const uchar *p, qsizetype i, qsizetype n)
+{
+    const uchar c = p[i];
+    const auto cont = [&](qsizetype k) { return i + k < n && (p[i + k] & 0xC0) == 0x80; };
+    if (c >= 0xC2 && c <= 0xDF)
+        return cont(1) ? 2 : 0;
+    if (c >= 0xE0 && c <= 0xEF) {
+        if (!cont(1) || !cont(2) || (c == 0xE0 && p[i + 1] < 0xA0)
+            || (c == 0xED && p[i + 1] >= 0xA0))
+            return 0;
+        return 3;
+    }
+    if (c >= 0xF0 && c <= 0xF4) {
+        if (!cont(1) || !cont(2) || !cont(3) || (c == 0xF0 && p[i + 1] < 0x90)
+            || (c == 0xF4 && p[i + 1] >= 0x90))
+            return 0;
+        return 4;
+    }
+    return 0;
+}
+
+bool isStrictUtf8(QByteArrayView bytes)
+{
+    const auto *p = reinterpret_cast<const uchar *>(bytes.data());
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    while ((i = skipAscii(p, i, n)) < n) {
+        const int length = utf8Length(p, i, n);
+        if (!length)
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+// UTF-8 read but for the bytes that begin no character: each of those is one unread byte, and
+// reading goes on at the next.
+struct Utf8Scan
+{
+    qsizetype characters = 0;  // beyond ASCII, read
+    qsizetype unread = 0;
+    // Of the characters, those Latin-1 text does not form: it meets a UTF-8 sequence only by
+    // chance, where a letter stands before symbols ("é »", "»ß«"). Sure are those with a byte it
+    // has no use for (C1, 0x80-0x9F), those that begin with "Â", "Ã", "Ä" or "Å" (which it would
+    // show as "Ã©" or "Å¡"), and U+FFFD ("ï¿½").
+    qsizetype sure = 0;
+    qsizetype c1 = 0;  // of those, the ones with a C1 byte
+};
+
+Utf8Scan scanUtf8(QByteArrayView bytes)
+{
+    const auto *p = reinterpret_cast<const uchar *>(bytes.data());
+    const qsizetype n = bytes.size();
+    Utf8Scan s;
+    qsizetype i = 0;
+    while ((i = skipAscii(p, i, n)) < n) {
+        if (const int length = utf8Length(p, i, n)) {
+            ++s.characters;
+            bool c1 = false;
+            for (int k = 1; k < length; ++k)
+                c1 = c1 || p[i + k] < 0xA0;
+            s.c1 += c1;
+            s.sure += c1 || p[i] <= 0xC5
+                      || (length == 3 && p[i] == 0xEF && p[i + 1] == 0xBF && p[i + 2] == 0xBD);
+            i += length;
+        } else {
+            ++s.unread;
+            ++i;
+        }
+    }
+    return s;
+}
+
+// Rows of JIS X 0208 that ordinary Japanese text draws on: punctuation, full-width letters
+// and digits, both kana, and the first-level kanji.
+bool isUsualRow(int row) { return row == 1 || (row >= 3 && row <= 5) || (row >= 16 && row <= 47); }
+
+int sjisRow(int lead, int trail)
+{
+    const int first = lead <= 0x9F ? (lead - 0x81) * 2 + 1 : (lead - 0xC1) * 2 + 1;
+    return first + (trail >= 0x9F ? 1 : 0);
+}
+
+// The length of the Shift_JIS or EUC-JP character that starts at p[i] (not ASCII), or 0 where
+// none does: then the byte alone is unread, and reading goes on at the next.
+int sjisLength(const uchar *p, qsizetype i, qsizetype n, const JisTables &t)
+{
+    const uchar c = p[i];
+    if (c >= 0xA1 && c <= 0xDF)
+        return 1;
+    return i + 1 < n && t.sjisDecode[c << 8 | p[i + 1]] ? 2 : 0;
+}
+
+int eucLength(const uchar *p, qsizetype i, qsizetype n, const JisTables &t)
+{
+    const uchar c = p[i];
+    if (c == 0x8E)
+        return i + 1 < n && p[i + 1] >= 0xA1 && p[i + 1] <= 0xDF ? 2 : 0;
+    if (c == 0x8F)
+        return i + 2 < n && t.eucDecode3[p[i + 1] << 8 | p[i + 2]] ? 3 : 0;
+    return i + 1 < n && isEucByte(c) && t.eucDecode[c << 8 | p[i + 1]] ? 2 : 0;
+}
+
+bool isAsciiLetter(uchar c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
+
+// Runs of characters beyond ASCII, as words. Japanese where they hold a character Latin-1 text
+// never forms (in Shift_JIS kana, Japanese punctuation and most kanji hold a C1 byte; in EUC-JP
+// half-width kana do, and kana and Japanese punctuation need "¤", "¥" or "¡" before a letter). Else Latin where they stand
+// inside a Latin word, an ASCII letter right before and after them, as "ç" of "François" or "ß"
+// of "Straße" read as a kanji or a half-width kana do (in EUC-JP "ÇÃ" of "OPÇÃO" is a usual
+// kanji). Else Japanese where they hold a usual character, or two different half-width kana or
+// more ("¿¿" and "ÅÅ" are one kana repeated). A reading is Japanese only where its Japanese words
+// hold more characters than its Latin ones.
+struct Words
+{
+    qsizetype japanese = 0;  // characters
+    qsizetype latin = 0;
+    // The run being read.
+    bool inRun = false;
+    qsizetype length = 0;
+    bool afterLetter = false;
+    bool sure = false;
+    int usual = 0;
+    int halfwidth = 0;
+    uchar firstKana = 0;
+    bool kanaVary = false;
+
+    // A character beyond ASCII at p[i].
+    void character(const uchar *p, qsizetype i)
+    {
+        if (inRun) {
+            ++length;
+            return;
+        }
+        inRun = true;
+        length = 1;
+        afterLetter = i > 0 && isAsciiLetter(p[i - 1]);
+        sure = false;
+        usual = 0;
+        halfwidth = 0;
+        kanaVary = false;
+    }
+    void kana(uchar c)
+    {
+        if (halfwidth++ == 0)
+            firstKana = c;
+        else
+            kanaVary = kanaVary || c != firstKana;
+    }
+    void end(bool beforeLetter)
+    {
+        if (!inRun)
+            return;
+        inRun = false;
+        if (sure)
+            japanese += length;
+        else if (afterLetter && beforeLetter)
+            latin += length;
+        else if (usual > 0 || (halfwidth >= 2 && kanaVary))
+            japanese += length;
+    }
+    bool readAsJapanese() const { return japanese > latin; }
+};
+
+struct JapaneseScan
+{
+    qsizetype units = 0;    // UTF-16 units of the text, a U+FFFD for each unread byte
+    qsizetype unusual = 0;  // characters plain Japanese text seldom holds
+    qsizetype usual = 0;    // and those it is made of
+    qsizetype kana = 0;     // of these, kana and Japanese punctuation
+    qsizetype unread = 0;   // bytes that begin no character
+    // Read only with the words.
+    qsizetype c1Leads = 0;  // Shift_JIS characters that begin with a C1 byte
+    Words words;
+
+    bool whole() const { return unread == 0; }
+    void row(int row)
+    {
+        if (!isUsualRow(row)) {
+            ++unusual;
+            return;
+        }
+        ++usual;
+        if (row == 1 || row == 4 || row == 5)
+            ++kana;
+    }
+};
+
+// With stopEarly, the scan ends at the first unread byte: enough to know the bytes are not whole.
+// The words are read only WithWords, in a second pass where the counts do not settle them.
+template <bool WithWords>
+JapaneseScan scanShiftJis(QByteArrayView bytes, const JisTables &t, bool stopEarly)
+{
+    const auto *p = reinterpret_cast<const uchar *>(bytes.data());
+    const qsizetype n = bytes.size();
+    JapaneseScan s;
+    qsizetype i = 0;
+    for (;;) {
+        const qsizetype next = skipAscii(p, i, n);
+        if (WithWords && next != i)
+            s.words.end(isAsciiLetter(p[i]));
+        s.units += next - i;
+        i = next;
+        if (i >= n) {
+            if (WithWords)
+                s.words.end(false);
+            break;
+        }
+        if (WithWords)
+            s.words.character(p, i);
+        const int length = sjisLength(p, i, n, t);
+        if (length == 1) {
+            ++s.unusual;
+            if (WithWords)
+                s.words.kana(p[i]);
+        } else if (length == 2) {
+            s.row(sjisRow(p[i], p[i + 1]));
+            if (WithWords) {
+                const bool c1Lead = p[i] <= 0x9F;
+                s.c1Leads += c1Lead;
+                s.words.sure |= c1Lead | (uchar(p[i + 1] - 0x80) < 0x20);
+            }
+        } else {
+            ++s.unread;
+            if (stopEarly)
+                break;
+        }
+        i += std::max(length, 1);
+        ++s.units;
+    }
+    return s;
+}
+
+// EUC-JP's words are told at the ASCII after each run, by what the counts gained over it: sure
+// characters (kana and Japanese punctuation, half-width kana, JIS X 0212) and usual ones.
+JapaneseScan scanEucJp(QByteArrayView bytes, const JisTables &t, bool stopEarly)
+{
+    const auto *p = reinterpret_cast<const uchar *>(bytes.data());
+    const qsizetype n = bytes.size();
+    JapaneseScan s;
+    // The run being read, and the counts where it began; kept apart from s, which the byte
+    // pointer may alias, so that they stay in registers.
+    bool inRun = n > 0 && p[0] >= 0x80;
+    bool afterLetter = false;
+    bool sure = false;
+    qsizetype runUnits = 0, runUsual = 0, runKana = 0;
+    qsizetype japanese = 0, latin = 0;
+    const auto endRun = [&](bool beforeLetter) {
+        const qsizetype length = s.units - runUnits;
+        if (sure || s.kana > runKana)
+            japanese += length;
+        else if (afterLetter && beforeLetter)
+            latin += length;
+        else if (s.usual > runUsual)
+            japanese += length;
+    };
+    qsizetype i = 0;
+    for (;;) {
+        const qsizetype next = skipAscii(p, i, n);
+        if (next != i) {
+            // ASCII: the run before it ends, the next begins after it.
+            if (inRun)
+                endRun(isAsciiLetter(p[i]));
+            s.units += next - i;
+            i = next;
+            inRun = i < n;
+            afterLetter = isAsciiLetter(p[i - 1]);
+            sure = false;
+            runUnits = s.units;
+            runUsual = s.usual;
+            runKana = s.kana;
+        }
+        if (i >= n) {
+            if (inRun)
+                endRun(false);
+            break;
+        }
+        const uchar c = p[i];
+        ++s.units;
+        if (c == 0x8E && i + 1 < n && p[i + 1] >= 0xA1 && p[i + 1] <= 0xDF) {
+            ++s.unusual;
+            sure = true;
+            i += 2;
+        } else if (c == 0x8F && i + 2 < n && t.eucDecode3[p[i + 1] << 8 | p[i + 2]]) {
+            ++s.unusual;
+            sure = true;
+            i += 3;
+        } else if (i + 1 < n && isEucByte(c) && t.eucDecode[c << 8 | p[i + 1]]) {
+            s.row(c - 0xA0);
+            i += 2;
+        } else {
+            ++s.unread;
+            if (stopEarly)
+                break;
+            ++i;
+        }
+    }
+    s.words.japanese = japanese;
+    s.words.latin = latin;
+    return s;
+}
+
+// Collects the codes a file holds for characters that have more than one: first how often each
+// code of each such character comes (note), then, for a file that mixes two codes of one
+// character, which occurrences hold another code than the usual one (noteAgain).
+class FileCodeNotes
+{
+public:
+    void note(char16_t u, quint32 code)
+    {
+        std::vector<std::pair<quint32, qsizetype>> &codes = seen[u];
+        for (auto &[held, count] : codes) {
+            if (held == code) {
+                ++count;
+                return;
+            }
+        }
+        codes.emplace_back(code, 1);
+    }
+
+    // Whether a second pass over the file (noteAgain) is needed.
+    bool mixed()
+    {
+        bool any = false;
+        for (auto &[u, codes] : seen) {
+            // The first met wins a tie: the sort keeps their order.
+            std::stable_sort(codes.begin(), codes.end(),
+                             [](const auto &a, const auto &b) { return a.second > b.second; });
+            if (codes.size() > 1) {
+                any = true;
+                occurrences[u] = 0;
+            }
+        }
+        return any;
+    }
+
+    void noteAgain(char16_t u, quint32 code)
+    {
+        const auto at = occurrences.find(u);
+        if (at == occurrences.end())
+            return;
+        if (code != seen[u].front().first)
+            others.push_back({u, at->second, code});
+        ++at->second;
+    }
+
+    // The file's codes, for its text as read (line breaks made '\n').
+    FileCodes list(const QString &text) const
+    {
+        FileCodes codes;
+        for (const auto &[u, held] : seen)
+            codes.usual.emplace_back(u, held.front().first);
+        if (others.empty())
+            return codes;
+        // From each occurrence's number to its place: the line breaks made '\n' moved them.
+        std::vector<bool> watched(0x10000);
+        for (const Other &other : others)
+            watched[other.u] = true;
+        std::map<char16_t, std::vector<const Other *>> byUnit;
+        for (const Other &other : others)
+            byUnit[other.u].push_back(&other);
+        std::map<char16_t, std::pair<qsizetype, size_t>> counted;  // occurrences, next other
+        const auto *d = reinterpret_cast<const char16_t *>(text.utf16());
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (!watched[d[i]])
+                continue;
+            auto &[occurrence, next] = counted[d[i]];
+            const std::vector<const Other *> &list = byUnit[d[i]];
+            if (next < list.size() && list[next]->occurrence == occurrence) {
+                codes.exceptions.emplace_back(i, list[next]->code);
+                ++next;
+            }
+            ++occurrence;
+        }
+        codes.text = text;
+        return codes;
+    }
+
+private:
+    struct Other
+    {
+        char16_t u;
+        qsizetype occurrence;
+        quint32 code;
+    };
+    // Few characters have two codes, and fewer still are met: maps are enough.
+    std::map<char16_t, std::vector<std::pair<quint32, qsizetype>>> seen;  // most held first
+    std::map<char16_t, qsizetype> occurrences;
+    std::vector<Other> others;
+};
+
+// Where in the text (in UTF-16 units, before the line breaks are made '\n') each byte that could
+// not be read stands as U+FFFD, with the byte.
+using UnreadBytes = std::vector<std::pair<qsizetype, uchar>>;
+
+// Decodes bytes that scanShiftJis counted units for; tells the notes of each character that has
+// more than one code, with the code the file held for it. Bytes read whole need no unread list;
+// with one, each byte that could not be read is told to it.
+template <class Note>
+QString decodeShiftJis(QByteArrayView bytes, qsizetype units, const JisTables &t, Note note,
+                       UnreadBytes *unread = nullptr)
+{
+    const auto *p = reinterpret_cast<const uchar *>(bytes.data());
+    const qsizetype n = bytes.size();
+    QString text(units, Qt::Uninitialized);
+    char16_t *const start = reinterpret_cast<char16_t *>(text.data());
+    char16_t *out = start;
+    for (qsizetype i = 0; i < n;) {
+        const uchar c = p[i];
+        if (c < 0x80) {
+            *out++ = c;
+            ++i;
+        } else if (c >= 0xA1 && c <= 0xDF) {
+            *out++ = char16_t(0xFF61 + c - 0xA1);
+            ++i;
+        } else if (unread && !sjisLength(p, i, n, t)) {
+            unread->emplace_back(out - start, c);
+            *out++ = 0xFFFD;
+            ++i;
+        } else {
+            const quint16 code = quint16(c << 8 | p[i + 1]);
+            const char16_t u = t.sjisDecode[code];
+            if (t.sjisTwice[u])
+                note(u, code);
+            *out++ = u;
+            i += 2;
+        }
+    }
+    Q_ASSERT(out == start + units);
+    return text;
+}
+
+template <class Note>
+QString decodeEucJp(QByteArrayView bytes, qsizetype units, const JisTables &t, Note note,
+                    UnreadBytes *unread = nullptr)
+{
+    const auto *p = reinterpret_cast<const uchar *>(bytes.data());
+    const qsizetype n = bytes.size();
+    QString text(units, Qt::Uninitialized);
+    char16_t *const start = reinterpret_cast<char16_t *>(text.data());
+    char16_t *out = start;
+    for (qsizetype i = 0; i < n;) {
+        const uchar c = p[i];
+        if (c < 0x80) {
+            *out++ = c;
+            ++i;
+        } else if (unread && !eucLength(p, i, n, t)) {
+            unread->emplace_back(out - start, c);
+            *out++ = 0xFFFD;
+            ++i;
+        } else if (c == 0x8E) {
+            *out++ = char16_t(0xFF61 + p[i + 1] - 0xA1);
+            i += 2;
+        } else {
+            const bool three = c == 0x8F;
+            const quint32 code = three ? quint32(0x8F0000 | p[i + 1] << 8 | p[i + 2])
+                                       : quint32(c << 8 | p[i + 1]);
+            const char16_t u = eucAt(t, code);
+            if (t.eucTwice[u])
+                note(u, code);
+            *out++ = u;
+            i += three ? 3 : 2;
+        }
+    }
+    Q_ASSERT(out == start + units);
+    return text;
+}
+
+// A Latin-1 "Müller" is also Shift_JIS-2004 ("M", a rare kanji, "ller"): a reading counts as
+// Japanese only when most of its characters beyond ASCII are usual ones, and of two readings the
+// one with fewer unusual characters wins.
+struct Plausibility
+{
+    bool japanese = false;
+    qsizetype unusual = 0;
+};
+
+Plausibility plausibility(QStringView text, const JisTables &t)
+{
+    qsizetype beyondAscii = 0;
+    Plausibility p;
+    Words words;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        if (u < 0x80) {
+            words.end(isAsciiLetter(uchar(u)));
+            continue;
+        }
+        if (!words.inRun) {
+            words.character(nullptr, 0);
+            words.afterLetter = i > 0 && text[i - 1].unicode() < 0x80
+                                && isAsciiLetter(uchar(text[i - 1].unicode()));
+        } else {
+            ++words.length;
+        }
+        ++beyondAscii;
+        const quint16 code = t.sjisEncode[u];
+        const bool usual = code && isUsualRow(sjisRow(code >> 8, code & 0xFF));
+        p.unusual += !usual;
+        // Read from either encoding: kana and Japanese punctuation are sure.
+        if (u >= 0xFF61 && u <= 0xFF9F)
+            words.kana(uchar(u - 0xFF61 + 0xA1));
+        else if (u >= 0x3000 && u <= 0x30FF)
+            words.sure = true;
+        else
+            words.usual += usual;
+    }
+    words.end(false);
+    p.japanese = p.unusual * 2 < beyondAscii && words.readAsJapanese();
+    return p;
+}
+
+// A reading that leaves bytes unread is still the file's encoding when the characters it reads
+// beyond ASCII far outnumber them: at least this many for each. Latin-1 text forms UTF-8
+// sequences only by a rare chance. Its accented letters do form Shift_JIS and EUC-JP characters,
+// but never usual ones in Shift_JIS (that needs C1 bytes), seldom in EUC-JP (two of them in a
+// row), and all but never kana or Japanese punctuation: only usual characters count there, and
+// they must be most of them, with kana or punctuation among them.
+constexpr qsizetype ReadPerUnread = 4;
+
+bool fewUnread(qsizetype unread, qsizetype read) { return unread * ReadPerUnread <= read; }
+
+// Whether a reading's words are Japanese. EUC-JP's scan has read them. In Shift_JIS every usual
+// character is sure and Latin words hold none, so the counts settle it for most texts; else the
+// words are read in a second pass, kept in `read` where one is given.
+bool wordsJapanese(const JapaneseScan &s, bool sjis, QByteArrayView bytes, const JisTables &t,
+                   std::optional<JapaneseScan> *read = nullptr)
+{
+    if (!sjis)
+        return s.words.readAsJapanese();
+    if (s.usual * 2 > s.usual + s.unusual + s.unread)
+        return true;
+    JapaneseScan words = scanShiftJis<true>(bytes, t, false);
+    const bool japanese = words.words.readAsJapanese();
+    if (read)
+        *read = std::move(words);
+    return japanese;
+}
+
+bool readsAsJapanese(const JapaneseScan &s, bool sjis, QByteArrayView bytes, const JisTables &t)
+{
+    return fewUnread(s.unread, s.usual) && s.usual > s.unusual && s.kana > 0
+           && wordsJapanese(s, sjis, bytes, t);
+}
+
+// Latin-1 text all but never holds a real UTF-8 character, so a file that holds some is UTF-8
+// with a few bytes unread: one character Latin-1 never forms stands for this many.
+constexpr qsizetype UnreadPerSure = 8;
+
+bool readsAsUtf8(const Utf8Scan &s)
+{
+    return fewUnread(s.unread, s.characters) || s.unread <= s.sure * UnreadPerSure;
+}
+
+// For a file that no encoding reads whole: the reading that leaves the fewest bytes unread of
+// those that are still plainly their encoding (UTF-8 first, then the one with fewer unusual
+// characters, Shift_JIS on a tie); Latin-1 where none is.
+Detection damagedReading(QByteArrayView bytes, const JisTables &t)
+{
+    const JapaneseScan sjis = scanShiftJis<false>(bytes, t, false);
+    const JapaneseScan euc = scanEucJp(bytes, t, false);
+    std::optional<Detection> japanese;
+    const bool sjisReads = readsAsJapanese(sjis, true, bytes, t);
+    const bool eucReads = readsAsJapanese(euc, false, bytes, t);
+    if (sjisReads && (!eucReads || sjis.unread < euc.unread
+                      || (sjis.unread == euc.unread && sjis.unusual <= euc.unusual)))
+        japanese = Detection{Encoding::ShiftJis, sjis.units, {}, sjis.unread};
+    else if (eucReads)
+        japanese = Detection{Encoding::EucJp, euc.units, {}, euc.unread};
+
+    const Utf8Scan utf8 = scanUtf8(bytes);
+    if (readsAsUtf8(utf8) && (!japanese || utf8.unread <= japanese->unread))
+        return {Encoding::Utf8, 0, {}, utf8.unread};
+    return japanese ? *std::move(japanese) : Detection{};
+}
+
+} // namespace
+
+bool isAscii(QByteArrayView bytes)
+{
+    return skipAscii(reinterpret_cast<const uchar *>(bytes.data()), 0, bytes.size())
+           == bytes.size();
+}
+
+Detection detect(QByteArrayView bytes)
+{
+    // A byte-order mark names the encoding whatever follows it; an odd last byte of UTF-16 is
+    // one byte unread.
+    if (startsWith(bytes, utf8Bom)) {
+        const QByteArrayView rest = bytes.sliced(3);
+        return {Encoding::Utf8Bom, 0, {}, isStrictUtf8(rest) ? 0 : scanUtf8(rest).unread};
+    }
+    if (startsWith(bytes, utf16LEBom))
+        return {Encoding::Utf16LE, 0, {}, bytes.size() % 2};
+    if (startsWith(bytes, utf16BEBom))
+        return {Encoding::Utf16BE, 0, {}, bytes.size() % 2};
+    // Before UTF-8, which any 7-bit file also is.
+    if (bytes.contains('\x1b') && isAscii(bytes) && hasJisEscape(bytes)) {
+        if (std::optional<QString> text = convertFrom("ISO-2022-JP-3", bytes))
+            return {Encoding::Iso2022Jp, 0, *std::move(text)};
+    }
+    if (isStrictUtf8(bytes))
+        return {Encoding::Utf8};
+
+    const JisTables &t = jisTables();
+    const JapaneseScan sjis = scanShiftJis<false>(bytes, t, true);
+    const JapaneseScan euc = scanEucJp(bytes, t, true);
+    std::optional<JapaneseScan> sjisWords;
+    const bool sjisWhole = sjis.whole() && wordsJapanese(sjis, true, bytes, t, &sjisWords);
+    const bool eucWhole = euc.whole() && wordsJapanese(euc, false, bytes, t);
+    if (sjisWhole && (!eucWhole || sjis.unusual <= euc.unusual)) {
+        // UTF-8 read as Shift_JIS is half-width kana and rare kanji, where Japanese text has
+        // kana, common kanji and symbols, which begin with a C1 byte: without any of those,
+        // UTF-8 characters with a C1 byte beside a few unread bytes still make it UTF-8 ("Zoë
+        // … 10 €" cut inside the "€").
+        if (sjisWords && sjisWords->c1Leads == 0) {
+            const Utf8Scan utf8 = scanUtf8(bytes);
+            if (utf8.unread <= utf8.c1 * UnreadPerSure)
+                return {Encoding::Utf8, 0, {}, utf8.unread};
+        }
+        return {Encoding::ShiftJis, sjis.units};
+    }
+    if (eucWhole)
+        return {Encoding::EucJp, euc.units};
+
+    // Only what neither plain table reads may be JIS X 0213; a tie goes to Shift_JIS.
+    std::optional<QString> sjis2004 = convertFrom("SHIFT_JISX0213", bytes);
+    std::optional<QString> euc2004 = convertFrom("EUC-JISX0213", bytes);
+    const Plausibility sjisSeems = sjis2004 ? plausibility(*sjis2004, t) : Plausibility();
+    const Plausibility eucSeems = euc2004 ? plausibility(*euc2004, t) : Plausibility();
+    if (sjisSeems.japanese && (!eucSeems.japanese || sjisSeems.unusual <= eucSeems.unusual)) {
+        asciiForRoman(*sjis2004);
+        return {Encoding::ShiftJis2004, 0, *std::move(sjis2004)};
+    }
+    if (eucSeems.japanese)
+        return {Encoding::EucJis2004, 0, *std::move(euc2004)};
+    return damagedReading(bytes, t);
+}
+
+namespace {
+
+QString decodeUtf8(QByteArrayView bytes)
+{
+    // A BOM right after the one we took off is part of the text.
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(bytes);
+}
+
+// UTF-8 with bytes that begin no character: each is one U+FFFD, told with its place. The
+// stretches between them are whole UTF-8.
+QString decodeDamagedUtf8(QByteArrayView bytes, UnreadBytes &unread)
+{
+    const auto *p = reinterpret_cast<const uchar *>(bytes.data());
+    const qsizetype n = bytes.size();
+    QString text;
+    text.reserve(n);
+    qsizetype from = 0;
+    for (qsizetype i = 0;;) {
+        i = skipAscii(p, i, n);
+        const int length = i < n ? utf8Length(p, i, n) : 0;
+        if (length) {
+            i += length;
+            continue;
+        }
+        text.append(decodeUtf8(bytes.sliced(from, i - from)));
+        if (i >= n)
+            break;
+        unread.emplace_back(text.size(), p[i]);
+        text.append(QChar(0xFFFD));
+        from = ++i;
+    }
+    return text;
+}
+
+// Which of the text's U+FFFD (the first is 0) stand for unread bytes, with the bytes: counted
+// so, they stay the same when the line breaks are made '\n'.
+UnreadBytes marksOf(QStringView text, const UnreadBytes &unread)
+{
+    UnreadBytes marks;
+    qsizetype mark = 0;
+    size_t next = 0;
+    for (qsizetype i = 0; i < text.size() && next < unread.size(); ++i) {
+        if (text[i] != QChar(0xFFFD))
+            continue;
+        if (unread[next].first == i)
+            marks.emplace_back(mark, unread[next++].second);
+        ++mark;
+    }
+    return marks;
+}
+
+// Each unread byte as a code of the file, at the place of its mark in the text.
+void keepUnreadBytes(DecodedText &decoded, const UnreadBytes &marks)
+{
+    if (marks.empty())
+        return;
+    std::vector<std::pair<qsizetype, quint32>> places;
+    qsizetype mark = 0;
+    size_t next = 0;
+    for (qsizetype i = 0; i < decoded.text.size() && next < marks.size(); ++i) {
+        if (decoded.text[i] != QChar(0xFFFD))
+            continue;
+        if (marks[next].first == mark)
+            places.emplace_back(i, UnreadByte | marks[next++].second);
+        ++mark;
+    }
+    FileCodes &codes = decoded.fileCodes;
+    std::vector<std::pair<qsizetype, quint32>> merged;
+    merged.reserve(codes.exceptions.size() + places.size());
+    std::merge(codes.exceptions.begin(), codes.exceptions.end(), places.begin(), places.end(),
+               std::back_inserter(merged));
+    codes.exceptions = std::move(merged);
+    codes.text = decoded.text;
+    decoded.unreadBytes = qsizetype(places.size());
+}
+
+// Copied unit by unit so that even unpaired surrogates come back out unchanged.
+QString decodeUtf16(QByteArrayView bytes, bool bigEndian)
+{
+    const qsizetype units = bytes.size() / 2;
+    QString text(units, Qt::Uninitialized);
+    if (bigEndian)
+        qFromBigEndian<char16_t>(bytes.data(), units, text.data());
+    else
+        qFromLittleEndian<char16_t>(bytes.data(), units, text.data());
+    return text;
+}
+
+// Turns CRLF and CR into '\n' in place and names the file's ending.
+void unifyLineBreaks(DecodedText &decoded)
+{
+    QString &text = decoded.text;
+    const qsizetype firstCr = text.indexOf(u'\r');
+    if (firstCr < 0) {
+        decoded.lineEnding = LineEnding::LF;
+        return;
+    }
+    qsizetype lf = QStringView(text).first(firstCr).count(u'\n');
+    qsizetype crlf = 0;
+    qsizetype cr = 0;
+    const LineEnding first = lf > 0 ? LineEnding::LF
+                                    : (firstCr + 1 < text.size() && text[firstCr + 1] == u'\n'
+                                           ? LineEnding::CRLF
+                                           : LineEnding::CR);
+
+    char16_t *d = reinterpret_cast<char16_t *>(text.data());
+    const qsizetype n = text.size();
+    qsizetype w = firstCr;
+    for (qsizetype r = firstCr; r < n; ++r) {
+        const char16_t c = d[r];
+        if (c == u'\r') {
+            if (r + 1 < n && d[r + 1] == u'\n') {
+                ++crlf;
+                ++r;
+            } else {
+                ++cr;
+            }
+            d[w++] = u'\n';
+        } else {
+            if (c == u'\n')
+                ++lf;
+            d[w++] = c;
+        }
+    }
+    text.truncate(w);
+
+    const auto count = [&](LineEnding e) {
+        return e == LineEnding::LF ? lf : e == LineEnding::CRLF ? crlf : cr;
+    };
+    LineEnding best = first;
+    for (LineEnding e : {LineEnding::LF, LineEnding::CRLF, LineEnding::CR}) {
+        if (count(e) > count(best))
+            best = e;
+    }
+    decoded.lineEnding = best;
+    decoded.mixedLineEndings = (lf > 0) + (crlf > 0) + (cr > 0) > 1;
+}
+
+} // namespace
+
+DecodedText decode(const QByteArray &bytes)
+{
+    DecodedText decoded;
+    Detection found = detect(bytes);
+    decoded.encoding = found.encoding;
+    UnreadBytes unread;
+    switch (found.encoding) {
+    case Encoding::Utf8:
+        decoded.text = found.unread ? decodeDamagedUtf8(bytes, unread) : decodeUtf8(bytes);
+        break;
+    case Encoding::Utf8Bom:
+        decoded.text = found.unread ? decodeDamagedUtf8(QByteArrayView(bytes).sliced(3), unread)
+                                    : decodeUtf8(QByteArrayView(bytes).sliced(3));
+        break;
+    case Encoding::Utf16LE:
+    case Encoding::Utf16BE:
+        decoded.text = decodeUtf16(QByteArrayView(bytes).sliced(2),
+                                   found.encoding == Encoding::Utf16BE);
+        if (found.unread) {
+            unread.emplace_back(decoded.text.size(), uchar(bytes.back()));
+            decoded.text.append(QChar(0xFFFD));
+        }
+        break;
+    case Encoding::ShiftJis:
+    case Encoding::EucJp:
+        break;
+    case Encoding::Latin1:
+        decoded.text = QString::fromLatin1(bytes);
+        break;
+    case Encoding::Iso2022Jp:
+    case Encoding::ShiftJis2004:
+    case Encoding::EucJis2004:
+        decoded.text = std::move(found.text);
+        break;
+    }
+    FileCodeNotes notes;
+    const auto note = [&](char16_t u, quint32 code) { notes.note(u, code); };
+    const auto noteAgain = [&](char16_t u, quint32 code) { notes.noteAgain(u, code); };
+    UnreadBytes unreadAgain;  // the same as unread: the second pass must read the same way
+    if (found.encoding == Encoding::ShiftJis) {
+        decoded.text = decodeShiftJis(bytes, found.units, jisTables(), note,
+                                      found.unread ? &unread : nullptr);
+        if (notes.mixed())
+            decodeShiftJis(bytes, found.units, jisTables(), noteAgain,
+                           found.unread ? &unreadAgain : nullptr);
+    } else if (found.encoding == Encoding::EucJp) {
+        decoded.text = decodeEucJp(bytes, found.units, jisTables(), note,
+                                   found.unread ? &unread : nullptr);
+        if (notes.mixed())
+            decodeEucJp(bytes, found.units, jisTables(), noteAgain,
+                        found.unread ? &unreadAgain : nullptr);
+    }
+    decoded.looksBinary = decoded.text.contains(QChar(u'\0'));
+    const UnreadBytes marks = marksOf(decoded.text, unread);
+    unifyLineBreaks(decoded);
+    decoded.fileCodes = notes.list(decoded.text);
+    keepUnreadBytes(decoded, marks);
+    if (found.encoding == Encoding::Iso2022Jp) {
+        decoded.fileCodes.escapes = jisEscapesOf(bytes);
+        decoded.fileCodes.jisText = decoded.text;
+        decoded.fileCodes.jisBytes = bytes;
+    }
+    return decoded;
+}
+
+} // namespace TextCodec

@@ -1,0 +1,557 @@
+#include "editor/model/TextCodecWriting.h"
+
+#include "editor/model/TextCodecConverters.h"
+#include "editor/model/TextCodecIso2022Jp.h"
+#include "editor/model/TextCodecReading.h"
+#include "editor/model/TextCodecTables.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace TextCodec {
+
+namespace {
+
+
+struct Utf16Writer
+{
+    bool bigEndian = false;
+
+    template <class Sink>
+    void unit(char16_t u, Sink &s)
+    {
+        const char hi = char(u >> 8);
+        const char lo = char(u & 0xFF);
+        s.put(bigEndian ? hi : lo);
+        s.put(bigEndian ? lo : hi);
+    }
+    template <class Sink>
+    void ascii(char c, Sink &s) { unit(char16_t(c), s); }
+    template <class Sink>
+    bool put(const char16_t *&p, const char16_t *, Sink &s)
+    {
+        unit(*p++, s);
+        return true;
+    }
+};
+
+struct Latin1Writer
+{
+    template <class Sink>
+    void ascii(char c, Sink &s) { s.put(c); }
+    template <class Sink>
+    bool put(const char16_t *&p, const char16_t *, Sink &s)
+    {
+        const char16_t u = *p++;
+        if (u > 0xFF)
+            return false;
+        s.put(char(u));
+        return true;
+    }
+};
+
+// The codes to write in place of the first ones, for a text that has a file behind it.
+struct CodeChoice
+{
+    std::vector<quint32> byUnit = std::vector<quint32>(0x10000);  // by UTF-16 unit
+    std::vector<std::pair<qsizetype, quint32>> byPlace;  // by place in the text, rising; first
+
+    // The code for the character at the place, given its first code; next walks byPlace.
+    quint32 pick(char16_t u, qsizetype place, size_t &next, quint32 first) const
+    {
+        while (next < byPlace.size() && byPlace[next].first < place)
+            ++next;
+        if (next < byPlace.size() && byPlace[next].first == place)
+            return byPlace[next].second;
+        return byUnit[u] ? byUnit[u] : first;
+    }
+};
+
+// What a writer keeps of the file's codes (where there is a choice) and of where in the text it is.
+struct WriterPlace
+{
+    const CodeChoice *choice = nullptr;
+    const char16_t *start = nullptr;
+    size_t next = 0;
+
+    void begin(const char16_t *text)
+    {
+        start = text;
+        next = 0;
+    }
+    template <class Sink>
+    void ascii(char c, Sink &s) { s.put(c); }
+};
+
+// UTF-8; with a choice, a U+FFFD that stood for a byte the file held but could not be read is
+// that byte again.
+struct Utf8Writer : WriterPlace
+{
+    bool replaced = false;  // an unpaired surrogate became U+FFFD
+
+    template <class Sink>
+    bool put(const char16_t *&p, const char16_t *end, Sink &s)
+    {
+        if (choice && *p == 0xFFFD) {
+            const quint32 code = choice->pick(0xFFFD, p - start, next, 0);
+            if (code & UnreadByte) {
+                s.put(char(code & 0xFF));
+                ++p;
+                return true;
+            }
+        }
+        char32_t u = *p++;
+        if (QChar::isHighSurrogate(u) && p < end && QChar::isLowSurrogate(*p)) {
+            u = QChar::surrogateToUcs4(char16_t(u), *p++);
+        } else if (QChar::isSurrogate(u)) {
+            replaced = true;
+            u = 0xFFFD;
+        }
+        if (u < 0x80) {
+            s.put(char(u));
+        } else if (u < 0x800) {
+            s.put(char(0xC0 | u >> 6));
+            s.put(char(0x80 | (u & 0x3F)));
+        } else if (u < 0x10000) {
+            s.put(char(0xE0 | u >> 12));
+            s.put(char(0x80 | (u >> 6 & 0x3F)));
+            s.put(char(0x80 | (u & 0x3F)));
+        } else {
+            s.put(char(0xF0 | u >> 18));
+            s.put(char(0x80 | (u >> 12 & 0x3F)));
+            s.put(char(0x80 | (u >> 6 & 0x3F)));
+            s.put(char(0x80 | (u & 0x3F)));
+        }
+        return true;
+    }
+};
+
+// What both JIS writers keep: the tables, besides the codes the file used and the place.
+struct JisWriter : WriterPlace
+{
+    const JisTables &t;
+};
+
+struct ShiftJisWriter : JisWriter
+{
+    template <class Sink>
+    bool put(const char16_t *&p, const char16_t *, Sink &s)
+    {
+        const qsizetype place = p - start;
+        const char16_t u = *p++;
+        if (u < 0x80) {
+            s.put(char(u));
+        } else if (u >= 0xFF61 && u <= 0xFF9F) {
+            s.put(char(u - 0xFF61 + 0xA1));
+        } else if (const quint32 code =
+                       choice ? choice->pick(u, place, next, t.sjisEncode[u]) : t.sjisEncode[u]) {
+            if (!(code & UnreadByte))
+                s.put(char(code >> 8));
+            s.put(char(code & 0xFF));
+        } else {
+            return false;
+        }
+        return true;
+    }
+};
+
+struct EucJpWriter : JisWriter
+{
+    template <class Sink>
+    bool put(const char16_t *&p, const char16_t *, Sink &s)
+    {
+        const qsizetype place = p - start;
+        const char16_t u = *p++;
+        if (u < 0x80) {
+            s.put(char(u));
+        } else if (u >= 0xFF61 && u <= 0xFF9F) {
+            s.put(char(0x8E));
+            s.put(char(u - 0xFF61 + 0xA1));
+        } else if (const quint32 code =
+                       choice ? choice->pick(u, place, next, t.eucEncode[u]) : t.eucEncode[u]) {
+            if (code & UnreadByte) {
+                s.put(char(code & 0xFF));
+                return true;
+            }
+            if (code > 0xFFFF)
+                s.put(char(code >> 16));
+            s.put(char(code >> 8));
+            s.put(char(code & 0xFF));
+        } else {
+            return false;
+        }
+        return true;
+    }
+};
+
+template <class Writer, class Sink>
+bool writeText(QStringView text, LineEnding ending, Writer &w, Sink &s)
+{
+    const char16_t *p = text.utf16();
+    const char16_t *end = p + text.size();
+    if constexpr (requires { w.begin(p); })
+        w.begin(p);
+    while (p < end) {
+        if (*p == u'\n') {
+            if (ending != LineEnding::LF)
+                w.ascii('\r', s);
+            if (ending != LineEnding::CR)
+                w.ascii('\n', s);
+            ++p;
+        } else if (!w.put(p, end, s)) {
+            return false;
+        }
+    }
+    if constexpr (requires { w.end(s); })
+        w.end(s);
+    return true;
+}
+
+template <class Writer>
+std::optional<QByteArray> encodeWith(QStringView text, LineEnding ending, Writer &w,
+                                     QByteArrayView prefix = {})
+{
+    CountSink count;
+    if (!writeText(text, ending, w, count))
+        return std::nullopt;
+    QByteArray bytes(prefix.size() + count.size, Qt::Uninitialized);
+    // An empty prefix has no data pointer, and memcpy must never be handed null.
+    if (!prefix.isEmpty())
+        std::memcpy(bytes.data(), prefix.data(), prefix.size());
+    FillSink fill{bytes.data() + prefix.size()};
+    writeText(text, ending, w, fill);
+    return bytes;
+}
+
+// The codes to write for a text: the file's own where it held them (and they still read as the
+// character), at the very places that held them where a file mixed two codes of a character and
+// those places were left as they were; with seconds, for the characters the file did not hold,
+// their second codes.
+CodeChoice chosenCodes(QStringView text, Encoding encoding, const FileCodes &fileCodes,
+                       bool seconds, const JisTables &t)
+{
+    const bool sjis = encoding == Encoding::ShiftJis;
+    const auto readsAs = [&](quint32 code, char16_t u) {
+        if (code & UnreadByte)
+            return u == 0xFFFD;
+        return u >= 0x80
+               && (sjis ? code <= 0xFFFF && t.sjisDecode[code] == u
+                        : (code >> 16 == 0 || code >> 16 == 0x8F) && eucAt(t, code) == u);
+    };
+    CodeChoice choice;
+    for (size_t u = 0; seconds && u < choice.byUnit.size(); ++u)
+        choice.byUnit[u] = sjis ? t.sjisOther[u] : t.eucOther[u];
+    for (auto [u, code] : fileCodes.usual) {
+        if (readsAs(code, u))
+            choice.byUnit[u] = code;
+    }
+    if (fileCodes.exceptions.empty())
+        return choice;
+    if (fileCodes.text.isNull()) {
+        // The places were moved with every edit: they are in this text.
+        for (auto [place, code] : fileCodes.exceptions) {
+            if (place < text.size() && readsAs(code, text[place].unicode()))
+                choice.byPlace.emplace_back(place, code);
+        }
+        return choice;
+    }
+    // What is the same at both ends of the old and the new text was left alone; an edit lies
+    // between. Places in the edit take the usual code.
+    const QStringView old = fileCodes.text;
+    const qsizetype shorter = std::min(old.size(), text.size());
+    qsizetype head = 0;
+    while (head < shorter && old[head] == text[head])
+        ++head;
+    qsizetype tail = 0;
+    while (tail < shorter - head && old[old.size() - 1 - tail] == text[text.size() - 1 - tail])
+        ++tail;
+    for (auto [place, code] : fileCodes.exceptions) {
+        qsizetype now = -1;
+        if (place < head)
+            now = place;
+        else if (place >= old.size() - tail && place < old.size())
+            now = place - old.size() + text.size();
+        if (now >= 0 && readsAs(code, text[now].unicode()))
+            choice.byPlace.emplace_back(now, code);
+    }
+    return choice;
+}
+
+QString withLineEnding(const QString &text, LineEnding ending)
+{
+    switch (ending) {
+    case LineEnding::LF: return text;
+    case LineEnding::CRLF: return QString(text).replace(u'\n', QStringLiteral("\r\n"));
+    case LineEnding::CR: return QString(text).replace(u'\n', u'\r');
+    }
+    return text;
+}
+
+// Plain JIS X 0208 text of the JIS X 0213 encodings is read back as plain Shift_JIS or EUC-JP,
+// which map a few of its characters to their Windows forms.
+QString windowsForms(QString text)
+{
+    static constexpr std::pair<char16_t, char16_t> forms[] = {
+        {0x301C, 0xFF5E}, {0x2016, 0x2225}, {0x2212, 0xFF0D}, {0x00A2, 0xFFE0},
+        {0x00A3, 0xFFE1}, {0x00AC, 0xFFE2}, {0x00A6, 0xFFE4}};
+    for (auto [jis, windows] : forms)
+        text.replace(QChar(jis), QChar(windows));
+    return text;
+}
+
+Encoding plainFormOf(Encoding encoding)
+{
+    return encoding == Encoding::ShiftJis2004 ? Encoding::ShiftJis
+           : encoding == Encoding::EucJis2004 ? Encoding::EucJp
+                                              : encoding;
+}
+
+std::optional<QByteArray> encodeWhole(const QString &text, Encoding encoding, LineEnding ending)
+{
+    QString written = withLineEnding(text, ending);
+    switch (encoding) {
+    case Encoding::Iso2022Jp:
+        // The plain form when it holds the text: it is what most such files were written with.
+        if (std::optional<QByteArray> bytes = convertTo("ISO-2022-JP", written))
+            return bytes;
+        return convertTo("ISO-2022-JP-3", written);
+    case Encoding::ShiftJis2004:
+        romanForAscii(written);
+        return convertTo("SHIFT_JISX0213", written);
+    case Encoding::EucJis2004:
+        return convertTo("EUC-JISX0213", written);
+    default:
+        return std::nullopt;
+    }
+}
+
+// With or without a mark, UTF-8; a JIS X 0213 text without its additions reads as the plain form.
+bool sameFamily(Encoding a, Encoding b)
+{
+    const auto family = [](Encoding e) {
+        return e == Encoding::Utf8Bom ? Encoding::Utf8 : plainFormOf(e);
+    };
+    return family(a) == family(b);
+}
+
+// Shift_JIS, EUC-JP and their JIS X 0213 forms, where the JIS tables map a few characters
+// apart from Windows.
+bool usesJisTables(Encoding encoding)
+{
+    const Encoding plain = plainFormOf(encoding);
+    return plain == Encoding::ShiftJis || plain == Encoding::EucJp;
+}
+
+// Whether the bytes, as the reader reads them (back), give the text: in the encoding they were
+// written in (plain ASCII is read as UTF-8, and is the same text in all of these), or in the
+// plain form of a JIS X 0213 encoding; the seven characters that the JIS tables map apart from
+// Windows come back in their Windows forms. Anything else (a yen sign written as the byte that
+// reads as a backslash, ASCII holding an ISO-2022-JP escape, Latin-1 that is also UTF-8) would
+// change the text.
+bool readsBack(const DecodedText &back, const QByteArray &bytes, const QString &text,
+               Encoding encoding)
+{
+    const bool plainAscii = back.encoding == Encoding::Utf8 && isAscii(bytes);
+    if (!plainAscii && !sameFamily(back.encoding, encoding))
+        return false;
+    QString expected = text;
+    if (expected.contains(u'\r'))
+        expected.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    if (back.text == expected)
+        return true;
+    return usesJisTables(encoding) && back.text == windowsForms(expected);
+}
+
+// Reading takes a leading mark off UTF-8, so a text that begins with U+FEFF gets a mark before
+// it, or it would come back without.
+QByteArrayView utf8Mark(QStringView text, Encoding encoding)
+{
+    return encoding == Encoding::Utf8Bom || text.startsWith(QChar(0xFEFF)) ? utf8Bom
+                                                                             : QByteArrayView();
+}
+
+bool holdsUnreadBytes(const FileCodes &codes)
+{
+    return std::any_of(codes.exceptions.begin(), codes.exceptions.end(),
+                       [](const auto &place) { return place.second & UnreadByte; });
+}
+
+// The odd last byte of a UTF-16 file, where the text still ends in its mark; else -1.
+int oddLastByte(QStringView text, Encoding encoding, const FileCodes &fileCodes)
+{
+    if (!holdsUnreadBytes(fileCodes) || !text.endsWith(QChar(0xFFFD)))
+        return -1;
+    const CodeChoice choice = chosenCodes(text, encoding, fileCodes, false, jisTables());
+    if (choice.byPlace.empty() || choice.byPlace.back().first != text.size() - 1
+        || !(choice.byPlace.back().second & UnreadByte))
+        return -1;
+    return int(choice.byPlace.back().second & 0xFF);
+}
+
+// The bytes in the encoding, or nothing when it has no code for some character. With seconds,
+// the characters with two codes that the file did not hold take their second, and an
+// ISO-2022-JP text is written without the file's own lines.
+std::optional<QByteArray> encodeIn(const QString &text, Encoding encoding, LineEnding ending,
+                                   const FileCodes &fileCodes, bool seconds)
+{
+    switch (encoding) {
+    case Encoding::Utf8:
+    case Encoding::Utf8Bom: {
+        std::optional<CodeChoice> choice;
+        if (holdsUnreadBytes(fileCodes))
+            choice = chosenCodes(text, encoding, fileCodes, false, jisTables());
+        Utf8Writer w{{choice ? &*choice : nullptr}};
+        std::optional<QByteArray> bytes = encodeWith(text, ending, w, utf8Mark(text, encoding));
+        return w.replaced ? std::nullopt : bytes;
+    }
+    case Encoding::Utf16LE:
+    case Encoding::Utf16BE: {
+        Utf16Writer w{encoding == Encoding::Utf16BE};
+        const QByteArrayView mark = w.bigEndian ? utf16BEBom : utf16LEBom;
+        if (const int odd = oddLastByte(text, encoding, fileCodes); odd >= 0) {
+            std::optional<QByteArray> bytes = encodeWith(QStringView(text).chopped(1), ending, w, mark);
+            bytes->append(char(odd));
+            return bytes;
+        }
+        return encodeWith(text, ending, w, mark);
+    }
+    case Encoding::ShiftJis:
+    case Encoding::EucJp: {
+        const JisTables &t = jisTables();
+        std::optional<CodeChoice> choice;
+        if (seconds || !fileCodes.isEmpty())
+            choice = chosenCodes(text, encoding, fileCodes, seconds, t);
+        const CodeChoice *chosen = choice ? &*choice : nullptr;
+        if (encoding == Encoding::ShiftJis) {
+            ShiftJisWriter w{{{chosen}, t}};
+            return encodeWith(text, ending, w);
+        }
+        EucJpWriter w{{{chosen}, t}};
+        return encodeWith(text, ending, w);
+    }
+    case Encoding::Latin1: {
+        Latin1Writer w;
+        return encodeWith(text, ending, w);
+    }
+    case Encoding::Iso2022Jp:
+        if ((fileCodes.escapes & JisFile) && seconds) {
+            FileCodes escapesOnly;
+            escapesOnly.escapes = fileCodes.escapes;
+            return encodeJisFile(text, ending, escapesOnly);
+        }
+        if (fileCodes.escapes & JisFile)
+            return encodeJisFile(text, ending, fileCodes);
+        return encodeWhole(text, encoding, ending);
+    case Encoding::ShiftJis2004:
+    case Encoding::EucJis2004:
+        return encodeWhole(text, encoding, ending);
+    }
+    return std::nullopt;
+}
+
+// The codes of bytes just written, told against those of the file they were written for: what
+// the file held usually stays usual (so a character it held that an undo brings back after the
+// save gets its code again), and each place of the written text that holds another code is one
+// of its exceptions.
+FileCodes keptThroughSave(const FileCodes &before, FileCodes written, const QString &text)
+{
+    if (before.usual.empty())
+        return written;
+    std::map<char16_t, quint32> usual(before.usual.begin(), before.usual.end());
+    std::vector<quint32> flipped;  // by unit: the written text's usual code, where it differs
+    for (auto [u, code] : written.usual) {
+        const auto [held, added] = usual.emplace(u, code);
+        if (!added && held->second != code) {
+            flipped.resize(0x10000);
+            flipped[u] = code;
+        }
+    }
+    FileCodes kept;
+    kept.usual.assign(usual.begin(), usual.end());
+    kept.escapes = written.escapes;
+    if (flipped.empty()) {
+        kept.text = std::move(written.text);
+        kept.exceptions = std::move(written.exceptions);
+        return kept;
+    }
+    const auto *d = reinterpret_cast<const char16_t *>(text.utf16());
+    size_t next = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        while (next < written.exceptions.size() && written.exceptions[next].first < i)
+            ++next;
+        quint32 code = flipped[d[i]];
+        if (next < written.exceptions.size() && written.exceptions[next].first == i)
+            code = written.exceptions[next].second;
+        if (code && code != usual[d[i]])
+            kept.exceptions.emplace_back(i, code);
+    }
+    kept.text = text;
+    return kept;
+}
+
+// UTF-8 holds every text. Only 7-bit text holding an ISO-2022-JP escape would read as another
+// encoding; a byte-order mark in front keeps it UTF-8.
+EncodeResult inUtf8(const QString &text, LineEnding ending, EncodeResult::Status status)
+{
+    Utf8Writer w;
+    EncodeResult result{status, *encodeWith(text, ending, w, utf8Mark(text, Encoding::Utf8)),
+                        Encoding::Utf8, {}};
+    const Encoding readAs = detect(result.bytes).encoding;
+    if (readAs != Encoding::Utf8 && readAs != Encoding::Utf8Bom) {
+        result.bytes = *encodeWith(text, ending, w, utf8Bom);
+        result.encoding = Encoding::Utf8Bom;
+    }
+    return result;
+}
+
+} // namespace
+
+EncodeResult encode(const QString &text, Encoding encoding, LineEnding lineEnding,
+                    const FileCodes &fileCodes)
+{
+    using Status = EncodeResult::Status;
+    const bool twoCodes = encoding == Encoding::ShiftJis || encoding == Encoding::EucJp;
+    // A line of an ISO-2022-JP file may hold escapes alone, which read as text where no other
+    // line goes into Japanese: then the text is written again without the file's lines.
+    const bool jisLines = encoding == Encoding::Iso2022Jp && (fileCodes.escapes & JisFile);
+    Status failure = Status::CannotHold;
+    for (bool seconds : {false, true}) {
+        if (seconds && !twoCodes && !jisLines)
+            break;
+        std::optional<QByteArray> bytes = encodeIn(text, encoding, lineEnding, fileCodes, seconds);
+        if (!bytes)
+            break;
+        failure = Status::ReadsAsOther;
+        // The Unicode encodings and Latin-1 are read exactly as they are written: found as
+        // what they are, they give the text back, and they have no second codes to note. Bytes
+        // written back unread are read back to be sure they stayed apart.
+        const bool unreadBytes = (encoding == Encoding::Utf8 || encoding == Encoding::Utf8Bom
+                                  || encoding == Encoding::Utf16LE
+                                  || encoding == Encoding::Utf16BE)
+                                 && holdsUnreadBytes(fileCodes);
+        if (!usesJisTables(encoding) && encoding != Encoding::Iso2022Jp && !unreadBytes) {
+            const Encoding readAs = detect(*bytes).encoding;
+            if (sameFamily(readAs, encoding) || (readAs == Encoding::Utf8 && isAscii(*bytes)))
+                return {Status::Ok, *std::move(bytes), encoding, {}};
+            break;
+        }
+        DecodedText back = decode(*bytes);
+        if (readsBack(back, *bytes, text, encoding)) {
+            // The file's escapes and lines stay what the next save writes with, whether or not
+            // this text needed them; so do its usual codes.
+            if (encoding == Encoding::Iso2022Jp && fileCodes.escapes)
+                return {Status::Ok, *std::move(bytes), encoding, fileCodes};
+            FileCodes written = twoCodes ? keptThroughSave(fileCodes, std::move(back.fileCodes),
+                                                           back.text)
+                                         : std::move(back.fileCodes);
+            return {Status::Ok, *std::move(bytes), encoding, std::move(written)};
+        }
+    }
+    return inUtf8(text, lineEnding, failure);
+}
+
+} // namespace TextCodec
