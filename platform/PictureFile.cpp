@@ -34,8 +34,10 @@ public:
     FileBytes(int descriptor, qint64 size) : descriptor(descriptor), length(size) {}
 
     qint64 size() const { return length; }
-    bool failed() const { return error != 0; }
+    bool failed() const { return error != 0 || shrank; }
     int errorNumber() const { return error; }
+    // Whether a read met the file's end before the size it had when opened.
+    bool endedEarly() const { return shrank; }
 
     char operator[](qint64 at) const
     {
@@ -77,7 +79,7 @@ public:
         if (count <= 0)
             return 0;
         if (count >= windowSize) {
-            const ssize_t got = readAt(at, to, count);
+            const qint64 got = readAt(at, to, count);
             return got < 0 ? -1 : got;
         }
         qint64 done = 0;
@@ -92,15 +94,26 @@ public:
 private:
     static constexpr qint64 windowSize = 64 << 10;
 
-    ssize_t readAt(qint64 at, char *to, qint64 count) const
+    // All count bytes from at on, which the file held when it was opened: fewer means it has
+    // since been cut short, and marks the bytes failed as an error does.
+    qint64 readAt(qint64 at, char *to, qint64 count) const
     {
-        ssize_t got = 0;
-        do
-            got = ::pread(descriptor, to, size_t(count), off_t(at));
-        while (got < 0 && errno == EINTR);
-        if (got < 0)
-            error = errno;
-        return got;
+        qint64 done = 0;
+        while (done < count) {
+            const ssize_t got = ::pread(descriptor, to + done, size_t(count - done), off_t(at + done));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0) {
+                error = errno;
+                return done > 0 ? done : -1;
+            }
+            if (got == 0) {
+                shrank = true;
+                break;
+            }
+            done += got;
+        }
+        return done;
     }
 
     // The window holding at, read if it is not there; false where nothing of it could be read.
@@ -110,10 +123,8 @@ private:
             return true;
         windowAt = at - at % windowSize;
         window.resize(std::min(windowSize, length - windowAt));
-        const ssize_t got = readAt(windowAt, window.data(), window.size());
-        window.resize(std::max<ssize_t>(got, 0));
-        if (got >= 0 && at >= windowAt + got)
-            error = EIO;  // shorter than when it was opened
+        const qint64 got = readAt(windowAt, window.data(), window.size());
+        window.resize(std::max<qint64>(got, 0));
         return at < windowAt + window.size();
     }
 
@@ -122,6 +133,7 @@ private:
     mutable QByteArray window;
     mutable qint64 windowAt = 0;
     mutable int error = 0;
+    mutable bool shrank = false;
 };
 
 // The same bytes as a device for Qt's readers. Unbuffered: the window above is its buffer.
@@ -894,6 +906,18 @@ bool scalesWhileDecoding(const FileBytes &bytes, const QByteArray &format, QImag
            && bytes[interlace] == 0 && wanted.width() <= stored.width() && wanted.height() <= stored.height();
 }
 
+// A read of the file failed or met its end before the size seen at open: what came of it is
+// partly bytes never read.
+ReadResult changedWhileRead(const FileBytes &bytes)
+{
+    ReadResult result;
+    result.status = ReadResult::Status::NotPicture;
+    result.errorText = QStringLiteral("読んでいる間にファイルが変わったので、絵にしませんでした。");
+    if (!bytes.endedEarly())
+        result.errorText += u'\n' + QString::fromLocal8Bit(std::strerror(bytes.errorNumber()));
+    return result;
+}
+
 ReadResult readAs(const QString &path, Fit fit, QSize size)
 {
     ReadResult result;
@@ -908,7 +932,7 @@ ReadResult readAs(const QString &path, Fit fit, QSize size)
         result.errorText = QString::fromLocal8Bit(std::strerror(bytes.errorNumber()));
         return result;
     };
-    if (bytes[0] == 0 && bytes.failed())
+    if (bytes[0] == 0 && bytes.failed() && !bytes.endedEarly())
         return unreadable();
     if (size.isEmpty())
         fit = Fit::Whole;
@@ -1015,9 +1039,10 @@ ReadResult readAs(const QString &path, Fit fit, QSize size)
         const RaisedAllocationLimit raised(allocation);
         picture = reader.read();
     }
+    // Whatever the reader made of it: rows it could not read it fills with what its memory held.
+    if (bytes.failed())
+        return changedWhileRead(bytes);
     if (picture.isNull()) {
-        if (bytes.failed())
-            return unreadable();
         if (byHand.isValid() && pastDecoderBounds(byHand, tga))
             return tooLarge(byHand);
         // A TGA of the first version under another name is known only now, when no reader took

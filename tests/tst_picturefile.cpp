@@ -15,6 +15,8 @@
 
 #include <csignal>
 
+#include <dlfcn.h>
+
 #include <malloc.h>
 #include <poll.h>
 #include <sys/stat.h>
@@ -187,6 +189,75 @@ QByteArray written(const QImage &picture, const char *format)
     return writer.write(picture) ? bytes : QByteArray();
 }
 
+// The file a test watches: every read of a picture's bytes goes through pread, so the test's own
+// pread below sees each read of it before the system does. It counts them, and cuts the file
+// short as a read reaches a given place in it, as another program truncating it then would.
+struct WatchedFile
+{
+    dev_t device = 0;
+    ino_t inode = 0;  // none where 0
+    QByteArray path;
+    qint64 cutWhenReaching = -1;  // the place whose read cuts the file; none where negative
+    qint64 cutTo = 0;
+    qint64 calls = 0;
+    qint64 bytes = 0;
+};
+WatchedFile watched;
+
+bool watch(const QString &path, qint64 cutWhenReaching = -1, qint64 cutTo = 0)
+{
+    struct stat info;
+    watched = WatchedFile();
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return false;
+    watched = {info.st_dev, info.st_ino, QFile::encodeName(path), cutWhenReaching, cutTo, 0, 0};
+    return true;
+}
+
+using ReadAt = ssize_t (*)(int, void *, size_t, off_t);
+
+ssize_t watchedRead(ReadAt read, int descriptor, void *to, size_t count, off_t at)
+{
+    struct stat info;
+    const bool watching = watched.inode != 0 && ::fstat(descriptor, &info) == 0 && info.st_ino == watched.inode
+                          && info.st_dev == watched.device;
+    if (watching && watched.cutWhenReaching >= 0 && qint64(at) + qint64(count) > watched.cutWhenReaching) {
+        watched.cutWhenReaching = -1;
+        if (::truncate(watched.path.constData(), off_t(watched.cutTo)) != 0)
+            std::abort();
+    }
+    const ssize_t got = read(descriptor, to, count, at);
+    if (watching) {
+        ++watched.calls;
+        watched.bytes += std::max<ssize_t>(got, 0);
+    }
+    return got;
+}
+
+} // namespace
+
+extern "C" ssize_t pread(int descriptor, void *to, size_t count, off_t at)
+{
+    static const auto read = reinterpret_cast<ReadAt>(::dlsym(RTLD_NEXT, "pread"));
+    return watchedRead(read, descriptor, to, count, at);
+}
+
+extern "C" ssize_t pread64(int descriptor, void *to, size_t count, off64_t at)
+{
+    static const auto read = reinterpret_cast<ReadAt>(::dlsym(RTLD_NEXT, "pread64"));
+    return watchedRead(read, descriptor, to, count, at);
+}
+
+namespace {
+
+// A BMP of one colour, its rows stored bottom first.
+QByteArray bmpOf(int width, int height, QRgb colour)
+{
+    QImage picture(width, height, QImage::Format_RGB32);
+    picture.fill(colour);
+    return written(picture, "bmp");
+}
+
 enum class Road { Drawing, Card, Whole };
 
 const char *nameOf(Road road)
@@ -235,6 +306,9 @@ private slots:
     void cutPictureIsNoPicture();
     void wholePictureIsNotTakenForCut_data();
     void wholePictureIsNotTakenForCut();
+    void fileCutWhileReadIsNoPicture_data();
+    void fileCutWhileReadIsNoPicture();
+    void fileCutWhileReadShowsNoEarlierPicture();
     void readablePictureOpensOnEveryRoad_data();
     void readablePictureOpensOnEveryRoad();
     void refusalIsWhatQtMakesOfTheFile_data();
@@ -647,6 +721,67 @@ void TestPictureFile::wholePictureIsNotTakenForCut()
         QVERIFY(writeFile(dir.filePath(name), bytes.chopped(1)));
         QCOMPARE(PictureFile::read(dir.filePath(name)).status, Status::NotPicture);
     }
+}
+
+void TestPictureFile::fileCutWhileReadIsNoPicture_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<double>("cutWhenReaching");  // of the file's length
+    QTest::addColumn<double>("cutTo");
+    // Qt's BMP reader leaves the rows it could not read as the memory held them, and its JPEG
+    // reader fills the rest of a picture whose data ends early with grey: both answer a picture.
+    const QByteArray bmp = bmpOf(1900, 1400, qRgb(0, 0, 255));
+    QTest::newRow("bmp cut to nothing") << "cut.bmp" << bmp << 0.5 << 0.0;
+    QTest::newRow("bmp cut to half") << "cut.bmp" << bmp << 0.75 << 0.5;
+    QTest::newRow("bmp cut by a byte") << "cut.bmp" << bmp << 1.0 << 1.0;
+    // A row longer than the reading window is read in one piece.
+    QTest::newRow("bmp of long rows cut to half") << "cut.bmp" << bmpOf(25000, 60, qRgb(0, 0, 255)) << 0.75 << 0.5;
+    QTest::newRow("jpeg cut to half") << "cut.jpg" << written(twoHalves(1900, 1400), "jpeg") << 0.75 << 0.5;
+}
+
+void TestPictureFile::fileCutWhileReadIsNoPicture()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(double, cutWhenReaching);
+    QFETCH(double, cutTo);
+    QVERIFY(!bytes.isEmpty());
+    const QString file = dir.filePath(name);
+    // Cut by a byte: as the read reaches the last byte, the file loses it.
+    const qint64 reaching = std::min<qint64>(qint64(bytes.size() * cutWhenReaching), bytes.size() - 1);
+    const qint64 to = std::min<qint64>(qint64(bytes.size() * cutTo), bytes.size() - 1);
+    for (const Road road : {Road::Whole, Road::Drawing, Road::Card}) {
+        QVERIFY(writeFile(file, bytes));
+        QCOMPARE(readBy(road, file).status, Status::Ok);
+        QVERIFY(watch(file, reaching, to));
+        const PictureFile::ReadResult result = readBy(road, file);
+        QVERIFY2(watched.cutWhenReaching < 0, "the read never reached the place to cut");
+        QVERIFY2(result.status == Status::NotPicture,
+                 qPrintable(QStringLiteral("%1: status %2").arg(nameOf(road)).arg(int(result.status))));
+        QVERIFY(result.picture.isNull());
+        QVERIFY(result.errorText.contains(QStringLiteral("変わ")));
+    }
+}
+
+// A picture read after another and cut while it is read: the rows never read would show what the
+// memory held, the earlier picture.
+void TestPictureFile::fileCutWhileReadShowsNoEarlierPicture()
+{
+    const QString red = path("red.bmp");
+    const QString blue = path("blue.bmp");
+    QVERIFY(writeFile(red, bmpOf(1900, 1400, qRgb(255, 0, 0))));
+    QVERIFY(writeFile(blue, bmpOf(1900, 1400, qRgb(0, 0, 255))));
+    QCOMPARE(PictureFile::read(red).status, Status::Ok);
+    QVERIFY(watch(blue, QFileInfo(blue).size() / 2, QFileInfo(blue).size() / 2));
+    const PictureFile::ReadResult result = PictureFile::read(blue);
+    // Stored bottom row first: the top rows are the ones never read.
+    const QString shown = result.picture.isNull() ? QString()
+                                                  : QStringLiteral(", top left %1, bottom left %2")
+                                                        .arg(QColor(result.picture.pixel(0, 0)).name(),
+                                                             QColor(result.picture.pixel(0, 1399)).name());
+    QVERIFY2(result.status == Status::NotPicture, qPrintable(QStringLiteral("status %1").arg(int(result.status)) + shown));
+    QVERIFY(result.picture.isNull());
 }
 
 void TestPictureFile::readablePictureOpensOnEveryRoad_data()
