@@ -121,6 +121,8 @@ private:
     {
         if (at >= windowAt && at < windowAt + window.size())
             return true;
+        if (keep(at))
+            return true;
         windowAt = at - at % windowSize;
         window.resize(std::min(windowSize, length - windowAt));
         const qint64 got = readAt(windowAt, window.data(), window.size());
@@ -128,10 +130,37 @@ private:
         return at < windowAt + window.size();
     }
 
+    // Puts the window in use among those kept, and takes the kept one holding at in its place:
+    // true where there is one. Otherwise the place it leaves is the one used longest ago.
+    bool keep(qint64 at) const
+    {
+        Kept *place = nullptr;
+        for (Kept &held : kept)
+            if (at >= held.at && at < held.at + held.bytes.size())
+                place = &held;
+        if (!place)
+            place = &*std::min_element(kept.begin(), kept.end(),
+                                       [](const Kept &a, const Kept &b) { return a.used < b.used; });
+        std::swap(place->bytes, window);
+        std::swap(place->at, windowAt);
+        place->used = ++uses;
+        return at >= windowAt && at < windowAt + window.size();
+    }
+
     const int descriptor;
     const qint64 length;
     mutable QByteArray window;
     mutable qint64 windowAt = 0;
+    // Windows read before: a reader goes back and forth between a few places in a file (a TIFF's
+    // tables of strips beside its rows), and each would otherwise be read again at every turn.
+    struct Kept
+    {
+        QByteArray bytes;
+        qint64 at = 0;
+        quint64 used = 0;
+    };
+    mutable std::array<Kept, 7> kept;
+    mutable quint64 uses = 0;
     mutable int error = 0;
     mutable bool shrank = false;
 };

@@ -309,6 +309,7 @@ private slots:
     void fileCutWhileReadIsNoPicture_data();
     void fileCutWhileReadIsNoPicture();
     void fileCutWhileReadShowsNoEarlierPicture();
+    void fileIsReadAboutOnce();
     void readablePictureOpensOnEveryRoad_data();
     void readablePictureOpensOnEveryRoad();
     void refusalIsWhatQtMakesOfTheFile_data();
@@ -782,6 +783,31 @@ void TestPictureFile::fileCutWhileReadShowsNoEarlierPicture()
                                                              QColor(result.picture.pixel(0, 1399)).name());
     QVERIFY2(result.status == Status::NotPicture, qPrintable(QStringLiteral("status %1").arg(int(result.status)) + shown));
     QVERIFY(result.picture.isNull());
+}
+
+// A reader that goes back and forth in the file costs about what Qt's own reading of the file
+// costs, some 16 KB a read: the file read about once, however its reader walks it.
+void TestPictureFile::fileIsReadAboutOnce()
+{
+    // The reader and the checks before it walk the tables of where each row lies beside the rows.
+    constexpr quint32 width = 16, height = 20000;
+    const QString file = path("strips.tif");
+    const QByteArray header = tiffOfRowStrips(width, height);
+    QVERIFY(writeFile(file, header));
+    QVERIFY(QFile::resize(file, header.size() + qint64(width) * height));
+    const qint64 size = QFileInfo(file).size();
+    for (const Road road : {Road::Whole, Road::Drawing, Road::Card}) {
+        QVERIFY(watch(file));
+        const PictureFile::ReadResult result = readBy(road, file);
+        QVERIFY2(result.status == Status::Ok, qPrintable(result.errorText));
+        const QString counted = QStringLiteral("%1: %2 reads, %3 KB of a %4 KB file")
+                                    .arg(nameOf(road))
+                                    .arg(watched.calls)
+                                    .arg(watched.bytes >> 10)
+                                    .arg(size >> 10);
+        QVERIFY2(watched.calls <= size / (16 << 10) + 100, qPrintable(counted));
+        QVERIFY2(watched.bytes <= 2 * size + (1 << 20), qPrintable(counted));
+    }
 }
 
 void TestPictureFile::readablePictureOpensOnEveryRoad_data()
