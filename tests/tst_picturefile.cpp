@@ -1,6 +1,7 @@
 #include "platform/PictureFile.h"
 #include "support/CraftedPictures.h"
 #include "support/Documents.h"
+#include "support/EventLoop.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -83,9 +84,15 @@ struct Peak
     QString about(qint64 figure) const { return measured() ? QString::number(figure >> 20) + " MB" : trouble; }
 };
 
-// A read that hangs (a decoder that deadlocks) is ended after this, and shows as its own row's
-// failure rather than the suite's at CTest's limit.
-constexpr int childWaitMs = 60'000;
+// The CPU time a process has had so far, in clock ticks; -1 where it is gone.
+qint64 cpuTicksOf(pid_t process)
+{
+    const QByteArray stat = contents(QStringLiteral("/proc/%1/stat").arg(process));
+    // Its name, in brackets, may hold spaces; user and system time are the 12th and 13th fields
+    // after it.
+    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 12 ? fields[11].toLongLong() + fields[12].toLongLong() : -1;
+}
 
 // Runs one read in a child process, whose peaks start where its parent stands: the address space
 // peak it inherits, and the resident one reset once the child stands apart.
@@ -115,11 +122,30 @@ Peak peakOf(const std::function<int()> &read)
     }
     ::close(ends[1]);
     qint64 answer[3] = {-1, -1, -1};
-    pollfd waiting{ends[0], POLLIN, 0};
+    // A read that hangs (a decoder that deadlocks) is ended once its CPU time has stood still for
+    // as long as only a hang lasts, and shows as its own row's failure rather than the suite's at
+    // CTest's limit. However loaded the machine, a read at work gains CPU time every second or so.
+    const auto answered = [&] {
+        pollfd waiting{ends[0], POLLIN, 0};
+        constexpr int lookMs = 1000;
+        qint64 ticks = cpuTicksOf(child);
+        for (int stillMs = 0; stillMs < hangGuardMs; stillMs += lookMs) {
+            const int ready = ::poll(&waiting, 1, lookMs);
+            if (ready > 0)
+                return true;
+            if (ready < 0 && errno != EINTR)
+                return false;
+            const qint64 now = cpuTicksOf(child);
+            if (now != ticks)
+                stillMs = -lookMs;
+            ticks = now;
+        }
+        return false;
+    };
     if (child < 0)
         peak.trouble = QStringLiteral("no child process");
-    else if (::poll(&waiting, 1, childWaitMs) <= 0)
-        peak.trouble = QStringLiteral("no answer within %1 s: the read hung").arg(childWaitMs / 1000);
+    else if (!answered())
+        peak.trouble = QStringLiteral("no answer, and no CPU time used for %1 s: the read hung").arg(hangGuardMs / 1000);
     else if (::read(ends[0], answer, sizeof answer) != sizeof answer)
         peak.trouble = QStringLiteral("the read's process ended without an answer");
     ::close(ends[0]);
@@ -256,6 +282,13 @@ QByteArray bmpOf(int width, int height, QRgb colour)
     QImage picture(width, height, QImage::Format_RGB32);
     picture.fill(colour);
     return written(picture, "bmp");
+}
+
+// Whether the reads at the bound on every road are left to a run of their own (CTest's entry
+// tst_picturefile_peaks); run by hand, the suite runs them all.
+bool peaksApart()
+{
+    return qEnvironmentVariableIsSet("VEDE_PICTURE_PEAKS_APART");
 }
 
 enum class Road { Drawing, Card, Whole };
@@ -909,6 +942,10 @@ void TestPictureFile::everyRoadKeepsTheBoundAtThePeak_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<qint64>("length");  // the file's, where its rows follow the bytes unwritten
     QTest::addColumn<int>("status");
+    // Most of the suite's time, minutes on a busy machine: run by an entry of its own, with a
+    // limit of its own, and its files not made where it is not run.
+    if (peaksApart())
+        return;
     const int ok = int(Status::Ok);
     const int tooLarge = int(Status::TooLarge);
     // Within the bound read whole; brought down for the drawing and the card, Qt's scaling would
@@ -934,6 +971,8 @@ void TestPictureFile::everyRoadKeepsTheBoundAtThePeak_data()
 
 void TestPictureFile::everyRoadKeepsTheBoundAtThePeak()
 {
+    if (peaksApart())
+        QSKIP("run by the entry tst_picturefile_peaks");
     QFETCH(QString, name);
     QFETCH(QByteArray, bytes);
     QFETCH(qint64, length);
