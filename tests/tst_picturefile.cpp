@@ -224,7 +224,8 @@ struct WatchedFile
     ino_t inode = 0;  // none where 0
     QByteArray path;
     qint64 cutWhenReaching = -1;  // the place whose read cuts the file; none where negative
-    qint64 cutTo = 0;
+    qint64 cutTo = 0;             // or, where negative, every read from there on fails
+    bool failing = false;
     qint64 calls = 0;
     qint64 bytes = 0;
 };
@@ -236,7 +237,7 @@ bool watch(const QString &path, qint64 cutWhenReaching = -1, qint64 cutTo = 0)
     watched = WatchedFile();
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)
         return false;
-    watched = {info.st_dev, info.st_ino, QFile::encodeName(path), cutWhenReaching, cutTo, 0, 0};
+    watched = {info.st_dev, info.st_ino, QFile::encodeName(path), cutWhenReaching, cutTo, false, 0, 0};
     return true;
 }
 
@@ -249,8 +250,13 @@ ssize_t watchedRead(ReadAt read, int descriptor, void *to, size_t count, off_t a
                           && info.st_dev == watched.device;
     if (watching && watched.cutWhenReaching >= 0 && qint64(at) + qint64(count) > watched.cutWhenReaching) {
         watched.cutWhenReaching = -1;
-        if (::truncate(watched.path.constData(), off_t(watched.cutTo)) != 0)
+        watched.failing = watched.cutTo < 0;
+        if (!watched.failing && ::truncate(watched.path.constData(), off_t(watched.cutTo)) != 0)
             std::abort();
+    }
+    if (watching && watched.failing) {
+        errno = EIO;
+        return -1;
     }
     const ssize_t got = read(descriptor, to, count, at);
     if (watching) {
@@ -762,7 +768,7 @@ void TestPictureFile::fileCutWhileReadIsNoPicture_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<double>("cutWhenReaching");  // of the file's length
-    QTest::addColumn<double>("cutTo");
+    QTest::addColumn<double>("cutTo");  // negative: every read from there on fails
     // Qt's BMP reader leaves the rows it could not read as the memory held them, and its JPEG
     // reader fills the rest of a picture whose data ends early with grey: both answer a picture.
     const QByteArray bmp = bmpOf(1900, 1400, qRgb(0, 0, 255));
@@ -772,6 +778,8 @@ void TestPictureFile::fileCutWhileReadIsNoPicture_data()
     // A row longer than the reading window is read in one piece.
     QTest::newRow("bmp of long rows cut to half") << "cut.bmp" << bmpOf(25000, 60, qRgb(0, 0, 255)) << 0.75 << 0.5;
     QTest::newRow("jpeg cut to half") << "cut.jpg" << written(twoHalves(1900, 1400), "jpeg") << 0.75 << 0.5;
+    // Not cut, but failing from half way on, as a disk going bad.
+    QTest::newRow("bmp failing") << "cut.bmp" << bmp << 0.5 << -1.0;
 }
 
 void TestPictureFile::fileCutWhileReadIsNoPicture()
@@ -784,8 +792,9 @@ void TestPictureFile::fileCutWhileReadIsNoPicture()
     const QString file = dir.filePath(name);
     // Cut by a byte: as the read reaches the last byte, the file loses it.
     const qint64 reaching = std::min<qint64>(qint64(bytes.size() * cutWhenReaching), bytes.size() - 1);
-    const qint64 to = std::min<qint64>(qint64(bytes.size() * cutTo), bytes.size() - 1);
+    const qint64 to = cutTo < 0 ? -1 : std::min<qint64>(qint64(bytes.size() * cutTo), bytes.size() - 1);
     for (const Road road : {Road::Whole, Road::Drawing, Road::Card}) {
+        watched = WatchedFile();
         QVERIFY(writeFile(file, bytes));
         QCOMPARE(readBy(road, file).status, Status::Ok);
         QVERIFY(watch(file, reaching, to));
