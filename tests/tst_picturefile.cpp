@@ -94,6 +94,18 @@ qint64 cpuTicksOf(pid_t process)
     return fields.size() > 12 ? fields[11].toLongLong() + fields[12].toLongLong() : -1;
 }
 
+// Where a process stands still: its state and what the system says it waits in.
+QString whereWaiting(pid_t process)
+{
+    const QByteArray stat = contents(QStringLiteral("/proc/%1/stat").arg(process));
+    const QByteArray state = stat.mid(stat.lastIndexOf(')') + 2, 1);
+    const QByteArray kernel = contents(QStringLiteral("/proc/%1/stack").arg(process)).split('\n').value(0);
+    return QStringLiteral("state %1, waiting in %2 %3")
+        .arg(QString::fromLatin1(state),
+             QString::fromLatin1(contents(QStringLiteral("/proc/%1/wchan").arg(process))),
+             QString::fromLatin1(kernel));
+}
+
 // Runs one read in a child process, whose peaks start where its parent stands: the address space
 // peak it inherits, and the resident one reset once the child stands apart.
 Peak peakOf(const std::function<int()> &read)
@@ -145,7 +157,9 @@ Peak peakOf(const std::function<int()> &read)
     if (child < 0)
         peak.trouble = QStringLiteral("no child process");
     else if (!answered())
-        peak.trouble = QStringLiteral("no answer, and no CPU time used for %1 s: the read hung").arg(hangGuardMs / 1000);
+        peak.trouble = QStringLiteral("no answer, and no CPU time used for %1 s: the read hung (%2)")
+                           .arg(hangGuardMs / 1000)
+                           .arg(whereWaiting(child));
     else if (::read(ends[0], answer, sizeof answer) != sizeof answer)
         peak.trouble = QStringLiteral("the read's process ended without an answer");
     ::close(ends[0]);
