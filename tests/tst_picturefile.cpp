@@ -84,6 +84,19 @@ struct Peak
     QString about(qint64 figure) const { return measured() ? QString::number(figure >> 20) + " MB" : trouble; }
 };
 
+// How many threads the process has.
+qint64 threadCount()
+{
+    const QList<QByteArray> lines = contents(QStringLiteral("/proc/self/status")).split('\n');
+    for (const QByteArray &line : lines)
+        if (line.startsWith("Threads:"))
+            return line.mid(8).trimmed().toLongLong();
+    return -1;
+}
+
+// The threads of the test itself, before any picture is read: the main one and QtTest's watchdog.
+qint64 testThreads = 0;
+
 // The CPU time a process has had so far, in clock ticks; -1 where it is gone.
 qint64 cpuTicksOf(pid_t process)
 {
@@ -119,6 +132,13 @@ Peak peakOf(const std::function<int()> &read)
     // Qt scales and converts large pictures on its global thread pool: a child forked while the
     // pool's threads stand would hand its work to threads it does not have, and wait for ever.
     QThreadPool::globalInstance()->waitForDone();
+    // The threads it ends may still be on their way out: under the address sanitizer, one forked
+    // there can hold the allocator's lock, which the child then waits on for ever (seen on a
+    // loaded machine). Forked once only the test's own threads are left.
+    if (!waitUntil([] { return threadCount() <= testThreads; })) {
+        peak.trouble = QStringLiteral("the thread pool's threads never ended");
+        return peak;
+    }
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(ends[0]);
@@ -127,8 +147,12 @@ Peak peakOf(const std::function<int()> &read)
         clear.close();
         const qint64 address = peakAddressSpace();
         const qint64 resident = residentSize("VmRSS:");
-        const qint64 answer[3] = {read(), address < 0 ? -1 : peakAddressSpace() - address,
-                                  !reset || resident < 0 ? -1 : residentSize("VmHWM:") - resident};
+        // The high-water mark is the resident size at the reset where nothing since went above
+        // it, which memory handed back meanwhile can leave below the size read after the reset.
+        const qint64 status = read();
+        const qint64 highWater = residentSize("VmHWM:");
+        const qint64 answer[3] = {status, address < 0 ? -1 : peakAddressSpace() - address,
+                                  !reset || resident < 0 || highWater < 0 ? -1 : std::max<qint64>(highWater - resident, 0)};
         const bool sent = ::write(ends[1], answer, sizeof answer) == sizeof answer;
         ::_exit(sent ? 0 : 1);
     }
@@ -338,6 +362,7 @@ class TestPictureFile : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { testThreads = threadCount(); }
     void init() { QVERIFY(dir.isValid()); }
     void onlyRegularFilesAreRead_data();
     void onlyRegularFilesAreRead();
