@@ -11,7 +11,8 @@
 // their own (each also read whole by Qt's own reader, once); then pictures whose headers
 // declare more than the program reads, refused from the
 // header alone, against the goal of a refusal well under a second (decoding such a picture takes
-// minutes).
+// minutes). Last, a file whose reader goes back and forth in it, read on every road beside Qt's
+// own reading of the file: CPU time, read calls and bytes read.
 //
 //   QT_QPA_PLATFORM=offscreen bench_pictures [--runs N]        (bench/pictures.sh)
 
@@ -23,6 +24,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QImageWriter>
@@ -36,6 +38,8 @@
 #include <cstdio>
 #include <functional>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -338,6 +342,89 @@ int readByQt(const QString &path)
     return 0;
 }
 
+// What the process has read so far: read calls of any kind and their bytes, from /proc.
+struct ReadCounts
+{
+    qint64 calls = -1;
+    qint64 bytes = -1;
+};
+
+ReadCounts readCounts()
+{
+    ReadCounts counts;
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return counts;
+    for (const QByteArray &line : io.readAll().split('\n')) {
+        if (line.startsWith("syscr:"))
+            counts.calls = line.mid(6).trimmed().toLongLong();
+        else if (line.startsWith("rchar:"))
+            counts.bytes = line.mid(6).trimmed().toLongLong();
+    }
+    return counts;
+}
+
+double cpuMs()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
+           + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
+// One read of one picture on one road, or by Qt's own reader of files ("qt"): its CPU time and
+// the reads it made of the file.
+int readCounted(const QString &path, const QString &road)
+{
+    const ReadCounts before = readCounts();
+    const double cpuBefore = cpuMs();
+    QElapsedTimer wall;
+    wall.start();
+    QSize got;
+    if (road == QLatin1String("qt")) {
+        QImageReader::setAllocationLimit(0);  // as the program raises it for a picture within its bound
+        got = QImageReader(path).read().size();
+    } else {
+        const PictureFile::ReadResult result = road == nameOf(Road::Card)      ? PictureFile::readWithin(path, FullHD)
+                                               : road == nameOf(Road::Drawing) ? PictureFile::read(path, DrawingSize)
+                                                                               : PictureFile::read(path);
+        got = result.picture.size();
+    }
+    const double cpu = cpuMs() - cpuBefore;
+    const qint64 ms = wall.elapsed();
+    const ReadCounts after = readCounts();
+    std::printf("%8.1f ms CPU (%lld ms)  %9lld reads  %8.1f MiB read  %d x %d%s\n", cpu, ms,
+                after.calls - before.calls, (after.bytes - before.bytes) / 1048576.0, got.width(), got.height(),
+                got.isEmpty() ? "  FAILED" : "");
+    return got.isEmpty() ? 1 : 0;
+}
+
+// Files whose readers go back and forth in them, read on every road beside Qt's own reading of
+// the file: reading through the program's window is to cost about what Qt's own costs.
+int compareWithQt(const QTemporaryDir &dir)
+{
+    std::printf("\nbeside Qt's own reading of the file (CPU time, read calls, bytes read)\n");
+    const QString path = dir.filePath(QStringLiteral("strips.tif"));
+    constexpr quint32 width = 150, height = 1'000'000;
+    if (!writeFile(path, tiffOfRowStrips(width, height))
+        || !QFile::resize(path, QFileInfo(path).size() + qint64(width) * height)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return 1;
+    }
+    int failures = 0;
+    for (const char *road : {"qt", "whole", "drawing", "card"}) {
+        std::printf("%-38s %-8s", "150 x 1000000 TIFF a row a strip", road);
+        std::fflush(stdout);
+        QProcess reader;
+        reader.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+        reader.start(QCoreApplication::applicationFilePath(), {"--counted", path, QString::fromLatin1(road)});
+        reader.waitForFinished(-1);
+        failures += reader.exitCode() != 0;
+    }
+    QFile::remove(path);
+    return failures;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -355,6 +442,8 @@ int main(int argc, char **argv)
                        : args.contains("--cut")   ? Outcome::Cut
                                                   : Outcome::Read,
                        runs);
+    if (const qsizetype at = args.indexOf("--counted"); at >= 0 && at + 2 < args.size())
+        return readCounted(args[at + 1], args[at + 2]);
 
     QTemporaryDir dir;
     for (const Picture &picture : pictures) {
@@ -399,6 +488,7 @@ int main(int argc, char **argv)
         }
         QFile::remove(dir.filePath(picture.name));
     }
+    failures += compareWithQt(dir);
 
     std::printf("\nrefused from the header (goal: under %d ms)\n", RefusalGoalMs);
     const struct

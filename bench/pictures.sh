@@ -8,7 +8,9 @@
 # (lossless WebP, TIFF in one deflated strip), a 588 MB BMP, a JPEG of 60000 empty scans and a
 # damaged JPEG header, JPEGs of many scans and stray bytes between markers, a GIF frame kept to be
 # restored and an XPM of 14 million colours (these also read by Qt's own reader), and the refusal
-# of pictures whose headers declare too much against its goal of under a second.
+# of pictures whose headers declare too much against its goal of under a second; then a TIFF
+# stored a row a strip, whose reader goes back and forth in the file, read on every road beside
+# Qt's own reading of it (CPU time, read calls, bytes read).
 # Usage: bench/pictures.sh [build-dir] [runs]
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)

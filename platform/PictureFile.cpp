@@ -34,8 +34,10 @@ public:
     FileBytes(int descriptor, qint64 size) : descriptor(descriptor), length(size) {}
 
     qint64 size() const { return length; }
-    bool failed() const { return error != 0; }
+    bool failed() const { return error != 0 || shrank; }
     int errorNumber() const { return error; }
+    // Whether a read met the file's end before the size it had when opened.
+    bool endedEarly() const { return shrank; }
 
     char operator[](qint64 at) const
     {
@@ -77,7 +79,7 @@ public:
         if (count <= 0)
             return 0;
         if (count >= windowSize) {
-            const ssize_t got = readAt(at, to, count);
+            const qint64 got = readAt(at, to, count);
             return got < 0 ? -1 : got;
         }
         qint64 done = 0;
@@ -92,15 +94,26 @@ public:
 private:
     static constexpr qint64 windowSize = 64 << 10;
 
-    ssize_t readAt(qint64 at, char *to, qint64 count) const
+    // All count bytes from at on, which the file held when it was opened: fewer means it has
+    // since been cut short, and marks the bytes failed as an error does.
+    qint64 readAt(qint64 at, char *to, qint64 count) const
     {
-        ssize_t got = 0;
-        do
-            got = ::pread(descriptor, to, size_t(count), off_t(at));
-        while (got < 0 && errno == EINTR);
-        if (got < 0)
-            error = errno;
-        return got;
+        qint64 done = 0;
+        while (done < count) {
+            const ssize_t got = ::pread(descriptor, to + done, size_t(count - done), off_t(at + done));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0) {
+                error = errno;
+                return done > 0 ? done : -1;
+            }
+            if (got == 0) {
+                shrank = true;
+                break;
+            }
+            done += got;
+        }
+        return done;
     }
 
     // The window holding at, read if it is not there; false where nothing of it could be read.
@@ -108,20 +121,48 @@ private:
     {
         if (at >= windowAt && at < windowAt + window.size())
             return true;
+        if (keep(at))
+            return true;
         windowAt = at - at % windowSize;
         window.resize(std::min(windowSize, length - windowAt));
-        const ssize_t got = readAt(windowAt, window.data(), window.size());
-        window.resize(std::max<ssize_t>(got, 0));
-        if (got >= 0 && at >= windowAt + got)
-            error = EIO;  // shorter than when it was opened
+        const qint64 got = readAt(windowAt, window.data(), window.size());
+        window.resize(std::max<qint64>(got, 0));
         return at < windowAt + window.size();
+    }
+
+    // Puts the window in use among those kept, and takes the kept one holding at in its place:
+    // true where there is one. Otherwise the place it leaves is the one used longest ago.
+    bool keep(qint64 at) const
+    {
+        Kept *place = nullptr;
+        for (Kept &held : kept)
+            if (at >= held.at && at < held.at + held.bytes.size())
+                place = &held;
+        if (!place)
+            place = &*std::min_element(kept.begin(), kept.end(),
+                                       [](const Kept &a, const Kept &b) { return a.used < b.used; });
+        std::swap(place->bytes, window);
+        std::swap(place->at, windowAt);
+        place->used = ++uses;
+        return at >= windowAt && at < windowAt + window.size();
     }
 
     const int descriptor;
     const qint64 length;
     mutable QByteArray window;
     mutable qint64 windowAt = 0;
+    // Windows read before: a reader goes back and forth between a few places in a file (a TIFF's
+    // tables of strips beside its rows), and each would otherwise be read again at every turn.
+    struct Kept
+    {
+        QByteArray bytes;
+        qint64 at = 0;
+        quint64 used = 0;
+    };
+    mutable std::array<Kept, 7> kept;
+    mutable quint64 uses = 0;
     mutable int error = 0;
+    mutable bool shrank = false;
 };
 
 // The same bytes as a device for Qt's readers. Unbuffered: the window above is its buffer.
@@ -945,6 +986,18 @@ QString noPictureReason(QImageReader::ImageReaderError error)
     return QStringLiteral("絵のデータを読み解けませんでした。");
 }
 
+// A read of the file failed or met its end before the size seen at open: what came of it is
+// partly bytes never read.
+ReadResult changedWhileRead(const FileBytes &bytes)
+{
+    ReadResult result;
+    result.status = ReadResult::Status::NotPicture;
+    result.errorText = QStringLiteral("読んでいる間にファイルが変わったので、絵にしませんでした。");
+    if (!bytes.endedEarly())
+        result.errorText += u'\n' + QString::fromLocal8Bit(std::strerror(bytes.errorNumber()));
+    return result;
+}
+
 ReadResult readAs(const QString &path, Fit fit, QSize size)
 {
     ReadResult result;
@@ -959,7 +1012,7 @@ ReadResult readAs(const QString &path, Fit fit, QSize size)
         result.errorText = QString::fromLocal8Bit(std::strerror(bytes.errorNumber()));
         return result;
     };
-    if (bytes[0] == 0 && bytes.failed())
+    if (bytes[0] == 0 && bytes.failed() && !bytes.endedEarly())
         return unreadable();
     if (size.isEmpty())
         fit = Fit::Whole;
@@ -1073,9 +1126,10 @@ ReadResult readAs(const QString &path, Fit fit, QSize size)
         const RaisedAllocationLimit raised(allocation);
         picture = reader.read();
     }
+    // Whatever the reader made of it: rows it could not read it fills with what its memory held.
+    if (bytes.failed())
+        return changedWhileRead(bytes);
     if (picture.isNull()) {
-        if (bytes.failed())
-            return unreadable();
         if (byHand.isValid() && pastDecoderBounds(byHand, tga))
             return tooLarge(byHand);
         // A TGA of the first version under another name is known only now, when no reader took

@@ -1,6 +1,7 @@
 #include "platform/PictureFile.h"
 #include "support/CraftedPictures.h"
 #include "support/Documents.h"
+#include "support/EventLoop.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -14,6 +15,8 @@
 #include <functional>
 
 #include <csignal>
+
+#include <dlfcn.h>
 
 #include <malloc.h>
 #include <poll.h>
@@ -81,9 +84,40 @@ struct Peak
     QString about(qint64 figure) const { return measured() ? QString::number(figure >> 20) + " MB" : trouble; }
 };
 
-// A read that hangs (a decoder that deadlocks) is ended after this, and shows as its own row's
-// failure rather than the suite's at CTest's limit.
-constexpr int childWaitMs = 60'000;
+// How many threads the process has.
+qint64 threadCount()
+{
+    const QList<QByteArray> lines = contents(QStringLiteral("/proc/self/status")).split('\n');
+    for (const QByteArray &line : lines)
+        if (line.startsWith("Threads:"))
+            return line.mid(8).trimmed().toLongLong();
+    return -1;
+}
+
+// The threads of the test itself, before any picture is read: the main one and QtTest's watchdog.
+qint64 testThreads = 0;
+
+// The CPU time a process has had so far, in clock ticks; -1 where it is gone.
+qint64 cpuTicksOf(pid_t process)
+{
+    const QByteArray stat = contents(QStringLiteral("/proc/%1/stat").arg(process));
+    // Its name, in brackets, may hold spaces; user and system time are the 12th and 13th fields
+    // after it.
+    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 12 ? fields[11].toLongLong() + fields[12].toLongLong() : -1;
+}
+
+// Where a process stands still: its state and what the system says it waits in.
+QString whereWaiting(pid_t process)
+{
+    const QByteArray stat = contents(QStringLiteral("/proc/%1/stat").arg(process));
+    const QByteArray state = stat.mid(stat.lastIndexOf(')') + 2, 1);
+    const QByteArray kernel = contents(QStringLiteral("/proc/%1/stack").arg(process)).split('\n').value(0);
+    return QStringLiteral("state %1, waiting in %2 %3")
+        .arg(QString::fromLatin1(state),
+             QString::fromLatin1(contents(QStringLiteral("/proc/%1/wchan").arg(process))),
+             QString::fromLatin1(kernel));
+}
 
 // Runs one read in a child process, whose peaks start where its parent stands: the address space
 // peak it inherits, and the resident one reset once the child stands apart.
@@ -98,6 +132,13 @@ Peak peakOf(const std::function<int()> &read)
     // Qt scales and converts large pictures on its global thread pool: a child forked while the
     // pool's threads stand would hand its work to threads it does not have, and wait for ever.
     QThreadPool::globalInstance()->waitForDone();
+    // The threads it ends may still be on their way out: under the address sanitizer, one forked
+    // there can hold the allocator's lock, which the child then waits on for ever (seen on a
+    // loaded machine). Forked once only the test's own threads are left.
+    if (!waitUntil([] { return threadCount() <= testThreads; })) {
+        peak.trouble = QStringLiteral("the thread pool's threads never ended");
+        return peak;
+    }
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(ends[0]);
@@ -106,18 +147,43 @@ Peak peakOf(const std::function<int()> &read)
         clear.close();
         const qint64 address = peakAddressSpace();
         const qint64 resident = residentSize("VmRSS:");
-        const qint64 answer[3] = {read(), address < 0 ? -1 : peakAddressSpace() - address,
-                                  !reset || resident < 0 ? -1 : residentSize("VmHWM:") - resident};
+        // The high-water mark is the resident size at the reset where nothing since went above
+        // it, which memory handed back meanwhile can leave below the size read after the reset.
+        const qint64 status = read();
+        const qint64 highWater = residentSize("VmHWM:");
+        const qint64 answer[3] = {status, address < 0 ? -1 : peakAddressSpace() - address,
+                                  !reset || resident < 0 || highWater < 0 ? -1 : std::max<qint64>(highWater - resident, 0)};
         const bool sent = ::write(ends[1], answer, sizeof answer) == sizeof answer;
         ::_exit(sent ? 0 : 1);
     }
     ::close(ends[1]);
     qint64 answer[3] = {-1, -1, -1};
-    pollfd waiting{ends[0], POLLIN, 0};
+    // A read that hangs (a decoder that deadlocks) is ended once its CPU time has stood still for
+    // as long as only a hang lasts, and shows as its own row's failure rather than the suite's at
+    // CTest's limit. However loaded the machine, a read at work gains CPU time every second or so.
+    const auto answered = [&] {
+        pollfd waiting{ends[0], POLLIN, 0};
+        constexpr int lookMs = 1000;
+        qint64 ticks = cpuTicksOf(child);
+        for (int stillMs = 0; stillMs < hangGuardMs; stillMs += lookMs) {
+            const int ready = ::poll(&waiting, 1, lookMs);
+            if (ready > 0)
+                return true;
+            if (ready < 0 && errno != EINTR)
+                return false;
+            const qint64 now = cpuTicksOf(child);
+            if (now != ticks)
+                stillMs = -lookMs;
+            ticks = now;
+        }
+        return false;
+    };
     if (child < 0)
         peak.trouble = QStringLiteral("no child process");
-    else if (::poll(&waiting, 1, childWaitMs) <= 0)
-        peak.trouble = QStringLiteral("no answer within %1 s: the read hung").arg(childWaitMs / 1000);
+    else if (!answered())
+        peak.trouble = QStringLiteral("no answer, and no CPU time used for %1 s: the read hung (%2)")
+                           .arg(hangGuardMs / 1000)
+                           .arg(whereWaiting(child));
     else if (::read(ends[0], answer, sizeof answer) != sizeof answer)
         peak.trouble = QStringLiteral("the read's process ended without an answer");
     ::close(ends[0]);
@@ -187,6 +253,88 @@ QByteArray written(const QImage &picture, const char *format)
     return writer.write(picture) ? bytes : QByteArray();
 }
 
+// The file a test watches: every read of a picture's bytes goes through pread, so the test's own
+// pread below sees each read of it before the system does. It counts them, and cuts the file
+// short as a read reaches a given place in it, as another program truncating it then would.
+struct WatchedFile
+{
+    dev_t device = 0;
+    ino_t inode = 0;  // none where 0
+    QByteArray path;
+    qint64 cutWhenReaching = -1;  // the place whose read cuts the file; none where negative
+    qint64 cutTo = 0;             // or, where negative, every read from there on fails
+    bool failing = false;
+    qint64 calls = 0;
+    qint64 bytes = 0;
+};
+WatchedFile watched;
+
+bool watch(const QString &path, qint64 cutWhenReaching = -1, qint64 cutTo = 0)
+{
+    struct stat info;
+    watched = WatchedFile();
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return false;
+    watched = {info.st_dev, info.st_ino, QFile::encodeName(path), cutWhenReaching, cutTo, false, 0, 0};
+    return true;
+}
+
+using ReadAt = ssize_t (*)(int, void *, size_t, off_t);
+
+ssize_t watchedRead(ReadAt read, int descriptor, void *to, size_t count, off_t at)
+{
+    struct stat info;
+    const bool watching = watched.inode != 0 && ::fstat(descriptor, &info) == 0 && info.st_ino == watched.inode
+                          && info.st_dev == watched.device;
+    if (watching && watched.cutWhenReaching >= 0 && qint64(at) + qint64(count) > watched.cutWhenReaching) {
+        watched.cutWhenReaching = -1;
+        watched.failing = watched.cutTo < 0;
+        if (!watched.failing && ::truncate(watched.path.constData(), off_t(watched.cutTo)) != 0)
+            std::abort();
+    }
+    if (watching && watched.failing) {
+        errno = EIO;
+        return -1;
+    }
+    const ssize_t got = read(descriptor, to, count, at);
+    if (watching) {
+        ++watched.calls;
+        watched.bytes += std::max<ssize_t>(got, 0);
+    }
+    return got;
+}
+
+} // namespace
+
+extern "C" ssize_t pread(int descriptor, void *to, size_t count, off_t at)
+{
+    static const auto read = reinterpret_cast<ReadAt>(::dlsym(RTLD_NEXT, "pread"));
+    return watchedRead(read, descriptor, to, count, at);
+}
+
+extern "C" ssize_t pread64(int descriptor, void *to, size_t count, off64_t at)
+{
+    static const auto read = reinterpret_cast<ReadAt>(::dlsym(RTLD_NEXT, "pread64"));
+    return watchedRead(read, descriptor, to, count, at);
+}
+
+namespace {
+
+// A BMP of one colour, its rows stored bottom first.
+QByteArray bmpOf(int width, int height, QRgb colour)
+{
+    QImage picture(width, height, QImage::Format_RGB32);
+    picture.fill(colour);
+    return written(picture, "bmp");
+}
+
+// Whether the reads at the bound on every road are left to a run of their own (CTest's entry
+// tst_picturefile_peaks); run by hand, the suite runs them all.
+bool peaksApart()
+{
+    return qEnvironmentVariableIsSet("VEDE_PICTURE_PEAKS_APART");
+}
+
 enum class Road { Drawing, Card, Whole };
 
 const char *nameOf(Road road)
@@ -214,6 +362,7 @@ class TestPictureFile : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { testThreads = threadCount(); }
     void init() { QVERIFY(dir.isValid()); }
     void onlyRegularFilesAreRead_data();
     void onlyRegularFilesAreRead();
@@ -235,6 +384,10 @@ private slots:
     void cutPictureIsNoPicture();
     void wholePictureIsNotTakenForCut_data();
     void wholePictureIsNotTakenForCut();
+    void fileCutWhileReadIsNoPicture_data();
+    void fileCutWhileReadIsNoPicture();
+    void fileCutWhileReadShowsNoEarlierPicture();
+    void fileIsReadAboutOnce();
     void readablePictureOpensOnEveryRoad_data();
     void readablePictureOpensOnEveryRoad();
     void refusalIsWhatQtMakesOfTheFile_data();
@@ -655,6 +808,95 @@ void TestPictureFile::wholePictureIsNotTakenForCut()
     }
 }
 
+void TestPictureFile::fileCutWhileReadIsNoPicture_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<double>("cutWhenReaching");  // of the file's length
+    QTest::addColumn<double>("cutTo");  // negative: every read from there on fails
+    // Qt's BMP reader leaves the rows it could not read as the memory held them, and its JPEG
+    // reader fills the rest of a picture whose data ends early with grey: both answer a picture.
+    const QByteArray bmp = bmpOf(1900, 1400, qRgb(0, 0, 255));
+    QTest::newRow("bmp cut to nothing") << "cut.bmp" << bmp << 0.5 << 0.0;
+    QTest::newRow("bmp cut to half") << "cut.bmp" << bmp << 0.75 << 0.5;
+    QTest::newRow("bmp cut by a byte") << "cut.bmp" << bmp << 1.0 << 1.0;
+    // A row longer than the reading window is read in one piece.
+    QTest::newRow("bmp of long rows cut to half") << "cut.bmp" << bmpOf(25000, 60, qRgb(0, 0, 255)) << 0.75 << 0.5;
+    QTest::newRow("jpeg cut to half") << "cut.jpg" << written(twoHalves(1900, 1400), "jpeg") << 0.75 << 0.5;
+    // Not cut, but failing from half way on, as a disk going bad.
+    QTest::newRow("bmp failing") << "cut.bmp" << bmp << 0.5 << -1.0;
+}
+
+void TestPictureFile::fileCutWhileReadIsNoPicture()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(double, cutWhenReaching);
+    QFETCH(double, cutTo);
+    QVERIFY(!bytes.isEmpty());
+    const QString file = dir.filePath(name);
+    // Cut by a byte: as the read reaches the last byte, the file loses it.
+    const qint64 reaching = std::min<qint64>(qint64(bytes.size() * cutWhenReaching), bytes.size() - 1);
+    const qint64 to = cutTo < 0 ? -1 : std::min<qint64>(qint64(bytes.size() * cutTo), bytes.size() - 1);
+    for (const Road road : {Road::Whole, Road::Drawing, Road::Card}) {
+        watched = WatchedFile();
+        QVERIFY(writeFile(file, bytes));
+        QCOMPARE(readBy(road, file).status, Status::Ok);
+        QVERIFY(watch(file, reaching, to));
+        const PictureFile::ReadResult result = readBy(road, file);
+        QVERIFY2(watched.cutWhenReaching < 0, "the read never reached the place to cut");
+        QVERIFY2(result.status == Status::NotPicture,
+                 qPrintable(QStringLiteral("%1: status %2").arg(nameOf(road)).arg(int(result.status))));
+        QVERIFY(result.picture.isNull());
+        QVERIFY(result.errorText.contains(QStringLiteral("変わ")));
+    }
+}
+
+// A picture read after another and cut while it is read: the rows never read would show what the
+// memory held, the earlier picture.
+void TestPictureFile::fileCutWhileReadShowsNoEarlierPicture()
+{
+    const QString red = path("red.bmp");
+    const QString blue = path("blue.bmp");
+    QVERIFY(writeFile(red, bmpOf(1900, 1400, qRgb(255, 0, 0))));
+    QVERIFY(writeFile(blue, bmpOf(1900, 1400, qRgb(0, 0, 255))));
+    QCOMPARE(PictureFile::read(red).status, Status::Ok);
+    QVERIFY(watch(blue, QFileInfo(blue).size() / 2, QFileInfo(blue).size() / 2));
+    const PictureFile::ReadResult result = PictureFile::read(blue);
+    // Stored bottom row first: the top rows are the ones never read.
+    const QString shown = result.picture.isNull() ? QString()
+                                                  : QStringLiteral(", top left %1, bottom left %2")
+                                                        .arg(QColor(result.picture.pixel(0, 0)).name(),
+                                                             QColor(result.picture.pixel(0, 1399)).name());
+    QVERIFY2(result.status == Status::NotPicture, qPrintable(QStringLiteral("status %1").arg(int(result.status)) + shown));
+    QVERIFY(result.picture.isNull());
+}
+
+// A reader that goes back and forth in the file costs about what Qt's own reading of the file
+// costs, some 16 KB a read: the file read about once, however its reader walks it.
+void TestPictureFile::fileIsReadAboutOnce()
+{
+    // The reader and the checks before it walk the tables of where each row lies beside the rows.
+    constexpr quint32 width = 16, height = 20000;
+    const QString file = path("strips.tif");
+    const QByteArray header = tiffOfRowStrips(width, height);
+    QVERIFY(writeFile(file, header));
+    QVERIFY(QFile::resize(file, header.size() + qint64(width) * height));
+    const qint64 size = QFileInfo(file).size();
+    for (const Road road : {Road::Whole, Road::Drawing, Road::Card}) {
+        QVERIFY(watch(file));
+        const PictureFile::ReadResult result = readBy(road, file);
+        QVERIFY2(result.status == Status::Ok, qPrintable(result.errorText));
+        const QString counted = QStringLiteral("%1: %2 reads, %3 KB of a %4 KB file")
+                                    .arg(nameOf(road))
+                                    .arg(watched.calls)
+                                    .arg(watched.bytes >> 10)
+                                    .arg(size >> 10);
+        QVERIFY2(watched.calls <= size / (16 << 10) + 100, qPrintable(counted));
+        QVERIFY2(watched.bytes <= 2 * size + (1 << 20), qPrintable(counted));
+    }
+}
+
 void TestPictureFile::readablePictureOpensOnEveryRoad_data()
 {
     QTest::addColumn<QString>("name");
@@ -754,6 +996,10 @@ void TestPictureFile::everyRoadKeepsTheBoundAtThePeak_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<qint64>("length");  // the file's, where its rows follow the bytes unwritten
     QTest::addColumn<int>("status");
+    // Most of the suite's time, minutes on a busy machine: run by an entry of its own, with a
+    // limit of its own, and its files not made where it is not run.
+    if (peaksApart())
+        return;
     const int ok = int(Status::Ok);
     const int tooLarge = int(Status::TooLarge);
     // Within the bound read whole; brought down for the drawing and the card, Qt's scaling would
@@ -785,6 +1031,8 @@ void TestPictureFile::everyRoadKeepsTheBoundAtThePeak_data()
 
 void TestPictureFile::everyRoadKeepsTheBoundAtThePeak()
 {
+    if (peaksApart())
+        QSKIP("run by the entry tst_picturefile_peaks");
     QFETCH(QString, name);
     QFETCH(QByteArray, bytes);
     QFETCH(qint64, length);

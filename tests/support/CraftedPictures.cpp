@@ -121,6 +121,40 @@ QByteArray tiffOfZeros(quint32 width, quint32 height, int bits, int samples)
     return tiff + strip;
 }
 
+// The header of a grey TIFF of width x height pixels stored a row a strip, its tables of where
+// each strip lies and how long it is after its directory, its rows left to follow as zeros.
+QByteArray tiffOfRowStrips(quint32 width, quint32 height)
+{
+    constexpr quint32 entries = 9;
+    const quint32 offsetsAt = 8 + 2 + 12 * entries + 4;
+    const quint32 countsAt = offsetsAt + 4 * height;
+    const quint32 rowsAt = countsAt + 4 * height;
+    const struct
+    {
+        quint16 tag, type;
+        quint32 count, value;
+    } fields[entries] = {{256, 4, 1, width}, {257, 4, 1, height},     {258, 3, 1, 8},
+                         {259, 3, 1, 1},     {262, 3, 1, 1},          {273, 4, height, offsetsAt},
+                         {277, 3, 1, 1},     {278, 4, 1, 1},          {279, 4, height, countsAt}};
+    QByteArray tiff("II*\0\x08\0\0\0", 8);
+    tiff.reserve(rowsAt);
+    appendLittleEndian(tiff, entries, 2);
+    for (const auto &field : fields) {
+        appendLittleEndian(tiff, field.tag, 2);
+        appendLittleEndian(tiff, field.type, 2);
+        appendLittleEndian(tiff, field.count);
+        appendLittleEndian(tiff, field.value, field.type == 3 ? 2 : 4);
+        if (field.type == 3)
+            appendLittleEndian(tiff, 0, 2);
+    }
+    appendLittleEndian(tiff, 0);
+    for (quint32 row = 0; row < height; ++row)
+        appendLittleEndian(tiff, rowsAt + row * width);
+    for (quint32 row = 0; row < height; ++row)
+        appendLittleEndian(tiff, width);
+    return tiff;
+}
+
 // The header of a BMP of side x side pixels of 4 bits, run-length coded, whose rows end at once.
 QByteArray rle4Bmp(quint32 side)
 {

@@ -14,6 +14,10 @@ QByteArray pngOfZeros(quint32 width, quint32 height, int depth, int colourType, 
 // samples is 4) at bits a sample.
 QByteArray tiffOfZeros(quint32 width, quint32 height, int bits, int samples);
 
+// The header of a grey TIFF of width x height pixels stored a row a strip, ending where its rows
+// are to begin: they are the zeros of the file made width x height bytes longer.
+QByteArray tiffOfRowStrips(quint32 width, quint32 height);
+
 // A BMP of side x side pixels of 4 bits, run-length coded, whose rows end at once (120 bytes).
 QByteArray rle4Bmp(quint32 side);
 
