@@ -943,6 +943,12 @@ void TestDocuments::iso2022JpStaysInItsSets_data()
     // ESC $ @ and no way back at the end, kept.
     const QByteArray old = BYTES("\x1b$@\x30\x21");
     QTest::newRow("the file's own escapes") << old << "亜" << old + BYTES("\x30\x21") << false;
+    // Into Roman for a yen sign or an overline, and back to ASCII at the end.
+    const QByteArray ab = BYTES("a\x1b$B\x30\x21\x1b(Bb\n");
+    QTest::newRow("a yen sign at the end") << ab << "¥" << ab + BYTES("\x1b(J\\\x1b(B") << false;
+    QTest::newRow("a yen sign and a letter at the end")
+        << ab << "¥m" << ab + BYTES("\x1b(J\\m\x1b(B") << false;
+    QTest::newRow("an overline at the end") << ab << "‾" << ab + BYTES("\x1b(J~\x1b(B") << false;
     // "ｱ" with the kana escape: more may be typed; a file without it cannot take them.
     const QByteArray kana = BYTES("\x1b(I\x31\x1b(B\n");
     QTest::newRow("halfwidth katakana") << kana << "ｶ" << kana + BYTES("\x1b(I\x36\x1b(B") << false;
