@@ -609,6 +609,7 @@ Kept writeKeepingUnread(const QString &text, Encoding encoding, LineEnding endin
 {
     out.placed = fileCodes;
     out.left.clear();
+    qsizetype mended = -1;  // where the last byte left out made the text come back otherwise
     for (;;) {
         std::optional<QByteArray> bytes = encodeIn(text, encoding, ending, out.placed, seconds);
         if (!bytes)
@@ -622,8 +623,10 @@ Kept writeKeepingUnread(const QString &text, Encoding encoding, LineEnding endin
         }
         const QString compared = usesJisTables(encoding) ? windowsForms(expected) : expected;
         const qsizetype place = placeInText(firstDifference(back.text, compared), out.placed);
-        if (!leaveOutAt(out.placed, place, out.left))
+        // A byte left out that did not move the first difference on was not the cause.
+        if (place <= mended || !leaveOutAt(out.placed, place, out.left))
             return Kept::ReadsAsOther;
+        mended = place;
     }
 }
 
