@@ -697,6 +697,10 @@ void TestDocuments::codesKeptThroughAnyEdits_data()
     QTest::newRow("shift_jis, a kana typed by an input method beside an unread byte")
         << fuzzed << QStringList{"^", "right", "あ", "$", "y"}
         << fuzzed.first(2) + BYTES("\x82\xa0") + fuzzed.sliced(2) + "y";
+    // Delete keeps the cursor where it is, and its undo puts the characters back behind a
+    // cursor at the end of the text.
+    QTest::newRow("shift_jis cut short, its byte taken by Delete and undone")
+        << sjisCut << QStringList{"$", "left", "del", "undo"} << sjisCut;
     QTest::newRow("euc-jp, pasted before a lone byte")
         << eucLone << QStringList{"^", "down", "paste:メモ", "$", "y"}
         << eucLone.first(eucLone.size() - 1) + BYTES("\xa5\xe1\xa5\xe2\xa4y");

@@ -49,10 +49,11 @@
 // with an escape only where the set before it would read it otherwise; any other line within
 // ASCII, JIS X 0201 Roman and JIS X 0208 (with the file's own escape into it, ESC $ B or ESC $
 // @), halfwidth katakana only where the file used their escape, back in ASCII (or Roman) from
-// Japanese at line ends and at the end only where the file was; any other character is one it
-// cannot hold, unless the file already used JIS X 0213: then it is written with the set and code
-// the C library's ISO-2022-JP-3 converter gives it, and a file that used ESC $ ( Q for the first
-// plane keeps that escape. A text with no file behind it is written whole by that converter
+// Japanese at line ends and at the end only where the file was (a text that went into Roman for
+// a yen sign or an overline ends back in ASCII, unless the file is at home in Roman); any other
+// character is one it cannot hold, unless the file already used JIS X 0213: then it is written
+// with the set and code the C library's ISO-2022-JP-3 converter gives it, and a file that used
+// ESC $ ( Q for the first plane keeps that escape. A text with no file behind it is written whole by that converter
 // (the plain ISO-2022-JP form when it holds the text).
 // After a save the file's usual codes and its ISO-2022-JP lines and escapes are still those the
 // next save writes with, so that a save between edits changes nothing of what later saves write.
