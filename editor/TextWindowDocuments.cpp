@@ -251,21 +251,32 @@ bool TextWindow::SaveFile(const QString &defaultName, bool saveAs)
         setTitle(document.title());
         written = true;
         using Encoded = TextCodec::EncodeResult::Status;
+        QStringList notes;
         if (result.encoded == Encoded::CannotHold)
-            Services::dialogs().message(
-                QStringLiteral("「%1」には %2 で書けない文字があるため、%3 で保存しました。")
-                    .arg(fileNameOf(target), encodingName(before), encodingName(result.encoding)));
+            notes << QStringLiteral("「%1」には %2 で書けない文字があるため、%3 で保存しました。")
+                         .arg(fileNameOf(target), encodingName(before), encodingName(result.encoding));
         else if (result.encoded == Encoded::ReadsAsOther && result.encoding == before)
             // Only bytes the file held unread can do this in UTF-8: they would join another.
-            Services::dialogs().message(
-                QStringLiteral("「%1」の読めなかったバイトを元のとおりに書き戻すと、開き直したときに別の文字として"
-                               "読まれるため、� として保存しました。")
-                    .arg(fileNameOf(target)));
+            notes << QStringLiteral("「%1」の読めなかったバイトを元のとおりに書き戻すと、開き直したときに別の文字として"
+                                    "読まれるため、� として保存しました。")
+                         .arg(fileNameOf(target));
         else if (result.encoded == Encoded::ReadsAsOther)
-            Services::dialogs().message(
-                QStringLiteral("「%1」を %2 のまま保存すると、開き直したときに別の文字として読まれるため、"
-                               "%3 で保存しました。")
-                    .arg(fileNameOf(target), encodingName(before), encodingName(result.encoding)));
+            notes << QStringLiteral("「%1」を %2 のまま保存すると、開き直したときに別の文字として読まれるため、"
+                                    "%3 で保存しました。")
+                         .arg(fileNameOf(target), encodingName(before), encodingName(result.encoding));
+        if (result.encoded != Encoded::Ok && result.unreadKept > 0)
+            notes << QStringLiteral("読めなかった %1 バイトは、元のバイトのまま書き戻しました。")
+                         .arg(result.unreadKept);
+        if (!result.leftOutLines.empty()) {
+            QStringList lines;
+            for (qsizetype line : result.leftOutLines)
+                lines << QString::number(line);
+            notes << QStringLiteral("「%1」の %2 行目の読めなかったバイトは、隣の文字と合わさって別の文字として"
+                                    "読まれるため、書き戻さずに省きました。")
+                         .arg(fileNameOf(target), lines.join(QStringLiteral("、")));
+        }
+        if (!notes.isEmpty())
+            Services::dialogs().message(notes.join(QLatin1Char('\n')));
     });
     return written;
 }

@@ -37,6 +37,20 @@ protected:
         }
         return QPlainTextEdit::event(event);
     }
+    // The document reports text committed by an input method as a change of its whole line
+    // (the method's formats are laid over the line): the change itself is known here.
+    void inputMethodEvent(QInputMethodEvent *event) override
+    {
+        if (!owner || event->commitString().isEmpty() || event->replacementLength() != 0) {
+            QPlainTextEdit::inputMethodEvent(event);
+            return;
+        }
+        const QTextCursor at = textCursor();
+        owner->committed = {at.selectionStart(), at.selectionEnd() - at.selectionStart(),
+                            event->commitString().size()};
+        QPlainTextEdit::inputMethodEvent(event);
+        owner->committed.reset();
+    }
     // Pasted and dropped text goes in as typed text does, in the style of the text typed next;
     // put in as a fragment, it would be reported as a change of its whole line.
     void insertFromMimeData(const QMimeData *source) override
@@ -162,9 +176,21 @@ TextArea::TextArea(::Window &window) : Control(window, Kind)
                                                                  : Step::Joined;
         stepAdded = false;
         undoSteps = steps;
+        // An undo puts characters back at the end without moving a cursor that stands there.
+        if (endMark.position() != doc->characterCount() - 1) {
+            endMark.movePosition(QTextCursor::End);
+            charactersMoved = true;
+        }
         if (!charactersMoved || settingText)
             return;
         charactersMoved = false;
+        if (committed && editAt <= committed->at
+            && committed->at + committed->added <= editAt + editAdded
+            && editAdded - editRemoved == committed->added - committed->removed) {
+            editAt = committed->at;
+            editRemoved = committed->removed;
+            editAdded = committed->added;
+        }
         fire(TextEdit, *this, editAt, editRemoved, editAdded, step);
         fire(TextChange, *this);
     });

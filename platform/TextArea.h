@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QTextCursor>
 #include <functional>
+#include <optional>
 
 class QMimeData;
 class QTextCharFormat;
@@ -111,6 +112,12 @@ private:
     bool charactersMoved = false;   // the edit under way put in or took out characters
     // Where the edit under way is, as the document reported it: position, removed, added.
     qint64 editAt = 0, editRemoved = 0, editAdded = 0;
+    // Text an input method is committing: where, the characters it replaces, and how many.
+    struct Commit
+    {
+        qint64 at, removed, added;
+    };
+    std::optional<Commit> committed;
     bool stepAdded = false;  // the edit under way began a step of the undo history
     int undoSteps = 0;       // the undo history's length after the last edit
     bool settingText = false;

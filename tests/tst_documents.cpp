@@ -173,6 +173,7 @@ private slots:
     void damagedFileKeepsItsEncoding();
     void unreadBytesThatWouldJoinAreTold_data();
     void unreadBytesThatWouldJoinAreTold();
+    void unreadBytesKeptInUtf8();
     void iso2022JpStaysInItsSets_data();
     void iso2022JpStaysInItsSets();
     void textThatWouldReadAsAnotherIsKept_data();
@@ -693,6 +694,22 @@ void TestDocuments::codesKeptThroughAnyEdits_data()
         << u8 + "caf\xe9\n" << QStringList{"$", "<", "x"} << u8 + "caf\xe9x";
     QTest::newRow("shift_jis cut short, typed at the start, its byte deleted and undone")
         << sjisCut << QStringList{"^", "x", "$", "<", "undo"} << "x" + sjisCut;
+    // A fuzzer's damaged Shift_JIS text: Delete runs at the end of the text, undone, went untold
+    // by the text area, and the next undo took the codes of another step.
+    const QByteArray fuzzed = QByteArray::fromHex("82ee9ddf82e792907efd82f082dae8b882649be895ee82dc82bd"
+                                                  "6336ed7dc4cf2a82cb");
+    QStringList fuzzSteps = {"^"};
+    fuzzSteps << QStringList(12, "right") << "b" << "^" << "right" << "del" << "del" << "del" << "$"
+              << "left" << "del" << "del" << "$" << "left" << "left" << "left" << "del" << "del"
+              << "del" << "undo" << "undo" << "undo" << "undo";
+    QTest::newRow("shift_jis, delete runs at the end undone") << fuzzed << fuzzSteps << fuzzed;
+    QTest::newRow("shift_jis, a kana typed by an input method beside an unread byte")
+        << fuzzed << QStringList{"^", "right", "あ", "$", "y"}
+        << fuzzed.first(2) + BYTES("\x82\xa0") + fuzzed.sliced(2) + "y";
+    // Delete keeps the cursor where it is, and its undo puts the characters back behind a
+    // cursor at the end of the text.
+    QTest::newRow("shift_jis cut short, its byte taken by Delete and undone")
+        << sjisCut << QStringList{"$", "left", "del", "undo"} << sjisCut;
     QTest::newRow("euc-jp, pasted before a lone byte")
         << eucLone << QStringList{"^", "down", "paste:メモ", "$", "y"}
         << eucLone.first(eucLone.size() - 1) + BYTES("\xa5\xe1\xa5\xe2\xa4y");
@@ -750,6 +767,8 @@ void TestDocuments::codesKeptThroughAnyEdits()
             QTest::keyClick(editor, Qt::Key_Down);
         } else if (step == "right") {
             QTest::keyClick(editor, Qt::Key_Right);
+        } else if (step == "left") {
+            QTest::keyClick(editor, Qt::Key_Left);
         } else if (step == "shift+right") {
             QTest::keyClick(editor, Qt::Key_Right, Qt::ShiftModifier);
         } else if (step == "<") {
@@ -839,24 +858,28 @@ void TestDocuments::damagedFileKeepsItsEncoding()
     QCOMPARE(fakes->dialogs->messages.size(), 1);
 }
 
-// An unread byte that would read back joined to the character after it is not written back:
-// the text is saved so that it comes back the same, and the user is told.
+// An unread byte that would read back joined to what is typed after it is left out, that byte
+// alone: the file keeps its encoding and every other byte, and the user is told on which line.
 void TestDocuments::unreadBytesThatWouldJoinAreTold_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("typed");  // at the end; none: the character before the last deleted
     QTest::addColumn<QByteArray>("saved");
-    QTest::addColumn<QString>("said");
+    QTest::addColumn<QString>("line");
 
     // "日本語のメモ\n"
     const QByteArray u8 = BYTES("\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\xe3\x81\xae\xe3\x83\xa1\xe3\x83\xa2\n");
     const QByteArray sjis = BYTES("\x93\xfa\x96\x7b\x8c\xea\x82\xcc\x83\x81\x83\x82\n");
-    // 0x82 0x61 reads as "Ｂ".
+    const QByteArray euc = BYTES("\xc6\xfc\xcb\xdc\xb8\xec\xa4\xce\xa5\xe1\xa5\xe2\n");
+    // 0x82 0x61 reads as "ｂ".
     QTest::newRow("shift_jis, a letter typed after a cut character")
-        << sjis + "\x82" << "a" << u8 + "\xef\xbf\xbd" "a" << "Shift_JIS";
+        << sjis + "\x82" << "a" << sjis + "a" << "2 行目";
+    // 0xA4 0xA5 reads as "ぅ"; the kana comes as an input method commits it.
+    QTest::newRow("euc-jp, a kana typed after a cut character")
+        << euc + euc + "\xa4" << "メ" << euc + euc + "\xa5\xe1" << "3 行目";
     // 0xC3 0xA9 reads as "é".
     QTest::newRow("utf-8, two unread bytes brought together")
-        << u8 + u8 + "\xc3x\xa9" << QString() << u8 + u8 + "\xef\xbf\xbd\xef\xbf\xbd" << "�";
+        << u8 + u8 + "\xc3x\xa9" << QString() << u8 + u8 + "\xa9" << "3 行目";
 }
 
 void TestDocuments::unreadBytesThatWouldJoinAreTold()
@@ -864,11 +887,11 @@ void TestDocuments::unreadBytesThatWouldJoinAreTold()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, typed);
     QFETCH(QByteArray, saved);
-    QFETCH(QString, said);
+    QFETCH(QString, line);
     const QString path = dir.filePath("joined.txt");
     QVERIFY(writeFile(path, bytes));
     TextWindow &opened = openThroughDialog(path);
-    const QString text = opened.TextField().Text();
+    const TextCodec::Encoding encoding = opened.binding().encoding();
     QCOMPARE(fakes->dialogs->messages.size(), 1);
     QPlainTextEdit *editor = opened.TextField().editor();
     QVERIFY(activate(opened));
@@ -878,15 +901,46 @@ void TestDocuments::unreadBytesThatWouldJoinAreTold()
         QTest::keyClick(editor, Qt::Key_Left);
         QTest::keyClick(editor, Qt::Key_Backspace);
     } else {
-        QTest::keyClicks(editor, typed);
+        typeAtEnd(opened, typed);
     }
     QTest::keyClick(opened.windowHandle(), Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(readFile(path).toHex(' '), saved.toHex(' '));
-    QCOMPARE(opened.binding().encoding(), Encoding::Utf8);
+    QCOMPARE(opened.binding().encoding(), encoding);
     QCOMPARE(fakes->dialogs->messages.size(), 2);
     QVERIFY2(fakes->dialogs->messages[1].contains("joined.txt")
-                 && fakes->dialogs->messages[1].contains(said),
+                 && fakes->dialogs->messages[1].contains(line),
              qPrintable(fakes->dialogs->messages[1]));
+
+    // The next save leaves the byte out again, without a word.
+    typeAtEnd(opened, QStringLiteral("z"));
+    QTest::keyClick(opened.windowHandle(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(readFile(path).toHex(' '), (saved + "z").toHex(' '));
+    QCOMPARE(fakes->dialogs->messages.size(), 2);
+}
+
+// A character the encoding cannot hold takes the text to UTF-8; the bytes the file held unread
+// go back as they were, and the message says so.
+void TestDocuments::unreadBytesKeptInUtf8()
+{
+    // "日本語のメモ\n" and the lead byte of a character cut off.
+    const QByteArray sjis = BYTES("\x93\xfa\x96\x7b\x8c\xea\x82\xcc\x83\x81\x83\x82\n\x82");
+    const QString path = dir.filePath("fallback.txt");
+    QVERIFY(writeFile(path, sjis));
+    TextWindow &opened = openThroughDialog(path);
+    QCOMPARE(opened.binding().encoding(), Encoding::ShiftJis);
+    QPlainTextEdit *editor = opened.TextField().editor();
+    QVERIFY(activate(opened));
+    editor->setFocus();
+    typeAtEnd(opened, QStringLiteral("é"));
+    QTest::keyClick(opened.windowHandle(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(readFile(path).toHex(' '),
+             BYTES("\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\xe3\x81\xae\xe3\x83\xa1\xe3\x83\xa2\n\x82\xc3\xa9")
+                 .toHex(' '));
+    QCOMPARE(opened.binding().encoding(), Encoding::Utf8);
+    QCOMPARE(fakes->dialogs->messages.size(), 2);
+    const QString said = fakes->dialogs->messages[1];
+    QVERIFY2(said.contains("UTF-8") && said.contains(QStringLiteral("読めなかった 1 バイト")),
+             qPrintable(said));
 }
 
 // An ISO-2022-JP file is saved as other programs read it: within JIS X 0208 with the file's own
@@ -912,6 +966,12 @@ void TestDocuments::iso2022JpStaysInItsSets_data()
     // ESC $ @ and no way back at the end, kept.
     const QByteArray old = BYTES("\x1b$@\x30\x21");
     QTest::newRow("the file's own escapes") << old << "亜" << old + BYTES("\x30\x21") << false;
+    // Into Roman for a yen sign or an overline, and back to ASCII at the end.
+    const QByteArray ab = BYTES("a\x1b$B\x30\x21\x1b(Bb\n");
+    QTest::newRow("a yen sign at the end") << ab << "¥" << ab + BYTES("\x1b(J\\\x1b(B") << false;
+    QTest::newRow("a yen sign and a letter at the end")
+        << ab << "¥m" << ab + BYTES("\x1b(J\\m\x1b(B") << false;
+    QTest::newRow("an overline at the end") << ab << "‾" << ab + BYTES("\x1b(J~\x1b(B") << false;
     // "ｱ" with the kana escape: more may be typed; a file without it cannot take them.
     const QByteArray kana = BYTES("\x1b(I\x31\x1b(B\n");
     QTest::newRow("halfwidth katakana") << kana << "ｶ" << kana + BYTES("\x1b(I\x36\x1b(B") << false;

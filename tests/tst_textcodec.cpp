@@ -77,6 +77,11 @@ void applyEdits(QString &text, TextCodec::FileCodes &codes, const QStringList &e
     using Step = TextCodec::CodeKeeper::Step;
     for (QString edit : edits) {
         Step step = Step::New;
+        bool silent = false;  // a change the text area did not tell
+        if (edit.startsWith(QLatin1String("silent "))) {
+            silent = true;
+            edit.remove(0, 7);
+        }
         for (auto [word, told] : {std::pair{"+", Step::Joined}, {"undo ", Step::Undone},
                                   {"redo ", Step::Redone}}) {
             if (edit.startsWith(QLatin1String(word))) {
@@ -88,7 +93,8 @@ void applyEdits(QString &text, TextCodec::FileCodes &codes, const QStringList &e
         const qsizetype at = parts[0].toLongLong();
         const qsizetype removed = parts[1].toLongLong();
         text.replace(at, removed, parts[2]);
-        keeper.edited(codes, at, removed, parts[2].size(), step);
+        if (!silent)
+            keeper.edited(codes, at, removed, parts[2].size(), step);
     }
 }
 
@@ -125,6 +131,8 @@ private slots:
     void textsOpenInTheirEncoding();
     void damagedTextsEdited_data();
     void damagedTextsEdited();
+    void editsBesideUnreadBytes_data();
+    void editsBesideUnreadBytes();
     void jisFormsStayInTheirEncoding_data();
     void jisFormsStayInTheirEncoding();
     void secondCodesKeepTheEncoding_data();
@@ -889,7 +897,7 @@ void TestTextCodec::textsOpenInTheirEncoding()
 }
 
 // An unread byte goes with its mark through edits and undo; a mark typed by the user is a
-// character like any other; bytes that would read back as other characters are not written.
+// character like any other.
 void TestTextCodec::damagedTextsEdited_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -912,13 +920,6 @@ void TestTextCodec::damagedTextsEdited_data()
         << utf8 << QStringList{"10:1:\uFFFD"} << ok << u8 + "caf\xef\xbf\xbd\n";
     QTest::newRow("utf-8, a mark pasted at the start")
         << utf8 << QStringList{"0:0:\uFFFD"} << ok << "\xef\xbf\xbd" + utf8;
-    // Brought together, the two bytes would read as "é".
-    QTest::newRow("utf-8, two bytes brought together")
-        << u8 + u8 + "\xc3x\xa9\n" << QStringList{"15:1:"} << EncodeStatus::ReadsAsOther
-        << u8 + u8 + "\xef\xbf\xbd\xef\xbf\xbd\n";
-    // Without its Japanese the rest reads as Latin-1 "café".
-    QTest::newRow("utf-8, only the damaged line left")
-        << utf8 << QStringList{"0:7:"} << EncodeStatus::ReadsAsOther << BYTES("caf\xef\xbf\xbd\n");
 
     // "日本語のメモ\n" and the lead byte of a character cut off: the mark at 7.
     const QByteArray s = BYTES("\x93\xfa\x96\x7b\x8c\xea\x82\xcc\x83\x81\x83\x82\n");
@@ -930,19 +931,6 @@ void TestTextCodec::damagedTextsEdited_data()
     // 0x82 0x31 is no character: the byte and the digit read back apart.
     QTest::newRow("shift_jis, a digit typed after the byte")
         << sjis << QStringList{"8:0:1"} << ok << sjis + "1";
-    // 0x82 0x61 is "Ｂ", and 0x82 0x41 a symbol of JIS X 0213: written so, the text would come
-    // back changed.
-    const QByteArray inUtf8 =
-        BYTES("\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\xe3\x81\xae\xe3\x83\xa1\xe3\x83\xa2\n\xef\xbf\xbd");
-    QTest::newRow("shift_jis, a letter typed after the byte that would join it")
-        << sjis << QStringList{"8:0:a"} << EncodeStatus::ReadsAsOther << inUtf8 + "a";
-    QTest::newRow("shift_jis, a capital typed after the byte that would join it")
-        << sjis << QStringList{"8:0:A"} << EncodeStatus::ReadsAsOther << inUtf8 + "A";
-    // Shift_JIS has no code for a mark the user typed.
-    QTest::newRow("shift_jis, a mark typed")
-        << sjis << QStringList{"0:0:\uFFFD"} << EncodeStatus::CannotHold
-        << BYTES("\xef\xbf\xbd\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\xe3\x81\xae\xe3\x83\xa1\xe3\x83\xa2\n"
-                 "\xef\xbf\xbd");
 
     // Both codes of ∵ (0x81E6, IBM 0xFA5B) in a file cut short: each keeps its own.
     const QByteArray mixed = s + BYTES("\x81\xe6\xfa\x5b\xfa\x5b\n\x82");
@@ -975,6 +963,107 @@ void TestTextCodec::damagedTextsEdited()
     QCOMPARE(written.status, status);
     // Whatever was written reads back as the text.
     QCOMPARE(TextCodec::decode(written.bytes).text, text);
+}
+
+// Every save writes the bytes the file held unread back as they were, in the file's encoding
+// and where the text goes to UTF-8 for a character the encoding cannot hold. An unread byte that
+// would read back joined to what an edit put after it is left out, that byte alone, and its line
+// is told; the next save leaves it out again without a word.
+void TestTextCodec::editsBesideUnreadBytes_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("edits");  // as applyEdits() takes them
+    QTest::addColumn<EncodeStatus>("status");
+    QTest::addColumn<QByteArray>("saved");
+    QTest::addColumn<QList<int>>("leftOutLines");
+    QTest::addColumn<int>("unreadKept");  // in a text that went to UTF-8
+
+    const auto ok = EncodeStatus::Ok;
+    const auto cannotHold = EncodeStatus::CannotHold;
+    // "日本語のメモ\n" in each encoding.
+    const QByteArray u = BYTES("\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\xe3\x81\xae\xe3\x83\xa1\xe3\x83\xa2\n");
+    const QByteArray s = BYTES("\x93\xfa\x96\x7b\x8c\xea\x82\xcc\x83\x81\x83\x82\n");
+    const QByteArray e = BYTES("\xc6\xfc\xcb\xdc\xb8\xec\xa4\xce\xa5\xe1\xa5\xe2\n");
+
+    // Cut inside its last character: 0xA4 0xA5 would read as "ぅ".
+    QTest::newRow("euc-jp cut short, a kana typed after the lone byte")
+        << e + "\xa4" << QStringList{"8:0:メ"} << ok << e + "\xa5\xe1" << QList<int>{2} << 0;
+    QTest::newRow("euc-jp cut short, a letter typed after the lone byte")
+        << e + "\xa4" << QStringList{"8:0:x"} << ok << e + "\xa4x" << QList<int>{} << 0;
+    // A stray lead byte before a line break: 0x82 0x61 would read as "ｂ".
+    const QByteArray stray = s.chopped(1) + "\x82\n";
+    QTest::newRow("shift_jis, a letter typed after a stray byte")
+        << stray << QStringList{"7:0:a"} << ok << s.chopped(1) + "a\n" << QList<int>{1} << 0;
+    QTest::newRow("shift_jis, a line typed after a stray byte")
+        << stray << QStringList{"8:0:abc\n"} << ok << stray + "abc\n" << QList<int>{} << 0;
+    // UTF-8 for a character Shift_JIS cannot hold; the unread byte stays what it was.
+    QTest::newRow("shift_jis, a latin letter typed")
+        << s + "\x82" << QStringList{"8:0:é"} << cannotHold << u + "\x82\xc3\xa9" << QList<int>{}
+        << 1;
+    QTest::newRow("shift_jis, a mark typed")
+        << s + "\x82" << QStringList{"0:0:\uFFFD"} << cannotHold << "\xef\xbf\xbd" + u + "\x82"
+        << QList<int>{} << 1;
+    // The damaged Shift_JIS text a fuzzer found, through the undo steps the text area told: two
+    // undos at the end of the text went untold, and the next one is as much longer as the
+    // step on top, elsewhere.
+    const QByteArray fuzzed = QByteArray::fromHex("82ee9ddf82e792907efd82f082dae8b882649be895ee82dc82bd"
+                                                  "6336ed7dc4cf2a82cb");
+    QTest::newRow("shift_jis, undos the text area did not tell")
+        << fuzzed
+        << QStringList{"12:0:b", "1:1:", "+1:1:", "+1:1:", "18:1:", "15:1:", "+15:1:", "+15:1:",
+                       "silent 15:0:ﾄﾏ*", "silent 18:0:ね", "undo 1:0:旻ら註", "undo 12:1:"}
+        << ok << fuzzed << QList<int>{} << 0;
+    QTest::newRow("shift_jis, the fuzzed text shortened")
+        << fuzzed << QStringList{"0:5:", "2:14:"} << ok << BYTES("\xfd\x82\xf0") << QList<int>{}
+        << 0;
+
+    const QString ja = ownText("ja-rain.txt");
+    QVERIFY(!ja.isEmpty());
+    const QByteArray utf8 = ja.toUtf8();
+    const qsizetype n = ja.size();
+    const int lastLine = int(ja.count(u'\n')) + 1;
+    // cp1252 quotes and dash, a byte no UTF-8 holds, and "é" with an x inside.
+    const QByteArray six = utf8 + "\x93quoted\x94 \x96 \xf8 \xc3x\xa9\n";
+    QTest::newRow("utf-8, two of six unread bytes brought together")
+        << six << QStringList{QString::number(n + 14) + ":1:"} << ok
+        << utf8 + "\x93quoted\x94 \x96 \xf8 \xa9\n" << QList<int>{lastLine} << 0;
+    QTest::newRow("utf-8, typed beside an unread byte")
+        << six << QStringList{QString::number(n) + ":0:x", QString::number(n + 2) + ":0:y"} << ok
+        << utf8 + "x\x93yquoted\x94 \x96 \xf8 \xc3x\xa9\n" << QList<int>{} << 0;
+    // What is left is too little for detection to tell it UTF-8: it is written back all the same.
+    const QByteArray munich = utf8 + "Gr\xfc\xdf" "e aus M\xfcnchen\n";
+    QTest::newRow("utf-8, its first lines deleted")
+        << munich << QStringList{"0:" + QString::number(n) + ":"} << ok
+        << BYTES("Gr\xfc\xdf" "e aus M\xfcnchen\n") << QList<int>{} << 0;
+}
+
+void TestTextCodec::editsBesideUnreadBytes()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, edits);
+    QFETCH(EncodeStatus, status);
+    QFETCH(QByteArray, saved);
+    QFETCH(QList<int>, leftOutLines);
+    QFETCH(int, unreadKept);
+    const TextCodec::DecodedText read = TextCodec::decode(bytes);
+    QVERIFY(read.unreadBytes > 0);
+    QString text = read.text;
+    TextCodec::FileCodes codes = read.fileCodes;
+    applyEdits(text, codes, edits);
+    const TextCodec::EncodeResult written =
+        TextCodec::encode(text, read.encoding, read.lineEnding, codes);
+    QCOMPARE(written.bytes.toHex(' '), saved.toHex(' '));
+    QCOMPARE(written.status, status);
+    QCOMPARE(written.encoding, status == EncodeStatus::Ok ? read.encoding : Encoding::Utf8);
+    QCOMPARE(QList<int>(written.leftOutLines.begin(), written.leftOutLines.end()), leftOutLines);
+    QCOMPARE(written.unreadKept, unreadKept);
+
+    // Saved again with the codes that save gave: the same bytes, and nothing more to tell.
+    const TextCodec::EncodeResult again =
+        TextCodec::encode(text, written.encoding, read.lineEnding, written.fileCodes);
+    QCOMPARE(again.bytes.toHex(' '), saved.toHex(' '));
+    QCOMPARE(again.status, EncodeStatus::Ok);
+    QVERIFY(again.leftOutLines.empty());
 }
 
 void TestTextCodec::jisFormsStayInTheirEncoding_data()

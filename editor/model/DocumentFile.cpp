@@ -116,6 +116,8 @@ WriteResult write(const QString &path, const QString &text, TextCodec::Encoding 
     if (!AtomicWrite::writeInto(result, path, encoded.bytes))
         return result;
     result.fileCodes = std::move(encoded.fileCodes);
+    result.leftOutLines = std::move(encoded.leftOutLines);
+    result.unreadKept = encoded.unreadKept;
     result.stamp = stampOf(path);
     return result;
 }

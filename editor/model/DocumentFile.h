@@ -67,6 +67,10 @@ struct WriteResult
     // The encoding the file is now in.
     TextCodec::Encoding encoding = TextCodec::Encoding::Utf8;
     TextCodec::FileCodes fileCodes;  // the file's own codes now, for the next save
+    // As TextCodec::EncodeResult tells them: lines where an unread byte was left out, and the
+    // unread bytes kept in a text that went to UTF-8.
+    std::vector<qsizetype> leftOutLines;
+    qsizetype unreadKept = 0;
     Stamp stamp;  // the file as written, with Ok
 
     bool encodingChanged() const { return encoded != TextCodec::EncodeResult::Status::Ok; }

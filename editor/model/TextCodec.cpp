@@ -49,9 +49,29 @@ qsizetype CodeKeeper::growth(const Edits &step)
     return grown;
 }
 
-bool CodeKeeper::undo(FileCodes &codes, Edits &step, qsizetype removed, qsizetype added)
+std::pair<qsizetype, qsizetype> CodeKeeper::extent(const Edits &step)
 {
-    if (growth(step) != removed - added)
+    qsizetype from = 0, to = 0;
+    bool any = false;
+    for (const Edit &edit : step) {
+        const auto moved = [&](qsizetype place) {
+            if (place >= edit.at + edit.removed)
+                return place + edit.added - edit.removed;
+            return std::min(place, edit.at + edit.added);
+        };
+        from = any ? std::min(moved(from), edit.at) : edit.at;
+        to = any ? std::max(moved(to), edit.at + edit.added) : edit.at + edit.added;
+        any = true;
+    }
+    return {from, to};
+}
+
+bool CodeKeeper::undo(FileCodes &codes, Edits &step, qsizetype at, qsizetype removed,
+                      qsizetype added)
+{
+    // The text area may report more than the step changed, never less.
+    const auto [from, to] = extent(step);
+    if (growth(step) != removed - added || at > from || at + removed < to)
         return false;
     for (auto edit = step.rbegin(); edit != step.rend(); ++edit) {
         codes.edited(edit->at, edit->added, edit->removed);
@@ -60,9 +80,11 @@ bool CodeKeeper::undo(FileCodes &codes, Edits &step, qsizetype removed, qsizetyp
     return true;
 }
 
-bool CodeKeeper::redo(FileCodes &codes, Edits &step, qsizetype removed, qsizetype added)
+bool CodeKeeper::redo(FileCodes &codes, Edits &step, qsizetype at, qsizetype removed,
+                      qsizetype added)
 {
-    if (growth(step) != added - removed)
+    const auto [from, to] = extent(step);
+    if (growth(step) != added - removed || at > from || at + added < to)
         return false;
     for (Edit &edit : step)
         edit.taken = codes.edited(edit.at, edit.removed, edit.added);
@@ -79,8 +101,8 @@ void CodeKeeper::edited(FileCodes &codes, qsizetype at, qsizetype removed, qsize
         std::vector<Edits> &to = step == Step::Undone ? redoable : undoable;
         if (!from.empty()) {
             Edits &last = from.back();
-            if (step == Step::Undone ? undo(codes, last, removed, added)
-                                     : redo(codes, last, removed, added)) {
+            if (step == Step::Undone ? undo(codes, last, at, removed, added)
+                                     : redo(codes, last, at, removed, added)) {
                 to.push_back(std::move(last));
                 from.pop_back();
                 return;

@@ -58,22 +58,31 @@
 // with an escape only where the set before it would read it otherwise; any other line within
 // ASCII, JIS X 0201 Roman and JIS X 0208 (with the file's own escape into it, ESC $ B or ESC $
 // @), halfwidth katakana only where the file used their escape, back in ASCII (or Roman) from
-// Japanese at line ends and at the end only where the file was; any other character is one it
-// cannot hold, unless the file already used JIS X 0213: then it is written with the set and code
-// the C library's ISO-2022-JP-3 converter gives it, and a file that used ESC $ ( Q for the first
-// plane keeps that escape. A text with no file behind it is written whole by that converter
+// Japanese at line ends and at the end only where the file was (a text that went into Roman for
+// a yen sign or an overline ends back in ASCII, unless the file is at home in Roman); any other
+// character is one it cannot hold, unless the file already used JIS X 0213: then it is written
+// with the set and code the C library's ISO-2022-JP-3 converter gives it, and a file that used
+// ESC $ ( Q for the first plane keeps that escape. A text with no file behind it is written whole by that converter
 // (the plain ISO-2022-JP form when it holds the text).
 // After a save the file's usual codes and its ISO-2022-JP lines and escapes are still those the
 // next save writes with, so that a save between edits changes nothing of what later saves write.
 // A Shift_JIS-2004 or EUC-JIS-2004 text that has lost its JIS X 0213 characters is written the
 // same and reads back as plain Shift_JIS or EUC-JP.
 // Every text written is read back as the reader would read it; bytes that would give another
-// text (ASCII holding an ISO-2022-JP escape, Latin-1 that is also UTF-8, an unread byte that
-// would join the character after it) are never kept.
+// text (ASCII holding an ISO-2022-JP escape, Latin-1 that is also UTF-8) are never kept.
+// The bytes a file held unread are written back as they were, wherever their U+FFFD is left,
+// also by a save that goes to UTF-8 for a character the encoding cannot hold; such a text is
+// read back in its own encoding, whatever detection would make of what is left. An unread byte
+// that would read back joined to what stands after it (a character typed or pasted there, or
+// another unread byte an edit brought next to it) is left out, the first of them only, and the
+// result names its line.
 namespace TextCodec {
 
 // A byte the reader could not read, as a code of FileCodes: UnreadByte | the byte.
 constexpr quint32 UnreadByte = 0x1000000;
+// With UnreadByte: a save left the byte out, as it would have read back joined to the character
+// beside it; its U+FFFD is written as nothing.
+constexpr quint32 LeftOut = 0x100;
 
 enum class Encoding {
     Utf8, Utf8Bom, Utf16LE, Utf16BE, ShiftJis, EucJp, Latin1,
@@ -151,9 +160,14 @@ private:
     using Edits = std::vector<Edit>;  // one step's, in the order made
     // How much longer the step made the text.
     static qsizetype growth(const Edits &step);
-    // Reverses or makes again a step's edits, when they are what the undo or redo changed.
-    static bool undo(FileCodes &codes, Edits &step, qsizetype removed, qsizetype added);
-    static bool redo(FileCodes &codes, Edits &step, qsizetype removed, qsizetype added);
+    // The span of the text after the step that its edits put in, from and to.
+    static std::pair<qsizetype, qsizetype> extent(const Edits &step);
+    // Reverses or makes again a step's edits, when they are what the undo or redo changed: as
+    // much longer or shorter, and over the step's span.
+    static bool undo(FileCodes &codes, Edits &step, qsizetype at, qsizetype removed,
+                     qsizetype added);
+    static bool redo(FileCodes &codes, Edits &step, qsizetype at, qsizetype removed,
+                     qsizetype added);
     std::vector<Edits> undoable;  // oldest first
     std::vector<Edits> redoable;  // the last undone last
 };
@@ -184,6 +198,12 @@ struct EncodeResult
     // (Utf8Bom) where without one the bytes would read as another encoding.
     Encoding encoding = Encoding::Utf8;
     FileCodes fileCodes;  // those of the bytes written, for the next save
+    // The lines (the first is 1) where an unread byte was left out by this save, as it would
+    // have read back joined to the character beside it.
+    std::vector<qsizetype> leftOutLines;
+    // Unread bytes written back as they were where the text went to UTF-8 for a character the
+    // encoding cannot hold.
+    qsizetype unreadKept = 0;
 };
 
 // Writes the text in the encoding with the line ending, and reads the bytes back to be sure they

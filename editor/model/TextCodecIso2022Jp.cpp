@@ -141,6 +141,7 @@ struct Iso2022JpWriter
     const JisX0208Table &t;
     unsigned escapes = 0;
     JisSet set = JisSet::Ascii;
+    bool ownSet = false;  // the set was shifted to for the text, not by a line of the file
     // Characters of JIS X 0213 as the C library writes them: the set and the code.
     std::map<QString, std::pair<JisSet, quint16>> x0213 = {};
 
@@ -152,11 +153,16 @@ struct Iso2022JpWriter
         if (set == to)
             return;
         set = to;
+        ownSet = true;
         for (const char *escape = escapeOf(to, escapes & JisX0208Of1978); *escape; ++escape)
             s.put(*escape);
     }
 
-    void begin(const char16_t *) { set = JisSet::Ascii; }
+    void begin(const char16_t *)
+    {
+        set = JisSet::Ascii;
+        ownSet = false;
+    }
 
     template <class Sink>
     void ascii(char c, Sink &s)
@@ -245,19 +251,28 @@ struct Iso2022JpWriter
     void line(QByteArrayView bytes, const JisLine &line, Sink &s)
     {
         const bool romanOrAscii = !isJapaneseSet(set) && !isJapaneseSet(line.entry);
+        const JisSet before = set;
         if (line.unshifted && set != line.entry && !(romanOrAscii && !line.yenOrOverline))
             shift(line.entry, s);
         for (char c : bytes.sliced(line.from, line.to - line.from))
             s.put(c);
         if (line.escaped)
             set = line.exit;
+        if (line.escaped || set != before)
+            ownSet = false;
     }
 
     template <class Sink>
     void end(Sink &s)
     {
-        if (isJapaneseSet(set) && !(escapes & OpenAtEnd))
+        if (escapes & OpenAtEnd)
+            return;
+        if (isJapaneseSet(set))
             shift(home(), s);
+        // A text that went into Roman for a yen sign or an overline ends back in ASCII, as the
+        // form asks; a file at home in Roman, or whose own last line ends there, stays so.
+        if (set == JisSet::Roman && ownSet && !(escapes & RomanAtHome))
+            shift(JisSet::Ascii, s);
     }
 };
 

@@ -820,10 +820,38 @@ void unifyLineBreaks(DecodedText &decoded)
 
 } // namespace
 
-DecodedText decode(const QByteArray &bytes)
+namespace {
+
+DecodedText decodeFound(const QByteArray &bytes, Detection found);
+
+} // namespace
+
+DecodedText decode(const QByteArray &bytes) { return decodeFound(bytes, detect(bytes)); }
+
+DecodedText decodeAs(const QByteArray &bytes, Encoding encoding)
+{
+    Detection found{encoding};
+    if (encoding == Encoding::Utf8 || encoding == Encoding::Utf8Bom) {
+        const bool marked = encoding == Encoding::Utf8Bom && startsWith(bytes, utf8Bom);
+        found.encoding = marked ? Encoding::Utf8Bom : Encoding::Utf8;
+        found.unread = scanUtf8(QByteArrayView(bytes).sliced(marked ? 3 : 0)).unread;
+    } else if (encoding == Encoding::ShiftJis || encoding == Encoding::EucJp) {
+        const JapaneseScan scan = encoding == Encoding::ShiftJis
+                                      ? scanShiftJis(bytes, jisTables(), false)
+                                      : scanEucJp(bytes, jisTables(), false);
+        found.units = scan.units;
+        found.unread = scan.unread;
+    } else {
+        return decode(bytes);
+    }
+    return decodeFound(bytes, found);
+}
+
+namespace {
+
+DecodedText decodeFound(const QByteArray &bytes, Detection found)
 {
     DecodedText decoded;
-    Detection found = detect(bytes);
     decoded.encoding = found.encoding;
     UnreadBytes unread;
     switch (found.encoding) {
@@ -884,5 +912,7 @@ DecodedText decode(const QByteArray &bytes)
     }
     return decoded;
 }
+
+} // namespace
 
 } // namespace TextCodec

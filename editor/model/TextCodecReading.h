@@ -25,4 +25,9 @@ struct Detection
 
 Detection detect(QByteArrayView bytes);
 
+// The bytes read as UTF-8 (with its mark where the encoding has one and the bytes begin with it),
+// Shift_JIS or EUC-JP whatever detection would say, each byte that begins no character one
+// U+FFFD; other encodings as decode() reads them.
+DecodedText decodeAs(const QByteArray &bytes, Encoding encoding);
+
 } // namespace TextCodec

@@ -99,7 +99,8 @@ struct Utf8Writer : WriterPlace
         if (choice && *p == 0xFFFD) {
             const quint32 code = choice->pick(0xFFFD, p - start, next, 0);
             if (code & UnreadByte) {
-                s.put(char(code & 0xFF));
+                if (!(code & LeftOut))
+                    s.put(char(code & 0xFF));
                 ++p;
                 return true;
             }
@@ -149,8 +150,12 @@ struct ShiftJisWriter : JisWriter
             s.put(char(u - 0xFF61 + 0xA1));
         } else if (const quint32 code =
                        choice ? choice->pick(u, place, next, t.sjisEncode[u]) : t.sjisEncode[u]) {
-            if (!(code & UnreadByte))
-                s.put(char(code >> 8));
+            if (code & UnreadByte) {
+                if (!(code & LeftOut))
+                    s.put(char(code & 0xFF));
+                return true;
+            }
+            s.put(char(code >> 8));
             s.put(char(code & 0xFF));
         } else {
             return false;
@@ -174,7 +179,8 @@ struct EucJpWriter : JisWriter
         } else if (const quint32 code =
                        choice ? choice->pick(u, place, next, t.eucEncode[u]) : t.eucEncode[u]) {
             if (code & UnreadByte) {
-                s.put(char(code & 0xFF));
+                if (!(code & LeftOut))
+                    s.put(char(code & 0xFF));
                 return true;
             }
             if (code > 0xFFFF)
@@ -249,18 +255,24 @@ CodeChoice chosenCodes(QStringView text, Encoding encoding, const FileCodes &fil
         if (readsAs(code, u))
             choice.byUnit[u] = code;
     }
-    if (fileCodes.exceptions.empty())
-        return choice;
-    if (fileCodes.text.isNull()) {
-        // The places were moved with every edit: they are in this text.
-        for (auto [place, code] : fileCodes.exceptions) {
-            if (place < text.size() && readsAs(code, text[place].unicode()))
-                choice.byPlace.emplace_back(place, code);
-        }
-        return choice;
+    // The places are in this text (placedIn).
+    for (auto [place, code] : fileCodes.exceptions) {
+        if (place < text.size() && readsAs(code, text[place].unicode()))
+            choice.byPlace.emplace_back(place, code);
     }
-    // What is the same at both ends of the old and the new text was left alone; an edit lies
-    // between. Places in the edit take the usual code.
+    return choice;
+}
+
+// The file's codes with their places in the text being written. Places given in a text of
+// their own: what is the same at both ends of that text and this one was left alone, an edit
+// lies between, and places in the edit are let go.
+FileCodes placedIn(QStringView text, const FileCodes &fileCodes)
+{
+    if (fileCodes.text.isNull())
+        return fileCodes;
+    FileCodes placed = fileCodes;
+    placed.followEdits();
+    placed.exceptions.clear();
     const QStringView old = fileCodes.text;
     const qsizetype shorter = std::min(old.size(), text.size());
     qsizetype head = 0;
@@ -270,15 +282,12 @@ CodeChoice chosenCodes(QStringView text, Encoding encoding, const FileCodes &fil
     while (tail < shorter - head && old[old.size() - 1 - tail] == text[text.size() - 1 - tail])
         ++tail;
     for (auto [place, code] : fileCodes.exceptions) {
-        qsizetype now = -1;
         if (place < head)
-            now = place;
+            placed.exceptions.emplace_back(place, code);
         else if (place >= old.size() - tail && place < old.size())
-            now = place - old.size() + text.size();
-        if (now >= 0 && readsAs(code, text[now].unicode()))
-            choice.byPlace.emplace_back(now, code);
+            placed.exceptions.emplace_back(place - old.size() + text.size(), code);
     }
-    return choice;
+    return placed;
 }
 
 QString withLineEnding(const QString &text, LineEnding ending)
@@ -493,13 +502,182 @@ FileCodes keptThroughSave(const FileCodes &before, FileCodes written, const QStr
     return kept;
 }
 
-// UTF-8 holds every text. Only 7-bit text holding an ISO-2022-JP escape would read as another
-// encoding; a byte-order mark in front keeps it UTF-8.
-EncodeResult inUtf8(const QString &text, LineEnding ending, EncodeResult::Status status)
+EncodeResult made(EncodeResult::Status status, QByteArray bytes, Encoding encoding,
+                  FileCodes fileCodes = {})
 {
+    EncodeResult result;
+    result.status = status;
+    result.bytes = std::move(bytes);
+    result.encoding = encoding;
+    result.fileCodes = std::move(fileCodes);
+    return result;
+}
+
+// Whether a save writes the file's unread bytes back: the encodings that read past them.
+bool keepsUnreadBytes(Encoding encoding)
+{
+    return encoding == Encoding::Utf8 || encoding == Encoding::Utf8Bom
+           || encoding == Encoding::ShiftJis || encoding == Encoding::EucJp;
+}
+
+bool leftOut(quint32 code) { return (code & UnreadByte) && (code & LeftOut); }
+
+// The text as the file holds it: without the marks of bytes left out.
+QString withoutLeftOut(const QString &text, const FileCodes &placed)
+{
+    QString kept = text;
+    for (auto it = placed.exceptions.rbegin(); it != placed.exceptions.rend(); ++it) {
+        if (leftOut(it->second) && it->first < kept.size())
+            kept.remove(it->first, 1);
+    }
+    return kept;
+}
+
+// Where a place of the text as the file holds it stands in the whole text.
+qsizetype placeInText(qsizetype place, const FileCodes &placed)
+{
+    for (auto [at, code] : placed.exceptions) {
+        if (at > place)
+            break;
+        if (leftOut(code))
+            ++place;
+    }
+    return place;
+}
+
+// Leaves out the unread byte whose reading swallowed what follows it: the one at the first place
+// where the text came back otherwise, or one just before it (a byte may begin a character of up
+// to four). False where no byte is there to leave out.
+bool leaveOutAt(FileCodes &placed, qsizetype place, std::vector<qsizetype> &places)
+{
+    for (qsizetype at = place; at >= 0 && at > place - 4; --at) {
+        auto it = std::lower_bound(placed.exceptions.begin(), placed.exceptions.end(), at,
+                                   [](const auto &e, qsizetype p) { return e.first < p; });
+        if (it != placed.exceptions.end() && it->first == at && (it->second & UnreadByte)
+            && !leftOut(it->second)) {
+            it->second |= LeftOut;
+            places.push_back(at);
+            return true;
+        }
+    }
+    return false;
+}
+
+qsizetype firstDifference(QStringView a, QStringView b)
+{
+    const qsizetype shorter = std::min(a.size(), b.size());
+    qsizetype i = 0;
+    while (i < shorter && a[i] == b[i])
+        ++i;
+    return i;
+}
+
+// The codes read back from the written bytes, with their places in the whole text: the marks
+// of bytes left out stay, so that later saves write them as nothing too.
+FileCodes withLeftOut(FileCodes written, const FileCodes &placed)
+{
+    std::vector<std::pair<qsizetype, quint32>> places;
+    for (auto [at, code] : placed.exceptions) {
+        if (leftOut(code))
+            places.emplace_back(at, code);
+    }
+    if (places.empty())
+        return written;
+    for (auto &[at, code] : written.exceptions)
+        at = placeInText(at, placed);
+    std::vector<std::pair<qsizetype, quint32>> merged;
+    std::merge(written.exceptions.begin(), written.exceptions.end(), places.begin(), places.end(),
+               std::back_inserter(merged));
+    written.exceptions = std::move(merged);
+    written.followEdits();
+    return written;
+}
+
+std::vector<qsizetype> linesOf(const QString &text, std::vector<qsizetype> places)
+{
+    std::sort(places.begin(), places.end());
+    std::vector<qsizetype> lines;
+    qsizetype line = 1;
+    qsizetype from = 0;
+    for (qsizetype place : places) {
+        line += QStringView(text).sliced(from, place - from).count(u'\n');
+        from = place;
+        if (lines.empty() || lines.back() != line)
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+// The text written with the file's unread bytes where their marks are, read back in the same
+// encoding: an unread byte that comes back joined to what follows it is left out and the text
+// written again, until it comes back whole. Nothing where it cannot (no code for a character,
+// or a change that no unread byte explains).
+struct KeptBytes
+{
+    QByteArray bytes;
+    DecodedText back;
+    FileCodes placed;             // with the marks of the bytes left out
+    std::vector<qsizetype> left;  // the places left out by this save
+};
+
+enum class Kept { Written, CannotHold, ReadsAsOther };
+
+Kept writeKeepingUnread(const QString &text, Encoding encoding, LineEnding ending,
+                        const FileCodes &fileCodes, bool seconds, KeptBytes &out)
+{
+    out.placed = fileCodes;
+    out.left.clear();
+    qsizetype mended = -1;  // where the last byte left out made the text come back otherwise
+    for (;;) {
+        std::optional<QByteArray> bytes = encodeIn(text, encoding, ending, out.placed, seconds);
+        if (!bytes)
+            return Kept::CannotHold;
+        DecodedText back = decodeAs(*bytes, encoding);
+        const QString expected = withoutLeftOut(text, out.placed);
+        if (readsBack(back, *bytes, expected, encoding)) {
+            out.bytes = *std::move(bytes);
+            out.back = std::move(back);
+            return Kept::Written;
+        }
+        const QString compared = usesJisTables(encoding) ? windowsForms(expected) : expected;
+        const qsizetype place = placeInText(firstDifference(back.text, compared), out.placed);
+        // A byte left out that did not move the first difference on was not the cause.
+        if (place <= mended || !leaveOutAt(out.placed, place, out.left))
+            return Kept::ReadsAsOther;
+        mended = place;
+    }
+}
+
+// UTF-8 holds every text. Only 7-bit text holding an ISO-2022-JP escape would read as another
+// encoding; a byte-order mark in front keeps it UTF-8. The file's unread bytes go back as they
+// were, as in a save in its own encoding.
+EncodeResult inUtf8(const QString &text, LineEnding ending, EncodeResult::Status status,
+                    const FileCodes &placed)
+{
+    if (holdsUnreadBytes(placed)) {
+        FileCodes unread;
+        for (auto [at, code] : placed.exceptions) {
+            if (code & UnreadByte)
+                unread.exceptions.emplace_back(at, code);
+        }
+        KeptBytes kept;
+        if (writeKeepingUnread(text, Encoding::Utf8, ending, unread, false, kept) == Kept::Written) {
+            Encoding written = Encoding::Utf8;
+            const Encoding readAs = detect(kept.bytes).encoding;
+            if (readAs != Encoding::Utf8 && readAs != Encoding::Utf8Bom
+                && writeKeepingUnread(text, Encoding::Utf8Bom, ending, unread, false, kept)
+                       == Kept::Written)
+                written = Encoding::Utf8Bom;
+            EncodeResult result = made(status, std::move(kept.bytes), written,
+                                       withLeftOut(std::move(kept.back.fileCodes), kept.placed));
+            result.leftOutLines = linesOf(text, kept.left);
+            result.unreadKept = kept.back.unreadBytes;
+            return result;
+        }
+    }
     Utf8Writer w;
-    EncodeResult result{status, *encodeWith(text, ending, w, utf8Mark(text, Encoding::Utf8)),
-                        Encoding::Utf8, {}};
+    EncodeResult result =
+        made(status, *encodeWith(text, ending, w, utf8Mark(text, Encoding::Utf8)), Encoding::Utf8);
     const Encoding readAs = detect(result.bytes).encoding;
     if (readAs != Encoding::Utf8 && readAs != Encoding::Utf8Bom) {
         result.bytes = *encodeWith(text, ending, w, utf8Bom);
@@ -514,44 +692,62 @@ EncodeResult encode(const QString &text, Encoding encoding, LineEnding lineEndin
                     const FileCodes &fileCodes)
 {
     using Status = EncodeResult::Status;
+    const FileCodes placed = placedIn(text, fileCodes);
     const bool twoCodes = encoding == Encoding::ShiftJis || encoding == Encoding::EucJp;
     // A line of an ISO-2022-JP file may hold escapes alone, which read as text where no other
     // line goes into Japanese: then the text is written again without the file's lines.
-    const bool jisLines = encoding == Encoding::Iso2022Jp && (fileCodes.escapes & JisFile);
+    const bool jisLines = encoding == Encoding::Iso2022Jp && (placed.escapes & JisFile);
+    // Bytes written back unread are read back in the file's encoding, to be sure they stayed
+    // apart: what is left of the text may be too little for detection to know it.
+    const bool unreadBytes = keepsUnreadBytes(encoding) && holdsUnreadBytes(placed);
     Status failure = Status::CannotHold;
     for (bool seconds : {false, true}) {
         if (seconds && !twoCodes && !jisLines)
             break;
-        std::optional<QByteArray> bytes = encodeIn(text, encoding, lineEnding, fileCodes, seconds);
+        if (unreadBytes) {
+            KeptBytes kept;
+            const Kept how = writeKeepingUnread(text, encoding, lineEnding, placed, seconds, kept);
+            if (how == Kept::CannotHold)
+                break;
+            failure = Status::ReadsAsOther;
+            if (how == Kept::ReadsAsOther)
+                continue;
+            FileCodes written = twoCodes ? keptThroughSave(placed, std::move(kept.back.fileCodes),
+                                                           kept.back.text)
+                                         : std::move(kept.back.fileCodes);
+            EncodeResult result = made(Status::Ok, std::move(kept.bytes), encoding,
+                                       withLeftOut(std::move(written), kept.placed));
+            result.leftOutLines = linesOf(text, kept.left);
+            return result;
+        }
+        std::optional<QByteArray> bytes = encodeIn(text, encoding, lineEnding, placed, seconds);
         if (!bytes)
             break;
         failure = Status::ReadsAsOther;
         // The Unicode encodings and Latin-1 are read exactly as they are written: found as
-        // what they are, they give the text back, and they have no second codes to note. Bytes
-        // written back unread are read back to be sure they stayed apart.
-        const bool unreadBytes = (encoding == Encoding::Utf8 || encoding == Encoding::Utf8Bom
-                                  || encoding == Encoding::Utf16LE
-                                  || encoding == Encoding::Utf16BE)
-                                 && holdsUnreadBytes(fileCodes);
-        if (!usesJisTables(encoding) && encoding != Encoding::Iso2022Jp && !unreadBytes) {
+        // what they are, they give the text back, and they have no second codes to note. A UTF-16
+        // file's odd last byte written back unread is read back to be sure it stayed apart.
+        const bool oddByte = (encoding == Encoding::Utf16LE || encoding == Encoding::Utf16BE)
+                             && holdsUnreadBytes(placed);
+        if (!usesJisTables(encoding) && encoding != Encoding::Iso2022Jp && !oddByte) {
             const Encoding readAs = detect(*bytes).encoding;
             if (sameFamily(readAs, encoding) || (readAs == Encoding::Utf8 && isAscii(*bytes)))
-                return {Status::Ok, *std::move(bytes), encoding, {}};
+                return made(Status::Ok, *std::move(bytes), encoding);
             break;
         }
         DecodedText back = decode(*bytes);
         if (readsBack(back, *bytes, text, encoding)) {
             // The file's escapes and lines stay what the next save writes with, whether or not
             // this text needed them; so do its usual codes.
-            if (encoding == Encoding::Iso2022Jp && fileCodes.escapes)
-                return {Status::Ok, *std::move(bytes), encoding, fileCodes};
-            FileCodes written = twoCodes ? keptThroughSave(fileCodes, std::move(back.fileCodes),
+            if (encoding == Encoding::Iso2022Jp && placed.escapes)
+                return made(Status::Ok, *std::move(bytes), encoding, fileCodes);
+            FileCodes written = twoCodes ? keptThroughSave(placed, std::move(back.fileCodes),
                                                            back.text)
                                          : std::move(back.fileCodes);
-            return {Status::Ok, *std::move(bytes), encoding, std::move(written)};
+            return made(Status::Ok, *std::move(bytes), encoding, std::move(written));
         }
     }
-    return inUtf8(text, lineEnding, failure);
+    return inUtf8(text, lineEnding, failure, placed);
 }
 
 } // namespace TextCodec
