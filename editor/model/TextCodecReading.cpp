@@ -837,7 +837,7 @@ DecodedText decodeAs(const QByteArray &bytes, Encoding encoding)
         found.unread = scanUtf8(QByteArrayView(bytes).sliced(marked ? 3 : 0)).unread;
     } else if (encoding == Encoding::ShiftJis || encoding == Encoding::EucJp) {
         const JapaneseScan scan = encoding == Encoding::ShiftJis
-                                      ? scanShiftJis(bytes, jisTables(), false)
+                                      ? scanShiftJis<false>(bytes, jisTables(), false)
                                       : scanEucJp(bytes, jisTables(), false);
         found.units = scan.units;
         found.unread = scan.unread;
