@@ -166,12 +166,14 @@ Result failure(Status status, int error)
     return {status, qt_error_string(error)};
 }
 
-// A new file of our own in folder under a name of its own, opened for writing; its name goes
-// into name. -1 with errno set when none could be made.
-int createNamed(int folder, mode_t mode, QByteArray &name)
+// A new file of our own in folder under a name of its own (after prefix, the last ownPart
+// letters and digits of a temporary name), opened for writing; its name goes into name. -1 with
+// errno set when none could be made.
+int createNamed(int folder, mode_t mode, QByteArray &name, const QByteArray &prefix = {},
+                qsizetype ownPart = -1)
 {
     for (int attempt = 0; attempt < NameAttempts; ++attempt) {
-        name = temporaryName();
+        name = prefix + (ownPart < 0 ? temporaryName() : temporaryName().right(ownPart));
         const int fd = ::openat(folder, name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST) {
             if (fd < 0)
@@ -414,19 +416,7 @@ constexpr qsizetype KeptOwnPart = 6;
 // its name goes into name. -1 with errno set when none could be made.
 int createKept(int folder, const QByteArray &prefix, QByteArray &name)
 {
-    for (int attempt = 0; attempt < NameAttempts; ++attempt) {
-        // The temporary name's own letters and digits.
-        name = prefix + temporaryName().right(KeptOwnPart);
-        const int fd = ::openat(folder, name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd >= 0 || errno != EEXIST) {
-            if (fd < 0)
-                name.clear();
-            return fd;
-        }
-    }
-    name.clear();
-    errno = EEXIST;
-    return -1;
+    return createNamed(folder, 0600, name, prefix, KeptOwnPart);
 }
 
 // The file's owner may read the copy of its old bytes beside it, also where another user saved
