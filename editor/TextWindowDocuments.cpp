@@ -40,7 +40,7 @@ QString encodingName(TextCodec::Encoding encoding)
     case TextCodec::Encoding::Utf16BE: return QStringLiteral("UTF-16BE");
     case TextCodec::Encoding::ShiftJis: return QStringLiteral("Shift_JIS");
     case TextCodec::Encoding::EucJp: return QStringLiteral("EUC-JP");
-    case TextCodec::Encoding::Latin1: return QStringLiteral("Latin-1");
+    case TextCodec::Encoding::Windows1252: return QStringLiteral("Windows-1252");
     case TextCodec::Encoding::Iso2022Jp: return QStringLiteral("ISO-2022-JP");
     case TextCodec::Encoding::ShiftJis2004: return QStringLiteral("Shift_JIS-2004");
     case TextCodec::Encoding::EucJis2004: return QStringLiteral("EUC-JIS-2004");

@@ -1063,7 +1063,7 @@ void TestDocuments::textTheEncodingCannotHoldIsSavedAsUtf8()
     const QString path = dir.filePath("latin.txt");
     QVERIFY(writeFile(path, BYTES("caf\xe9\n")));
     TextWindow &opened = openThroughDialog(path);
-    QCOMPARE(opened.binding().encoding(), Encoding::Latin1);
+    QCOMPARE(opened.binding().encoding(), Encoding::Windows1252);
     typeAtEnd(opened, QStringLiteral("日本"));
     QVERIFY(choose(opened, "FileSave"));
 

@@ -24,7 +24,7 @@ namespace TextCodec {
 char *toString(Encoding e)
 {
     static const char *const names[] = {"Utf8",      "Utf8Bom",      "Utf16LE",   "Utf16BE",
-                                        "ShiftJis",  "EucJp",        "Latin1",    "Iso2022Jp",
+                                        "ShiftJis",  "EucJp",        "Windows1252",    "Iso2022Jp",
                                         "ShiftJis2004", "EucJis2004"};
     return qstrdup(names[int(e)]);
 }
@@ -241,7 +241,7 @@ void TestTextCodec::roundTrip_data()
     QTest::newRow("utf-8 BOM before ISO-2022-JP escapes")
         << BYTES("\xef\xbb\xbf\x1b$B\x1b$B") << Encoding::Utf8Bom << LineEnding::LF
         << QStringLiteral("\x1b$B\x1b$B");
-    QTest::newRow("latin-1") << BYTES("caf\xe9\n") << Encoding::Latin1 << LineEnding::LF
+    QTest::newRow("latin-1") << BYTES("caf\xe9\n") << Encoding::Windows1252 << LineEnding::LF
                              << QStringLiteral("café\n");
     // A byte-order mark names the encoding whatever follows it: what is not read is one unread
     // byte each, the odd last byte of UTF-16 too.
@@ -255,9 +255,9 @@ void TestTextCodec::roundTrip_data()
         << BYTES("\xfe\xff\x00\x41\x00") << Encoding::Utf16BE << LineEnding::LF
         << QStringLiteral("A\uFFFD");
     QTest::newRow("overlong utf-8 is not utf-8")
-        << BYTES("\xc0\x80") << Encoding::Latin1 << LineEnding::LF << QStringLiteral("À\u0080");
+        << BYTES("\xc0\x80") << Encoding::Windows1252 << LineEnding::LF << QStringLiteral("À\u0080");
     QTest::newRow("utf-8 surrogate is not utf-8")
-        << BYTES("\xed\xa0\x80") << Encoding::Latin1 << LineEnding::LF << QStringLiteral("í\u00a0\u0080");
+        << BYTES("\xed\xa0\x80") << Encoding::Windows1252 << LineEnding::LF << QStringLiteral("í\u00a0\u0080");
 }
 
 void TestTextCodec::roundTrip()
@@ -324,17 +324,17 @@ void TestTextCodec::shiftJisOrEucJp_data()
     // Two second-level kanji either way, but "à¡" is Latin-1's as well: no word of it needs
     // Japanese.
     QTest::newRow("rare kanji that latin-1 also forms")
-        << BYTES("\xe0\xa1\xe0\xa1") << Encoding::Latin1 << QStringLiteral("à¡à¡");
+        << BYTES("\xe0\xa1\xe0\xa1") << Encoding::Windows1252 << QStringLiteral("à¡à¡");
     // A C1 byte is no EUC-JP, though its pairs would be.
     QTest::newRow("shift_jis with lead 0x81")
         << BYTES("\x81\x42\xa4\xa2") << Encoding::ShiftJis << QStringLiteral("。､｢");
     QTest::newRow("cut-off character is neither")
-        << BYTES("\xb0\xa1\xef") << Encoding::Latin1 << QStringLiteral("°¡ï");
+        << BYTES("\xb0\xa1\xef") << Encoding::Windows1252 << QStringLiteral("°¡ï");
     QTest::newRow("unassigned shift_jis code is neither")
-        << BYTES("\x85\x40") << Encoding::Latin1 << QStringLiteral("\u0085@");
+        << BYTES("\x85\x40") << Encoding::Windows1252 << QStringLiteral("\u0085@");
     // Valid Shift_JIS-2004 ("M", a plane-2 kanji, "ller"), but nothing like Japanese text.
     QTest::newRow("latin-1 that shift_jis-2004 would take")
-        << BYTES("M\xfcller\n") << Encoding::Latin1 << QStringLiteral("Müller\n");
+        << BYTES("M\xfcller\n") << Encoding::Windows1252 << QStringLiteral("Müller\n");
 }
 
 void TestTextCodec::shiftJisOrEucJp()
@@ -584,11 +584,11 @@ void TestTextCodec::fallbackToUtf8_data()
                                            << Encoding::Utf8;
     QTest::newRow("hangul in euc-jp") << QStringLiteral("한") << Encoding::EucJp << LineEnding::LF
                                       << BYTES("\xed\x95\x9c") << cannot << Encoding::Utf8;
-    QTest::newRow("kanji in latin-1") << QStringLiteral("é日\n") << Encoding::Latin1
+    QTest::newRow("kanji in latin-1") << QStringLiteral("é日\n") << Encoding::Windows1252
                                       << LineEnding::CR << BYTES("\xc3\xa9\xe6\x97\xa5\r")
                                       << cannot << Encoding::Utf8;
     // Written as Latin-1 these bytes would read back as UTF-8 "é".
-    QTest::newRow("latin-1 that reads as utf-8") << QStringLiteral("Ã©") << Encoding::Latin1
+    QTest::newRow("latin-1 that reads as utf-8") << QStringLiteral("Ã©") << Encoding::Windows1252
                                                  << LineEnding::LF << BYTES("\xc3\x83\xc2\xa9")
                                                  << other << Encoding::Utf8;
     // Written as Shift_JIS "B1 B1" would read back as the EUC-JP kanji "臼".
@@ -622,7 +622,7 @@ void TestTextCodec::fallbackToUtf8_data()
     const QByteArray marked = BYTES("\xef\xbb\xbf\x1b$B$3$s\x1b(B");
     QTest::newRow("jis escape in utf-8") << escaped << Encoding::Utf8 << LineEnding::LF << marked
                                          << other << Encoding::Utf8Bom;
-    QTest::newRow("jis escape in latin-1") << escaped << Encoding::Latin1 << LineEnding::LF
+    QTest::newRow("jis escape in latin-1") << escaped << Encoding::Windows1252 << LineEnding::LF
                                            << marked << other << Encoding::Utf8Bom;
     QTest::newRow("jis escape in shift_jis") << escaped << Encoding::ShiftJis << LineEnding::CRLF
                                              << marked << other << Encoding::Utf8Bom;
@@ -792,7 +792,7 @@ void TestTextCodec::latin1TextsStayLatin1()
     QFETCH(QString, text);
     const QByteArray bytes = text.toLatin1();
     const TextCodec::DecodedText decoded = TextCodec::decode(bytes);
-    QCOMPARE(decoded.encoding, Encoding::Latin1);
+    QCOMPARE(decoded.encoding, Encoding::Windows1252);
     QCOMPARE(decoded.text, text);
     QCOMPARE(decoded.unreadBytes, 0);
     const TextCodec::EncodeResult written =
@@ -815,7 +815,7 @@ void TestTextCodec::textsOpenInTheirEncoding_data()
     const auto in = [](const char *text, const char *encoding) {
         return iconvBytes(QString::fromUtf8(text), encoding);
     };
-    const auto l1 = Encoding::Latin1;
+    const auto l1 = Encoding::Windows1252;
     // An accented letter inside a word is Latin-1's sign; a text with no word that needs
     // Japanese is Latin-1 too.
     QTest::newRow("Straße") << latin1("Straße\n") << l1 << 0;
@@ -887,7 +887,7 @@ void TestTextCodec::textsOpenInTheirEncoding()
     QCOMPARE(decoded.unreadBytes, unread);
     QCOMPARE(decoded.text.count(QChar(0xFFFD)), unread + (bytes.contains("\xef\xbf\xbd") ? 1 : 0));
     QVERIFY(!decoded.looksBinary);
-    if (encoding == Encoding::Latin1)
+    if (encoding == Encoding::Windows1252)
         QCOMPARE(decoded.text, QString::fromLatin1(bytes));
     const TextCodec::EncodeResult written =
         TextCodec::encode(decoded.text, decoded.encoding, decoded.lineEnding, decoded.fileCodes);
@@ -953,7 +953,7 @@ void TestTextCodec::damagedTextsEdited()
     QFETCH(EncodeStatus, status);
     QFETCH(QByteArray, saved);
     const TextCodec::DecodedText read = TextCodec::decode(bytes);
-    QVERIFY(read.encoding != Encoding::Latin1);
+    QVERIFY(read.encoding != Encoding::Windows1252);
     QString text = read.text;
     TextCodec::FileCodes codes = read.fileCodes;
     applyEdits(text, codes, edits);
@@ -1525,7 +1525,7 @@ void TestTextCodec::leadingFeffComesBack_data()
     QTest::newRow("utf-16 BE") << Encoding::Utf16BE << true;
     QTest::newRow("shift_jis") << Encoding::ShiftJis << false;
     QTest::newRow("euc-jp") << Encoding::EucJp << false;
-    QTest::newRow("latin-1") << Encoding::Latin1 << false;
+    QTest::newRow("latin-1") << Encoding::Windows1252 << false;
     QTest::newRow("iso-2022-jp") << Encoding::Iso2022Jp << false;
     QTest::newRow("shift_jis-2004") << Encoding::ShiftJis2004 << false;
     QTest::newRow("euc-jis-2004") << Encoding::EucJis2004 << false;

@@ -85,7 +85,7 @@ constexpr quint32 UnreadByte = 0x1000000;
 constexpr quint32 LeftOut = 0x100;
 
 enum class Encoding {
-    Utf8, Utf8Bom, Utf16LE, Utf16BE, ShiftJis, EucJp, Latin1,
+    Utf8, Utf8Bom, Utf16LE, Utf16BE, ShiftJis, EucJp, Windows1252,
     Iso2022Jp, ShiftJis2004, EucJis2004
 };
 enum class LineEnding { LF, CRLF, CR };

@@ -874,7 +874,7 @@ DecodedText decodeFound(const QByteArray &bytes, Detection found)
     case Encoding::ShiftJis:
     case Encoding::EucJp:
         break;
-    case Encoding::Latin1:
+    case Encoding::Windows1252:
         decoded.text = QString::fromLatin1(bytes);
         break;
     case Encoding::Iso2022Jp:

@@ -17,7 +17,7 @@ bool isAscii(QByteArrayView bytes);
 
 struct Detection
 {
-    Encoding encoding = Encoding::Latin1;
+    Encoding encoding = Encoding::Windows1252;
     qsizetype units = 0;  // for Shift_JIS and EUC-JP
     QString text = {};    // for the encodings converted whole
     qsizetype unread = 0;  // bytes the encoding cannot read (UTF-8, Shift_JIS and EUC-JP)

@@ -442,7 +442,7 @@ std::optional<QByteArray> encodeIn(const QString &text, Encoding encoding, LineE
         EucJpWriter w{{{chosen}, t}};
         return encodeWith(text, ending, w);
     }
-    case Encoding::Latin1: {
+    case Encoding::Windows1252: {
         Latin1Writer w;
         return encodeWith(text, ending, w);
     }
