@@ -1,14 +1,15 @@
 // How often texts are read in their own encoding: the program's detection, and beside it
 // uchardet's and ICU's, on the corpora bench/detection.sh makes.
 //
-//   bench_detection [--corpus DIR] [--examples N] [--cell TEXT] [--program-only]
+//   bench_detection [--corpus DIR] [--examples N] [--cell TEXT] [--program-only] [--before FILE]
 //
 // Each cell (encoding, form, damage) is a file ENCODING.FORM.DAMAGE.rec of records: a 4-byte
 // little-endian length and the text's bytes. Windows-1252 and Latin-1 are one Western reading.
 // The other detectors are judged only on the program's encodings: ICU's best candidate among
 // them, uchardet's one answer mapped to them (anything else is a misreading). --examples N lists
 // the first N texts of each cell the program misread; --cell keeps the cells whose name holds
-// TEXT.
+// TEXT; --before takes an earlier run's output and sets its figures for the program beside
+// today's.
 
 #include "editor/model/TextCodec.h"
 
@@ -16,7 +17,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringList>
+#include <QTextStream>
 
 #ifdef VEDE_BENCH_UCHARDET
 #include <uchardet.h>
@@ -38,7 +42,7 @@ using TextCodec::Encoding;
 
 const QStringList encodingOrder = {"UTF-8-ja", "Shift_JIS", "EUC-JP", "ISO-2022-JP",
                                    "UTF-8-west", "Windows-1252", "Latin-1"};
-const QStringList formOrder = {"word", "name", "hwkana", "line", "paragraph", "file"};
+const QStringList formOrder = {"word", "name", "hwkana", "hwkana-csv", "line", "paragraph", "file"};
 const QStringList damageOrder = {"none", "drop-end", "drop-random", "cut", "add-latin1"};
 
 // The reading a cell's texts should get.
@@ -223,6 +227,59 @@ int rank(const QStringList &order, const QString &name)
     return i < 0 ? int(order.size()) : int(i);
 }
 
+QString cellKey(const QString &encoding, const QString &form, const QString &damage)
+{
+    return encoding + QLatin1Char('.') + form + QLatin1Char('.') + damage;
+}
+
+// An earlier run's texts and texts read in their own encoding by the program, per cell, from
+// its per-encoding tables.
+std::map<QString, std::pair<qint64, qint64>> readBefore(const QString &path)
+{
+    std::map<QString, std::pair<qint64, qint64>> before;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        std::fprintf(stderr, "cannot read %s\n", qPrintable(path));
+        return before;
+    }
+    QTextStream in(&file);
+    QString encoding;
+    int percentColumn = -1;
+    static const QRegularExpression heading(QStringLiteral("^## (\\S+)$"));
+    while (!in.atEnd()) {
+        const QString line = in.readLine();
+        if (const auto m = heading.match(line); m.hasMatch()) {
+            encoding = m.captured(1);
+            percentColumn = -1;
+            continue;
+        }
+        if (!line.startsWith(QLatin1Char('|')) || encoding.isEmpty())
+            continue;
+        const QStringList columns = line.split(QLatin1Char('|'));
+        if (columns.size() < 5)
+            continue;
+        if (columns[1].trimmed() == QLatin1String("form")) {
+            for (int c = 0; c < columns.size(); ++c)
+                if (columns[c].trimmed() == QLatin1String("program %"))
+                    percentColumn = c;
+            continue;
+        }
+        bool ok = false;
+        const qint64 texts = columns[3].trimmed().toLongLong(&ok);
+        if (!ok || percentColumn < 0 || percentColumn >= columns.size())
+            continue;
+        const double percent = columns[percentColumn].trimmed().toDouble(&ok);
+        if (ok)
+            before[cellKey(encoding, columns[1].trimmed(), columns[2].trimmed())] = {texts, qint64(texts * percent / 100.0 + 0.5)};
+    }
+    return before;
+}
+
+QString percentOf(qint64 own, qint64 texts)
+{
+    return texts ? QString::number(100.0 * double(own) / double(texts), 'f', 1) : QStringLiteral("–");
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -230,6 +287,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QString corpus = QStringLiteral("/var/tmp/vede-corpus");
     QString only;
+    QString beforePath;
     int exampleCount = 0;
     bool others = true;
     const QStringList args = app.arguments();
@@ -240,10 +298,13 @@ int main(int argc, char **argv)
             exampleCount = args[++i].toInt();
         else if (args[i] == QLatin1String("--cell") && i + 1 < args.size())
             only = args[++i];
+        else if (args[i] == QLatin1String("--before") && i + 1 < args.size())
+            beforePath = args[++i];
         else if (args[i] == QLatin1String("--program-only"))
             others = false;
         else {
-            std::fprintf(stderr, "usage: bench_detection [--corpus DIR] [--examples N] [--cell TEXT] [--program-only]\n");
+            std::fprintf(stderr, "usage: bench_detection [--corpus DIR] [--examples N] [--cell TEXT] "
+                                 "[--program-only] [--before FILE]\n");
             return 2;
         }
     }
@@ -257,6 +318,8 @@ int main(int argc, char **argv)
 #else
     const bool withIcu = others;
 #endif
+    const auto before = beforePath.isEmpty() ? std::map<QString, std::pair<qint64, qint64>>() : readBefore(beforePath);
+    const bool withBefore = !before.empty();
 
     const QStringList files = QDir(corpus).entryList({QStringLiteral("*.rec")}, QDir::Files);
     if (files.isEmpty()) {
@@ -280,7 +343,7 @@ int main(int argc, char **argv)
     QElapsedTimer clock;
     for (Cell &cell : cells) {
         const QString want = expected(cell.encoding);
-        for (const QByteArray &bytes : readRecords(corpus + QLatin1Char('/') + cell.encoding + QLatin1Char('.') + cell.form + QLatin1Char('.') + cell.damage + QStringLiteral(".rec"))) {
+        for (const QByteArray &bytes : readRecords(corpus + QLatin1Char('/') + cellKey(cell.encoding, cell.form, cell.damage) + QStringLiteral(".rec"))) {
             ++totalTexts;
             totalBytes += bytes.size();
             clock.start();
@@ -316,29 +379,103 @@ int main(int argc, char **argv)
     if (withIcu)
         std::printf(", ICU %.2f s", double(icuNs) / 1e9);
     std::printf(".\n\n%% = read in the text's own encoding (Windows-1252 and Latin-1: the Western reading); "
-                "unread ‰ = the program's unread bytes per thousand bytes.\n");
+                "unread ‰ = the program's unread bytes per thousand bytes");
+    if (withBefore)
+        std::printf("; before = the program in %s", qPrintable(QFileInfo(beforePath).fileName()));
+    std::printf(".\n");
+
+    // The summary: per encoding and form, intact texts and damaged ones (all damages together).
+    QStringList encodings, forms;
+    for (const Cell &cell : cells) {
+        if (!encodings.contains(cell.encoding))
+            encodings << cell.encoding;
+        if (!forms.contains(cell.form))
+            forms << cell.form;
+    }
+    std::sort(forms.begin(), forms.end(), [](const QString &a, const QString &b) { return rank(formOrder, a) < rank(formOrder, b); });
+    QString figures = QStringLiteral("program");
+    if (withBefore)
+        figures = QStringLiteral("before → program");
+    if (withUchardet || withIcu)
+        figures += withUchardet && withIcu ? QStringLiteral(" (uchardet, ICU)") : withUchardet ? QStringLiteral(" (uchardet)") : QStringLiteral(" (ICU)");
+    for (const bool damagedTexts : {false, true}) {
+        std::printf("\n## Summary, %s texts: %% %s\n\n| encoding |", damagedTexts ? "damaged" : "intact", qPrintable(figures));
+        for (const QString &form : forms)
+            std::printf(" %s |", qPrintable(form));
+        std::printf("\n| --- |");
+        for (qsizetype i = 0; i < forms.size(); ++i)
+            std::printf(" ---: |");
+        std::printf("\n");
+        for (const QString &encoding : encodings) {
+            const bool any = std::any_of(cells.begin(), cells.end(), [&](const Cell &cell) {
+                return cell.encoding == encoding && (cell.damage != QLatin1String("none")) == damagedTexts;
+            });
+            if (!any)
+                continue;
+            std::printf("| %s |", qPrintable(encoding));
+            for (const QString &form : forms) {
+                Tally program, uchardet, icu;
+                qint64 beforeTexts = 0, beforeOwn = 0;
+                for (const Cell &cell : cells) {
+                    if (cell.encoding != encoding || cell.form != form || (cell.damage != QLatin1String("none")) != damagedTexts)
+                        continue;
+                    program.texts += cell.program.texts;
+                    program.own += cell.program.own;
+                    uchardet.texts += cell.uchardet.texts;
+                    uchardet.own += cell.uchardet.own;
+                    icu.texts += cell.icu.texts;
+                    icu.own += cell.icu.own;
+                    if (const auto b = before.find(cellKey(cell.encoding, cell.form, cell.damage)); b != before.end()) {
+                        beforeTexts += b->second.first;
+                        beforeOwn += b->second.second;
+                    }
+                }
+                if (!program.texts) {
+                    std::printf(" |");
+                    continue;
+                }
+                QString shownFigures = program.percent();
+                if (withBefore)
+                    shownFigures = percentOf(beforeOwn, beforeTexts) + QStringLiteral(" → ") + shownFigures;
+                if (withUchardet && withIcu)
+                    shownFigures += QStringLiteral(" (%1, %2)").arg(uchardet.percent(), icu.percent());
+                else if (withUchardet || withIcu)
+                    shownFigures += QStringLiteral(" (%1)").arg(withUchardet ? uchardet.percent() : icu.percent());
+                std::printf(" %s |", qPrintable(shownFigures));
+            }
+            std::printf("\n");
+        }
+    }
 
     // One table per encoding.
     QString current;
-    for (size_t i = 0; i < cells.size(); ++i) {
-        const Cell &cell = cells[i];
+    for (const Cell &cell : cells) {
         if (cell.encoding != current) {
             current = cell.encoding;
-            std::printf("\n## %s\n\n| form | damage | texts | program %% | program misread as | unread ‰ |", qPrintable(current));
+            std::printf("\n## %s\n\n| form | damage | texts |", qPrintable(current));
+            if (withBefore)
+                std::printf(" before %% |");
+            std::printf(" program %% | program misread as | unread ‰ |");
             if (withUchardet)
                 std::printf(" uchardet %% | uchardet misread as |");
             if (withIcu)
                 std::printf(" ICU %% | ICU misread as |");
-            std::printf("\n| --- | --- | ---: | ---: | --- | ---: |");
+            std::printf("\n| --- | --- | ---: |");
+            if (withBefore)
+                std::printf(" ---: |");
+            std::printf(" ---: | --- | ---: |");
             if (withUchardet)
                 std::printf(" ---: | --- |");
             if (withIcu)
                 std::printf(" ---: | --- |");
             std::printf("\n");
         }
-        std::printf("| %s | %s | %lld | %s | %s | %s |", qPrintable(cell.form), qPrintable(cell.damage),
-                    cell.program.texts, qPrintable(cell.program.percent()),
-                    qPrintable(cell.program.wrongReadings()),
+        std::printf("| %s | %s | %lld |", qPrintable(cell.form), qPrintable(cell.damage), cell.program.texts);
+        if (withBefore) {
+            const auto b = before.find(cellKey(cell.encoding, cell.form, cell.damage));
+            std::printf(" %s |", b == before.end() ? "" : qPrintable(percentOf(b->second.second, b->second.first)));
+        }
+        std::printf(" %s | %s | %s |", qPrintable(cell.program.percent()), qPrintable(cell.program.wrongReadings()),
                     cell.bytes ? qPrintable(QString::number(1000.0 * double(cell.unread) / double(cell.bytes), 'f', 2)) : "–");
         if (withUchardet)
             std::printf(" %s | %s |", qPrintable(cell.uchardet.percent()), qPrintable(cell.uchardet.wrongReadings()));
@@ -352,7 +489,7 @@ int main(int argc, char **argv)
         for (const Cell &cell : cells) {
             if (cell.examples.empty())
                 continue;
-            std::printf("\n## %s %s %s\n\n| bytes | read as | shows |\n| --- | --- | --- |\n", qPrintable(cell.encoding),
+            std::printf("\n### %s %s %s\n\n| bytes | read as | shows |\n| --- | --- | --- |\n", qPrintable(cell.encoding),
                         qPrintable(cell.form), qPrintable(cell.damage));
             for (const Example &e : cell.examples)
                 std::printf("| `%s` | %s | %s |\n", qPrintable(hex(e.bytes, 48)), qPrintable(e.reading),

@@ -14,11 +14,12 @@ import sys
 import unicodedata
 from pathlib import Path
 
-VERSION = 2
-SOURCES_VERSION = 1
+VERSION = 5
+SOURCES_VERSION = 5
 SEED = 20261214
 FILE_CAP = 64 * 1024
-CAPS = {"word": 2000, "name": 2000, "hwkana": 2000, "line": 2000, "paragraph": 1000, "file": 300}
+CAPS = {"word": 2000, "name": 2000, "hwkana": 2000, "hwkana-csv": 1000, "line": 2000, "paragraph": 1000,
+        "file": 300}
 
 JA_LOCALE = Path("/usr/share/locale/ja/LC_MESSAGES")
 WEST_LANGS = ["fr", "de", "es", "pt", "pt_BR", "it", "nl", "ca", "sv", "da", "fi", "nb", "is", "gl", "eu"]
@@ -50,6 +51,26 @@ def mo_strings(path):
     return out
 
 
+TRANSLATOR = re.compile(r"^Last-Translator: ([^<,]+?) *<", re.M)
+
+
+def mo_translators(path):
+    """The names in a gettext catalogue's header."""
+    data = path.read_bytes()
+    if len(data) < 28:
+        return []
+    end = "<" if struct.unpack("<I", data[:4])[0] == 0x950412DE else ">"
+    n, _, toff = struct.unpack(end + "III", data[8:20])
+    if n == 0:
+        return []
+    length, off = struct.unpack(end + "II", data[toff: toff + 8])
+    try:
+        header = data[off: off + length].decode("utf-8")
+    except UnicodeDecodeError:
+        return []
+    return [m.group(1).strip() for m in TRANSLATOR.finditer(header)]
+
+
 def non_ascii(s):
     return any(ord(c) > 0x7F for c in s)
 
@@ -58,7 +79,8 @@ def japanese(s):
     return any(0x3040 <= ord(c) <= 0x30FF or 0x4E00 <= ord(c) <= 0x9FFF for c in s)
 
 
-ROFF_ESCAPES = [(re.compile(r"\\f(\[[^\]]*\]|\(..|.)"), ""), (re.compile(r"\\[,/&]"), ""),
+ROFF_ESCAPES = [(re.compile(r"\\f(\[[^\]]*\]|\(..|.)"), ""), (re.compile(r"\\[,/&|^c]"), ""),
+                (re.compile(r"\\ "), " "),
                 (re.compile(r"\\-"), "-"), (re.compile(r"\\e"), "\\\\"), (re.compile(r"\\\(.."), ""),
                 (re.compile(r"\\\*\(?.."), ""), (re.compile(r'\\".*'), "")]
 
@@ -67,6 +89,23 @@ def roff_text(line):
     for pattern, repl in ROFF_ESCAPES:
         line = pattern.sub(repl, line)
     return line.strip()
+
+
+FONT_MACRO = re.compile(r"^\.(?:B|I|SM|SB|BR|RB|IR|RI|BI|IB)\s+(.*)$")
+
+
+def man_body(text):
+    """The man page's text lines, font macros as their words; other requests end a paragraph."""
+    body = []
+    for line in text.splitlines():
+        m = FONT_MACRO.match(line)
+        if m:
+            line = m.group(1).replace('"', "")
+        elif line.startswith((".", "'")):
+            body.append("")
+            continue
+        body.append(roff_text(line))
+    return body
 
 
 def paragraphs_of(lines, keep):
@@ -153,6 +192,14 @@ def japanese_sources(rng):
         if h and len(h) >= 2:
             hw.add(h)
     src["hwkana"] = sorted(hw)
+    # CSV files as address books and stock lists hold them: a number, a half-width name, a code.
+    words = src["hwkana"]
+    csv = []
+    for _ in range(3000):
+        rows = [f"{rng.randrange(1, 9999)},{rng.choice(words)},{rng.randrange(100000, 999999)}"
+                for _ in range(rng.randrange(2, 8))]
+        csv.append("\r\n".join(rows) + "\r\n")
+    src["hwkana-csv"] = csv
 
     lines, paras, files = [], [], []
     for mo in sorted(JA_LOCALE.glob("*.mo")):
@@ -166,12 +213,12 @@ def japanese_sources(rng):
         if not text or not japanese(text):
             continue
         files.append(cap_file(text))
-        body = [roff_text(l) for l in text.splitlines() if l and not l.startswith((".", "'"))]
+        body = man_body(text)
         lines += [l for l in body if japanese(l)]
         paras += paragraphs_of(body, lambda l: bool(l))
     src["line"] = sorted(set(l for l in lines if 8 <= len(l.encode()) <= 400))
     src["paragraph"] = sorted(set(p for p in paras if japanese(p) and len(p.encode()) <= 2000))
-    src["file"] = files
+    src["file"] = sorted(set(f for f in files if japanese(f)))
     return src
 
 
@@ -179,6 +226,8 @@ def japanese_sources(rng):
 
 WORD = re.compile(r"[^\W\d_]+(?:['’][^\W\d_]+)*")
 MAINTAINER = re.compile(r"^ -- (.+?) <")
+PERSON = re.compile(r"^[^\W\d_]+(?:[ '’-][^\W\d_]+)+$")
+TEAM_MEMBER = re.compile(r"^  \[ ([^\]]+) \]$")
 COPYRIGHT = re.compile(r"^\s*(?:Copyright:?|Upstream-Contact:|Maintainer:)?\s*(?:©|\([Cc]\))?[\d, -]*"
                        r"([A-ZÀ-Ý][^\W\d_]+(?:[ -][A-ZÀ-Ý][^\W\d_]+){1,2})\s*(?:<|$)")
 
@@ -207,10 +256,18 @@ def western_sources(rng):
                 names.add(m.group(1).strip())
         if not non_ascii(text):
             continue
+        for l in text.splitlines():
+            m = TEAM_MEMBER.match(l)
+            if m and non_ascii(m.group(1)):
+                names.add(m.group(1).strip())
         files.append(cap_file(text))
         body = text.splitlines()
-        lines += [l.strip() for l in body if non_ascii(l) and not MAINTAINER.match(l)]
+        lines += [l.strip() for l in body if non_ascii(l.strip()) and not MAINTAINER.match(l)]
         paras += [p for p in paragraphs_of(body, lambda l: bool(l.strip())) if non_ascii(p)]
+    for mo in sorted(Path("/usr/share/locale").glob("*/LC_MESSAGES/*.mo")):
+        for name in mo_translators(mo):
+            if non_ascii(name) and " " in name and not re.search(r"[\d@()/]", name):
+                names.add(name)
     for path in sorted(DOC.glob("*/copyright")):
         text = read_gz_or_plain(path)
         if text:
@@ -219,12 +276,31 @@ def western_sources(rng):
                 if m and non_ascii(m.group(1)):
                     names.add(m.group(1))
     western = lambda s: all(ord(c) < 0x250 or c in CP1252_ONLY for c in s)
+    # Few real names hold what only Windows-1252 has (Š, Ž, Œ): more are made by setting the
+    # given names and surnames of the real ones together anew.
+    names = set(n for n in names if PERSON.match(n) and not any(c in "ˆ˜" for c in n))
+    real = sorted(n for n in names if western(n) and all(ord(c) < 0x100 or c in CP1252_ONLY for c in n))
+    given = sorted(set(n.split()[0] for n in real if len(n.split()) >= 2))
+    surnames = sorted(set(n.split()[-1] for n in real if len(n.split()) >= 2))
+    cp1252_given = [g for g in given if any(c in CP1252_ONLY for c in g)]
+    cp1252_surnames = [g for g in surnames if any(c in CP1252_ONLY for c in g)]
+    made = set()
+    for _ in range(3000):
+        if cp1252_given and rng.random() < 0.5:
+            made.add(rng.choice(cp1252_given) + " " + rng.choice(surnames))
+        elif cp1252_surnames:
+            made.add(rng.choice(given) + " " + rng.choice(cp1252_surnames))
+    for _ in range(3000):
+        name = rng.choice(given) + " " + rng.choice(surnames)
+        if non_ascii(name):
+            made.add(name)
+    names.update(made)
     return {
         "word": sorted(w for w in words if western(w)),
         "name": sorted(n for n in names if western(n)),
         "line": sorted(set(l for l in lines if western(l) and 8 <= len(l.encode()) <= 400)),
         "paragraph": sorted(set(p for p in paras if western(p) and len(p.encode()) <= 2000)),
-        "file": [f for f in files if western(f)],
+        "file": sorted(set(f for f in files if western(f) and non_ascii(f))),
     }
 
 
@@ -368,9 +444,9 @@ def main():
                 summary.append(f"| {enc} {form} {damage} | {len(recs)} | {sum(map(len, recs))} |")
 
     mb = ["none", "drop-end", "drop-random", "cut"]
-    for form in ["word", "name", "hwkana", "line", "paragraph", "file"]:
+    for form in ["word", "name", "hwkana", "hwkana-csv", "line", "paragraph", "file"]:
         texts = ja[form]
-        if form != "hwkana":
+        if not form.startswith("hwkana"):
             emit("UTF-8-ja", form, texts, lambda t: encode_chars(t, "utf-8"), mb + ["add-latin1"])
             emit("ISO-2022-JP", form, texts, jis_chars, mb, jis=True)
         emit("Shift_JIS", form, texts, sjis_chars, mb)
