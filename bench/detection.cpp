@@ -26,6 +26,7 @@
 #include <uchardet.h>
 #endif
 #ifdef VEDE_BENCH_ICU
+#include <unicode/ucnv.h>
 #include <unicode/ucsdet.h>
 #endif
 
@@ -132,6 +133,31 @@ QString icuReading(const QByteArray &bytes)
 }
 #endif
 
+// The text as its own encoding reads it, with ICU's converters, for the list of misread texts.
+QString ownReading([[maybe_unused]] const QByteArray &bytes, [[maybe_unused]] const QString &encoding)
+{
+#ifdef VEDE_BENCH_ICU
+    const char *name = encoding.startsWith(QLatin1String("UTF-8")) ? "UTF-8"
+                       : encoding == QLatin1String("Shift_JIS") ? "windows-31j"
+                       : encoding == QLatin1String("EUC-JP") ? "EUC-JP"
+                       : encoding == QLatin1String("ISO-2022-JP") ? "ISO-2022-JP"
+                       : encoding == QLatin1String("Latin-1") ? "ISO-8859-1" : "windows-1252";
+    UErrorCode status = U_ZERO_ERROR;
+    UConverter *converter = ucnv_open(name, &status);
+    if (U_FAILURE(status))
+        return QString();
+    std::vector<UChar> out(size_t(bytes.size()) * 2 + 16);
+    const int32_t length = ucnv_toUChars(converter, out.data(), int32_t(out.size()), bytes.constData(),
+                                         int32_t(bytes.size()), &status);
+    ucnv_close(converter);
+    if (U_FAILURE(status))
+        return QString();
+    return QString(reinterpret_cast<const QChar *>(out.data()), length);
+#else
+    return QString();
+#endif
+}
+
 struct Tally
 {
     qint64 texts = 0;
@@ -171,6 +197,7 @@ struct Example
     QByteArray bytes;
     QString reading;
     QString text;
+    QString own;
 };
 
 struct Cell
@@ -354,7 +381,7 @@ int main(int argc, char **argv)
             cell.bytes += bytes.size();
             cell.unread += decoded.unreadBytes;
             if (!same(reading, want) && qsizetype(cell.examples.size()) < exampleCount)
-                cell.examples.push_back({bytes, reading, decoded.text});
+                cell.examples.push_back({bytes, reading, decoded.text, ownReading(bytes, cell.encoding)});
 #ifdef VEDE_BENCH_UCHARDET
             if (withUchardet) {
                 clock.start();
@@ -489,11 +516,11 @@ int main(int argc, char **argv)
         for (const Cell &cell : cells) {
             if (cell.examples.empty())
                 continue;
-            std::printf("\n### %s %s %s\n\n| bytes | read as | shows |\n| --- | --- | --- |\n", qPrintable(cell.encoding),
-                        qPrintable(cell.form), qPrintable(cell.damage));
+            std::printf("\n### %s %s %s\n\n| bytes | read as | shows | in its own encoding |\n| --- | --- | --- | --- |\n",
+                        qPrintable(cell.encoding), qPrintable(cell.form), qPrintable(cell.damage));
             for (const Example &e : cell.examples)
-                std::printf("| `%s` | %s | %s |\n", qPrintable(hex(e.bytes, 48)), qPrintable(e.reading),
-                            qPrintable(shown(e.text, 40)));
+                std::printf("| `%s` | %s | %s | %s |\n", qPrintable(hex(e.bytes, 48)), qPrintable(e.reading),
+                            qPrintable(shown(e.text, 40)), qPrintable(shown(e.own, 40)));
         }
     }
     return 0;

@@ -6,6 +6,8 @@
 #   bench/detection.sh build '' --examples 5        and the first 5 misread texts of each cell
 #   bench/detection.sh build '' --cell EUC-JP.line  only the cells whose name holds that
 #   bench/detection.sh build '' --program-only      without uchardet and ICU (faster)
+#   bench/detection.sh build '' --before OLD.md     an earlier run's output: its figures beside
+#                                                   today's (keep one run of main's code for it)
 # The corpora are made once, from texts on this machine that the tests do not use (Japanese
 # message catalogues and manual pages, the mecab-ipadic word lists, Western catalogues, Debian
 # changelogs and HTML docs), into corpus-dir (default /var/tmp/vede-corpus; never in the
