@@ -43,7 +43,7 @@ using TextCodec::Encoding;
 
 const QStringList encodingOrder = {"UTF-8-ja", "Shift_JIS", "EUC-JP", "ISO-2022-JP",
                                    "UTF-8-west", "Windows-1252", "Latin-1"};
-const QStringList formOrder = {"word", "name", "hwkana", "hwkana-csv", "line", "paragraph", "file"};
+const QStringList formOrder = {"word", "name", "kanji2", "hwkana", "hwkana-csv", "line", "paragraph", "file"};
 const QStringList damageOrder = {"none", "drop-end", "drop-random", "cut", "add-latin1"};
 
 // The reading a cell's texts should get.
@@ -312,7 +312,7 @@ QString percentOf(qint64 own, qint64 texts)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QString corpus = QStringLiteral("/var/tmp/vede-corpus");
+    QString corpus;
     QString only;
     QString beforePath;
     int exampleCount = 0;
@@ -349,8 +349,8 @@ int main(int argc, char **argv)
     const bool withBefore = !before.empty();
 
     const QStringList files = QDir(corpus).entryList({QStringLiteral("*.rec")}, QDir::Files);
-    if (files.isEmpty()) {
-        std::fprintf(stderr, "no corpus in %s (bench/detection.sh makes it)\n", qPrintable(corpus));
+    if (corpus.isEmpty() || files.isEmpty()) {
+        std::fprintf(stderr, "no corpus in '%s' (bench/detection.sh makes it)\n", qPrintable(corpus));
         return 1;
     }
     std::vector<Cell> cells;

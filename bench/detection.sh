@@ -10,9 +10,10 @@
 #                                                   today's (keep one run of main's code for it)
 # The corpora are made once, from texts on this machine that the tests do not use (Japanese
 # message catalogues and manual pages, the mecab-ipadic word lists, Western catalogues, Debian
-# changelogs and HTML docs), into corpus-dir (default /var/tmp/vede-corpus; never in the
-# repository); delete its VERSION file to make them again. Needs python3, manpages-ja and
-# mecab-ipadic (installed here when missing), and libuchardet-dev and libicu-dev for the others.
+# changelogs and HTML docs, French, German, Spanish and Italian manual pages), into corpus-dir
+# (default /var/tmp/vede-corpus, a folder for each version of the corpora; never in the
+# repository); delete a version's folder to make it again. Needs python3, manpages-ja, manpages-fr/de/es/it and mecab-ipadic (installed here when
+# missing), and libuchardet-dev and libicu-dev for the other detectors.
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$here/build}
@@ -20,19 +21,19 @@ corpus=${2:-/var/tmp/vede-corpus}
 [ -n "$build" ] || build=$here/build
 [ -n "$corpus" ] || corpus=/var/tmp/vede-corpus
 shift $(( $# < 2 ? $# : 2 ))
-if [ ! -f "$corpus/VERSION" ]; then
-    missing=
-    [ -d /usr/share/man/ja/man1 ] && ls /usr/share/man/ja/man1 | grep -q '^ls\.' || missing="$missing manpages-ja"
-    [ -f /usr/share/mecab/dic/ipadic/Noun.csv ] || missing="$missing mecab-ipadic"
-    if [ -n "$missing" ]; then
-        if [ "$(id -u)" = 0 ]; then
-            # shellcheck disable=SC2086
-            DEBIAN_FRONTEND=noninteractive apt-get install -y $missing >/dev/null
-        else
-            echo "detection.sh: the corpus wants$missing installed" >&2
-        fi
+missing=
+for package in manpages-ja manpages-fr manpages-de manpages-es manpages-it mecab-ipadic; do
+    dpkg-query -W -f '${Status}\n' "$package" 2>/dev/null | grep -q '^install ok installed' ||
+        missing="$missing $package"
+done
+if [ -n "$missing" ]; then
+    if [ "$(id -u)" = 0 ]; then
+        # shellcheck disable=SC2086
+        DEBIAN_FRONTEND=noninteractive apt-get install -y $missing >/dev/null
+    else
+        echo "detection.sh: the corpus wants$missing installed" >&2
     fi
 fi
-python3 "$here/bench/detection_corpus.py" "$corpus"
+cells=$(python3 "$here/bench/detection_corpus.py" "$corpus")
 cmake --build "$build" --target bench_detection >/dev/null
-exec "$build/bin/bench_detection" --corpus "$corpus" "$@"
+exec "$build/bin/bench_detection" --corpus "$cells" "$@"

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Makes the detection bench's corpora from texts on this machine (see detection.sh).
 
-Each cell is a file ENCODING.FORM.DAMAGE.rec in the output folder: records of a 4-byte
+Each cell is a file ENCODING.FORM.DAMAGE.rec in the folder vVERSION of the one given, printed: records of a 4-byte
 little-endian length and the text's bytes. sources.md says where the texts came from.
 """
 import gzip
@@ -14,12 +14,12 @@ import sys
 import unicodedata
 from pathlib import Path
 
-VERSION = 5
-SOURCES_VERSION = 5
+VERSION = 7
+SOURCES_VERSION = 6
 SEED = 20261214
 FILE_CAP = 64 * 1024
-CAPS = {"word": 2000, "name": 2000, "hwkana": 2000, "hwkana-csv": 1000, "line": 2000, "paragraph": 1000,
-        "file": 300}
+CAPS = {"word": 2000, "name": 2000, "kanji2": 2000, "hwkana": 2000, "hwkana-csv": 1000, "line": 2000, "paragraph": 1000,
+        "file": 600}
 
 JA_LOCALE = Path("/usr/share/locale/ja/LC_MESSAGES")
 WEST_LANGS = ["fr", "de", "es", "pt", "pt_BR", "it", "nl", "ca", "sv", "da", "fi", "nb", "is", "gl", "eu"]
@@ -192,6 +192,13 @@ def japanese_sources(rng):
         if h and len(h) >= 2:
             hw.add(h)
     src["hwkana"] = sorted(hw)
+    # Words and names with second-level kanji, which EUC-JP writes from D0 A1 on.
+    def second_level(word):
+        try:
+            return any(len(b) == 2 and b[0] >= 0xD0 for b in (c.encode("euc_jp") for c in word))
+        except UnicodeEncodeError:
+            return False
+    src["kanji2"] = sorted(set(w for w in src["word"] + src["name"] if second_level(w)))
     # CSV files as address books and stock lists hold them: a number, a half-width name, a code.
     words = src["hwkana"]
     csv = []
@@ -244,6 +251,15 @@ def western_sources(rng):
                         words.update(w for w in WORD.findall(p) if non_ascii(w))
                 if len(parts) >= 2 and non_ascii(s):
                     paras.append("\n".join(parts) + "\n")
+    for lang in WEST_LANGS:
+        for man in sorted((Path("/usr/share/man") / lang).glob("man*/*")):
+            text = read_gz_or_plain(man)
+            if not text or not non_ascii(text):
+                continue
+            files.append(cap_file(text))
+            body = man_body(text)
+            lines += [l for l in body if non_ascii(l)]
+            paras += [p for p in paragraphs_of(body, lambda l: bool(l)) if non_ascii(p)]
     changelogs = sorted(DOC.glob("*/changelog.Debian.gz")) + sorted(DOC.glob("*/changelog.gz"))
     htmls = sorted(DOC.glob("**/*.html"))
     for path in changelogs + htmls:
@@ -395,7 +411,10 @@ def log(what):
 
 
 def main():
-    out = Path(sys.argv[1])
+    # Each version of the corpora has a folder of its own, so that branches with other versions
+    # of this script do not make them over and over.
+    out = Path(sys.argv[1]) / f"v{VERSION}"
+    print(out)
     stamp = out / "VERSION"
     if stamp.exists() and stamp.read_text().strip() == str(VERSION):
         return
@@ -404,6 +423,9 @@ def main():
         old.unlink()
     rng = random.Random(SEED)
     pools = out / f"sources-{SOURCES_VERSION}.pickle"
+    for old in out.glob("sources-*.pickle"):
+        if old != pools:
+            old.unlink()
     if pools.exists():
         ja, west = pickle.loads(pools.read_bytes())
     else:
@@ -444,7 +466,7 @@ def main():
                 summary.append(f"| {enc} {form} {damage} | {len(recs)} | {sum(map(len, recs))} |")
 
     mb = ["none", "drop-end", "drop-random", "cut"]
-    for form in ["word", "name", "hwkana", "hwkana-csv", "line", "paragraph", "file"]:
+    for form in ["word", "name", "kanji2", "hwkana", "hwkana-csv", "line", "paragraph", "file"]:
         texts = ja[form]
         if not form.startswith("hwkana"):
             emit("UTF-8-ja", form, texts, lambda t: encode_chars(t, "utf-8"), mb + ["add-latin1"])
