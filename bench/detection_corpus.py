@@ -1,6 +1,16 @@
 #!/usr/bin/env python3
 """Makes the detection bench's corpora from texts on this machine (see detection.sh).
 
+Encodings: Japanese texts in UTF-8 (UTF-8-ja), Shift_JIS (Windows table where it holds the text),
+EUC-JP and ISO-2022-JP, leaving out texts an encoding cannot hold; Western texts in UTF-8
+(UTF-8-west), Windows-1252 (those holding a character of its bytes 80-9F) and Latin-1 (the rest).
+Forms: word, name, kanji2 (words and names with second-level kanji), hwkana (half-width katakana
+words) and hwkana-csv (short CSVs of them), line, paragraph (2 to 6 lines), file (at most 64 KB).
+Damage, always inside a character of two bytes or more: drop-end (one of its bytes removed within
+the last 32 bytes), drop-random (anywhere), cut (the text ends inside its last such character),
+add-latin1 (a Latin-1 letter byte put in at random, UTF-8 only). Single-byte texts are not
+damaged: a byte less leaves a text just as valid. The seed is fixed, so runs compare.
+
 Each cell is a file ENCODING.FORM.DAMAGE.rec in the folder vVERSION of the one given, printed: records of a 4-byte
 little-endian length and the text's bytes. sources.md says where the texts came from.
 """
