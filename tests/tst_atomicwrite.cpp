@@ -16,7 +16,9 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <linux/fs.h>
 #include <sys/inotify.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -294,6 +296,24 @@ private:
     bool mounted = false;
 };
 
+// A descriptor closed when it goes out of scope.
+class Descriptor
+{
+public:
+    explicit Descriptor(int fd) : fd(fd) {}
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    ~Descriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    int get() const { return fd; }
+
+private:
+    int fd = -1;
+};
+
 // Fills the disk the folder is on with a file "fill" beside path, then gives back freeKiB.
 bool fillDisk(const QString &folder, int freeKiB)
 {
@@ -347,6 +367,7 @@ private slots:
     void aFullDiskLeavesTheOldBytes();
     void aFailedSaveLeavesTheFileAsItWas_data();
     void aFailedSaveLeavesTheFileAsItWas();
+    void aFullCopyOnWriteDiskLeavesTheFileWhole_data();
     void aFullCopyOnWriteDiskLeavesTheFileWhole();
     void theOldBytesGoWhereTheUserMayWrite_data();
     void theOldBytesGoWhereTheUserMayWrite();
@@ -758,11 +779,20 @@ void TestAtomicWrite::aFailedSaveLeavesTheFileAsItWas()
     QCOMPARE(entries(cache + QStringLiteral("/vede")), QStringList());
 }
 
+void TestAtomicWrite::aFullCopyOnWriteDiskLeavesTheFileWhole_data()
+{
+    QTest::addColumn<bool>("folderTakesNone");
+    QTest::newRow("the copy beside the file") << false;
+    // The copy goes to the cache, on another disk: the old blocks cannot come back by a clone.
+    QTest::newRow("the copy on another disk") << true;
+}
+
 // Written in place (the file has two names) on a nearly full copy-on-write disk, where rewriting
 // a block takes new room that no reservation holds: the save leaves the file whole, its old text
 // or its new, and a failed try leaves no copy behind, try after try.
 void TestAtomicWrite::aFullCopyOnWriteDiskLeavesTheFileWhole()
 {
+    QFETCH(bool, folderTakesNone);
     if (::geteuid() != 0)
         QSKIP("needs root, to mount a disk image");
     LoopDisk disk(QStringLiteral("btrfs"), 160);
@@ -782,6 +812,16 @@ void TestAtomicWrite::aFullCopyOnWriteDiskLeavesTheFileWhole()
     QVERIFY(fillDisk(disk.path(), 1024));
     QVERIFY(setOldTime(path));
     const struct stat before = statOf(path);
+    // A folder that takes no new file, not even from root.
+    Descriptor folder(::open(QFile::encodeName(disk.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    int flags = 0;
+    QVERIFY(::ioctl(folder.get(), FS_IOC_GETFLAGS, &flags) == 0);
+    const int keptFlags = flags;
+    const auto takesFilesAgain = qScopeGuard([&] { ::ioctl(folder.get(), FS_IOC_SETFLAGS, &keptFlags); });
+    if (folderTakesNone) {
+        flags |= FS_IMMUTABLE_FL;
+        QVERIFY(::ioctl(folder.get(), FS_IOC_SETFLAGS, &flags) == 0);
+    }
 
     for (int attempt = 0; attempt < 3; ++attempt) {
         const AtomicWrite::Result written = AtomicWrite::write(path, text);

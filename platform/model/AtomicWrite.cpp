@@ -22,6 +22,7 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/statfs.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -550,6 +551,7 @@ struct Keeper
     QByteArray name;
     Descriptor file;
     QStringList tried;  // the places where no copy could be made, and why, for the user
+    bool cloned = false; // shares the file's blocks, so that a clone can put them back
 
     // Beside the file where its folder allows, else in the user's cache, else in the temporary
     // folder. 0 or the last error.
@@ -568,7 +570,8 @@ struct Keeper
             if (!error && place == 0)
                 showToOwner(file.get(), info);
             // A clone on a copy-on-write file system takes no room, and is whole or not made.
-            if (!error && ::ioctl(file.get(), FICLONE, from) != 0)
+            cloned = !error && ::ioctl(file.get(), FICLONE, from) == 0;
+            if (!error && !cloned)
                 error = copyBytes(from, file.get(), info.st_size);
             if (!error)
                 error = flush(file.get());
@@ -623,6 +626,17 @@ int putBack(int file, int copy, const struct stat &info)
     return flush(file);
 }
 
+// Whether the file system has room to write size bytes anew over the file: always, but where it
+// writes every block anew (btrfs), where its free room must hold them all.
+bool roomToRewrite(int file, qint64 size)
+{
+    constexpr decltype(statfs::f_type) CopyOnWrite = 0x9123683E;  // btrfs
+    struct statfs disk {};
+    if (::fstatfs(file, &disk) != 0 || disk.f_type != CopyOnWrite)
+        return true;
+    return qint64(disk.f_bavail) * qint64(disk.f_bsize) >= size;
+}
+
 // Writes into the file itself, so it stays the very file it was (its other names, owner,
 // group, access list). The old bytes are copied first and put back if the write fails.
 Result writeInPlace(const Target &target, const QByteArray &bytes)
@@ -657,6 +671,14 @@ Result writeInPlace(const Target &target, const QByteArray &bytes)
                                         + old.tried.join(QLatin1Char('\n'))};
     }
     auto removeOld = qScopeGuard([&old] { old.remove(); });
+    // On a copy-on-write file system every block rewritten takes new room, which the reservation
+    // does not hold; where the old blocks cannot come back by a clone, a disk without room for
+    // the whole text stops the save before its first byte.
+    if (!old.cloned && !roomToRewrite(file.get(), bytes.size())) {
+        if (reserved)
+            asItWas(file.get(), info);
+        return failure(Status::WriteFailed, ENOSPC);
+    }
 
     int error = writeAll(file.get(), bytes.constData(), bytes.size(), 0);
     if (!error && ::ftruncate(file.get(), off_t(bytes.size())) != 0)
