@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <functional>
 
 #include <fcntl.h>
@@ -22,6 +23,7 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -336,11 +338,23 @@ bool setOldTime(const QString &path)
     return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
 }
 
-// The name a copy of the file's old text takes, with own as its own six letters and digits.
-QString keptName(const QByteArray &name, const struct stat &file, const QByteArray &own)
+// The name a copy of the old text of the file at path takes, with own as its own six letters and
+// digits; the one for the same name and inode on another disk where told.
+QString keptName(const QString &path, const QByteArray &own, bool anotherDisk = false)
 {
-    return QFile::decodeName('.' + name.left(32) + ".vede-" + QByteArray::number(quint64(file.st_dev), 36) + '-'
-                             + QByteArray::number(quint64(file.st_ino), 36) + '-' + own);
+    const QByteArray systemPath = QFile::encodeName(path);
+    struct stat info {};
+    struct statfs disk {};
+    if (::stat(systemPath.constData(), &info) != 0 || ::statfs(systemPath.constData(), &disk) != 0)
+        return {};
+    quint64 id = 0;
+    std::memcpy(&id, &disk.f_fsid, sizeof id);
+    if (!id)
+        id = info.st_dev;
+    if (anotherDisk)
+        ++id;
+    return QFile::decodeName('.' + QFile::encodeName(QFileInfo(path).fileName()).left(32) + ".vede-"
+                             + QByteArray::number(id, 36) + '-' + QByteArray::number(quint64(info.st_ino), 36) + '-' + own);
 }
 
 } // namespace
@@ -983,7 +997,9 @@ void TestAtomicWrite::aSaveCutOffLeavesTheOldTextWhereItIsFound()
     QCOMPARE(readFile(copy), old);
     const QByteArray copyName = QFile::encodeName(made[0]);
     QVERIFY2(copyName.startsWith('.' + QFile::encodeName(name).left(24)), copyName.constData());
-    QVERIFY2(copyName.size() <= 64, copyName.constData());
+    // At most 32 bytes of the name, the file system's id and the inode (13 letters and digits
+    // each at most) and six of its own: short, whatever the file's name.
+    QVERIFY2(copyName.size() <= 1 + 32 + 6 + 14 + 14 + 6, copyName.constData());
     QCOMPARE(QFile::encodeName(QFile::decodeName(copyName)), copyName);
     // The file's owner reads it, and nobody else but the saver: it is the file's group's no more
     // than the rest's.
@@ -1000,7 +1016,7 @@ void TestAtomicWrite::aSaveCutOffLeavesTheOldTextWhereItIsFound()
         QVERIFY(!readsIt(48199, file.st_gid));
     // One that only looks like it, put there by a user who may not write the file, is not told.
     if (::geteuid() == 0) {
-        const QString planted = folder + u'/' + keptName("h1.txt", file, "PLANTD");
+        const QString planted = folder + u'/' + keptName(path, "PLANTD");
         QVERIFY(writeFile(planted, "planted\n"));
         QVERIFY(changeOwner(planted, 48199, 48199, 0644));
     }
@@ -1107,10 +1123,7 @@ void TestAtomicWrite::aCopyIsBelievedOnlyFromWhoCouldWriteTheFile()
     constexpr uid_t Planter = 48199;
     if (madeBy == QStringLiteral("listed") && !grantAccess(path, Planter))
         QSKIP("the temporary folder's file system keeps no access lists");
-    struct stat file = statOf(path);
-    if (madeBy == QStringLiteral("another disk"))
-        file.st_dev += 1;
-    const QString copy = folder + u'/' + keptName("h1.txt", file, "ABC123");
+    const QString copy = folder + u'/' + keptName(path, "ABC123", madeBy == QStringLiteral("another disk"));
 
     if (madeBy == QStringLiteral("planter") || madeBy == QStringLiteral("listed")) {
         const AtomicWrite::Result made = inChild([&] {

@@ -350,14 +350,31 @@ bool makeTwin(int copy, int file, const struct stat &info)
     return (made.st_mode & 07777) == (info.st_mode & 07777);
 }
 
-// A copy of a file's old bytes is named after the file: the first bytes of its name (cut where a
-// character begins, so the copy's name fits beside any name), then its device and inode, which a
-// write in place keeps, so that the file's next opening finds the copy a save cut off left under
-// any of the file's names, in the cache and temporary folders too, where files of other disks
-// leave theirs. Then six letters and digits of its own.
-QByteArray keptMark(dev_t device, ino_t inode)
+// The file system a file is on, by the id the system gives it, which stays across restarts (from
+// its UUID on ext4 and btrfs) where the device number may not (a btrfs subvolume's is handed out
+// at mount time); its device where the system gives no id.
+quint64 diskOf(const struct statfs &disk, const struct stat &info)
 {
-    return ".vede-" + QByteArray::number(quint64(device), 36) + '-' + QByteArray::number(quint64(inode), 36) + '-';
+    quint64 id = 0;
+    static_assert(sizeof disk.f_fsid == sizeof id);
+    std::memcpy(&id, &disk.f_fsid, sizeof id);
+    return id ? id : quint64(info.st_dev);
+}
+
+quint64 diskOf(int file, const struct stat &info)
+{
+    struct statfs disk {};
+    return ::fstatfs(file, &disk) == 0 ? diskOf(disk, info) : quint64(info.st_dev);
+}
+
+// A copy of a file's old bytes is named after the file: the first bytes of its name (cut where a
+// character begins, so the copy's name fits beside any name), then its file system and inode,
+// which a write in place keeps, so that the file's next opening finds the copy a save cut off
+// left under any of the file's names, in the cache and temporary folders too, where files of
+// other disks leave theirs. Then six letters and digits of its own.
+QByteArray keptMark(quint64 disk, ino_t inode)
+{
+    return ".vede-" + QByteArray::number(disk, 36) + '-' + QByteArray::number(quint64(inode), 36) + '-';
 }
 
 QByteArray keptNamePart(const QByteArray &fileName)
@@ -368,22 +385,22 @@ QByteArray keptNamePart(const QByteArray &fileName)
     return fileName.left(length);
 }
 
-QByteArray keptPrefix(const QByteArray &fileName, const struct stat &info)
+QByteArray keptPrefix(const QByteArray &fileName, quint64 disk, ino_t inode)
 {
-    return '.' + keptNamePart(fileName) + keptMark(info.st_dev, info.st_ino);
+    return '.' + keptNamePart(fileName) + keptMark(disk, inode);
 }
 
 // The copy that is to take an existing file's place is named after the file the same way, where
 // the file system gives it a name before it is whole, so that a save cut off before the copy
 // took the file's place leaves the text it was writing where the file's next opening finds it.
-QByteArray writtenMark(dev_t device, ino_t inode)
+QByteArray writtenMark(quint64 disk, ino_t inode)
 {
-    return keptMark(device, inode) + "new-";
+    return keptMark(disk, inode) + "new-";
 }
 
-QByteArray writtenPrefix(const QByteArray &fileName, const struct stat &info)
+QByteArray writtenPrefix(const QByteArray &fileName, quint64 disk, ino_t inode)
 {
-    return '.' + keptNamePart(fileName) + writtenMark(info.st_dev, info.st_ino);
+    return '.' + keptNamePart(fileName) + writtenMark(disk, inode);
 }
 
 constexpr qsizetype KeptOwnPart = 6;
@@ -428,7 +445,8 @@ CopyOutcome replaceWithCopy(const Target &target, const QByteArray &bytes)
         if (!replaced && !temporary.isEmpty())
             ::unlinkat(folder, temporary.constData(), 0);
     });
-    const QByteArray prefix = target.exists ? writtenPrefix(target.name, target.info) : QByteArray();
+    const QByteArray prefix = target.exists
+        ? writtenPrefix(target.name, diskOf(original.get(), target.info), target.info.st_ino) : QByteArray();
     const qsizetype ownPart = target.exists ? KeptOwnPart : -1;
     if (openError == EOPNOTSUPP || openError == EISDIR) {
         file.reset(createNamed(folder, mode, temporary, prefix, ownPart));
@@ -557,7 +575,7 @@ struct Keeper
     // folder. 0 or the last error.
     int take(const Target &target, int from, const struct stat &info)
     {
-        const QByteArray prefix = keptPrefix(target.name, info);
+        const QByteArray prefix = keptPrefix(target.name, diskOf(from, info), info.st_ino);
         int error = 0;
         for (int place = 0; place < 3; ++place) {
             const QString where = place == 0 ? folderNameOf(target.folder.get())
@@ -852,8 +870,9 @@ Result write(const QString &path, const QByteArray &bytes)
 namespace {
 
 // The files a save of path cut off midway left in the places given (the file's own folder as
-// an empty name), named after the file by the mark that markOf gives for its device and inode.
-QStringList leftByCutOffSave(const QString &path, QByteArray (*markOf)(dev_t, ino_t),
+// an empty name), named after the file by the mark that markOf gives for its file system and
+// inode.
+QStringList leftByCutOffSave(const QString &path, QByteArray (*markOf)(quint64, ino_t),
                              const QList<QByteArray> &places)
 {
     const QByteArray systemPath = QFile::encodeName(path);
@@ -864,11 +883,12 @@ QStringList leftByCutOffSave(const QString &path, QByteArray (*markOf)(dev_t, in
     ::free(resolved);
     struct stat info {};
     struct statx born {};
+    struct statfs disk {};
     if (::stat(file.constData(), &info) != 0 || !S_ISREG(info.st_mode)
-        || ::statx(AT_FDCWD, file.constData(), 0, STATX_BTIME, &born) != 0)
+        || ::statx(AT_FDCWD, file.constData(), 0, STATX_BTIME, &born) != 0 || ::statfs(file.constData(), &disk) != 0)
         return {};
     const auto [fileFolder, fileName] = split(file);
-    const QByteArray mark = markOf(info.st_dev, info.st_ino);
+    const QByteArray mark = markOf(diskOf(disk, info), info.st_ino);
 
     QStringList left;
     QList<std::pair<dev_t, ino_t>> listed;
