@@ -1077,6 +1077,11 @@ void TestAtomicWrite::aCopyIsToldOnlyForItsVeryFile()
         QSKIP("the file system gave the inode to none of 2000 new files");
     const QString again = folder + u'/' + comesBackAs;
     QVERIFY(QFile::rename(reused, again));
+    // Under the same name only the file's time of birth tells it from the one deleted.
+    struct statx born {};
+    QCOMPARE(::statx(AT_FDCWD, QFile::encodeName(again).constData(), 0, STATX_BTIME, &born), 0);
+    if (comesBackAs == QStringLiteral("h1.txt") && !(born.stx_mask & STATX_BTIME))
+        QSKIP("the file system keeps no time of birth");
     QCOMPARE(statOf(again).st_ino, gone.st_ino);
     QCOMPARE(AtomicWrite::keptByCutOffSave(again), QStringList());
     QCOMPARE(readFile(copies[0]), old);
