@@ -130,7 +130,7 @@ bool holdsBreakCharacters(const QString &text)
 }
 
 // Tells the user when saving the text as it now stands would not give the file back as it was,
-// and where a save cut off midway left the file's old text.
+// and where a save cut off midway left the file's old text, or the text it was writing.
 void noticeChanges(const QString &path, const TextCodec::DecodedText &decoded)
 {
     QStringList notes;
@@ -151,6 +151,14 @@ void noticeChanges(const QString &path, const TextCodec::DecodedText &decoded)
         notes << QStringLiteral("保存が途中で止まったことがあり、内容が壊れているかもしれません。"
                                 "その保存の前の内容は%1に残してあります。")
                      .arg(kept.join(QStringLiteral("、")));
+    // The file holds its old text whole; what the user was saving is only in that copy.
+    QStringList written;
+    for (const QString &copy : AtomicWrite::writtenByCutOffSave(path))
+        written << QStringLiteral("「%1」").arg(SystemNames::quoted(copy));
+    if (!written.isEmpty())
+        notes << QStringLiteral("保存が途中で止まったことがあり、ファイルはその保存の前の内容のままです。"
+                                "保存しようとした内容は%1に残してあります（途中までかもしれません）。")
+                     .arg(written.join(QStringLiteral("、")));
     if (!notes.isEmpty())
         Services::dialogs().message(QStringLiteral("「%1」について：\n").arg(fileNameOf(path))
                                     + notes.join(QLatin1Char('\n')));

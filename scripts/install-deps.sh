@@ -12,6 +12,7 @@ packages=(
   playerctl xvfb xauth openbox xdotool x11-utils x11-xserver-utils
   poppler-utils
   xclip
+  btrfs-progs
 )
 
 missing=()

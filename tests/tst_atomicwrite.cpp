@@ -1,22 +1,29 @@
 #include "platform/model/AtomicWrite.h"
 #include "support/Documents.h"
+#include "support/EventLoop.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <functional>
 
 #include <fcntl.h>
 #include <grp.h>
+#include <pwd.h>
+#include <linux/fs.h>
 #include <sys/inotify.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -115,6 +122,31 @@ void becomeUser(const QString &cache, const QString &temporary = {})
     if (!temporary.isEmpty())
         qputenv("TMPDIR", QFile::encodeName(temporary));
     if (::setgroups(2, groups) != 0 || ::setgid(UserGroup) != 0 || ::setuid(User) != 0)
+        ::_exit(3);
+}
+
+// An account of the system's (not root) and the group the account database puts it in: the one
+// kind of user the file's group is judged to let write, where the save's copy is believed. None
+// where the machine has no such account.
+std::optional<std::pair<uid_t, gid_t>> accountInItsGroup()
+{
+    std::optional<std::pair<uid_t, gid_t>> found;
+    ::setpwent();
+    while (const struct passwd *entry = ::getpwent()) {
+        if (entry->pw_uid != 0 && entry->pw_gid != 0 && ::getgrgid(entry->pw_gid)) {
+            found = std::pair(entry->pw_uid, entry->pw_gid);
+            break;
+        }
+    }
+    ::endpwent();
+    return found;
+}
+
+// Makes this process the user of the ids given, in that group alone, with its cache at cache.
+void becomeAccount(const QString &cache, uid_t user, gid_t group)
+{
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache));
+    if (::setgroups(1, &group) != 0 || ::setgid(group) != 0 || ::setuid(user) != 0)
         ::_exit(3);
 }
 
@@ -220,6 +252,111 @@ private:
     int fd = -1;
 };
 
+// A small file system of the type given, made in an image file and mounted through a loop
+// device; not mounted where the machine cannot (no root, no tool, no loop device).
+class LoopDisk
+{
+public:
+    LoopDisk(const QString &type, int megabytes)
+    {
+        if (!holder.isValid())
+            return;
+        const QString image = holder.filePath(QStringLiteral("image"));
+        mountPoint = holder.filePath(QStringLiteral("disk"));
+        QFile file(image);
+        if (!QDir().mkpath(mountPoint) || !file.open(QIODevice::WriteOnly) || !file.resize(qint64(megabytes) << 20))
+            return;
+        file.close();
+        const QStringList makeArguments = type == QLatin1String("btrfs")
+            ? QStringList{QStringLiteral("-q"), QStringLiteral("-f"), image}
+            : QStringList{QStringLiteral("-q"), QStringLiteral("-F"), image};
+        if (!run(QStringLiteral("mkfs.") + type, makeArguments)
+            || !run(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("loop"), image, mountPoint}))
+            return;
+        mounted = true;
+    }
+    ~LoopDisk()
+    {
+        if (mounted)
+            ::umount2(QFile::encodeName(mountPoint).constData(), MNT_DETACH);
+    }
+    bool isMounted() const { return mounted; }
+    QString path() const { return mountPoint; }
+
+private:
+    static bool run(const QString &program, const QStringList &arguments)
+    {
+        QProcess process;
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(program, arguments);
+        return process.waitForFinished(hangGuardMs) && process.exitStatus() == QProcess::NormalExit
+            && process.exitCode() == 0;
+    }
+
+    QTemporaryDir holder;
+    QString mountPoint;
+    bool mounted = false;
+};
+
+// A descriptor closed when it goes out of scope.
+class Descriptor
+{
+public:
+    explicit Descriptor(int fd) : fd(fd) {}
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    ~Descriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    int get() const { return fd; }
+
+private:
+    int fd = -1;
+};
+
+// Fills the disk the folder is on with a file "fill" beside path, then gives back freeKiB.
+bool fillDisk(const QString &folder, int freeKiB)
+{
+    QFile filler(folder + QStringLiteral("/fill"));
+    if (!filler.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray block(4096, 'f');
+    while (filler.write(block) == block.size() && filler.flush()) {}
+    filler.close();
+    if (!filler.resize(qMax<qint64>(0, filler.size() - qint64(freeKiB) * 1024)))
+        return false;
+    ::sync();
+    return true;
+}
+
+// Sets the file's time of change well into the past, where a save that moves it shows.
+bool setOldTime(const QString &path)
+{
+    const struct timespec times[2] = {{1'500'000'000, 123'456'789}, {1'500'000'000, 123'456'789}};
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
+}
+
+// The name a copy of the old text of the file at path takes, with own as its own six letters and
+// digits; the one for the same name and inode on another disk where told.
+QString keptName(const QString &path, const QByteArray &own, bool anotherDisk = false)
+{
+    const QByteArray systemPath = QFile::encodeName(path);
+    struct stat info {};
+    struct statfs disk {};
+    if (::stat(systemPath.constData(), &info) != 0 || ::statfs(systemPath.constData(), &disk) != 0)
+        return {};
+    quint64 id = 0;
+    std::memcpy(&id, &disk.f_fsid, sizeof id);
+    if (!id)
+        id = info.st_dev;
+    if (anotherDisk)
+        ++id;
+    return QFile::decodeName('.' + QFile::encodeName(QFileInfo(path).fileName()).left(32) + ".vede-"
+                             + QByteArray::number(id, 36) + '-' + QByteArray::number(quint64(info.st_ino), 36) + '-' + own);
+}
+
 } // namespace
 
 class TestAtomicWrite : public QObject
@@ -242,10 +379,18 @@ private slots:
     void savesWhateverTheFolderAllows();
     void aFullDiskLeavesTheOldBytes_data();
     void aFullDiskLeavesTheOldBytes();
+    void aFailedSaveLeavesTheFileAsItWas_data();
+    void aFailedSaveLeavesTheFileAsItWas();
+    void aFullCopyOnWriteDiskLeavesTheFileWhole_data();
+    void aFullCopyOnWriteDiskLeavesTheFileWhole();
     void theOldBytesGoWhereTheUserMayWrite_data();
     void theOldBytesGoWhereTheUserMayWrite();
     void aSaveCutOffLeavesTheOldTextWhereItIsFound_data();
     void aSaveCutOffLeavesTheOldTextWhereItIsFound();
+    void aCopyIsToldOnlyForItsVeryFile_data();
+    void aCopyIsToldOnlyForItsVeryFile();
+    void aCopyIsBelievedOnlyFromWhoCouldWriteTheFile_data();
+    void aCopyIsBelievedOnlyFromWhoCouldWriteTheFile();
     void aFailureMidwayPutsTheOldBytesBack_data();
     void aFailureMidwayPutsTheOldBytesBack();
     void aFoldersDefaultListIsNotGiven_data();
@@ -602,6 +747,116 @@ void TestAtomicWrite::aFullDiskLeavesTheOldBytes()
     QCOMPARE(entries(cache + QStringLiteral("/vede")), QStringList());
 }
 
+void TestAtomicWrite::aFailedSaveLeavesTheFileAsItWas_data()
+{
+    QTest::addColumn<int>("freeKiB");
+    QTest::addColumn<int>("newKiB");
+    // The room for the text runs out partway through its reserving.
+    QTest::newRow("a full disk") << 0 << 54;
+    QTest::newRow("room for some of the text") << 40 << 400;
+}
+
+// Written in place (the file has two names) on a small ext4 disk: a save that fails leaves the
+// file's length, blocks and time as they were, so the next save asks nothing about another program.
+void TestAtomicWrite::aFailedSaveLeavesTheFileAsItWas()
+{
+    QFETCH(int, freeKiB);
+    QFETCH(int, newKiB);
+    if (::geteuid() != 0)
+        QSKIP("needs root, to mount a disk image");
+    LoopDisk disk(QStringLiteral("ext4"), 4);
+    if (!disk.isMounted())
+        QSKIP("needs mkfs.ext4 and a loop device to mount a disk image on");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString cache = dir.filePath(QStringLiteral("cache"));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache));
+    const auto noCache = qScopeGuard([] { qunsetenv("XDG_CACHE_HOME"); });
+
+    const QByteArray old = QByteArray("the old text, whole\n").repeated(1300);
+    const QString path = disk.path() + QStringLiteral("/h1.txt");
+    QVERIFY(writeFile(path, old));
+    QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(disk.path() + QStringLiteral("/h2.txt")).constData()), 0);
+    QVERIFY(fillDisk(disk.path(), freeKiB));
+    QVERIFY(setOldTime(path));
+    const struct stat before = statOf(path);
+
+    const AtomicWrite::Result written = AtomicWrite::write(path, QByteArray(newKiB * 1024, 'n'));
+    QCOMPARE(written.errorText, qt_error_string(ENOSPC));
+    const struct stat after = statOf(path);
+    QVERIFY(readFile(path) == old);
+    QCOMPARE(after.st_size, before.st_size);
+    QCOMPARE(after.st_blocks, before.st_blocks);
+    QCOMPARE(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    QCOMPARE(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    QCOMPARE(entries(disk.path()), (QStringList{"fill", "h1.txt", "h2.txt", "lost+found"}));
+    QCOMPARE(entries(cache + QStringLiteral("/vede")), QStringList());
+}
+
+void TestAtomicWrite::aFullCopyOnWriteDiskLeavesTheFileWhole_data()
+{
+    QTest::addColumn<bool>("folderTakesNone");
+    QTest::newRow("the copy beside the file") << false;
+    // The copy goes to the cache, on another disk: the old blocks cannot come back by a clone.
+    QTest::newRow("the copy on another disk") << true;
+}
+
+// Written in place (the file has two names) on a nearly full copy-on-write disk, where rewriting
+// a block takes new room that no reservation holds: the save leaves the file whole, its old text
+// or its new, and a failed try leaves no copy behind, try after try.
+void TestAtomicWrite::aFullCopyOnWriteDiskLeavesTheFileWhole()
+{
+    QFETCH(bool, folderTakesNone);
+    if (::geteuid() != 0)
+        QSKIP("needs root, to mount a disk image");
+    LoopDisk disk(QStringLiteral("btrfs"), 160);
+    if (!disk.isMounted())
+        QSKIP("needs mkfs.btrfs and a loop device to mount a disk image on");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString cache = dir.filePath(QStringLiteral("cache"));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache));
+    const auto noCache = qScopeGuard([] { qunsetenv("XDG_CACHE_HOME"); });
+
+    const QByteArray old = QByteArray("the old text, whole\n").repeated(4 << 20 >> 5);
+    const QByteArray text = QByteArray("the new text, whole\n").repeated(4 << 20 >> 5);
+    const QString path = disk.path() + QStringLiteral("/h1.txt");
+    QVERIFY(writeFile(path, old));
+    QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(disk.path() + QStringLiteral("/h2.txt")).constData()), 0);
+    QVERIFY(fillDisk(disk.path(), 1024));
+    QVERIFY(setOldTime(path));
+    const struct stat before = statOf(path);
+    // A folder that takes no new file, not even from root.
+    Descriptor folder(::open(QFile::encodeName(disk.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    int flags = 0;
+    QVERIFY(::ioctl(folder.get(), FS_IOC_GETFLAGS, &flags) == 0);
+    const int keptFlags = flags;
+    const auto takesFilesAgain = qScopeGuard([&] { ::ioctl(folder.get(), FS_IOC_SETFLAGS, &keptFlags); });
+    if (folderTakesNone) {
+        flags |= FS_IMMUTABLE_FL;
+        QVERIFY(::ioctl(folder.get(), FS_IOC_SETFLAGS, &flags) == 0);
+    }
+
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const AtomicWrite::Result written = AtomicWrite::write(path, text);
+        const QByteArray now = readFile(path);
+        if (written.status == Status::Ok) {
+            QVERIFY(now == text);
+            break;
+        }
+        QCOMPARE(written.errorText, qt_error_string(ENOSPC));
+        QVERIFY2(now == old, qPrintable(QStringLiteral("%1 bytes, the first %2 of them new")
+                                            .arg(now.size()).arg(now.indexOf("old"))));
+        const struct stat after = statOf(path);
+        QCOMPARE(after.st_size, before.st_size);
+        QCOMPARE(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+        QCOMPARE(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+        QCOMPARE(entries(disk.path()), (QStringList{"fill", "h1.txt", "h2.txt"}));
+        QCOMPARE(entries(cache + QStringLiteral("/vede")), QStringList());
+    }
+    QCOMPARE(readFile(disk.path() + QStringLiteral("/h2.txt")), readFile(path));
+}
+
 void TestAtomicWrite::theOldBytesGoWhereTheUserMayWrite_data()
 {
     QTest::addColumn<bool>("cacheIsAFile");
@@ -700,6 +955,13 @@ void TestAtomicWrite::aSaveCutOffLeavesTheOldTextWhereItIsFound()
     if (saver == QStringLiteral("another user"))
         QVERIFY(changeOwner(folder, 0, 0, 01777));
     const QString cache = cacheFor(dir);
+    // The saver: an account the database puts in the file's group.
+    const std::optional<std::pair<uid_t, gid_t>> member = accountInItsGroup();
+    if (saver == QStringLiteral("another user")) {
+        if (!member)
+            QSKIP("needs an account of the system's in a group of its own");
+        QVERIFY(changeOwner(cache, member->first, member->second, 0700));
+    }
     qputenv("XDG_CACHE_HOME", QFile::encodeName(cache));
     const auto noCache = qScopeGuard([] { qunsetenv("XDG_CACHE_HOME"); });
     const QString path = folder + u'/' + name;
@@ -708,7 +970,7 @@ void TestAtomicWrite::aSaveCutOffLeavesTheOldTextWhereItIsFound()
     QVERIFY(writeFile(path, old));
     QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
     if (saver == QStringLiteral("another user"))
-        QVERIFY(changeOwner(path, OtherUser, SharedGroup, 0660));
+        QVERIFY(changeOwner(path, OtherUser, member->second, 0660));
     else if (anothersFile || folderTakesNone)
         QVERIFY(changeOwner(path, User, UserGroup, 0644));
     // The same name in another folder is another file.
@@ -718,7 +980,9 @@ void TestAtomicWrite::aSaveCutOffLeavesTheOldTextWhereItIsFound()
 
     const QByteArray text = "the new\n";
     std::function<void()> asUser;
-    if (folderTakesNone || saver == QStringLiteral("another user"))
+    if (saver == QStringLiteral("another user"))
+        asUser = [&] { becomeAccount(cache, member->first, member->second); };
+    else if (folderTakesNone)
         asUser = [&] { becomeUser(cache); };
     QVERIFY(saveCutOff(path, text, asUser));
     // Neither text whole.
@@ -733,7 +997,9 @@ void TestAtomicWrite::aSaveCutOffLeavesTheOldTextWhereItIsFound()
     QCOMPARE(readFile(copy), old);
     const QByteArray copyName = QFile::encodeName(made[0]);
     QVERIFY2(copyName.startsWith('.' + QFile::encodeName(name).left(24)), copyName.constData());
-    QVERIFY2(copyName.size() <= 64, copyName.constData());
+    // At most 32 bytes of the name, the file system's id and the inode (13 letters and digits
+    // each at most) and six of its own: short, whatever the file's name.
+    QVERIFY2(copyName.size() <= 1 + 32 + 6 + 14 + 14 + 6, copyName.constData());
     QCOMPARE(QFile::encodeName(QFile::decodeName(copyName)), copyName);
     // The file's owner reads it, and nobody else but the saver: it is the file's group's no more
     // than the rest's.
@@ -750,14 +1016,137 @@ void TestAtomicWrite::aSaveCutOffLeavesTheOldTextWhereItIsFound()
         QVERIFY(!readsIt(48199, file.st_gid));
     // One that only looks like it, put there by a user who may not write the file, is not told.
     if (::geteuid() == 0) {
-        const QString planted =
-            folder + QStringLiteral("/.h1.txt.vede-%1-PLANTD").arg(QString::number(quint64(file.st_ino), 36));
+        const QString planted = folder + u'/' + keptName(path, "PLANTD");
         QVERIFY(writeFile(planted, "planted\n"));
         QVERIFY(changeOwner(planted, 48199, 48199, 0644));
     }
     QCOMPARE(AtomicWrite::keptByCutOffSave(path), QStringList{copy});
     QCOMPARE(AtomicWrite::keptByCutOffSave(other), QStringList{copy});
     QCOMPARE(AtomicWrite::keptByCutOffSave(elsewhere), QStringList());
+}
+
+void TestAtomicWrite::aCopyIsToldOnlyForItsVeryFile_data()
+{
+    QTest::addColumn<QString>("comesBackAs");
+    // After the file is deleted, a new file gets its inode.
+    QTest::newRow("the inode back under another name") << "other.txt";
+    QTest::newRow("the inode back under the same name") << "h1.txt";
+}
+
+// The copy a cut-off save left is told for the file it was made of and no other: not for a new
+// file that got the deleted file's inode, whatever its name.
+void TestAtomicWrite::aCopyIsToldOnlyForItsVeryFile()
+{
+    QFETCH(QString, comesBackAs);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString folder = dir.filePath(QStringLiteral("folder"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/h1.txt");
+    const QByteArray old = "the old text, whole\nand more of it\n";
+    QVERIFY(writeFile(path, old));
+    QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(folder + QStringLiteral("/h2.txt")).constData()), 0);
+    QVERIFY(saveCutOff(path, "the new\n"));
+    const QStringList copies = AtomicWrite::keptByCutOffSave(path);
+    QCOMPARE(copies.size(), 1);
+    const struct stat gone = statOf(path);
+    const struct stat copy = statOf(copies[0]);
+    // The file's times count in the system's ticks: the new file comes a tick after the copy.
+    const QString tick = folder + QStringLiteral("/tick");
+    do
+        QVERIFY(writeFile(tick, "tick\n"));
+    while (statOf(tick).st_mtim.tv_sec == copy.st_mtim.tv_sec && statOf(tick).st_mtim.tv_nsec == copy.st_mtim.tv_nsec);
+    QVERIFY(QFile::remove(tick));
+    // Made before the inode is free, which a new folder might take.
+    const QString others = dir.filePath(QStringLiteral("others"));
+    QVERIFY(QDir().mkpath(others));
+    QVERIFY(QFile::remove(path));
+    QVERIFY(QFile::remove(folder + QStringLiteral("/h2.txt")));
+
+    // New files until one gets the inode, each kept so that the next is given another.
+    QString reused;
+    for (int made = 0; made < 2000 && reused.isEmpty(); ++made) {
+        const QString name = folder + QStringLiteral("/n%1").arg(made);
+        QVERIFY(writeFile(name, "new\n"));
+        if (statOf(name).st_ino == gone.st_ino && statOf(name).st_dev == gone.st_dev)
+            reused = name;
+        else
+            QVERIFY(QFile::rename(name, others + QStringLiteral("/n%1").arg(made)));
+    }
+    if (reused.isEmpty())
+        QSKIP("the file system gave the inode to none of 2000 new files");
+    const QString again = folder + u'/' + comesBackAs;
+    QVERIFY(QFile::rename(reused, again));
+    // Under the same name only the file's time of birth tells it from the one deleted.
+    struct statx born {};
+    QCOMPARE(::statx(AT_FDCWD, QFile::encodeName(again).constData(), 0, STATX_BTIME, &born), 0);
+    if (comesBackAs == QStringLiteral("h1.txt") && !(born.stx_mask & STATX_BTIME))
+        QSKIP("the file system keeps no time of birth");
+    QCOMPARE(statOf(again).st_ino, gone.st_ino);
+    QCOMPARE(AtomicWrite::keptByCutOffSave(again), QStringList());
+    QCOMPARE(readFile(copies[0]), old);
+}
+
+void TestAtomicWrite::aCopyIsBelievedOnlyFromWhoCouldWriteTheFile_data()
+{
+    QTest::addColumn<QString>("madeBy");
+    QTest::addColumn<int>("fileMode");
+    QTest::addColumn<bool>("believed");
+    QTest::newRow("the file's owner") << "owner" << 0644 << true;
+    QTest::newRow("root") << "root" << 0644 << true;
+    QTest::newRow("a member of its group, which may write it") << "member" << 0664 << true;
+    QTest::newRow("a member of its group, which may not write it") << "member" << 0644 << false;
+    QTest::newRow("another, given the group by a setgid folder") << "planter" << 0664 << false;
+    QTest::newRow("another, the file open to all") << "planter" << 0666 << true;
+    QTest::newRow("another its access list lets write it") << "listed" << 0644 << true;
+    // The copy names the file's device: the same inode and name on another disk is another file.
+    QTest::newRow("the owner, for the same inode on another disk") << "another disk" << 0644 << false;
+}
+
+// A copy that looks like one a cut-off save left is told only where its owner could have
+// written the file, as the system judges who may: not one planted in a setgid folder, which gives
+// it the file's group whoever made it.
+void TestAtomicWrite::aCopyIsBelievedOnlyFromWhoCouldWriteTheFile()
+{
+    QFETCH(QString, madeBy);
+    QFETCH(int, fileMode);
+    QFETCH(bool, believed);
+    if (::geteuid() != 0)
+        QSKIP("needs root, to make files of other users");
+    const std::optional<std::pair<uid_t, gid_t>> member = accountInItsGroup();
+    if (!member)
+        QSKIP("needs an account of the system's in a group of its own");
+    const std::optional<QTemporaryDir> reachable = reachableFolder();
+    QVERIFY(reachable);
+    const QString folder = reachable->filePath(QStringLiteral("folder"));
+    QVERIFY(QDir().mkpath(folder));
+    // Whatever is made in it takes the file's group.
+    QVERIFY(changeOwner(folder, 0, member->second, 02777));
+    const QString path = folder + QStringLiteral("/h1.txt");
+    QVERIFY(writeFile(path, "the text\n"));
+    QVERIFY(changeOwner(path, OtherUser, member->second, mode_t(fileMode)));
+    constexpr uid_t Planter = 48199;
+    if (madeBy == QStringLiteral("listed") && !grantAccess(path, Planter))
+        QSKIP("the temporary folder's file system keeps no access lists");
+    const QString copy = folder + u'/' + keptName(path, "ABC123", madeBy == QStringLiteral("another disk"));
+
+    if (madeBy == QStringLiteral("planter") || madeBy == QStringLiteral("listed")) {
+        const AtomicWrite::Result made = inChild([&] {
+            const gid_t own = Planter;
+            if (::setgroups(1, &own) != 0 || ::setgid(Planter) != 0 || ::setuid(Planter) != 0)
+                ::_exit(3);
+            return AtomicWrite::Result{writeFile(copy, "planted\n") ? Status::Ok : Status::CannotOpen, QString()};
+        });
+        QCOMPARE(made.status, Status::Ok);
+        QCOMPARE(statOf(copy).st_gid, member->second);
+    } else {
+        QVERIFY(writeFile(copy, "kept\n"));
+        const uid_t owner = madeBy == QStringLiteral("root") ? 0
+                            : madeBy == QStringLiteral("member") ? member->first : OtherUser;
+        QVERIFY(changeOwner(copy, owner, member->second, 0600));
+    }
+
+    QCOMPARE(AtomicWrite::keptByCutOffSave(path), believed ? QStringList{copy} : QStringList());
 }
 
 void TestAtomicWrite::aFailureMidwayPutsTheOldBytesBack_data()
@@ -791,6 +1180,8 @@ void TestAtomicWrite::aFailureMidwayPutsTheOldBytesBack()
         QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(folder + QStringLiteral("/h2.txt")).constData()), 0);
         names << QStringLiteral("h2.txt");
     }
+    QVERIFY(setOldTime(path));
+    const struct stat before = statOf(path);
 
     // As the program meets it: the signal at its default, as a shell leaves it.
     const AtomicWrite::Result written = inChild([&] {
@@ -818,6 +1209,12 @@ void TestAtomicWrite::aFailureMidwayPutsTheOldBytesBack()
     }
     QVERIFY(written.status != Status::Ok);
     QVERIFY(readFile(path) == old);
+    // Put back as it was: its length, blocks and time too.
+    const struct stat after = statOf(path);
+    QCOMPARE(after.st_size, before.st_size);
+    QCOMPARE(after.st_blocks, before.st_blocks);
+    QCOMPARE(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    QCOMPARE(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
     QCOMPARE(entries(folder), names);
     QCOMPARE(entries(cache + QStringLiteral("/vede")), QStringList());
 }
@@ -915,23 +1312,34 @@ void TestAtomicWrite::linksInStickyFoldersOpenToAll_data()
     QTest::addColumn<int>("folderMode");
     QTest::addColumn<uint>("folderOwner");
     QTest::addColumn<uint>("linkOwner");
+    QTest::addColumn<bool>("folderLink");
     QTest::addColumn<bool>("followed");
     // The test saves as root, whom the rule binds as it binds anyone.
-    QTest::newRow("another's link, a sticky folder open to all") << 01777 << 0u << uint(OtherUser) << false;
-    QTest::newRow("another's link, the folder another's again") << 01777 << uint(User) << uint(OtherUser) << false;
-    QTest::newRow("the folder owner's link") << 01777 << uint(OtherUser) << uint(OtherUser) << true;
-    QTest::newRow("the user's own link") << 01777 << uint(OtherUser) << 0u << true;
-    QTest::newRow("another's link, a sticky folder not open to all") << 01775 << 0u << uint(OtherUser) << true;
-    QTest::newRow("another's link, a folder open to all, not sticky") << 0777 << 0u << uint(OtherUser) << true;
+    for (const bool folderLink : {false, true}) {
+        const char *const standsFor = folderLink ? ", standing for a folder" : "";
+        QTest::addRow("another's link, a sticky folder open to all%s", standsFor)
+            << 01777 << 0u << uint(OtherUser) << folderLink << false;
+        QTest::addRow("another's link, the folder another's again%s", standsFor)
+            << 01777 << uint(User) << uint(OtherUser) << folderLink << false;
+        QTest::addRow("the folder owner's link%s", standsFor)
+            << 01777 << uint(OtherUser) << uint(OtherUser) << folderLink << true;
+        QTest::addRow("the user's own link%s", standsFor) << 01777 << uint(OtherUser) << 0u << folderLink << true;
+        QTest::addRow("another's link, a sticky folder not open to all%s", standsFor)
+            << 01775 << 0u << uint(OtherUser) << folderLink << true;
+        QTest::addRow("another's link, a folder open to all, not sticky%s", standsFor)
+            << 0777 << 0u << uint(OtherUser) << folderLink << true;
+    }
 }
 
 // As the system rules for links in /tmp: another user's link there does not lead the save into
-// a file of the user's. Refused as the system refuses it, with nothing written anywhere.
+// a file of the user's, whether it stands for the file or for a folder on the way, and whatever
+// the system's own setting. Refused as the system refuses it, with nothing written anywhere.
 void TestAtomicWrite::linksInStickyFoldersOpenToAll()
 {
     QFETCH(int, folderMode);
     QFETCH(uint, folderOwner);
     QFETCH(uint, linkOwner);
+    QFETCH(bool, folderLink);
     QFETCH(bool, followed);
     if (::geteuid() != 0)
         QSKIP("needs root, to make links and folders of other users");
@@ -944,28 +1352,32 @@ void TestAtomicWrite::linksInStickyFoldersOpenToAll()
     QVERIFY(writeFile(secret + QStringLiteral("/rc"), "the user's own\n"));
     const QString link = shared + QStringLiteral("/x");
     const QString dangling = shared + QStringLiteral("/y");
-    QCOMPARE(::symlink(QFile::encodeName(secret + QStringLiteral("/rc")).constData(), QFile::encodeName(link).constData()), 0);
-    QCOMPARE(::symlink(QFile::encodeName(secret + QStringLiteral("/new")).constData(), QFile::encodeName(dangling).constData()), 0);
-    for (const QString &made : {link, dangling})
-        QCOMPARE(::lchown(QFile::encodeName(made).constData(), linkOwner, linkOwner), 0);
+    const auto linkTo = [&](const QString &to, const QString &from) {
+        return ::symlink(QFile::encodeName(to).constData(), QFile::encodeName(from).constData()) == 0
+            && ::lchown(QFile::encodeName(from).constData(), linkOwner, linkOwner) == 0;
+    };
+    QVERIFY(linkTo(folderLink ? secret : secret + QStringLiteral("/rc"), link));
+    QVERIFY(linkTo(folderLink ? secret : secret + QStringLiteral("/new"), dangling));
+    const QString saved = folderLink ? link + QStringLiteral("/rc") : link;
+    const QString made = folderLink ? dangling + QStringLiteral("/new") : dangling;
     QVERIFY(changeOwner(shared, folderOwner, folderOwner, mode_t(folderMode)));
 
     // Where the system keeps the rule, it answers as the save does.
     QFile rule(QStringLiteral("/proc/sys/fs/protected_symlinks"));
     if (rule.open(QIODevice::ReadOnly) && rule.readAll().trimmed() == "1")
-        QCOMPARE(QFile(link).open(QIODevice::ReadOnly), followed);
+        QCOMPARE(QFile(saved).open(QIODevice::ReadOnly), followed);
 
-    const AtomicWrite::Result written = AtomicWrite::write(link, "planted\n");
-    const AtomicWrite::Result made = AtomicWrite::write(dangling, "planted\n");
+    const AtomicWrite::Result written = AtomicWrite::write(saved, "planted\n");
+    const AtomicWrite::Result newFile = AtomicWrite::write(made, "planted\n");
     if (followed) {
         QCOMPARE(written.errorText, QString());
-        QCOMPARE(made.errorText, QString());
+        QCOMPARE(newFile.errorText, QString());
         QCOMPARE(readFile(secret + QStringLiteral("/rc")), QByteArray("planted\n"));
         QCOMPARE(entries(secret), (QStringList{"new", "rc"}));
     } else {
         QCOMPARE(written.status, Status::CannotOpen);
         QCOMPARE(written.errorText, qt_error_string(EACCES));
-        QCOMPARE(made.errorText, qt_error_string(EACCES));
+        QCOMPARE(newFile.errorText, qt_error_string(EACCES));
         QCOMPARE(readFile(secret + QStringLiteral("/rc")), QByteArray("the user's own\n"));
         QCOMPARE(entries(secret), QStringList{"rc"});
     }

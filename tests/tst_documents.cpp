@@ -28,6 +28,7 @@
 #include <cstring>
 #include <functional>
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -214,6 +215,8 @@ private slots:
     void linksPlantedByOthersAreNotFollowed_data();
     void linksPlantedByOthersAreNotFollowed();
     void aSaveCutOffIsToldOnOpening();
+    void aSaveCutOffBeforeItTookThePlaceIsToldOnOpening();
+    void aFailedSaveAsksNothingOnTheNext();
 
 private:
     TextWindow &openThroughDialog(const QString &path);
@@ -1879,6 +1882,63 @@ void TestDocuments::aSaveCutOffIsToldOnOpening()
     fakes->dialogs->messages.clear();
     openThroughDialog(elsewhere.filePath("h1.txt"));
     QCOMPARE(fakes->dialogs->messages, QStringList());
+}
+
+// On a file system that makes no unnamed files the new text is written under a name of its own
+// before it takes the file's place; a save cut off there leaves the file its old text, and its
+// next opening says where the text that was being saved is.
+void TestDocuments::aSaveCutOffBeforeItTookThePlaceIsToldOnOpening()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath("doc.txt");
+    const QByteArray old = "the old text, whole\n";
+    QVERIFY(writeFile(path, old));
+    QVERIFY(saveCutOff(path, "the new text\n", {}, SaveCut::RenamingWithoutUnnamedFiles));
+    QCOMPARE(readFile(path), old);
+    QStringList left = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+    left.removeAll(QStringLiteral("doc.txt"));
+    QCOMPARE(left.size(), 1);
+    const QString copy = folder.filePath(left[0]);
+    QCOMPARE(readFile(copy), QByteArray("the new text\n"));
+
+    fakes->dialogs->messages.clear();
+    TextWindow &window = openThroughDialog(path);
+    QCOMPARE(window.binding().file(), path);
+    QCOMPARE(fakes->dialogs->messages.size(), 1);
+    const QString said = fakes->dialogs->messages[0];
+    QVERIFY2(said.contains(QStringLiteral("保存しようとした内容は「%1」に残してあります").arg(copy)), qPrintable(said));
+}
+
+// A save that fails past the size limit puts the file back as it was, its time too: the next
+// save finds nothing another program changed and asks nothing.
+void TestDocuments::aFailedSaveAsksNothingOnTheNext()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath("h1.txt");
+    const QByteArray old = QByteArray("the old text\n").repeated(80);
+    QVERIFY(writeFile(path, old));
+    QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(folder.filePath("h2.txt")).constData()), 0);
+    // Well in the past, where a time the save moved shows.
+    const struct timespec times[2] = {{1'500'000'000, 0}, {1'500'000'000, 0}};
+    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+    TextWindow &window = openThroughDialog(path);
+    typeAtEnd(window, QString(1200, u'n'));
+
+    {
+        const FileSizeLimit limit(1500);
+        choose(window, "FileSave");
+    }
+    QCOMPARE(fakes->dialogs->warnings.size(), 1);
+    QVERIFY2(fakes->dialogs->warnings[0].contains(qt_error_string(EFBIG)), qPrintable(fakes->dialogs->warnings[0]));
+    QCOMPARE(readFile(path), old);
+    QVERIFY(window.binding().modified());
+
+    choose(window, "FileSave");
+    QCOMPARE(fakes->dialogs->questions, QStringList());
+    QCOMPARE(readFile(path), old + QByteArray(1200, 'n'));
+    QVERIFY(!window.binding().modified());
 }
 
 QTEST_MAIN(TestDocuments)

@@ -8,14 +8,21 @@
 #include <QScopeGuard>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include <dirent.h>
+#include <grp.h>
+#include <pwd.h>
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/statfs.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -35,6 +42,7 @@ public:
 
     int get() const { return fd; }
     bool isOpen() const { return fd >= 0; }
+    void release() { fd = -1; }
     void reset(int next = -1)
     {
         if (fd >= 0)
@@ -98,13 +106,73 @@ bool mayFollow(int folder, const struct stat &link)
     return info.st_uid == link.st_uid;
 }
 
+// The whole target of a link, read in the folder it stands in. 0 or the error.
+int readLink(int folder, const QByteArray &name, QByteArray &link)
+{
+    link = QByteArray(PATH_MAX, '\0');
+    const ssize_t size = ::readlinkat(folder, name.constData(), link.data(), size_t(link.size()));
+    if (size < 0)
+        return errno;
+    if (size >= link.size())
+        return ENAMETOOLONG;
+    link.truncate(size);
+    return 0;
+}
+
+// Opens the folder a path names from the folder from, following each link on the way itself,
+// so that the rule for links in sticky folders holds for every link the save follows, a link
+// standing for a folder too, whatever the system's own setting. links counts the links followed.
+// -1 with errno set.
+int openFolderFollowing(int from, const QByteArray &path, int &links)
+{
+    const bool fromRoot = path.startsWith('/');
+    Descriptor at(::openat(fromRoot ? AT_FDCWD : from, fromRoot ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!at.isOpen())
+        return -1;
+    // The names still to walk, the next one last.
+    QList<QByteArray> pending = path.split('/');
+    std::reverse(pending.begin(), pending.end());
+    while (!pending.isEmpty()) {
+        const QByteArray name = pending.takeLast();
+        if (name.isEmpty() || name == ".")
+            continue;
+        struct stat info {};
+        if (name != ".." && ::fstatat(at.get(), name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+            return -1;
+        if (name != ".." && S_ISLNK(info.st_mode)) {
+            QByteArray link;
+            int error = ++links > MaxLinks ? ELOOP : !mayFollow(at.get(), info) ? EACCES : readLink(at.get(), name, link);
+            if (!error && link.startsWith('/')) {
+                at.reset(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+                error = at.isOpen() ? 0 : errno;
+            }
+            if (error) {
+                errno = error;
+                return -1;
+            }
+            const QList<QByteArray> linkNames = link.split('/');
+            for (auto part = linkNames.crbegin(); part != linkNames.crend(); ++part)
+                pending << *part;
+            continue;
+        }
+        const int next = ::openat(at.get(), name.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (next < 0)
+            return -1;
+        at.reset(next);
+    }
+    const int folder = at.get();
+    at.release();
+    return folder;
+}
+
 int resolve(const QByteArray &path, Target &target)
 {
     auto [folderName, name] = split(path);
-    target.folder.reset(openFolder(AT_FDCWD, folderName));
+    int links = 0;
+    target.folder.reset(openFolderFollowing(AT_FDCWD, folderName, links));
     if (!target.folder.isOpen())
         return errno;
-    for (int links = 0;; ++links) {
+    for (;;) {
         if (name.isEmpty() || name == "." || name == "..")
             return EISDIR;
         if (::fstatat(target.folder.get(), name.constData(), &target.info, AT_SYMLINK_NOFOLLOW) != 0) {
@@ -117,20 +185,16 @@ int resolve(const QByteArray &path, Target &target)
             target.exists = true;
             break;
         }
-        if (links == MaxLinks)
+        if (++links > MaxLinks)
             return ELOOP;
         if (!mayFollow(target.folder.get(), target.info))
             return EACCES;
-        QByteArray link(PATH_MAX, '\0');
-        const ssize_t size = ::readlinkat(target.folder.get(), name.constData(), link.data(), link.size());
-        if (size < 0)
-            return errno;
-        if (size >= link.size())
-            return ENAMETOOLONG;
-        link.truncate(size);
+        QByteArray link;
+        if (const int error = readLink(target.folder.get(), name, link))
+            return error;
         auto [linkFolder, linkName] = split(link);
         if (link.contains('/')) {
-            const int next = openFolder(target.folder.get(), linkFolder);
+            const int next = openFolderFollowing(target.folder.get(), linkFolder, links);
             if (next < 0)
                 return errno;
             target.folder.reset(next);
@@ -286,6 +350,61 @@ bool makeTwin(int copy, int file, const struct stat &info)
     return (made.st_mode & 07777) == (info.st_mode & 07777);
 }
 
+// The file system a file is on, by the id the system gives it, which stays across restarts (from
+// its UUID on ext4 and btrfs) where the device number may not (a btrfs subvolume's is handed out
+// at mount time); its device where the system gives no id.
+quint64 diskOf(const struct statfs &disk, const struct stat &info)
+{
+    quint64 id = 0;
+    static_assert(sizeof disk.f_fsid == sizeof id);
+    std::memcpy(&id, &disk.f_fsid, sizeof id);
+    return id ? id : quint64(info.st_dev);
+}
+
+quint64 diskOf(int file, const struct stat &info)
+{
+    struct statfs disk {};
+    return ::fstatfs(file, &disk) == 0 ? diskOf(disk, info) : quint64(info.st_dev);
+}
+
+// A copy of a file's old bytes is named after the file: the first bytes of its name (cut where a
+// character begins, so the copy's name fits beside any name), then its file system and inode,
+// which a write in place keeps, so that the file's next opening finds the copy a save cut off
+// left under any of the file's names, in the cache and temporary folders too, where files of
+// other disks leave theirs. Then six letters and digits of its own.
+QByteArray keptMark(quint64 disk, ino_t inode)
+{
+    return ".vede-" + QByteArray::number(disk, 36) + '-' + QByteArray::number(quint64(inode), 36) + '-';
+}
+
+QByteArray keptNamePart(const QByteArray &fileName)
+{
+    qsizetype length = qMin<qsizetype>(fileName.size(), 32);
+    while (length > 0 && length < fileName.size() && (uchar(fileName[length]) & 0xC0) == 0x80)
+        --length;
+    return fileName.left(length);
+}
+
+QByteArray keptPrefix(const QByteArray &fileName, quint64 disk, ino_t inode)
+{
+    return '.' + keptNamePart(fileName) + keptMark(disk, inode);
+}
+
+// The copy that is to take an existing file's place is named after the file the same way, where
+// the file system gives it a name before it is whole, so that a save cut off before the copy
+// took the file's place leaves the text it was writing where the file's next opening finds it.
+QByteArray writtenMark(quint64 disk, ino_t inode)
+{
+    return keptMark(disk, inode) + "new-";
+}
+
+QByteArray writtenPrefix(const QByteArray &fileName, quint64 disk, ino_t inode)
+{
+    return '.' + keptNamePart(fileName) + writtenMark(disk, inode);
+}
+
+constexpr qsizetype KeptOwnPart = 6;
+
 // What the copy road came to: done (well or not), or a file that must be written in place.
 struct CopyOutcome
 {
@@ -326,8 +445,11 @@ CopyOutcome replaceWithCopy(const Target &target, const QByteArray &bytes)
         if (!replaced && !temporary.isEmpty())
             ::unlinkat(folder, temporary.constData(), 0);
     });
+    const QByteArray prefix = target.exists
+        ? writtenPrefix(target.name, diskOf(original.get(), target.info), target.info.st_ino) : QByteArray();
+    const qsizetype ownPart = target.exists ? KeptOwnPart : -1;
     if (openError == EOPNOTSUPP || openError == EISDIR) {
-        file.reset(createNamed(folder, mode, temporary));
+        file.reset(createNamed(folder, mode, temporary, prefix, ownPart));
         openError = file.isOpen() ? 0 : errno;
     }
     if (!file.isOpen())
@@ -343,7 +465,7 @@ CopyOutcome replaceWithCopy(const Target &target, const QByteArray &bytes)
     if (temporary.isEmpty()) {
         const QByteArray self = procPath(file.get());
         for (int attempt = 0; attempt < NameAttempts && temporary.isEmpty(); ++attempt) {
-            const QByteArray name = temporaryName();
+            const QByteArray name = prefix + (ownPart < 0 ? temporaryName() : temporaryName().right(ownPart));
             if (::linkat(AT_FDCWD, self.constData(), folder, name.constData(), AT_SYMLINK_FOLLOW) == 0)
                 temporary = name;
             else if (errno != EEXIST)
@@ -393,24 +515,6 @@ QString folderNameOf(int folder)
     return size <= 0 ? QString() : QFile::decodeName(path.left(size));
 }
 
-// A copy of a file's old bytes is named after the file: the first bytes of its name (cut where a
-// character begins, so the copy's name fits beside any name), then its inode, which a write in
-// place keeps, so that the file's next opening finds the copy a save cut off left under any of
-// the file's names. Then six letters and digits of its own.
-QByteArray keptMark(ino_t inode)
-{
-    return ".vede-" + QByteArray::number(quint64(inode), 36) + '-';
-}
-
-QByteArray keptPrefix(const QByteArray &fileName, ino_t inode)
-{
-    qsizetype length = qMin<qsizetype>(fileName.size(), 32);
-    while (length > 0 && length < fileName.size() && (uchar(fileName[length]) & 0xC0) == 0x80)
-        --length;
-    return '.' + fileName.left(length) + keptMark(inode);
-}
-
-constexpr qsizetype KeptOwnPart = 6;
 
 // A new copy for the old bytes, only the user's, in folder under prefix and a part of its own;
 // its name goes into name. -1 with errno set when none could be made.
@@ -420,9 +524,8 @@ int createKept(int folder, const QByteArray &prefix, QByteArray &name)
 }
 
 // The file's owner may read the copy of its old bytes beside it, also where another user saved
-// it: root gives it to them, another user adds them to its access list (and gives it the file's
-// group where the user is in it, which tells the copy from one planted by who could not write
-// the file). Where neither can be, the copy stays the saver's alone.
+// it: root gives it to them, another user adds them to its access list. Where neither can be,
+// the copy stays the saver's alone.
 void showToOwner(int copy, const struct stat &info)
 {
     const uid_t self = ::geteuid();
@@ -432,7 +535,6 @@ void showToOwner(int copy, const struct stat &info)
         [[maybe_unused]] const int given = ::fchown(copy, info.st_uid, info.st_gid);
         return;
     }
-    [[maybe_unused]] const int grouped = ::fchown(copy, uid_t(-1), info.st_gid);
     // The system's layout: a header, then tag, permissions and id for each entry, in tag order.
     struct Entry { quint16 tag; quint16 permissions; quint32 id; };
     const Entry entries[] = {
@@ -467,12 +569,13 @@ struct Keeper
     QByteArray name;
     Descriptor file;
     QStringList tried;  // the places where no copy could be made, and why, for the user
+    bool cloned = false; // shares the file's blocks, so that a clone can put them back
 
     // Beside the file where its folder allows, else in the user's cache, else in the temporary
     // folder. 0 or the last error.
     int take(const Target &target, int from, const struct stat &info)
     {
-        const QByteArray prefix = keptPrefix(target.name, info.st_ino);
+        const QByteArray prefix = keptPrefix(target.name, diskOf(from, info), info.st_ino);
         int error = 0;
         for (int place = 0; place < 3; ++place) {
             const QString where = place == 0 ? folderNameOf(target.folder.get())
@@ -484,7 +587,9 @@ struct Keeper
             error = folder.isOpen() && file.isOpen() ? 0 : errno;
             if (!error && place == 0)
                 showToOwner(file.get(), info);
-            if (!error)
+            // A clone on a copy-on-write file system takes no room, and is whole or not made.
+            cloned = !error && ::ioctl(file.get(), FICLONE, from) == 0;
+            if (!error && !cloned)
                 error = copyBytes(from, file.get(), info.st_size);
             if (!error)
                 error = flush(file.get());
@@ -506,14 +611,48 @@ struct Keeper
     }
 };
 
-// Gives back the room reserved past the file's end for a write that did not begin, as the file
-// was: its length and, where the user may set it, its time of change (the reserving changed it).
-void giveBackRoom(int file, const struct stat &info)
+// Leaves the file as it was before the save in all the system shows of it: its length, the room
+// it takes (a reservation past its end is given back with the tail) and, where the user may set
+// it, its time of change, which the writing moved and by which the next save would take the
+// file for one another program wrote.
+void asItWas(int file, const struct stat &info)
 {
-    if (::ftruncate(file, info.st_size) != 0)
+    struct stat now {};
+    if (::fstat(file, &now) != 0)
         return;
-    const struct timespec times[2] = {{0, UTIME_OMIT}, info.st_mtim};
-    ::futimens(file, times);
+    if ((now.st_size != info.st_size || now.st_blocks > info.st_blocks) && ::ftruncate(file, info.st_size) != 0)
+        return;
+    if (now.st_mtim.tv_sec != info.st_mtim.tv_sec || now.st_mtim.tv_nsec != info.st_mtim.tv_nsec) {
+        const struct timespec times[2] = {{0, UTIME_OMIT}, info.st_mtim};
+        ::futimens(file, times);
+    }
+}
+
+// Puts the old bytes back from their copy. Where both are on one copy-on-write file system the
+// file takes the copy's blocks, which needs no room that a full disk would refuse; elsewhere the
+// bytes are written over the new ones. 0 or the error.
+int putBack(int file, int copy, const struct stat &info)
+{
+    // Cut first: a clone takes a tail that ends inside a block only at the file's end.
+    if (::ftruncate(file, info.st_size) != 0)
+        return errno;
+    if (::ioctl(file, FICLONE, copy) != 0) {
+        if (const int error = copyBytes(copy, file, info.st_size))
+            return error;
+    }
+    asItWas(file, info);
+    return flush(file);
+}
+
+// Whether the file system has room to write size bytes anew over the file: always, but where it
+// writes every block anew (btrfs), where its free room must hold them all.
+bool roomToRewrite(int file, qint64 size)
+{
+    constexpr decltype(statfs::f_type) CopyOnWrite = 0x9123683E;  // btrfs
+    struct statfs disk {};
+    if (::fstatfs(file, &disk) != 0 || disk.f_type != CopyOnWrite)
+        return true;
+    return qint64(disk.f_bavail) * qint64(disk.f_bsize) >= size;
 }
 
 // Writes into the file itself, so it stays the very file it was (its other names, owner,
@@ -534,18 +673,30 @@ Result writeInPlace(const Target &target, const QByteArray &bytes)
     bool reserved = false;
     if (!bytes.isEmpty()) {
         reserved = ::fallocate(file.get(), FALLOC_FL_KEEP_SIZE, 0, off_t(bytes.size())) == 0;
-        if (!reserved && errno != EOPNOTSUPP && errno != ENOSYS)
-            return failure(Status::WriteFailed, errno);
+        if (!reserved && errno != EOPNOTSUPP && errno != ENOSYS) {
+            // A reservation that fails partway keeps what it took.
+            const int error = errno;
+            asItWas(file.get(), info);
+            return failure(Status::WriteFailed, error);
+        }
     }
 
     Keeper old;
     if (old.take(target, file.get(), info) != 0) {
         if (reserved)
-            giveBackRoom(file.get(), info);
+            asItWas(file.get(), info);
         return {Status::CannotOpen, QStringLiteral("元の内容の控えを作れる場所がありませんでした。\n")
                                         + old.tried.join(QLatin1Char('\n'))};
     }
     auto removeOld = qScopeGuard([&old] { old.remove(); });
+    // On a copy-on-write file system every block rewritten takes new room, which the reservation
+    // does not hold; where the old blocks cannot come back by a clone, a disk without room for
+    // the whole text stops the save before its first byte.
+    if (!old.cloned && !roomToRewrite(file.get(), bytes.size())) {
+        if (reserved)
+            asItWas(file.get(), info);
+        return failure(Status::WriteFailed, ENOSPC);
+    }
 
     int error = writeAll(file.get(), bytes.constData(), bytes.size(), 0);
     if (!error && ::ftruncate(file.get(), off_t(bytes.size())) != 0)
@@ -558,8 +709,7 @@ Result writeInPlace(const Target &target, const QByteArray &bytes)
         return {};
 
     Result result = failure(Status::WriteFailed, error);
-    if (!file.isOpen() || copyBytes(old.file.get(), file.get(), info.st_size) != 0
-        || ::ftruncate(file.get(), info.st_size) != 0 || flush(file.get()) != 0) {
+    if (!file.isOpen() || putBack(file.get(), old.file.get(), info) != 0) {
         removeOld.dismiss();
         result.errorText += QStringLiteral("\n元の内容は「%1」に残してあります。").arg(nameIn(old.folder.get(), old.name));
     }
@@ -590,6 +740,111 @@ Result notAFile()
     return {Status::CannotOpen, QStringLiteral("ファイルではありません（パイプや装置など）。")};
 }
 
+// Whether namePart, as a copy's name holds a name, stands for one of the file's names in its
+// folder.
+bool isNameOf(const QByteArray &namePart, const QByteArray &fileName, const QByteArray &folder,
+              const struct stat &info)
+{
+    if (keptNamePart(fileName) == namePart)
+        return true;
+    DIR *entries = ::opendir(folder.constData());
+    if (!entries)
+        return false;
+    const auto close = qScopeGuard([entries] { ::closedir(entries); });
+    while (const dirent *entry = ::readdir(entries)) {
+        struct stat other {};
+        if (entry->d_ino == info.st_ino && keptNamePart(entry->d_name) == namePart
+            && ::fstatat(::dirfd(entries), entry->d_name, &other, AT_SYMLINK_NOFOLLOW) == 0
+            && other.st_dev == info.st_dev && other.st_ino == info.st_ino)
+            return true;
+    }
+    return false;
+}
+
+// Whether the copy was written after the file came into being; where the system keeps no time
+// of birth, it may have been.
+bool madeAfter(const struct statx &copy, const struct statx &file)
+{
+    if (!(file.stx_mask & STATX_BTIME))
+        return true;
+    const struct statx_timestamp &made = copy.stx_mtime;
+    return made.tv_sec > file.stx_btime.tv_sec
+        || (made.tv_sec == file.stx_btime.tv_sec && made.tv_nsec >= file.stx_btime.tv_nsec);
+}
+
+// The groups the account database gives a user; none for an id that names no account.
+QList<gid_t> groupsOf(uid_t user)
+{
+    struct passwd entry {};
+    struct passwd *found = nullptr;
+    QByteArray buffer(16384, '\0');
+    if (::getpwuid_r(user, &entry, buffer.data(), size_t(buffer.size()), &found) != 0 || !found)
+        return {};
+    QList<gid_t> groups(64);
+    int count = int(groups.size());
+    if (::getgrouplist(found->pw_name, found->pw_gid, groups.data(), &count) < 0) {
+        groups.resize(count);
+        if (::getgrouplist(found->pw_name, found->pw_gid, groups.data(), &count) < 0)
+            return {found->pw_gid};
+    }
+    groups.resize(count);
+    return groups;
+}
+
+// Whether the user could write the file, as the system judges a user who is neither its owner
+// nor root: by its access list where it has one (a named user's entry first, then any of the
+// user's groups, each within the mask), else by its group's and everyone's bits. The user's
+// groups are the account database's.
+bool accessListLetsWrite(uid_t user, const QByteArray &file, const struct stat &info)
+{
+    constexpr quint16 Write = 2;
+    const QList<gid_t> groups = groupsOf(user);
+    struct Entry { quint16 tag; quint16 permissions; quint32 id; };
+    QByteArray list(4 + 64 * sizeof(Entry), '\0');
+    const ssize_t size = ::getxattr(file.constData(), "system.posix_acl_access", list.data(), size_t(list.size()));
+    if (size < qsizetype(4 + sizeof(Entry))) {
+        if (groups.contains(info.st_gid))
+            return info.st_mode & S_IWGRP;
+        return info.st_mode & S_IWOTH;
+    }
+    QList<Entry> entries((size - 4) / qsizetype(sizeof(Entry)));
+    std::memcpy(entries.data(), list.constData() + 4, size_t(entries.size()) * sizeof(Entry));
+    quint16 mask = 7;
+    for (const Entry &entry : entries)
+        if (entry.tag == 0x10)
+            mask = entry.permissions;
+    for (const Entry &entry : entries)
+        if (entry.tag == 0x02 && entry.id == user)
+            return entry.permissions & mask & Write;
+    bool inAGroup = false;
+    for (const Entry &entry : entries) {
+        const bool member = (entry.tag == 0x04 && groups.contains(info.st_gid))
+            || (entry.tag == 0x08 && groups.contains(gid_t(entry.id)));
+        if (!member)
+            continue;
+        if (entry.permissions & mask & Write)
+            return true;
+        inAGroup = true;
+    }
+    if (inAGroup)
+        return false;
+    for (const Entry &entry : entries)
+        if (entry.tag == 0x20)
+            return entry.permissions & Write;
+    return false;
+}
+
+// Whether the copy's owner could have written the file it was made of: its owner, root, the
+// user where the system lets them write it now, or another its access list or group lets.
+bool mayHaveWritten(uid_t user, const QByteArray &file, const struct stat &info)
+{
+    if (user == info.st_uid || user == 0)
+        return true;
+    if (user == ::geteuid())
+        return ::faccessat(AT_FDCWD, file.constData(), W_OK, AT_EACCESS) == 0;
+    return accessListLetsWrite(user, file, info);
+}
+
 } // namespace
 
 Result write(const QString &path, const QByteArray &bytes)
@@ -612,7 +867,13 @@ Result write(const QString &path, const QByteArray &bytes)
     return writeInPlace(target, bytes);
 }
 
-QStringList keptByCutOffSave(const QString &path)
+namespace {
+
+// The files a save of path cut off midway left in the places given (the file's own folder as
+// an empty name), named after the file by the mark that markOf gives for its file system and
+// inode.
+QStringList leftByCutOffSave(const QString &path, QByteArray (*markOf)(quint64, ino_t),
+                             const QList<QByteArray> &places)
 {
     const QByteArray systemPath = QFile::encodeName(path);
     char *resolved = systemPath.contains('\0') ? nullptr : ::realpath(systemPath.constData(), nullptr);
@@ -621,15 +882,18 @@ QStringList keptByCutOffSave(const QString &path)
     const QByteArray file(resolved);
     ::free(resolved);
     struct stat info {};
-    if (::stat(file.constData(), &info) != 0 || !S_ISREG(info.st_mode))
+    struct statx born {};
+    struct statfs disk {};
+    if (::stat(file.constData(), &info) != 0 || !S_ISREG(info.st_mode)
+        || ::statx(AT_FDCWD, file.constData(), 0, STATX_BTIME, &born) != 0 || ::statfs(file.constData(), &disk) != 0)
         return {};
-    const QByteArray fileFolder = split(file).first;
-    const QByteArray mark = keptMark(info.st_ino);
+    const auto [fileFolder, fileName] = split(file);
+    const QByteArray mark = markOf(diskOf(disk, info), info.st_ino);
 
-    QStringList kept;
+    QStringList left;
     QList<std::pair<dev_t, ino_t>> listed;
-    for (const QByteArray &place : {fileFolder, QFile::encodeName(cacheFolderName()),
-                                    QFile::encodeName(QDir::tempPath())}) {
+    for (const QByteArray &given : places) {
+        const QByteArray place = given.isEmpty() ? fileFolder : given;
         DIR *folder = ::opendir(place.constData());
         if (!folder)
             continue;
@@ -644,19 +908,35 @@ QStringList keptByCutOffSave(const QString &path)
             if (!entryName.startsWith('.') || entryName.size() < 1 + mark.size() + KeptOwnPart
                 || entryName.chopped(KeptOwnPart).last(mark.size()) != mark)
                 continue;
-            // Made by the file's owner, the user, root, or another who may write the file (it is
-            // written by all, or by its group, which the copy is in): not put there by who could
-            // not have written the file itself.
-            struct stat copy {};
-            if (::fstatat(::dirfd(folder), entry->d_name, &copy, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(copy.st_mode))
+            const QByteArray namePart = entryName.sliced(1, entryName.size() - 1 - mark.size() - KeptOwnPart).toByteArray();
+            struct statx copy {};
+            if (::statx(::dirfd(folder), entry->d_name, AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS, &copy) != 0
+                || !S_ISREG(copy.stx_mode))
                 continue;
-            if (copy.st_uid != info.st_uid && copy.st_uid != ::geteuid() && copy.st_uid != 0
-                && !(info.st_mode & S_IWOTH) && !((info.st_mode & S_IWGRP) && copy.st_gid == info.st_gid))
+            // Made of this very file: one of its names, and written after the file came to be
+            // (a file that got the inode of one deleted is younger than the deleted one's copy).
+            if (!isNameOf(namePart, fileName, fileFolder, info) || !madeAfter(copy, born))
                 continue;
-            kept << QFile::decodeName(place + (place.endsWith('/') ? "" : "/") + entryName.toByteArray());
+            // Not put there by who could not have written the file itself.
+            if (!mayHaveWritten(copy.stx_uid, file, info))
+                continue;
+            left << QFile::decodeName(place + (place.endsWith('/') ? "" : "/") + entryName.toByteArray());
         }
     }
-    return kept;
+    return left;
+}
+
+} // namespace
+
+QStringList keptByCutOffSave(const QString &path)
+{
+    return leftByCutOffSave(path, keptMark, {QByteArray(), QFile::encodeName(cacheFolderName()),
+                                             QFile::encodeName(QDir::tempPath())});
+}
+
+QStringList writtenByCutOffSave(const QString &path)
+{
+    return leftByCutOffSave(path, writtenMark, {QByteArray()});
 }
 
 } // namespace AtomicWrite

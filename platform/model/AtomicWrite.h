@@ -13,7 +13,8 @@
 // (the new length reserved first, then the copy beside it, else in the user's cache folder, else
 // in the temporary folder, named after the file); a failure puts the old bytes back, and names
 // the copy when even that fails. Nothing else is left behind, but for that copy where a save is
-// cut off midway (keptByCutOffSave finds it). A file that is a link stays one: the file it names
+// cut off midway (keptByCutOffSave finds it), and the new text where a file system without
+// unnamed files made the copy under a name (writtenByCutOffSave). A file that is a link stays one: the file it names
 // takes the bytes. A new file gets the permission bits the umask leaves.
 namespace AtomicWrite {
 
@@ -35,6 +36,10 @@ Result write(const QString &path, const QByteArray &bytes);
 // The copies of the file's old text that saves cut off midway left (beside it, in the user's
 // cache folder, in the temporary folder), by their full names; none where every save ended.
 QStringList keptByCutOffSave(const QString &path);
+// The text a save cut off before its copy took the file's place was writing, where the file
+// system gave that copy a name (one without unnamed files), by full names; the file itself holds
+// its old text whole.
+QStringList writtenByCutOffSave(const QString &path);
 
 // Writes and reports into a caller's result whose Status names the same three failures.
 // False when the write failed.

@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <iterator>
 
+#include <fcntl.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <sys/prctl.h>
@@ -30,7 +31,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-bool saveCutOff(const QString &path, const QByteArray &bytes, const std::function<void()> &asUser)
+bool saveCutOff(const QString &path, const QByteArray &bytes, const std::function<void()> &asUser, SaveCut cut)
 {
     const pid_t child = ::fork();
     if (child == 0) {
@@ -38,11 +39,20 @@ bool saveCutOff(const QString &path, const QByteArray &bytes, const std::functio
             asUser();
         const struct rlimit noCore = {0, 0};
         ::setrlimit(RLIMIT_CORE, &noCore);
-        // The system ends the process at its first call to cut a file to length.
+        const bool renaming = cut == SaveCut::RenamingWithoutUnnamedFiles;
+        // The system ends the process at its first call to cut a file to length, or to rename
+        // one; for the rename, it makes no unnamed file, as vfat or ntfs-3g make none.
         struct sock_filter filter[] = {
             BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, nr)),
-            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_ftruncate, 0, 1),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, renaming ? __u32(__NR_renameat) : __u32(__NR_ftruncate), 3, 0),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, renaming ? __u32(__NR_renameat2) : __u32(__NR_ftruncate), 2, 0),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, renaming ? __u32(__NR_openat) : ~0u, 2, 0),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
             BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, args[2])),
+            // The system's own bit for an unnamed file, without the folder's that O_TMPFILE adds.
+            BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, 020000000, 0, 1),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EOPNOTSUPP),
             BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
         };
         struct sock_fprog program = {sizeof filter / sizeof *filter, filter};

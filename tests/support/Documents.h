@@ -34,12 +34,17 @@ std::optional<QTemporaryDir> folderOnAnotherFileSystem(const QString &beside, co
 // The file's own access list in the system's layout; empty when it has none.
 QByteArray accessListOf(const QString &path);
 
+// Where a save is cut off: as it comes to cut the file to length, when a write into the file
+// itself has put the new bytes over the old and not yet cut away the old tail (a copy onto the
+// file's place cuts nothing, and is not cut off); or, on a system that makes no unnamed files
+// (as on vfat or ntfs-3g), as it comes to rename its copy into the file's place.
+enum class SaveCut { CuttingToLength, RenamingWithoutUnnamedFiles };
+
 // A save of bytes over path cut off midway: a child process saves, after asUser (which may switch
-// to another user), and is killed as it comes to cut the file to length, when a write into the
-// file itself has put the new bytes over the old and not yet cut away the old tail (a copy onto
-// the file's place cuts nothing, and is not cut off). False when the child did not die there.
+// to another user), and is killed where cut says. False when the child did not die there.
 [[nodiscard]] bool saveCutOff(const QString &path, const QByteArray &bytes,
-                              const std::function<void()> &asUser = {});
+                              const std::function<void()> &asUser = {},
+                              SaveCut cut = SaveCut::CuttingToLength);
 
 // The default document window (the implicit instance) holding text, unchanged.
 TextWindow &defaultDocument(const QString &text);
