@@ -837,9 +837,8 @@ void TestDocuments::plainEditsKeepTheEncoding_data()
         << BYTES("3599,\xcc\xb3,611725\r\n7350,\xba\xb3\xbb\xde,419752\r\n");
     const QByteArray windows = BYTES("Don\x92t stop \x93now\x94 ok");
     QTest::newRow("western, a space deleted")
-        << windows << Encoding::Windows1252 << "Windows-1252"
-        << QStringList{"^", "right", "right", "right", "right", "right", "del"}
-        << BYTES("Don\x92tstop \x93now\x94 ok");
+        << windows << Encoding::Windows1252 << "Windows-1252" << QStringList{"$", "left", "left", "<"}
+        << BYTES("Don\x92t stop \x93now\x94ok");
 }
 
 void TestDocuments::plainEditsKeepTheEncoding()

@@ -1172,8 +1172,8 @@ void TestTextCodec::editsKeepTheEncoding_data()
     // Windows punctuation in the Western single-byte encoding: every quote stays its byte.
     const QByteArray windows = BYTES("Don\x92t stop \x93now\x94 ok");
     QTest::newRow("western, a space deleted")
-        << windows << Encoding::Windows1252 << QStringList{"5:1:"}
-        << BYTES("Don\x92tstop \x93now\x94 ok");
+        << windows << Encoding::Windows1252 << QStringList{"16:1:"}
+        << BYTES("Don\x92t stop \x93now\x94ok");
     QTest::newRow("western, everything but a quote deleted")
         << windows << Encoding::Windows1252 << QStringList{"4:16:"} << BYTES("Don\x92");
 }
