@@ -66,8 +66,9 @@ QString lineList(const std::vector<qsizetype> &lines)
     return numbers.join(QStringLiteral("、"));
 }
 
-// Asks before a text goes to UTF-8 for a character its encoding cannot hold.
-QString cannotHoldQuestion(const QString &target, TextCodec::Encoding encoding,
+// Asks before a text goes to UTF-8 for a character its encoding cannot hold; readIn: the
+// encoding is the one the file was read in, not one chosen for this save.
+QString cannotHoldQuestion(const QString &target, TextCodec::Encoding encoding, bool readIn,
                            const TextCodec::EncodeResult &encoded)
 {
     QString character;
@@ -86,8 +87,10 @@ QString cannotHoldQuestion(const QString &target, TextCodec::Encoding encoding,
         return QStringLiteral("「%1」の %2 は %3 で書けません。� に置き換えて保存しますか？"
                               "（「いいえ」で保存せず、テキストはこのウィンドウに残ります）")
             .arg(fileNameOf(target), character, encodingName(encoding));
-    return QStringLiteral("「%1」は %2 で読み込みましたが、%3 は %2 で書けません。UTF-8 で保存しますか？"
-                          "（「いいえ」で保存せず、テキストはこのウィンドウに残ります）")
+    const QString how = readIn ? QStringLiteral("「%1」は %2 で読み込みましたが、")
+                               : QStringLiteral("「%1」を %2 で保存しようとしましたが、");
+    return (how + QStringLiteral("%3 は %2 で書けません。UTF-8 で保存しますか？"
+                                 "（「いいえ」で保存せず、テキストはこのウィンドウに残ります）"))
         .arg(fileNameOf(target), encodingName(encoding), character);
 }
 
@@ -276,7 +279,8 @@ bool TextWindow::SaveFile(const QString &defaultName, bool saveAs)
             TextCodec::encode(text, encoding, document.lineEnding(), document.fileCodes());
         if (encoded.status == TextCodec::EncodeResult::Status::CannotHold) {
             // Nothing is written in another encoding unasked; "No" keeps the text in the window.
-            if (!Services::dialogs().question(cannotHoldQuestion(target, encoding, encoded)))
+            if (!Services::dialogs().question(cannotHoldQuestion(
+                    target, encoding, encoding == document.encoding(), encoded)))
                 return;
             encoded = TextCodec::encodeAsUtf8(text, document.lineEnding(), document.fileCodes());
         }
@@ -299,8 +303,8 @@ bool TextWindow::SaveFile(const QString &defaultName, bool saveAs)
                               encodingName(*result.detectedAs));
         if (result.encodingChanged() && result.unreadKept > 0)
             notes << QStringLiteral("「%1」を %2 で保存しました。読めなかった %3 バイトは、元のバイトのまま書き戻しました。")
-                         .arg(fileNameOf(target), encodingName(result.encoding))
-                         .arg(result.unreadKept);
+                         .arg(fileNameOf(target), encodingName(result.encoding),
+                              QString::number(result.unreadKept));
         if (!result.leftOutLines.empty())
             notes << QStringLiteral("「%1」の %2 行目の読めなかったバイトは、隣の文字と合わさって別の文字として"
                                     "読まれるため、書き戻さずに省きました。")
