@@ -58,6 +58,42 @@ QString lineEndingName(TextCodec::LineEnding ending)
     return QString();
 }
 
+QString lineList(const std::vector<qsizetype> &lines)
+{
+    QStringList numbers;
+    for (qsizetype line : lines)
+        numbers << QString::number(line);
+    return numbers.join(QStringLiteral("、"));
+}
+
+// Asks before a text goes to UTF-8 for a character its encoding cannot hold; readIn: the
+// encoding is the one the file was read in, not one chosen for this save.
+QString cannotHoldQuestion(const QString &target, TextCodec::Encoding encoding, bool readIn,
+                           const TextCodec::EncodeResult &encoded)
+{
+    QString character;
+    if (!encoded.unheld.isEmpty()) {
+        const char32_t code = encoded.unheld.toUcs4().value(0);
+        // The character itself may not show (a control, a lone surrogate): its code goes beside it.
+        character = QStringLiteral("%1 行目の「%2」（U+%3）")
+                        .arg(QString::number(encoded.unheldLine),
+                             QChar::isPrint(code) ? encoded.unheld : QStringLiteral("�"),
+                             QStringLiteral("%1").arg(quint32(code), 4, 16, QLatin1Char('0')).toUpper());
+    } else {
+        character = QStringLiteral("書けない文字");
+    }
+    const bool utf8 = encoding == TextCodec::Encoding::Utf8 || encoding == TextCodec::Encoding::Utf8Bom;
+    if (utf8)
+        return QStringLiteral("「%1」の %2 は %3 で書けません。� に置き換えて保存しますか？"
+                              "（「いいえ」で保存せず、テキストはこのウィンドウに残ります）")
+            .arg(fileNameOf(target), character, encodingName(encoding));
+    const QString how = readIn ? QStringLiteral("「%1」は %2 で読み込みましたが、")
+                               : QStringLiteral("「%1」を %2 で保存しようとしましたが、");
+    return (how + QStringLiteral("%3 は %2 で書けません。UTF-8 で保存しますか？"
+                                 "（「いいえ」で保存せず、テキストはこのウィンドウに残ります）"))
+        .arg(fileNameOf(target), encodingName(encoding), character);
+}
+
 // Tells the user a file cannot be opened, and says so in the log.
 void refuse(const QString &path, const QString &message)
 {
@@ -245,44 +281,42 @@ bool TextWindow::SaveFile(const QString &defaultName, bool saveAs)
                         .arg(fileNameOf(target))))
                 return;
         }
-        const DocumentFile::WriteResult result =
-            DocumentFile::write(target, TextField().Text(), document.encoding(), document.lineEnding(),
-                                document.fileCodes());
+        const TextCodec::Encoding encoding = document.encoding();
+        const QString text = TextField().Text();
+        TextCodec::EncodeResult encoded =
+            TextCodec::encode(text, encoding, document.lineEnding(), document.fileCodes());
+        if (encoded.status == TextCodec::EncodeResult::Status::CannotHold) {
+            // Nothing is written in another encoding unasked; "No" keeps the text in the window.
+            if (!Services::dialogs().question(cannotHoldQuestion(
+                    target, encoding, encoding == document.encoding(), encoded)))
+                return;
+            encoded = TextCodec::encodeAsUtf8(text, document.lineEnding(), document.fileCodes());
+        }
+        const DocumentFile::WriteResult result = DocumentFile::write(target, std::move(encoded));
         if (result.status != DocumentFile::WriteResult::Status::Ok) {
             // The old file, the title and the unsaved state stay as they were.
             Services::dialogs().warning(
                 QStringLiteral("「%1」を保存できませんでした。\n%2").arg(fileNameOf(target), result.errorText));
             return;
         }
-        const TextCodec::Encoding before = document.encoding();
         document.savedAs(target, result.encoding, result.fileCodes, result.stamp);
         setTitle(document.title());
         written = true;
-        using Encoded = TextCodec::EncodeResult::Status;
         QStringList notes;
-        if (result.encoded == Encoded::CannotHold)
-            notes << QStringLiteral("「%1」には %2 で書けない文字があるため、%3 で保存しました。")
-                         .arg(fileNameOf(target), encodingName(before), encodingName(result.encoding));
-        else if (result.encoded == Encoded::ReadsAsOther && result.encoding == before)
-            // Only bytes the file held unread can do this in UTF-8: they would join another.
-            notes << QStringLiteral("「%1」の読めなかったバイトを元のとおりに書き戻すと、開き直したときに別の文字として"
-                                    "読まれるため、� として保存しました。")
-                         .arg(fileNameOf(target));
-        else if (result.encoded == Encoded::ReadsAsOther)
-            notes << QStringLiteral("「%1」を %2 のまま保存すると、開き直したときに別の文字として読まれるため、"
-                                    "%3 で保存しました。")
-                         .arg(fileNameOf(target), encodingName(before), encodingName(result.encoding));
-        if (result.encoded != Encoded::Ok && result.unreadKept > 0)
-            notes << QStringLiteral("読めなかった %1 バイトは、元のバイトのまま書き戻しました。")
-                         .arg(result.unreadKept);
-        if (!result.leftOutLines.empty()) {
-            QStringList lines;
-            for (qsizetype line : result.leftOutLines)
-                lines << QString::number(line);
+        if (result.detectedAs)
+            // The bytes are right in their encoding; only a later guess could read them wrong.
+            notes << QStringLiteral("「%1」は %2 のまま保存しました。ただし、文字コードを自動判別して開き直すと "
+                                    "%3 として読まれ、別の文字に見えます。開くときは %2 を指定してください。")
+                         .arg(fileNameOf(target), encodingName(result.encoding),
+                              encodingName(*result.detectedAs));
+        if (result.encodingChanged() && result.unreadKept > 0)
+            notes << QStringLiteral("「%1」を %2 で保存しました。読めなかった %3 バイトは、元のバイトのまま書き戻しました。")
+                         .arg(fileNameOf(target), encodingName(result.encoding),
+                              QString::number(result.unreadKept));
+        if (!result.leftOutLines.empty())
             notes << QStringLiteral("「%1」の %2 行目の読めなかったバイトは、隣の文字と合わさって別の文字として"
                                     "読まれるため、書き戻さずに省きました。")
-                         .arg(fileNameOf(target), lines.join(QStringLiteral("、")));
-        }
+                         .arg(fileNameOf(target), lineList(result.leftOutLines));
         if (!notes.isEmpty())
             Services::dialogs().message(notes.join(QLatin1Char('\n')));
     });

@@ -16,6 +16,7 @@
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QDir>
+#include <QInputMethodEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -185,6 +186,8 @@ private slots:
     void saveThatDidNotWriteKeepsTheWindow_data();
     void saveThatDidNotWriteKeepsTheWindow();
     void cancelledQuitLeavesEveryWindowAsItWas();
+    void saveOfATextItsEncodingCannotHoldAsks_data();
+    void saveOfATextItsEncodingCannotHoldAsks();
     void quitWithTwoChangedDocumentsAsksTwice();   // last: the quit goes through
 
 private:
@@ -599,6 +602,48 @@ void TestCloseCheck::saveThatDidNotWriteKeepsTheWindow()
     QVERIFY(document.binding().file().isEmpty());
     QVERIFY(!app->isQuitting());
     QCOMPARE(fakes->dialogs->messages.size(), writeFails ? 1 : 0);
+}
+
+// The prompt's Save of a text the file's encoding cannot hold asks first; "No" saves nothing and
+// keeps the window, its work and the file, whether a close or a quit asked.
+void TestCloseCheck::saveOfATextItsEncodingCannotHoldAsks_data()
+{
+    QTest::addColumn<bool>("quitting");
+    QTest::addColumn<bool>("toUtf8");
+    QTest::newRow("close box, yes") << false << true;
+    QTest::newRow("close box, no") << false << false;
+    QTest::newRow("quit, no") << true << false;
+}
+
+void TestCloseCheck::saveOfATextItsEncodingCannotHoldAsks()
+{
+    QFETCH(bool, quitting);
+    QFETCH(bool, toUtf8);
+    const QString path = dir.filePath("memo.txt");
+    const QByteArray sjis("\x83\x81\x83\x82\n");  // "メモ\n"
+    QVERIFY(writeFile(path, sjis));
+    TextWindow &document = changedDocument(path, QStringLiteral("caf"));
+    // "é", as an input method commits it.
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("\u00e9"));
+    QApplication::sendEvent(document.TextField().editor(), &commit);
+    fakes->dialogs->questionAnswers << toUtf8;
+    PromptAnswerer answerer({Answer::ClickSave});
+    quitting ? quit(*app) : closeBox(document);
+
+    QCOMPARE(answerer.seen.size(), 1);
+    QCOMPARE(fakes->dialogs->questions.size(), 1);
+    QVERIFY2(fakes->dialogs->questions[0].contains("Shift_JIS"), qPrintable(fakes->dialogs->questions[0]));
+    if (toUtf8) {
+        QCOMPARE(readFile(path), QByteArray("\xe3\x83\xa1\xe3\x83\xa2\ncaf\xc3\xa9"));
+        QVERIFY(!document.isOpen());
+        return;
+    }
+    QCOMPARE(readFile(path), sjis);
+    QVERIFY(document.isOpen());
+    QVERIFY(document.binding().modified());
+    QCOMPARE(document.TextField().Text(), QStringLiteral("メモ\ncaf\u00e9"));
+    QVERIFY(!app->isQuitting());
 }
 
 void TestCloseCheck::quitWithTwoChangedDocumentsAsksTwice()

@@ -16,6 +16,7 @@
 
 #include <QClipboard>
 #include <QDir>
+#include <QFileInfo>
 #include <QInputMethodEvent>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -170,6 +171,12 @@ private slots:
     void unchangedCharactersKeepTheirCodes();
     void codesKeptThroughAnyEdits_data();
     void codesKeptThroughAnyEdits();
+    void plainEditsKeepTheEncoding_data();
+    void plainEditsKeepTheEncoding();
+    void unheldCharacterIsAsked_data();
+    void unheldCharacterIsAsked();
+    void misreadTextIsNeverWrittenUnasked();
+    void utf16OddByteGivesWay();
     void damagedFileKeepsItsEncoding_data();
     void damagedFileKeepsItsEncoding();
     void unreadBytesThatWouldJoinAreTold_data();
@@ -222,6 +229,7 @@ private:
     TextWindow &openThroughDialog(const QString &path);
     bool savesQuietly(TextWindow &opened, const QString &path, const QByteArray &saved,
                       TextCodec::Encoding encoding);
+    bool doSteps(TextWindow &opened, const QStringList &steps);
 
     std::unique_ptr<ScopedFakes> fakes;
     App *app = nullptr;
@@ -261,6 +269,54 @@ void TestDocuments::cleanup()
 void TestDocuments::cleanupTestCase() {}
 
 // Ctrl+S writes exactly these bytes, in the encoding the file had, and says nothing.
+// Runs the steps of codesKeptThroughAnyEdits() in the window.
+bool TestDocuments::doSteps(TextWindow &opened, const QStringList &steps)
+{
+    QPlainTextEdit *editor = opened.TextField().editor();
+    HELPER_VERIFY(activate(opened));
+    editor->setFocus();
+    for (const QString &step : steps) {
+        if (step == "^") {
+            QTest::keyClick(editor, Qt::Key_Home, Qt::ControlModifier);
+        } else if (step == "$") {
+            QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+        } else if (step == "down") {
+            QTest::keyClick(editor, Qt::Key_Down);
+        } else if (step == "right") {
+            QTest::keyClick(editor, Qt::Key_Right);
+        } else if (step == "left") {
+            QTest::keyClick(editor, Qt::Key_Left);
+        } else if (step == "shift+right") {
+            QTest::keyClick(editor, Qt::Key_Right, Qt::ShiftModifier);
+        } else if (step == "<") {
+            QTest::keyClick(editor, Qt::Key_Backspace);
+        } else if (step == "del") {
+            QTest::keyClick(editor, Qt::Key_Delete);
+        } else if (step == "undo") {
+            // As the text's context menu undoes: the menu bar's Undo is the drawing's.
+            editor->undo();
+        } else if (step == "redo") {
+            editor->redo();
+        } else if (step == "save") {
+            QTest::keyClick(opened.windowHandle(), Qt::Key_S, Qt::ControlModifier);
+        } else if (step.startsWith("paste:")) {
+            QGuiApplication::clipboard()->setText(step.sliced(6));
+            HELPER_VERIFY(choose(opened, "EditPaste"));
+            editor->setFocus();
+        } else if (step.startsWith("replace:")) {
+            const QStringList parts = step.sliced(8).split(u'/');
+            opened.Find(parts[0], parts[1]);
+        } else if (step.toLatin1() == step.toUtf8()) {
+            QTest::keyClicks(editor, step);
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(step);
+            QApplication::sendEvent(editor, &commit);
+        }
+    }
+    return true;
+}
+
 bool TestDocuments::savesQuietly(TextWindow &opened, const QString &path, const QByteArray &saved,
                                  TextCodec::Encoding encoding)
 {
@@ -758,49 +814,203 @@ void TestDocuments::codesKeptThroughAnyEdits()
     // What a damaged file says on opening is damagedFileKeepsItsEncoding's to check.
     fakes->dialogs->messages.clear();
 
-    QPlainTextEdit *editor = opened.TextField().editor();
-    QVERIFY(activate(opened));
-    editor->setFocus();
-    for (const QString &step : steps) {
-        if (step == "^") {
-            QTest::keyClick(editor, Qt::Key_Home, Qt::ControlModifier);
-        } else if (step == "$") {
-            QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
-        } else if (step == "down") {
-            QTest::keyClick(editor, Qt::Key_Down);
-        } else if (step == "right") {
-            QTest::keyClick(editor, Qt::Key_Right);
-        } else if (step == "left") {
-            QTest::keyClick(editor, Qt::Key_Left);
-        } else if (step == "shift+right") {
-            QTest::keyClick(editor, Qt::Key_Right, Qt::ShiftModifier);
-        } else if (step == "<") {
-            QTest::keyClick(editor, Qt::Key_Backspace);
-        } else if (step == "del") {
-            QTest::keyClick(editor, Qt::Key_Delete);
-        } else if (step == "undo") {
-            // As the text's context menu undoes: the menu bar's Undo is the drawing's.
-            editor->undo();
-        } else if (step == "redo") {
-            editor->redo();
-        } else if (step == "save") {
-            QTest::keyClick(opened.windowHandle(), Qt::Key_S, Qt::ControlModifier);
-        } else if (step.startsWith("paste:")) {
-            QGuiApplication::clipboard()->setText(step.sliced(6));
-            QVERIFY(choose(opened, "EditPaste"));
-            editor->setFocus();
-        } else if (step.startsWith("replace:")) {
-            const QStringList parts = step.sliced(8).split(u'/');
-            opened.Find(parts[0], parts[1]);
-        } else if (step.toLatin1() == step.toUtf8()) {
-            QTest::keyClicks(editor, step);
-        } else {
-            QInputMethodEvent commit;
-            commit.setCommitString(step);
-            QApplication::sendEvent(editor, &commit);
-        }
-    }
+    QVERIFY(doSteps(opened, steps));
     QVERIFY(savesQuietly(opened, path, saved, encoding));
+}
+
+// A save never guesses: an edit of characters the file's encoding holds is saved in that
+// encoding, however little of the text is left for detection to tell it by.
+void TestDocuments::plainEditsKeepTheEncoding_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<TextCodec::Encoding>("encoding");
+    QTest::addColumn<QString>("encodingName");
+    QTest::addColumn<QStringList>("steps");  // as codesKeptThroughAnyEdits takes them
+    QTest::addColumn<QByteArray>("saved");
+
+    // 藤 alone is also UTF-8 "ƣ": the save says so.
+    QTest::newRow("euc-jp name, Ctrl+Home and Delete")
+        << BYTES("\xba\xb4\xc6\xa3\n") << Encoding::EucJp << "EUC-JP" << QStringList{"^", "del"}
+        << BYTES("\xc6\xa3\n");
+    // "3599,ﾌﾂｳ,611725" and "7350,ｺｳｻﾞ,419752" in half-width katakana.
+    const QByteArray csv = BYTES("3599,\xcc\xc2\xb3,611725\r\n7350,\xba\xb3\xbb\xde,419752\r\n");
+    QTest::newRow("shift_jis katakana csv, a kana deleted")
+        << csv << Encoding::ShiftJis << "Shift_JIS" << QStringList{"^", "right", "right", "right", "right", "right",
+                                                    "right", "del"}
+        << BYTES("3599,\xcc\xb3,611725\r\n7350,\xba\xb3\xbb\xde,419752\r\n");
+    const QByteArray windows = BYTES("Don\x92t stop \x93now\x94 ok");
+    QTest::newRow("western, a space deleted")
+        << windows << Encoding::Windows1252 << "Windows-1252" << QStringList{"$", "left", "left", "<"}
+        << BYTES("Don\x92t stop \x93now\x94ok");
+}
+
+void TestDocuments::plainEditsKeepTheEncoding()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(TextCodec::Encoding, encoding);
+    QFETCH(QString, encodingName);
+    QFETCH(QStringList, steps);
+    QFETCH(QByteArray, saved);
+    const QString path = dir.filePath("kept.txt");
+    QVERIFY(writeFile(path, bytes));
+    TextWindow &opened = openThroughDialog(path);
+    QCOMPARE(opened.binding().encoding(), encoding);
+    QVERIFY(doSteps(opened, steps));
+    QTest::keyClick(opened.windowHandle(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(readFile(path).toHex(' '), saved.toHex(' '));
+    QVERIFY(!opened.binding().modified());
+    QCOMPARE(opened.binding().encoding(), encoding);
+    QCOMPARE(fakes->dialogs->questions, QStringList());
+    // Where detection would read the bytes otherwise, the save may say so, and that the file
+    // stays in its encoding.
+    for (const QString &said : std::as_const(fakes->dialogs->messages))
+        QVERIFY2(said.contains(QStringLiteral("kept.txt」は %1 のまま").arg(encodingName)),
+                 qPrintable(said));
+}
+
+// A character the file's encoding cannot hold is asked about before anything is written: the
+// encoding the file was read in, the character and its line. "Yes" saves UTF-8, the file's
+// unread bytes as they were; "No" writes nothing and keeps the text in the window.
+void TestDocuments::unheldCharacterIsAsked_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("typed");  // at the end
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("toUtf8");
+    QTest::addColumn<QStringList>("asked");  // what the question holds
+    QTest::addColumn<QByteArray>("saved");   // with "Yes"
+
+    // "メモ\n" in Shift_JIS and EUC-JP.
+    const QByteArray sjis = BYTES("\x83\x81\x83\x82\n");
+    const QByteArray memo = BYTES("\xe3\x83\xa1\xe3\x83\xa2\n");
+    for (bool yes : {true, false}) {
+        const QString answer = yes ? QStringLiteral(", yes") : QStringLiteral(", no");
+        for (const char *command : {"FileSave", "FileSaveAs"}) {
+            QTest::addRow("shift_jis, é typed, %s%s", command, qPrintable(answer))
+                << sjis << QStringLiteral("café") << QString::fromLatin1(command) << yes
+                << QStringList{"Shift_JIS", "é", "U+00E9", "2 行目", "UTF-8"} << memo + "caf\xc3\xa9";
+        }
+        QTest::addRow("euc-jp, an emoji typed%s", qPrintable(answer))
+            << BYTES("\xa5\xe1\xa5\xe2\n\n") << QStringLiteral("寿司🍣") << "FileSave" << yes
+            << QStringList{"EUC-JP", "🍣", "3 行目"}
+            << memo + "\n\xe5\xaf\xbf\xe5\x8f\xb8\xf0\x9f\x8d\xa3";
+        // A byte the reader could not read goes back as it was.
+        // "日本語のメモ\n" and the lead byte of a character cut off.
+        QTest::addRow("shift_jis cut short, é typed%s", qPrintable(answer))
+            << BYTES("\x93\xfa\x96\x7b\x8c\xea\x82\xcc\x83\x81\x83\x82\n\x82") << QStringLiteral("\né")
+            << "FileSave" << yes << QStringList{"Shift_JIS", "é", "3 行目"}
+            << BYTES("\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\xe3\x81\xae\xe3\x83\xa1\xe3\x83\xa2\n\x82\n\xc3\xa9");
+        QTest::addRow("western, a kanji typed%s", qPrintable(answer))
+            << BYTES("caf\xe9\n") << QStringLiteral("日本") << "FileSave" << yes
+            << QStringList{"Windows-1252", "日", "2 行目"} << BYTES("caf\xc3\xa9\n\xe6\x97\xa5\xe6\x9c\xac");
+    }
+}
+
+void TestDocuments::unheldCharacterIsAsked()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, typed);
+    QFETCH(QString, command);
+    QFETCH(bool, toUtf8);
+    QFETCH(QStringList, asked);
+    QFETCH(QByteArray, saved);
+    const QString path = dir.filePath("asked.txt");
+    const QString other = dir.filePath("asked copy.txt");
+    QFile::remove(other);
+    QVERIFY(writeFile(path, bytes));
+    TextWindow &opened = openThroughDialog(path);
+    const TextCodec::Encoding encoding = opened.binding().encoding();
+    fakes->dialogs->messages.clear();
+    typeAtEnd(opened, typed);
+    const QString text = opened.TextField().Text();
+
+    const bool saveAs = command == "FileSaveAs";
+    const QString target = saveAs ? other : path;
+    if (saveAs)
+        fakes->dialogs->saveAnswers << other;
+    fakes->dialogs->questionAnswers << toUtf8;
+    QVERIFY(choose(opened, command.toLatin1().constData()));
+    QCOMPARE(fakes->dialogs->questions.size(), 1);
+    const QString question = fakes->dialogs->questions[0];
+    for (const QString &part : asked)
+        QVERIFY2(question.contains(part), qPrintable(question));
+    QVERIFY2(question.contains(QFileInfo(target).fileName()), qPrintable(question));
+
+    QCOMPARE(opened.TextField().Text(), text);
+    QCOMPARE(readFile(path).toHex(' '), (toUtf8 && !saveAs ? saved : bytes).toHex(' '));
+    if (!toUtf8) {
+        // Nothing written anywhere; the window is as it was, its work unsaved.
+        QVERIFY(!QFile::exists(other));
+        QVERIFY(opened.binding().modified());
+        QCOMPARE(opened.binding().encoding(), encoding);
+        QCOMPARE(opened.binding().file(), path);
+        QCOMPARE(opened.Title(), QString("asked.txt"));
+        QCOMPARE(fakes->dialogs->messages, QStringList());
+        return;
+    }
+    QCOMPARE(readFile(target).toHex(' '), saved.toHex(' '));
+    QVERIFY(!opened.binding().modified());
+    QCOMPARE(opened.binding().encoding(), Encoding::Utf8);
+    QCOMPARE(opened.binding().file(), target);
+    // From now on the file is UTF-8: the next save asks nothing.
+    typeAtEnd(opened, QStringLiteral("é"));
+    QTest::keyClick(opened.windowHandle(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(readFile(target).toHex(' '), (saved + "\xc3\xa9").toHex(' '));
+    QCOMPARE(fakes->dialogs->questions.size(), 1);
+}
+
+// A Windows text that detection reads as Shift_JIS ("Don稚 worry") with é typed never reaches
+// the disk unasked: either its encoding holds é, or the user is asked first.
+void TestDocuments::misreadTextIsNeverWrittenUnasked()
+{
+    const QByteArray bytes = BYTES("Don\x92t worry, it\x92s fine.\n");
+    const QString path = dir.filePath("worry.txt");
+    QVERIFY(writeFile(path, bytes));
+    TextWindow &opened = openThroughDialog(path);
+    typeAtEnd(opened, QStringLiteral("é"));
+    fakes->dialogs->questionAnswers << false;
+    QTest::keyClick(opened.windowHandle(), Qt::Key_S, Qt::ControlModifier);
+    if (opened.binding().encoding() == Encoding::Windows1252) {
+        QCOMPARE(fakes->dialogs->questions, QStringList());
+        QCOMPARE(readFile(path).toHex(' '), (bytes + "\xe9").toHex(' '));
+        return;
+    }
+    QCOMPARE(fakes->dialogs->questions.size(), 1);
+    QCOMPARE(readFile(path).toHex(' '), bytes.toHex(' '));
+    QVERIFY(opened.binding().modified());
+}
+
+// The odd last byte of a UTF-16 file gives way to a character typed after it, and the save says
+// on which line; undone, the byte is back where it was and the next save writes it back.
+void TestDocuments::utf16OddByteGivesWay()
+{
+    const QByteArray bytes = BYTES("\xff\xfeH\x00i\x00\n\x00!");
+    const QString path = dir.filePath("odd.txt");
+    QVERIFY(writeFile(path, bytes));
+    TextWindow &opened = openThroughDialog(path);
+    QCOMPARE(opened.binding().encoding(), Encoding::Utf16LE);
+    fakes->dialogs->messages.clear();
+
+    QVERIFY(doSteps(opened, {"$", "x"}));
+    QCOMPARE(opened.TextField().Text(), QStringLiteral("Hi\n\uFFFDx"));
+    QTest::keyClick(opened.windowHandle(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(readFile(path).toHex(' '), BYTES("\xff\xfeH\x00i\x00\n\x00x\x00").toHex(' '));
+    QCOMPARE(fakes->dialogs->messages.size(), 1);
+    QVERIFY2(fakes->dialogs->messages[0].contains(QStringLiteral("2 行目")),
+             qPrintable(fakes->dialogs->messages[0]));
+
+    // Saved again as it stands: the byte stays out, and nothing more is said.
+    QVERIFY(doSteps(opened, {"y", "<"}));
+    QTest::keyClick(opened.windowHandle(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(readFile(path).toHex(' '), BYTES("\xff\xfeH\x00i\x00\n\x00x\x00").toHex(' '));
+    QCOMPARE(fakes->dialogs->messages.size(), 1);
+
+    // Undone, the mark stands alone at the end again: the file is as it was.
+    QVERIFY(doSteps(opened, {"undo", "undo"}));
+    QCOMPARE(opened.TextField().Text(), QStringLiteral("Hi\n\uFFFD"));
+    QTest::keyClick(opened.windowHandle(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(readFile(path).toHex(' '), bytes.toHex(' '));
+    QCOMPARE(fakes->dialogs->messages.size(), 1);
 }
 
 // A file that reads as UTF-8, Shift_JIS or EUC-JP but for a byte opens in that encoding, says
@@ -921,8 +1131,8 @@ void TestDocuments::unreadBytesThatWouldJoinAreTold()
     QCOMPARE(fakes->dialogs->messages.size(), 2);
 }
 
-// A character the encoding cannot hold takes the text to UTF-8; the bytes the file held unread
-// go back as they were, and the message says so.
+// A character the encoding cannot hold takes the text to UTF-8 where the user says so; the bytes
+// the file held unread go back as they were, and the message says so.
 void TestDocuments::unreadBytesKeptInUtf8()
 {
     // "日本語のメモ\n" and the lead byte of a character cut off.
@@ -935,7 +1145,9 @@ void TestDocuments::unreadBytesKeptInUtf8()
     QVERIFY(activate(opened));
     editor->setFocus();
     typeAtEnd(opened, QStringLiteral("é"));
+    fakes->dialogs->questionAnswers << true;
     QTest::keyClick(opened.windowHandle(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(fakes->dialogs->questions.size(), 1);
     QCOMPARE(readFile(path).toHex(' '),
              BYTES("\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\xe3\x81\xae\xe3\x83\xa1\xe3\x83\xa2\n\x82\xc3\xa9")
                  .toHex(' '));
@@ -948,13 +1160,13 @@ void TestDocuments::unreadBytesKeptInUtf8()
 
 // An ISO-2022-JP file is saved as other programs read it: within JIS X 0208 with the file's own
 // escapes, halfwidth katakana only where it used them; any other character is one it cannot hold
-// (UTF-8 and a message), unless the file already used JIS X 0213.
+// (asked, then UTF-8), unless the file already used JIS X 0213.
 void TestDocuments::iso2022JpStaysInItsSets_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("typed");  // at the end
     QTest::addColumn<QByteArray>("saved");
-    QTest::addColumn<bool>("told");
+    QTest::addColumn<bool>("told");  // asked, and saved as UTF-8
 
     // "亜\n"
     const QByteArray file = BYTES("\x1b$B\x30\x21\x1b(B\n");
@@ -993,15 +1205,20 @@ void TestDocuments::iso2022JpStaysInItsSets()
     TextWindow &opened = openThroughDialog(path);
     QCOMPARE(opened.binding().encoding(), Encoding::Iso2022Jp);
     typeAtEnd(opened, typed);
+    fakes->dialogs->questionAnswers << true;
     QVERIFY(choose(opened, "FileSave"));
 
     QCOMPARE(readFile(path).toHex(' '), saved.toHex(' '));
     QCOMPARE(opened.binding().encoding(), told ? Encoding::Utf8 : Encoding::Iso2022Jp);
-    QCOMPARE(fakes->dialogs->messages.size(), told ? 1 : 0);
+    QCOMPARE(fakes->dialogs->questions.size(), told ? 1 : 0);
+    if (told)
+        QVERIFY2(fakes->dialogs->questions[0].contains("ISO-2022-JP"),
+                 qPrintable(fakes->dialogs->questions[0]));
+    QCOMPARE(fakes->dialogs->messages.size(), 0);
 }
 
-// A text that would read back as another one, were its bytes written as they stand, is saved as
-// UTF-8 with a byte-order mark, which reads back the same, and the user is told.
+// A text that detection would read back as another one is saved in its encoding all the same,
+// and the user is told which encoding detection would take.
 void TestDocuments::textThatWouldReadAsAnotherIsKept_data()
 {
     QTest::addColumn<QString>("pasted");
@@ -1027,18 +1244,18 @@ void TestDocuments::textThatWouldReadAsAnotherIsKept()
     QFile::remove(path);
     fakes->dialogs->saveAnswers << path;
     QVERIFY(choose(*made, "FileSave"));
-    QCOMPARE(readFile(path), QByteArray("\xef\xbb\xbf") + pasted.toLatin1());
-    QCOMPARE(made->binding().encoding(), Encoding::Utf8Bom);
+    QCOMPARE(readFile(path), pasted.toLatin1());
+    QCOMPARE(made->binding().encoding(), Encoding::Utf8);
     QCOMPARE(fakes->dialogs->messages.size(), 1);
-    QVERIFY(fakes->dialogs->messages[0].contains("escaped.txt"));
-    QVERIFY(fakes->dialogs->messages[0].contains("UTF-8 (BOM)"));
-    QCOMPARE(openThroughDialog(path).TextField().Text(), pasted);
+    const QString said = fakes->dialogs->messages[0];
+    QVERIFY2(said.contains(QStringLiteral("「escaped.txt」は UTF-8 のまま")) && said.contains("ISO-2022-JP"),
+             qPrintable(said));
 
-    // The file keeps its mark, and the next save has nothing to tell.
+    // The next save stays UTF-8 too, and says so again.
     typeAtEnd(*made, QStringLiteral("!"));
     QVERIFY(choose(*made, "FileSave"));
-    QCOMPARE(readFile(path), QByteArray("\xef\xbb\xbf") + pasted.toLatin1() + "!");
-    QCOMPARE(fakes->dialogs->messages.size(), 1);
+    QCOMPARE(readFile(path), pasted.toLatin1() + "!");
+    QCOMPARE(fakes->dialogs->messages.size(), 2);
 }
 
 void TestDocuments::newDocumentIsUtf8WithLf()
@@ -1068,18 +1285,21 @@ void TestDocuments::textTheEncodingCannotHoldIsSavedAsUtf8()
     TextWindow &opened = openThroughDialog(path);
     QCOMPARE(opened.binding().encoding(), Encoding::Windows1252);
     typeAtEnd(opened, QStringLiteral("日本"));
+    fakes->dialogs->questionAnswers << true;
     QVERIFY(choose(opened, "FileSave"));
 
     QCOMPARE(readFile(path), QByteArray("caf\xc3\xa9\n\xe6\x97\xa5\xe6\x9c\xac"));
     QCOMPARE(opened.binding().encoding(), Encoding::Utf8);
-    QCOMPARE(fakes->dialogs->messages.size(), 1);
-    QVERIFY(fakes->dialogs->messages[0].contains("UTF-8"));
-    QVERIFY(fakes->dialogs->messages[0].contains("latin.txt"));
+    QCOMPARE(fakes->dialogs->questions.size(), 1);
+    QVERIFY(fakes->dialogs->questions[0].contains("UTF-8"));
+    QVERIFY(fakes->dialogs->questions[0].contains("latin.txt"));
+    QCOMPARE(fakes->dialogs->messages.size(), 0);
 
-    // From now on the file is UTF-8: the next save says nothing.
+    // From now on the file is UTF-8: the next save asks nothing.
     typeAtEnd(opened, QStringLiteral("!"));
     QVERIFY(choose(opened, "FileSave"));
-    QCOMPARE(fakes->dialogs->messages.size(), 1);
+    QCOMPARE(fakes->dialogs->questions.size(), 1);
+    QCOMPARE(fakes->dialogs->messages.size(), 0);
 }
 
 // A U+FEFF put in front of the text is no byte-order mark: it is saved so that it comes back.
@@ -1087,7 +1307,7 @@ void TestDocuments::leadingFeffIsKept_data()
 {
     QTest::addColumn<QByteArray>("bytes");   // null: a new document
     QTest::addColumn<QByteArray>("saved");
-    QTest::addColumn<bool>("told");          // the save says the file is now UTF-8
+    QTest::addColumn<bool>("told");          // the save asks to make the file UTF-8
 
     QTest::newRow("new document") << QByteArray() << BYTES("\xef\xbb\xbf\xef\xbb\xbf" "ab\n") << false;
     QTest::newRow("utf-8 file") << BYTES("ab\n") << BYTES("\xef\xbb\xbf\xef\xbb\xbf" "ab\n")
@@ -1128,9 +1348,11 @@ void TestDocuments::leadingFeffIsKept()
     QApplication::sendEvent(editor, &commit);
     QCOMPARE(document->TextField().Text(), text);
 
+    fakes->dialogs->questionAnswers << true;
     QVERIFY(choose(*document, "FileSave"));
     QCOMPARE(readFile(path), saved);
-    QCOMPARE(fakes->dialogs->messages.size(), told ? 1 : 0);
+    QCOMPARE(fakes->dialogs->questions.size(), told ? 1 : 0);
+    QCOMPARE(fakes->dialogs->messages.size(), 0);
     QCOMPARE(openThroughDialog(path).TextField().Text(), text);
 }
 

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <csignal>
 #include <sys/resource.h>
@@ -35,7 +36,7 @@ char *toString(LineEnding e)
 }
 char *toString(EncodeResult::Status s)
 {
-    static const char *const names[] = {"Ok", "CannotHold", "ReadsAsOther"};
+    static const char *const names[] = {"Ok", "CannotHold", "AsUtf8"};
     return qstrdup(names[int(s)]);
 }
 } // namespace TextCodec
@@ -48,7 +49,8 @@ char *toString(ReadResult::Status s)
 }
 char *toString(WriteResult::Status s)
 {
-    static const char *const names[] = {"Ok", "CannotOpen", "WriteFailed", "CommitFailed"};
+    static const char *const names[] = {"Ok", "CannotHold", "CannotOpen", "WriteFailed",
+                                        "CommitFailed"};
     return qstrdup(names[int(s)]);
 }
 } // namespace DocumentFile
@@ -65,6 +67,19 @@ QString ownText(const char *name)
     if (!file.open(QIODevice::ReadOnly))
         return QString();
     return QString::fromUtf8(file.readAll());
+}
+
+// What a save writes where the user, asked, lets a text its encoding cannot hold go to UTF-8.
+TextCodec::EncodeResult savedAsAsked(const QString &text, Encoding encoding, LineEnding ending,
+                                     const TextCodec::FileCodes &codes = {})
+{
+    TextCodec::EncodeResult encoded = TextCodec::encode(text, encoding, ending, codes);
+    if (encoded.status != TextCodec::EncodeResult::Status::CannotHold)
+        return encoded;
+    // Nothing is made in another encoding unasked.
+    if (!encoded.bytes.isEmpty())
+        return {};
+    return TextCodec::encodeAsUtf8(text, ending, codes);
 }
 
 // The edits, one after another, to the text and to the file's codes: "at:removed:added text";
@@ -123,6 +138,8 @@ private slots:
     void binary();
     void fallbackToUtf8_data();
     void fallbackToUtf8();
+    void savesStayInTheirEncoding_data();
+    void savesStayInTheirEncoding();
     void damagedFilesKeepTheirEncoding_data();
     void damagedFilesKeepTheirEncoding();
     void latin1TextsStayLatin1_data();
@@ -133,6 +150,8 @@ private slots:
     void damagedTextsEdited();
     void editsBesideUnreadBytes_data();
     void editsBesideUnreadBytes();
+    void editsKeepTheEncoding_data();
+    void editsKeepTheEncoding();
     void jisFormsStayInTheirEncoding_data();
     void jisFormsStayInTheirEncoding();
     void secondCodesKeepTheEncoding_data();
@@ -433,10 +452,18 @@ void TestTextCodec::editKeepsOtherJapaneseEncoding()
     QCOMPARE(read.decoded.lineEnding, ending);
     QCOMPARE(read.decoded.text, edited);
 
+    // A text the encoding cannot hold is not written unasked.
+    const QByteArray before = readFile(path);
     const QString unencodable = edited + QStringLiteral("한글 😀 ¥\n");
     written = DocumentFile::write(path, unencodable, encoding, ending);
+    QCOMPARE(written.status, WriteStatus::CannotHold);
+    QCOMPARE(written.unheld, QStringLiteral("한"));
+    QCOMPARE(written.unheldLine, unencodable.count(u'\n'));
+    QCOMPARE(readFile(path), before);
+    written = DocumentFile::write(path, TextCodec::encodeAsUtf8(unencodable, ending));
+    QCOMPARE(written.status, WriteStatus::Ok);
     QCOMPARE(written.encoding, Encoding::Utf8);
-    QCOMPARE(written.encoded, EncodeStatus::CannotHold);
+    QCOMPARE(written.encoded, EncodeStatus::AsUtf8);
     read = DocumentFile::read(path, DocumentFile::NoSizeLimit);
     QCOMPARE(read.decoded.encoding, Encoding::Utf8);
     QCOMPARE(read.decoded.lineEnding, ending);
@@ -565,76 +592,52 @@ void TestTextCodec::binary()
     QCOMPARE(TextCodec::encode(decoded.text, decoded.encoding, decoded.lineEnding).bytes, bytes);
 }
 
+// A text its encoding cannot hold is not written: the save names the first such character and
+// its line, and writes UTF-8 only when asked to.
 void TestTextCodec::fallbackToUtf8_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<Encoding>("encoding");
     QTest::addColumn<LineEnding>("ending");
-    QTest::addColumn<QByteArray>("written");
-    QTest::addColumn<EncodeStatus>("why");
+    QTest::addColumn<QString>("unheld");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QByteArray>("written");  // asked for UTF-8
     QTest::addColumn<Encoding>("writtenAs");
 
-    const auto cannot = EncodeStatus::CannotHold;
-    const auto other = EncodeStatus::ReadsAsOther;
     QTest::newRow("emoji in shift_jis keeps CRLF")
-        << QStringLiteral("顔\n😀\n") << Encoding::ShiftJis << LineEnding::CRLF
-        << BYTES("\xe9\xa1\x94\r\n\xf0\x9f\x98\x80\r\n") << cannot << Encoding::Utf8;
+        << QStringLiteral("顔\n😀\n") << Encoding::ShiftJis << LineEnding::CRLF << "😀" << 2
+        << BYTES("\xe9\xa1\x94\r\n\xf0\x9f\x98\x80\r\n") << Encoding::Utf8;
     QTest::newRow("yen sign in shift_jis") << QStringLiteral("¥100") << Encoding::ShiftJis
-                                           << LineEnding::LF << BYTES("\xc2\xa5" "100") << cannot
+                                           << LineEnding::LF << "¥" << 1 << BYTES("\xc2\xa5" "100")
                                            << Encoding::Utf8;
-    QTest::newRow("hangul in euc-jp") << QStringLiteral("한") << Encoding::EucJp << LineEnding::LF
-                                      << BYTES("\xed\x95\x9c") << cannot << Encoding::Utf8;
+    QTest::newRow("hangul in euc-jp") << QStringLiteral("a\nb\n한") << Encoding::EucJp
+                                      << LineEnding::LF << "한" << 3
+                                      << BYTES("a\nb\n\xed\x95\x9c") << Encoding::Utf8;
     QTest::newRow("kanji in latin-1") << QStringLiteral("é日\n") << Encoding::Windows1252
-                                      << LineEnding::CR << BYTES("\xc3\xa9\xe6\x97\xa5\r")
-                                      << cannot << Encoding::Utf8;
-    // Written as Latin-1 these bytes would read back as UTF-8 "é".
-    QTest::newRow("latin-1 that reads as utf-8") << QStringLiteral("Ã©") << Encoding::Windows1252
-                                                 << LineEnding::LF << BYTES("\xc3\x83\xc2\xa9")
-                                                 << other << Encoding::Utf8;
-    // Written as Shift_JIS "B1 B1" would read back as the EUC-JP kanji "臼".
-    QTest::newRow("shift_jis that reads as euc-jp") << QStringLiteral("ｱｱ") << Encoding::ShiftJis
-                                                    << LineEnding::LF << BYTES("\xef\xbd\xb1\xef\xbd\xb1")
-                                                    << other << Encoding::Utf8;
+                                      << LineEnding::CR << "日" << 1
+                                      << BYTES("\xc3\xa9\xe6\x97\xa5\r") << Encoding::Utf8;
     // Shift_JIS-2004 writes the yen sign as 0x5C, which reads back as a backslash.
     QTest::newRow("yen sign in shift_jis-2004") << QStringLiteral("𠀋¥") << Encoding::ShiftJis2004
-                                                << LineEnding::LF << BYTES("\xf0\xa0\x80\x8b\xc2\xa5")
-                                                << other << Encoding::Utf8;
-    QTest::newRow("yen sign alone in shift_jis-2004") << QStringLiteral("¥1") << Encoding::ShiftJis2004
-                                                      << LineEnding::LF << BYTES("\xc2\xa5" "1")
-                                                      << other << Encoding::Utf8;
-    QTest::newRow("hangul in iso-2022-jp") << QStringLiteral("あ한") << Encoding::Iso2022Jp
-                                           << LineEnding::LF << BYTES("\xe3\x81\x82\xed\x95\x9c")
-                                           << cannot << Encoding::Utf8;
-    // Both codes of 悅 (0xFABD, 0xEDA1) are EUC-JP too, and that reading has fewer odd characters.
-    QTest::newRow("shift_jis whose every form reads as euc-jp")
-        << QStringLiteral("ｱｱ悅") << Encoding::ShiftJis << LineEnding::LF
-        << BYTES("\xef\xbd\xb1\xef\xbd\xb1\xe6\x82\x85") << other << Encoding::Utf8;
+                                                << LineEnding::LF << "¥" << 1
+                                                << BYTES("\xf0\xa0\x80\x8b\xc2\xa5") << Encoding::Utf8;
+    QTest::newRow("yen sign alone in shift_jis-2004") << QStringLiteral("x\n¥1") << Encoding::ShiftJis2004
+                                                      << LineEnding::LF << "¥" << 2
+                                                      << BYTES("x\n\xc2\xa5" "1") << Encoding::Utf8;
+    QTest::newRow("hangul in iso-2022-jp") << QStringLiteral("あ\nい한") << Encoding::Iso2022Jp
+                                           << LineEnding::LF << "한" << 2
+                                           << BYTES("\xe3\x81\x82\n\xe3\x81\x84\xed\x95\x9c")
+                                           << Encoding::Utf8;
+    QTest::newRow("emoji in iso-2022-jp") << QStringLiteral("あ😀") << Encoding::Iso2022Jp
+                                          << LineEnding::LF << "😀" << 1
+                                          << BYTES("\xe3\x81\x82\xf0\x9f\x98\x80") << Encoding::Utf8;
     // Lost in no encoding: U+FEFF cannot be written in Shift_JIS, and in UTF-8 it keeps a mark.
     QTest::newRow("leading U+FEFF in shift_jis")
         << QStringLiteral("\uFEFFa") << Encoding::ShiftJis << LineEnding::LF
-        << BYTES("\xef\xbb\xbf\xef\xbb\xbf" "a") << cannot << Encoding::Utf8;
+        << QStringLiteral("\uFEFF") << 1
+        << BYTES("\xef\xbb\xbf\xef\xbb\xbf" "a") << Encoding::Utf8;
     QTest::newRow("unpaired surrogate in utf-8")
         << QString(QChar(0xDC00)) + u'x' << Encoding::Utf8Bom << LineEnding::LF
-        << BYTES("\xef\xbf\xbdx") << cannot << Encoding::Utf8;
-    // 7-bit text holding an ISO-2022-JP escape would read back as "こん" and "ab¥c‾d": only a
-    // byte-order mark keeps it UTF-8.
-    const QString escaped = QStringLiteral("\x1b$B$3$s\x1b(B");
-    const QByteArray marked = BYTES("\xef\xbb\xbf\x1b$B$3$s\x1b(B");
-    QTest::newRow("jis escape in utf-8") << escaped << Encoding::Utf8 << LineEnding::LF << marked
-                                         << other << Encoding::Utf8Bom;
-    QTest::newRow("jis escape in latin-1") << escaped << Encoding::Windows1252 << LineEnding::LF
-                                           << marked << other << Encoding::Utf8Bom;
-    QTest::newRow("jis escape in shift_jis") << escaped << Encoding::ShiftJis << LineEnding::CRLF
-                                             << marked << other << Encoding::Utf8Bom;
-    QTest::newRow("jis escape in euc-jp") << escaped << Encoding::EucJp << LineEnding::LF
-                                          << marked << other << Encoding::Utf8Bom;
-    QTest::newRow("roman escape in utf-8")
-        << QStringLiteral("a\x1b(Jb\\c~d") << Encoding::Utf8 << LineEnding::LF
-        << BYTES("\xef\xbb\xbf" "a\x1b(Jb\\c~d") << other << Encoding::Utf8Bom;
-    // An escape with a line break after it: the mark goes only in front.
-    QTest::newRow("jis escape over two lines, CRLF")
-        << QStringLiteral("x\n\x1b$B$3\x1b(B\n") << Encoding::Utf8 << LineEnding::CRLF
-        << BYTES("\xef\xbb\xbfx\r\n\x1b$B$3\x1b(B\r\n") << other << Encoding::Utf8Bom;
+        << QString(QChar(0xDC00)) << 1 << BYTES("\xef\xbf\xbdx") << Encoding::Utf8;
 }
 
 void TestTextCodec::fallbackToUtf8()
@@ -642,16 +645,82 @@ void TestTextCodec::fallbackToUtf8()
     QFETCH(QString, text);
     QFETCH(Encoding, encoding);
     QFETCH(LineEnding, ending);
+    QFETCH(QString, unheld);
+    QFETCH(int, line);
     QFETCH(QByteArray, written);
-    QFETCH(EncodeStatus, why);
     QFETCH(Encoding, writtenAs);
-    const TextCodec::EncodeResult encoded = TextCodec::encode(text, encoding, ending);
-    QCOMPARE(encoded.bytes, written);
-    QCOMPARE(encoded.status, why);
+    const TextCodec::EncodeResult refused = TextCodec::encode(text, encoding, ending);
+    QCOMPARE(refused.status, EncodeStatus::CannotHold);
+    QVERIFY(refused.bytes.isEmpty());
+    QCOMPARE(refused.unheld, unheld);
+    QCOMPARE(refused.unheldLine, line);
+
+    const TextCodec::EncodeResult encoded = TextCodec::encodeAsUtf8(text, ending);
+    QCOMPARE(encoded.bytes.toHex(' '), written.toHex(' '));
+    QCOMPARE(encoded.status, EncodeStatus::AsUtf8);
     QCOMPARE(encoded.encoding, writtenAs);
     // Read back, it is the same text, but for what UTF-8 cannot hold at all.
     if (!text.contains(QChar(0xDC00)))
         QCOMPARE(TextCodec::decode(encoded.bytes).text, text);
+}
+
+// A text its encoding holds is written in it, whatever detection would make of the bytes; the
+// save then names the encoding detection would take.
+void TestTextCodec::savesStayInTheirEncoding_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Encoding>("encoding");
+    QTest::addColumn<LineEnding>("ending");
+    QTest::addColumn<QByteArray>("written");
+    QTest::addColumn<QString>("detectedAs");  // empty: detection reads the same text
+
+    QTest::newRow("latin-1 that reads as utf-8") << QStringLiteral("Ã©") << Encoding::Windows1252
+                                                 << LineEnding::LF << BYTES("\xc3\xa9") << "Utf8";
+    QTest::newRow("shift_jis that reads as euc-jp") << QStringLiteral("ｱｱ") << Encoding::ShiftJis
+                                                    << LineEnding::LF << BYTES("\xb1\xb1")
+                                                    << "EucJp";
+    // Both codes of 悅 (0xFABD, 0xEDA1) are EUC-JP too, and that reading has fewer odd characters.
+    QTest::newRow("shift_jis whose every form reads as euc-jp")
+        << QStringLiteral("ｱｱ悅") << Encoding::ShiftJis << LineEnding::LF
+        << BYTES("\xb1\xb1\xfa\xbd") << "EucJp";
+    // 7-bit text holding an ISO-2022-JP escape would read as "こん" and "ab¥c‾d".
+    const QString escaped = QStringLiteral("\x1b$B$3$s\x1b(B");
+    const QByteArray plain = BYTES("\x1b$B$3$s\x1b(B");
+    QTest::newRow("jis escape in utf-8") << escaped << Encoding::Utf8 << LineEnding::LF << plain
+                                         << "Iso2022Jp";
+    QTest::newRow("jis escape in latin-1") << escaped << Encoding::Windows1252 << LineEnding::LF
+                                           << plain << "Iso2022Jp";
+    QTest::newRow("jis escape in shift_jis") << escaped << Encoding::ShiftJis << LineEnding::CRLF
+                                             << plain << "Iso2022Jp";
+    QTest::newRow("jis escape in euc-jp") << escaped << Encoding::EucJp << LineEnding::LF << plain
+                                          << "Iso2022Jp";
+    QTest::newRow("roman escape in utf-8")
+        << QStringLiteral("a\x1b(Jb\\c~d") << Encoding::Utf8 << LineEnding::LF
+        << BYTES("a\x1b(Jb\\c~d") << "Iso2022Jp";
+    QTest::newRow("jis escape over two lines, CRLF")
+        << QStringLiteral("x\n\x1b$B$3\x1b(B\n") << Encoding::Utf8 << LineEnding::CRLF
+        << BYTES("x\r\n\x1b$B$3\x1b(B\r\n") << "Iso2022Jp";
+    // With a byte-order mark the file stays UTF-8 for detection too.
+    QTest::newRow("jis escape in utf-8 with a mark")
+        << escaped << Encoding::Utf8Bom << LineEnding::LF << "\xef\xbb\xbf" + plain << "";
+    QTest::newRow("kana in shift_jis") << QStringLiteral("かな") << Encoding::ShiftJis
+                                       << LineEnding::LF << BYTES("\x82\xa9\x82\xc8") << "";
+}
+
+void TestTextCodec::savesStayInTheirEncoding()
+{
+    QFETCH(QString, text);
+    QFETCH(Encoding, encoding);
+    QFETCH(LineEnding, ending);
+    QFETCH(QByteArray, written);
+    QFETCH(QString, detectedAs);
+    const TextCodec::EncodeResult encoded = TextCodec::encode(text, encoding, ending);
+    QCOMPARE(encoded.bytes.toHex(' '), written.toHex(' '));
+    QCOMPARE(encoded.status, EncodeStatus::Ok);
+    QCOMPARE(encoded.encoding, encoding);
+    const std::unique_ptr<char[]> name(encoded.detectedAs ? TextCodec::toString(*encoded.detectedAs)
+                                                          : nullptr);
+    QCOMPARE(QString::fromLatin1(name.get()), detectedAs);
 }
 
 // A file that reads as UTF-8, Shift_JIS or EUC-JP but for a few bytes is read in that encoding:
@@ -1030,6 +1099,18 @@ void TestTextCodec::editsBesideUnreadBytes_data()
     QTest::newRow("utf-8, typed beside an unread byte")
         << six << QStringList{QString::number(n) + ":0:x", QString::number(n + 2) + ":0:y"} << ok
         << utf8 + "x\x93yquoted\x94 \x96 \xf8 \xc3x\xa9\n" << QList<int>{} << 0;
+    // UTF-16's odd last byte (0x21) before a character typed after it would read back as one
+    // unit with its first byte: it gives way as any unread byte does.
+    const QByteArray odd = BYTES("\xff\xfeH\x00i\x00\n\x00!");
+    QTest::newRow("utf-16, typed after the odd last byte")
+        << odd << QStringList{"4:0:x"} << ok << BYTES("\xff\xfeH\x00i\x00\n\x00x\x00")
+        << QList<int>{2} << 0;
+    QTest::newRow("utf-16 big-endian, typed after the odd last byte")
+        << BYTES("\xfe\xff\x00H\x00i\x00\n!") << QStringList{"4:0:x"} << ok
+        << BYTES("\xfe\xff\x00H\x00i\x00\n\x00x") << QList<int>{2} << 0;
+    QTest::newRow("utf-16, typed before the odd last byte")
+        << odd << QStringList{"3:0:x"} << ok << BYTES("\xff\xfeH\x00i\x00\n\x00x\x00!")
+        << QList<int>{} << 0;
     // What is left is too little for detection to tell it UTF-8: it is written back all the same.
     const QByteArray munich = utf8 + "Gr\xfc\xdf" "e aus M\xfcnchen\n";
     QTest::newRow("utf-8, its first lines deleted")
@@ -1050,10 +1131,9 @@ void TestTextCodec::editsBesideUnreadBytes()
     QString text = read.text;
     TextCodec::FileCodes codes = read.fileCodes;
     applyEdits(text, codes, edits);
-    const TextCodec::EncodeResult written =
-        TextCodec::encode(text, read.encoding, read.lineEnding, codes);
+    QCOMPARE(TextCodec::encode(text, read.encoding, read.lineEnding, codes).status, status);
+    const TextCodec::EncodeResult written = savedAsAsked(text, read.encoding, read.lineEnding, codes);
     QCOMPARE(written.bytes.toHex(' '), saved.toHex(' '));
-    QCOMPARE(written.status, status);
     QCOMPARE(written.encoding, status == EncodeStatus::Ok ? read.encoding : Encoding::Utf8);
     QCOMPARE(QList<int>(written.leftOutLines.begin(), written.leftOutLines.end()), leftOutLines);
     QCOMPARE(written.unreadKept, unreadKept);
@@ -1064,6 +1144,56 @@ void TestTextCodec::editsBesideUnreadBytes()
     QCOMPARE(again.bytes.toHex(' '), saved.toHex(' '));
     QCOMPARE(again.status, EncodeStatus::Ok);
     QVERIFY(again.leftOutLines.empty());
+}
+
+// A save never guesses: an edit that removes or adds only characters the file's encoding holds
+// writes the text in that encoding, whatever detection would make of what is left.
+void TestTextCodec::editsKeepTheEncoding_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<Encoding>("encoding");  // as the file opens
+    QTest::addColumn<QStringList>("edits");  // as applyEdits() takes them
+    QTest::addColumn<QByteArray>("saved");
+
+    // 佐藤 with its first character deleted: 藤 alone.
+    const QByteArray sato = BYTES("\xba\xb4\xc6\xa3\n");
+    QTest::newRow("euc-jp name, first character deleted")
+        << sato << Encoding::EucJp << QStringList{"0:1:"} << BYTES("\xc6\xa3\n");
+    QTest::newRow("euc-jp name, a kana typed")
+        << sato << Encoding::EucJp << QStringList{"2:0:さん"} << BYTES("\xba\xb4\xc6\xa3\xa4\xb5\xa4\xf3\n");
+    // "3599,ﾌﾂｳ,611725\r\n7350,ｺｳｻﾞ,419752\r\n" in Shift_JIS half-width katakana.
+    const QByteArray csv = BYTES("3599,\xcc\xc2\xb3,611725\r\n7350,\xba\xb3\xbb\xde,419752\r\n");
+    QTest::newRow("shift_jis katakana csv, a kana deleted")
+        << csv << Encoding::ShiftJis << QStringList{"6:1:"}
+        << BYTES("3599,\xcc\xb3,611725\r\n7350,\xba\xb3\xbb\xde,419752\r\n");
+    QTest::newRow("shift_jis katakana csv, a kana typed")
+        << csv << Encoding::ShiftJis << QStringList{"8:0:ｱ"}
+        << BYTES("3599,\xcc\xc2\xb3\xb1,611725\r\n7350,\xba\xb3\xbb\xde,419752\r\n");
+    // Windows punctuation in the Western single-byte encoding: every quote stays its byte.
+    const QByteArray windows = BYTES("Don\x92t stop \x93now\x94 ok");
+    QTest::newRow("western, a space deleted")
+        << windows << Encoding::Windows1252 << QStringList{"16:1:"}
+        << BYTES("Don\x92t stop \x93now\x94ok");
+    QTest::newRow("western, everything but a quote deleted")
+        << windows << Encoding::Windows1252 << QStringList{"4:16:"} << BYTES("Don\x92");
+}
+
+void TestTextCodec::editsKeepTheEncoding()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(Encoding, encoding);
+    QFETCH(QStringList, edits);
+    QFETCH(QByteArray, saved);
+    const TextCodec::DecodedText read = TextCodec::decode(bytes);
+    QCOMPARE(read.encoding, encoding);
+    QString text = read.text;
+    TextCodec::FileCodes codes = read.fileCodes;
+    applyEdits(text, codes, edits);
+    const TextCodec::EncodeResult written =
+        TextCodec::encode(text, read.encoding, read.lineEnding, codes);
+    QCOMPARE(written.bytes.toHex(' '), saved.toHex(' '));
+    QCOMPARE(written.status, EncodeStatus::Ok);
+    QCOMPARE(written.encoding, encoding);
 }
 
 void TestTextCodec::jisFormsStayInTheirEncoding_data()
@@ -1156,9 +1286,13 @@ void TestTextCodec::foreignFileCodesAreIgnored()
     QCOMPARE(encoded.status, EncodeStatus::Ok);
     // The Shift_JIS code of ≒, and the EUC-JP code of ≒ given for ⊥.
     codes.usual = {{u'≒', 0x8790}, {u'⊥', 0xADF0}};
+    // Neither is used: the text stays EUC-JP in its usual codes, which detection would read as
+    // Shift_JIS; the save says so.
     encoded = TextCodec::encode(text, Encoding::EucJp, LineEnding::LF, codes);
-    QCOMPARE(encoded.status, EncodeStatus::ReadsAsOther);
-    QCOMPARE(TextCodec::decode(encoded.bytes).text, text);
+    QCOMPARE(encoded.status, EncodeStatus::Ok);
+    QCOMPARE(encoded.encoding, Encoding::EucJp);
+    QCOMPARE(encoded.bytes, BYTES("\xa2\xe2\xa2\xdd\x8e\xa1"));
+    QVERIFY(encoded.detectedAs == Encoding::ShiftJis);
 }
 
 // A file that holds both codes of one character gets each back where it was left unedited;
@@ -1339,9 +1473,9 @@ void TestTextCodec::iso2022JpWritesWithinItsSets()
     const TextCodec::DecodedText read = TextCodec::decode(bytes);
     QCOMPARE(read.encoding, Encoding::Iso2022Jp);
     const QString text = read.text + added;
+    QCOMPARE(TextCodec::encode(text, read.encoding, read.lineEnding, read.fileCodes).status, status);
     const TextCodec::EncodeResult written =
-        TextCodec::encode(text, read.encoding, read.lineEnding, read.fileCodes);
-    QCOMPARE(written.status, status);
+        savedAsAsked(text, read.encoding, read.lineEnding, read.fileCodes);
     const TextCodec::DecodedText back = TextCodec::decode(written.bytes);
     QCOMPARE(back.text, text);
     if (status != EncodeStatus::Ok) {
@@ -1489,7 +1623,7 @@ void TestTextCodec::savedTextsReadBackTheSame()
         const int e = int(random() % (int(Encoding::EucJis2004) + 1));
         const auto encoding = Encoding(e);
         const auto ending = random() % 2 ? LineEnding::LF : LineEnding::CRLF;
-        const TextCodec::EncodeResult written = TextCodec::encode(text, encoding, ending);
+        const TextCodec::EncodeResult written = savedAsAsked(text, encoding, ending);
         const TextCodec::DecodedText back = TextCodec::decode(written.bytes);
         const QString shown = QStringLiteral("%1 in %2: %3")
                                   .arg(QString::fromLatin1(text.toUtf8().toHex(' ')))
@@ -1501,8 +1635,14 @@ void TestTextCodec::savedTextsReadBackTheSame()
         if (written.status == EncodeStatus::Ok) {
             ++held;
             QVERIFY2(written.encoding == encoding, qPrintable(shown));
-            QVERIFY2(back.text == text || (jisTables && back.text == windowsForms(text)),
-                     qPrintable(shown));
+            // Where detection would read the bytes as another text, the save says which
+            // encoding it would take; the bytes stay in their own.
+            if (written.detectedAs)
+                QVERIFY2(back.encoding == *written.detectedAs && back.text != text,
+                         qPrintable(shown));
+            else
+                QVERIFY2(back.text == text || (jisTables && back.text == windowsForms(text)),
+                         qPrintable(shown));
         } else {
             QVERIFY2(written.encoding == Encoding::Utf8 || written.encoding == Encoding::Utf8Bom,
                      qPrintable(shown));
@@ -1537,7 +1677,7 @@ void TestTextCodec::leadingFeffComesBack()
     QFETCH(bool, held);
     for (const QString &text : {QStringLiteral("\uFEFF"), QStringLiteral("\uFEFFab\nc\n"),
                                 QStringLiteral("\uFEFF\uFEFFx")}) {
-        const TextCodec::EncodeResult encoded = TextCodec::encode(text, encoding, LineEnding::CRLF);
+        const TextCodec::EncodeResult encoded = savedAsAsked(text, encoding, LineEnding::CRLF);
         QCOMPARE(encoded.status == EncodeStatus::Ok, held);
         const QByteArray bytes = encoded.bytes;
         const TextCodec::DecodedText back = TextCodec::decode(bytes);
@@ -1592,10 +1732,19 @@ void TestTextCodec::writeReportsEncodingChange()
     QVERIFY(!w.encodingChanged());
     QCOMPARE(readFile(path), BYTES("\x83\x81\x83\x82\r\n"));
 
-    w = DocumentFile::write(path, QStringLiteral("メモ🍣\n"), Encoding::ShiftJis, LineEnding::CRLF);
+    // Not written unasked: the character and its line are told.
+    w = DocumentFile::write(path, QStringLiteral("メモ\n🍣\n"), Encoding::ShiftJis, LineEnding::CRLF);
+    QCOMPARE(w.status, WriteStatus::CannotHold);
+    QCOMPARE(w.encoded, EncodeStatus::CannotHold);
+    QCOMPARE(w.unheld, QStringLiteral("🍣"));
+    QCOMPARE(w.unheldLine, 2);
+    QCOMPARE(readFile(path), BYTES("\x83\x81\x83\x82\r\n"));
+
+    w = DocumentFile::write(path, TextCodec::encodeAsUtf8(QStringLiteral("メモ🍣\n"), LineEnding::CRLF));
     QCOMPARE(w.status, WriteStatus::Ok);
     QCOMPARE(w.encoding, Encoding::Utf8);
-    QCOMPARE(w.encoded, EncodeStatus::CannotHold);
+    QCOMPARE(w.encoded, EncodeStatus::AsUtf8);
+    QVERIFY(w.encodingChanged());
     const DocumentFile::ReadResult r = DocumentFile::read(path, DocumentFile::NoSizeLimit);
     QCOMPARE(r.decoded.encoding, Encoding::Utf8);
     QCOMPARE(r.decoded.lineEnding, LineEnding::CRLF);

@@ -105,21 +105,32 @@ ReadResult read(const QString &path, qint64 sizeLimit, BinaryFiles binaryFiles)
     return result;
 }
 
-WriteResult write(const QString &path, const QString &text, TextCodec::Encoding encoding,
-                  TextCodec::LineEnding lineEnding, const TextCodec::FileCodes &fileCodes)
+WriteResult write(const QString &path, TextCodec::EncodeResult encoded)
 {
     WriteResult result;
-    TextCodec::EncodeResult encoded = TextCodec::encode(text, encoding, lineEnding, fileCodes);
     result.encoded = encoded.status;
     result.encoding = encoded.encoding;
+    if (encoded.status == TextCodec::EncodeResult::Status::CannotHold) {
+        result.status = WriteResult::Status::CannotHold;
+        result.unheld = std::move(encoded.unheld);
+        result.unheldLine = encoded.unheldLine;
+        return result;
+    }
 
     if (!AtomicWrite::writeInto(result, path, encoded.bytes))
         return result;
     result.fileCodes = std::move(encoded.fileCodes);
+    result.detectedAs = encoded.detectedAs;
     result.leftOutLines = std::move(encoded.leftOutLines);
     result.unreadKept = encoded.unreadKept;
     result.stamp = stampOf(path);
     return result;
+}
+
+WriteResult write(const QString &path, const QString &text, TextCodec::Encoding encoding,
+                  TextCodec::LineEnding lineEnding, const TextCodec::FileCodes &fileCodes)
+{
+    return write(path, TextCodec::encode(text, encoding, lineEnding, fileCodes));
 }
 
 } // namespace DocumentFile

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <limits>
+#include <optional>
 
 // Reads and writes a document's file whole. No dialogs: the result names what happened and the
 // window decides what to ask or show.
@@ -56,19 +57,25 @@ struct WriteResult
 {
     enum class Status {
         Ok,
+        CannotHold,    // the encoding cannot hold the text: nothing written (see unheld)
         CannotOpen,    // the file (or its temporary twin) could not be created
         WriteFailed,   // the bytes did not all go out
         CommitFailed,  // the finished file could not take the old one's place
     };
     Status status = Status::Ok;
     QString errorText;  // the system's words for the failure
-    // Whether the text went in the encoding asked for, and if not, why (it was UTF-8 then).
+    // Whether the text went in the encoding asked for (Ok), as UTF-8 in its place (AsUtf8), or
+    // not at all (CannotHold).
     TextCodec::EncodeResult::Status encoded = TextCodec::EncodeResult::Status::Ok;
     // The encoding the file is now in.
     TextCodec::Encoding encoding = TextCodec::Encoding::Utf8;
     TextCodec::FileCodes fileCodes;  // the file's own codes now, for the next save
-    // As TextCodec::EncodeResult tells them: lines where an unread byte was left out, and the
-    // unread bytes kept in a text that went to UTF-8.
+    // As TextCodec::EncodeResult tells them: the character the encoding cannot hold and its
+    // line, the encoding detection would misread the file in, lines where an unread byte was
+    // left out, and the unread bytes kept in a text that went to UTF-8.
+    QString unheld;
+    qsizetype unheldLine = 0;
+    std::optional<TextCodec::Encoding> detectedAs;
     std::vector<qsizetype> leftOutLines;
     qsizetype unreadKept = 0;
     Stamp stamp;  // the file as written, with Ok
@@ -76,8 +83,13 @@ struct WriteResult
     bool encodingChanged() const { return encoded != TextCodec::EncodeResult::Status::Ok; }
 };
 
-// Writes through a temporary file that replaces the old one only when complete, so a failed
-// write leaves the old file as it was. fileCodes: as TextCodec::encode takes them.
+// Writes the bytes made by TextCodec through a temporary file that replaces the old one only
+// when complete, so a failed write leaves the old file as it was. A text its encoding cannot
+// hold writes nothing.
+WriteResult write(const QString &path, TextCodec::EncodeResult encoded);
+
+// The text in the encoding, as TextCodec::encode() makes it (fileCodes: as it takes them); never
+// in another encoding.
 WriteResult write(const QString &path, const QString &text, TextCodec::Encoding encoding,
                   TextCodec::LineEnding lineEnding, const TextCodec::FileCodes &fileCodes = {});
 

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -68,14 +69,23 @@
 // next save writes with, so that a save between edits changes nothing of what later saves write.
 // A Shift_JIS-2004 or EUC-JIS-2004 text that has lost its JIS X 0213 characters is written the
 // same and reads back as plain Shift_JIS or EUC-JP.
-// Every text written is read back as the reader would read it; bytes that would give another
-// text (ASCII holding an ISO-2022-JP escape, Latin-1 that is also UTF-8) are never kept.
+// A save never guesses: the text is written in the encoding asked for and read back in that
+// same encoding, never detected again; an edit that keeps to characters the encoding holds never
+// changes it. A text the encoding cannot hold (no code for a character, or bytes that read back
+// in it as another text, as a yen sign in Shift_JIS-2004) is not written at all: the result names
+// the first such character and its line, so that the caller can ask before encodeAsUtf8() writes
+// it as UTF-8. Where detection would read the bytes written as another text (ASCII holding an
+// ISO-2022-JP escape in a UTF-8 file, a short Japanese word, Latin-1 that is also UTF-8) they
+// stay in their encoding, the second codes of Shift_JIS and EUC-JP or an ISO-2022-JP file
+// written without its own lines where those read right, and the result names the encoding
+// detection would take, for the user to be told.
 // The bytes a file held unread are written back as they were, wherever their U+FFFD is left,
-// also by a save that goes to UTF-8 for a character the encoding cannot hold; such a text is
-// read back in its own encoding, whatever detection would make of what is left. An unread byte
-// that would read back joined to what stands after it (a character typed or pasted there, or
-// another unread byte an edit brought next to it) is left out, the first of them only, and the
-// result names its line.
+// also by a save that goes to UTF-8; the odd last byte of UTF-16 too, wherever text is typed
+// after it. An unread byte that would read back joined to what stands after it (a character
+// typed or pasted there, or another unread byte an edit brought next to it) is left out, the
+// first of them only, and the result names its line. Later saves try the byte again: where what
+// it joined is gone (an undo took it away) it is written back as it was, else it is left out
+// again without being named.
 namespace TextCodec {
 
 // A byte the reader could not read, as a code of FileCodes: UnreadByte | the byte.
@@ -188,30 +198,42 @@ DecodedText decode(const QByteArray &bytes);
 struct EncodeResult
 {
     enum class Status {
-        Ok,            // in the encoding asked for
-        CannotHold,    // the encoding has no code for some character: written as UTF-8
-        ReadsAsOther,  // its bytes would read back as another text: written as UTF-8
+        Ok,          // in the encoding asked for
+        CannotHold,  // the encoding cannot hold the text (unheld): no bytes
+        AsUtf8,      // by encodeAsUtf8(), for a text its encoding cannot hold
     };
     Status status = Status::Ok;
     QByteArray bytes;
-    // What the bytes are in: the encoding asked for with Ok; else UTF-8, with a byte-order mark
-    // (Utf8Bom) where without one the bytes would read as another encoding.
+    // What the bytes are in: the encoding asked for; from encodeAsUtf8() UTF-8, with a byte-order
+    // mark (Utf8Bom) where without one the bytes would read as another encoding.
     Encoding encoding = Encoding::Utf8;
     FileCodes fileCodes;  // those of the bytes written, for the next save
+    // With CannotHold: the first character the encoding cannot hold (a surrogate pair whole), and
+    // its line (the first is 1); empty where it cannot be told.
+    QString unheld;
+    qsizetype unheldLine = 0;
+    // With Ok: the encoding detection would read the bytes in, where it would read them as
+    // another text; opened again, the file needs its encoding named.
+    std::optional<Encoding> detectedAs;
     // The lines (the first is 1) where an unread byte was left out by this save, as it would
     // have read back joined to the character beside it.
     std::vector<qsizetype> leftOutLines;
-    // Unread bytes written back as they were where the text went to UTF-8 for a character the
-    // encoding cannot hold.
+    // Unread bytes written back as they were where the text went to UTF-8.
     qsizetype unreadKept = 0;
 };
 
-// Writes the text in the encoding with the line ending, and reads the bytes back to be sure they
-// give the same text. UTF-8 is written without a BOM, except before a text that begins with
-// U+FEFF (reading takes a leading BOM off, so only with a second one in front does the text
-// come back whole) and where the bytes would otherwise read as another encoding. fileCodes are
-// those of the file the text was read from, in this encoding.
+// Writes the text in the encoding with the line ending, and reads the bytes back in that
+// encoding to be sure they give the same text; CannotHold where they cannot. UTF-8 is written
+// without a BOM, except before a text that begins with U+FEFF (reading takes a leading BOM off,
+// so only with a second one in front does the text come back whole). fileCodes are those of the
+// file the text was read from, in this encoding.
 EncodeResult encode(const QString &text, Encoding encoding, LineEnding lineEnding,
                     const FileCodes &fileCodes = {});
+
+// The text as UTF-8, for one its encoding cannot hold (the user said so): the unread bytes of
+// the file (fileCodes as encode() takes them) go back as they were, and a byte-order mark goes in
+// front where the bytes would otherwise read as another encoding.
+EncodeResult encodeAsUtf8(const QString &text, LineEnding lineEnding,
+                          const FileCodes &fileCodes = {});
 
 } // namespace TextCodec

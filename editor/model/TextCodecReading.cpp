@@ -841,8 +841,23 @@ DecodedText decodeAs(const QByteArray &bytes, Encoding encoding)
                                       : scanEucJp(bytes, jisTables(), false);
         found.units = scan.units;
         found.unread = scan.unread;
-    } else {
-        return decode(bytes);
+    } else if (encoding == Encoding::Utf16LE || encoding == Encoding::Utf16BE) {
+        const QByteArrayView mark = encoding == Encoding::Utf16BE ? utf16BEBom : utf16LEBom;
+        if (!startsWith(bytes, mark))
+            return decode(bytes);
+        found.unread = bytes.size() % 2;
+    } else if (encoding == Encoding::Iso2022Jp || encoding == Encoding::ShiftJis2004
+               || encoding == Encoding::EucJis2004) {
+        const char *name = encoding == Encoding::Iso2022Jp      ? "ISO-2022-JP-3"
+                           : encoding == Encoding::ShiftJis2004 ? "SHIFT_JISX0213"
+                                                                : "EUC-JISX0213";
+        std::optional<QString> text = convertFrom(name, bytes);
+        // Bytes the converter cannot read give no text of the encoding at all.
+        if (!text)
+            return decode(bytes);
+        if (encoding == Encoding::ShiftJis2004)
+            asciiForRoman(*text);
+        found.text = *std::move(text);
     }
     return decodeFound(bytes, found);
 }

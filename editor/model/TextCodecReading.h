@@ -25,9 +25,11 @@ struct Detection
 
 Detection detect(QByteArrayView bytes);
 
-// The bytes read as UTF-8 (with its mark where the encoding has one and the bytes begin with it),
-// Shift_JIS or EUC-JP whatever detection would say, each byte that begins no character one
-// U+FFFD; other encodings as decode() reads them.
+// The bytes read in the encoding whatever detection would say: UTF-8 (with its mark where the
+// encoding has one and the bytes begin with it), Shift_JIS or EUC-JP with each byte that begins
+// no character one U+FFFD, UTF-16 after its mark with an odd last byte one U+FFFD, Windows-1252,
+// ISO-2022-JP and the JIS X 0213 encodings; bytes that hold no text of the encoding at all (no
+// UTF-16 mark, what the converter cannot read) as decode() reads them.
 DecodedText decodeAs(const QByteArray &bytes, Encoding encoding);
 
 } // namespace TextCodec

@@ -17,28 +17,6 @@ namespace TextCodec {
 namespace {
 
 
-struct Utf16Writer
-{
-    bool bigEndian = false;
-
-    template <class Sink>
-    void unit(char16_t u, Sink &s)
-    {
-        const char hi = char(u >> 8);
-        const char lo = char(u & 0xFF);
-        s.put(bigEndian ? hi : lo);
-        s.put(bigEndian ? lo : hi);
-    }
-    template <class Sink>
-    void ascii(char c, Sink &s) { unit(char16_t(c), s); }
-    template <class Sink>
-    bool put(const char16_t *&p, const char16_t *, Sink &s)
-    {
-        unit(*p++, s);
-        return true;
-    }
-};
-
 struct Latin1Writer
 {
     template <class Sink>
@@ -85,6 +63,38 @@ struct WriterPlace
     }
     template <class Sink>
     void ascii(char c, Sink &s) { s.put(c); }
+};
+
+// UTF-16; with a choice, a U+FFFD that stood for the odd last byte of the file is that byte again.
+struct Utf16Writer : WriterPlace
+{
+    bool bigEndian = false;
+
+    template <class Sink>
+    void unit(char16_t u, Sink &s)
+    {
+        const char hi = char(u >> 8);
+        const char lo = char(u & 0xFF);
+        s.put(bigEndian ? hi : lo);
+        s.put(bigEndian ? lo : hi);
+    }
+    template <class Sink>
+    void ascii(char c, Sink &s) { unit(char16_t(c), s); }
+    template <class Sink>
+    bool put(const char16_t *&p, const char16_t *, Sink &s)
+    {
+        if (choice && *p == 0xFFFD) {
+            const quint32 code = choice->pick(0xFFFD, p - start, next, 0);
+            if (code & UnreadByte) {
+                if (!(code & LeftOut))
+                    s.put(char(code & 0xFF));
+                ++p;
+                return true;
+            }
+        }
+        unit(*p++, s);
+        return true;
+    }
 };
 
 // UTF-8; with a choice, a U+FFFD that stood for a byte the file held but could not be read is
@@ -208,7 +218,9 @@ bool writeText(QStringView text, LineEnding ending, Writer &w, Sink &s)
             if (ending != LineEnding::CR)
                 w.ascii('\n', s);
             ++p;
-        } else if (!w.put(p, end, s)) {
+        } else if (const char16_t *at = p; !w.put(p, end, s)) {
+            if constexpr (requires { s.unheldAt; })
+                s.unheldAt = at - text.utf16();
             return false;
         }
     }
@@ -217,13 +229,17 @@ bool writeText(QStringView text, LineEnding ending, Writer &w, Sink &s)
     return true;
 }
 
+// With no code for a character, nothing, and the character's place in unheldAt.
 template <class Writer>
 std::optional<QByteArray> encodeWith(QStringView text, LineEnding ending, Writer &w,
-                                     QByteArrayView prefix = {})
+                                     QByteArrayView prefix = {}, qsizetype *unheldAt = nullptr)
 {
     CountSink count;
-    if (!writeText(text, ending, w, count))
+    if (!writeText(text, ending, w, count)) {
+        if (unheldAt)
+            *unheldAt = count.unheldAt;
         return std::nullopt;
+    }
     QByteArray bytes(prefix.size() + count.size, Qt::Uninitialized);
     // An empty prefix has no data pointer, and memcpy must never be handed null.
     if (!prefix.isEmpty())
@@ -319,9 +335,9 @@ Encoding plainFormOf(Encoding encoding)
                                               : encoding;
 }
 
-std::optional<QByteArray> encodeWhole(const QString &text, Encoding encoding, LineEnding ending)
+std::optional<QByteArray> encodeWhole(QStringView text, Encoding encoding, LineEnding ending)
 {
-    QString written = withLineEnding(text, ending);
+    QString written = withLineEnding(text.toString(), ending);
     switch (encoding) {
     case Encoding::Iso2022Jp:
         // The plain form when it holds the text: it is what most such files were written with.
@@ -355,24 +371,26 @@ bool usesJisTables(Encoding encoding)
     return plain == Encoding::ShiftJis || plain == Encoding::EucJp;
 }
 
-// Whether the bytes, as the reader reads them (back), give the text: in the encoding they were
-// written in (plain ASCII is read as UTF-8, and is the same text in all of these), or in the
-// plain form of a JIS X 0213 encoding; the seven characters that the JIS tables map apart from
-// Windows come back in their Windows forms. Anything else (a yen sign written as the byte that
-// reads as a backslash, ASCII holding an ISO-2022-JP escape, Latin-1 that is also UTF-8) would
-// change the text.
-bool readsBack(const DecodedText &back, const QByteArray &bytes, const QString &text,
-               Encoding encoding)
+// Whether a text read back is the text written: the seven characters that the JIS tables map
+// apart from Windows may come back in either form.
+bool sameText(const QString &back, const QString &text, Encoding encoding)
 {
-    const bool plainAscii = back.encoding == Encoding::Utf8 && isAscii(bytes);
-    if (!plainAscii && !sameFamily(back.encoding, encoding))
-        return false;
     QString expected = text;
     if (expected.contains(u'\r'))
         expected.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-    if (back.text == expected)
+    if (back == expected)
         return true;
-    return usesJisTables(encoding) && back.text == windowsForms(expected);
+    return usesJisTables(encoding) && windowsForms(back) == windowsForms(expected);
+}
+
+// The bytes read back in the encoding they were written in, whatever detection would make of
+// them: a save is checked against this, never against a guess.
+DecodedText readBack(const QByteArray &bytes, Encoding encoding)
+{
+    // A text that begins with U+FEFF is written after a mark, which reading takes off.
+    if (encoding == Encoding::Utf8)
+        encoding = Encoding::Utf8Bom;
+    return decodeAs(bytes, encoding);
 }
 
 // Reading takes a leading mark off UTF-8, so a text that begins with U+FEFF gets a mark before
@@ -389,23 +407,13 @@ bool holdsUnreadBytes(const FileCodes &codes)
                        [](const auto &place) { return place.second & UnreadByte; });
 }
 
-// The odd last byte of a UTF-16 file, where the text still ends in its mark; else -1.
-int oddLastByte(QStringView text, Encoding encoding, const FileCodes &fileCodes)
-{
-    if (!holdsUnreadBytes(fileCodes) || !text.endsWith(QChar(0xFFFD)))
-        return -1;
-    const CodeChoice choice = chosenCodes(text, encoding, fileCodes, false, jisTables());
-    if (choice.byPlace.empty() || choice.byPlace.back().first != text.size() - 1
-        || !(choice.byPlace.back().second & UnreadByte))
-        return -1;
-    return int(choice.byPlace.back().second & 0xFF);
-}
-
-// The bytes in the encoding, or nothing when it has no code for some character. With seconds,
-// the characters with two codes that the file did not hold take their second, and an
-// ISO-2022-JP text is written without the file's own lines.
-std::optional<QByteArray> encodeIn(const QString &text, Encoding encoding, LineEnding ending,
-                                   const FileCodes &fileCodes, bool seconds)
+// The bytes in the encoding, or nothing when it has no code for some character (its place in
+// unheldAt, where the writer knows it). With seconds, the characters with two codes that the
+// file did not hold take their second, and an ISO-2022-JP text is written without the file's
+// own lines.
+std::optional<QByteArray> encodeIn(QStringView text, Encoding encoding, LineEnding ending,
+                                   const FileCodes &fileCodes, bool seconds,
+                                   qsizetype *unheldAt = nullptr)
 {
     switch (encoding) {
     case Encoding::Utf8:
@@ -419,14 +427,11 @@ std::optional<QByteArray> encodeIn(const QString &text, Encoding encoding, LineE
     }
     case Encoding::Utf16LE:
     case Encoding::Utf16BE: {
-        Utf16Writer w{encoding == Encoding::Utf16BE};
-        const QByteArrayView mark = w.bigEndian ? utf16BEBom : utf16LEBom;
-        if (const int odd = oddLastByte(text, encoding, fileCodes); odd >= 0) {
-            std::optional<QByteArray> bytes = encodeWith(QStringView(text).chopped(1), ending, w, mark);
-            bytes->append(char(odd));
-            return bytes;
-        }
-        return encodeWith(text, ending, w, mark);
+        std::optional<CodeChoice> choice;
+        if (holdsUnreadBytes(fileCodes))
+            choice = chosenCodes(text, encoding, fileCodes, false, jisTables());
+        Utf16Writer w{{choice ? &*choice : nullptr}, encoding == Encoding::Utf16BE};
+        return encodeWith(text, ending, w, w.bigEndian ? utf16BEBom : utf16LEBom);
     }
     case Encoding::ShiftJis:
     case Encoding::EucJp: {
@@ -437,14 +442,14 @@ std::optional<QByteArray> encodeIn(const QString &text, Encoding encoding, LineE
         const CodeChoice *chosen = choice ? &*choice : nullptr;
         if (encoding == Encoding::ShiftJis) {
             ShiftJisWriter w{{{chosen}, t}};
-            return encodeWith(text, ending, w);
+            return encodeWith(text, ending, w, {}, unheldAt);
         }
         EucJpWriter w{{{chosen}, t}};
-        return encodeWith(text, ending, w);
+        return encodeWith(text, ending, w, {}, unheldAt);
     }
     case Encoding::Windows1252: {
         Latin1Writer w;
-        return encodeWith(text, ending, w);
+        return encodeWith(text, ending, w, {}, unheldAt);
     }
     case Encoding::Iso2022Jp:
         if ((fileCodes.escapes & JisFile) && seconds) {
@@ -511,13 +516,6 @@ EncodeResult made(EncodeResult::Status status, QByteArray bytes, Encoding encodi
     result.encoding = encoding;
     result.fileCodes = std::move(fileCodes);
     return result;
-}
-
-// Whether a save writes the file's unread bytes back: the encodings that read past them.
-bool keepsUnreadBytes(Encoding encoding)
-{
-    return encoding == Encoding::Utf8 || encoding == Encoding::Utf8Bom
-           || encoding == Encoding::ShiftJis || encoding == Encoding::EucJp;
 }
 
 bool leftOut(quint32 code) { return (code & UnreadByte) && (code & LeftOut); }
@@ -608,66 +606,154 @@ std::vector<qsizetype> linesOf(const QString &text, std::vector<qsizetype> place
     return lines;
 }
 
-// The text written with the file's unread bytes where their marks are, read back in the same
-// encoding: an unread byte that comes back joined to what follows it is left out and the text
-// written again, until it comes back whole. Nothing where it cannot (no code for a character,
-// or a change that no unread byte explains).
-struct KeptBytes
+// The text written in the encoding, with the file's unread bytes where their marks are, and read
+// back in that same encoding: an unread byte that comes back joined to what follows it is left
+// out and the text written again, until it comes back whole. A byte an earlier save left out is
+// tried again, as an undo may have taken away what it joined; where it still joins, it is left
+// out without a word, as the user was told.
+struct Written
 {
+    enum class How {
+        Written,
+        CannotHold,      // no code for a character
+        ReadsOtherwise,  // comes back as another text, and no unread byte explains it
+    };
+    How how = How::Written;
     QByteArray bytes;
     DecodedText back;
     FileCodes placed;             // with the marks of the bytes left out
     std::vector<qsizetype> left;  // the places left out by this save
+    // The character's place where the writer knows it, or the first place that came back otherwise.
+    qsizetype unheldAt = -1;
 };
 
-enum class Kept { Written, CannotHold, ReadsAsOther };
-
-Kept writeKeepingUnread(const QString &text, Encoding encoding, LineEnding ending,
-                        const FileCodes &fileCodes, bool seconds, KeptBytes &out)
+Written writeAndReadBack(const QString &text, Encoding encoding, LineEnding ending,
+                         const FileCodes &fileCodes, bool seconds)
 {
+    Written out;
     out.placed = fileCodes;
-    out.left.clear();
+    std::vector<qsizetype> told;  // left out by an earlier save, rising
+    for (auto &[at, code] : out.placed.exceptions) {
+        if (leftOut(code)) {
+            told.push_back(at);
+            code &= ~LeftOut;
+        }
+    }
     qsizetype mended = -1;  // where the last byte left out made the text come back otherwise
     for (;;) {
-        std::optional<QByteArray> bytes = encodeIn(text, encoding, ending, out.placed, seconds);
-        if (!bytes)
-            return Kept::CannotHold;
-        DecodedText back = decodeAs(*bytes, encoding);
+        std::optional<QByteArray> bytes =
+            encodeIn(text, encoding, ending, out.placed, seconds, &out.unheldAt);
+        if (!bytes) {
+            out.how = Written::How::CannotHold;
+            return out;
+        }
+        DecodedText back = readBack(*bytes, encoding);
         const QString expected = withoutLeftOut(text, out.placed);
-        if (readsBack(back, *bytes, expected, encoding)) {
+        if (sameText(back.text, expected, encoding)) {
             out.bytes = *std::move(bytes);
             out.back = std::move(back);
-            return Kept::Written;
+            std::erase_if(out.left, [&](qsizetype at) {
+                return std::binary_search(told.begin(), told.end(), at);
+            });
+            return out;
         }
-        const QString compared = usesJisTables(encoding) ? windowsForms(expected) : expected;
-        const qsizetype place = placeInText(firstDifference(back.text, compared), out.placed);
+        const bool jis = usesJisTables(encoding);
+        const qsizetype place = placeInText(
+            firstDifference(jis ? windowsForms(back.text) : back.text,
+                            jis ? windowsForms(expected) : expected),
+            out.placed);
         // A byte left out that did not move the first difference on was not the cause.
-        if (place <= mended || !leaveOutAt(out.placed, place, out.left))
-            return Kept::ReadsAsOther;
+        if (place <= mended || !leaveOutAt(out.placed, place, out.left)) {
+            out.how = Written::How::ReadsOtherwise;
+            out.unheldAt = place;
+            return out;
+        }
         mended = place;
     }
+}
+
+// The encoding detection would take the bytes for, where it would read them as another text
+// than the one written; nothing where it reads them the same.
+std::optional<Encoding> detectedOtherwise(const QByteArray &bytes, const QString &text,
+                                          Encoding encoding)
+{
+    const Encoding found = detect(bytes).encoding;
+    // ASCII is the same text in all of them, but for the escapes of ISO-2022-JP.
+    if (sameFamily(found, encoding)
+        || (found == Encoding::Utf8 && isAscii(bytes) && !bytes.contains('\x1b')))
+        return std::nullopt;
+    // Another encoding may still give the same text.
+    if (sameText(decode(bytes).text, text, encoding))
+        return std::nullopt;
+    return found;
+}
+
+// The first character the encoding cannot hold, found by writing ever shorter beginnings of the
+// text, where the writer cannot tell its place (the converters); -1 where none is found.
+qsizetype firstUnheldBySearch(const QString &text, Encoding encoding, LineEnding ending,
+                              const FileCodes &placed)
+{
+    const auto holds = [&](qsizetype n) {
+        // A surrogate pair is never cut in two.
+        if (n > 0 && n < text.size() && text[n - 1].isHighSurrogate() && text[n].isLowSurrogate())
+            ++n;
+        return encodeIn(QStringView(text).first(n), encoding, ending, placed, false).has_value();
+    };
+    qsizetype held = 0;  // the longest beginning known to be held
+    qsizetype unheld = text.size() + 1;
+    if (holds(text.size()))
+        return -1;
+    unheld = text.size();
+    while (unheld - held > 1) {
+        const qsizetype middle = held + (unheld - held) / 2;
+        (holds(middle) ? held : unheld) = middle;
+    }
+    return held;
+}
+
+EncodeResult cannotHold(const QString &text, Encoding encoding, LineEnding ending,
+                        const FileCodes &placed, qsizetype at)
+{
+    EncodeResult result;
+    result.status = EncodeResult::Status::CannotHold;
+    result.encoding = encoding;
+    if (at < 0)
+        at = firstUnheldBySearch(text, encoding, ending, placed);
+    if (at < 0 || text.isEmpty())
+        return result;
+    at = std::min(at, text.size() - 1);
+    if (at > 0 && text[at].isLowSurrogate() && text[at - 1].isHighSurrogate())
+        --at;
+    const bool pair =
+        at + 1 < text.size() && text[at].isHighSurrogate() && text[at + 1].isLowSurrogate();
+    result.unheld = text.sliced(at, pair ? 2 : 1);
+    result.unheldLine = QStringView(text).first(at).count(u'\n') + 1;
+    return result;
 }
 
 // UTF-8 holds every text. Only 7-bit text holding an ISO-2022-JP escape would read as another
 // encoding; a byte-order mark in front keeps it UTF-8. The file's unread bytes go back as they
 // were, as in a save in its own encoding.
-EncodeResult inUtf8(const QString &text, LineEnding ending, EncodeResult::Status status,
-                    const FileCodes &placed)
+EncodeResult inUtf8(const QString &text, LineEnding ending, const FileCodes &placed)
 {
+    const auto status = EncodeResult::Status::AsUtf8;
     if (holdsUnreadBytes(placed)) {
         FileCodes unread;
         for (auto [at, code] : placed.exceptions) {
             if (code & UnreadByte)
                 unread.exceptions.emplace_back(at, code);
         }
-        KeptBytes kept;
-        if (writeKeepingUnread(text, Encoding::Utf8, ending, unread, false, kept) == Kept::Written) {
+        Written kept = writeAndReadBack(text, Encoding::Utf8, ending, unread, false);
+        if (kept.how == Written::How::Written) {
             Encoding written = Encoding::Utf8;
             const Encoding readAs = detect(kept.bytes).encoding;
-            if (readAs != Encoding::Utf8 && readAs != Encoding::Utf8Bom
-                && writeKeepingUnread(text, Encoding::Utf8Bom, ending, unread, false, kept)
-                       == Kept::Written)
-                written = Encoding::Utf8Bom;
+            if (readAs != Encoding::Utf8 && readAs != Encoding::Utf8Bom) {
+                Written marked = writeAndReadBack(text, Encoding::Utf8Bom, ending, unread, false);
+                if (marked.how == Written::How::Written) {
+                    kept = std::move(marked);
+                    written = Encoding::Utf8Bom;
+                }
+            }
             EncodeResult result = made(status, std::move(kept.bytes), written,
                                        withLeftOut(std::move(kept.back.fileCodes), kept.placed));
             result.leftOutLines = linesOf(text, kept.left);
@@ -691,63 +777,49 @@ EncodeResult inUtf8(const QString &text, LineEnding ending, EncodeResult::Status
 EncodeResult encode(const QString &text, Encoding encoding, LineEnding lineEnding,
                     const FileCodes &fileCodes)
 {
-    using Status = EncodeResult::Status;
     const FileCodes placed = placedIn(text, fileCodes);
     const bool twoCodes = encoding == Encoding::ShiftJis || encoding == Encoding::EucJp;
-    // A line of an ISO-2022-JP file may hold escapes alone, which read as text where no other
-    // line goes into Japanese: then the text is written again without the file's lines.
+    // A line of an ISO-2022-JP file may hold escapes alone, which detection reads as text where
+    // no other line goes into Japanese: then the text is written again without the file's lines.
     const bool jisLines = encoding == Encoding::Iso2022Jp && (placed.escapes & JisFile);
-    // Bytes written back unread are read back in the file's encoding, to be sure they stayed
-    // apart: what is left of the text may be too little for detection to know it.
-    const bool unreadBytes = keepsUnreadBytes(encoding) && holdsUnreadBytes(placed);
-    Status failure = Status::CannotHold;
+    // Written in the encoding, but detection would read it as another text.
+    std::optional<EncodeResult> misread;
+    qsizetype unheldAt = -1;
     for (bool seconds : {false, true}) {
         if (seconds && !twoCodes && !jisLines)
             break;
-        if (unreadBytes) {
-            KeptBytes kept;
-            const Kept how = writeKeepingUnread(text, encoding, lineEnding, placed, seconds, kept);
-            if (how == Kept::CannotHold)
+        Written written = writeAndReadBack(text, encoding, lineEnding, placed, seconds);
+        if (written.how != Written::How::Written) {
+            if (unheldAt < 0)
+                unheldAt = written.unheldAt;
+            if (written.how == Written::How::CannotHold)
                 break;
-            failure = Status::ReadsAsOther;
-            if (how == Kept::ReadsAsOther)
-                continue;
-            FileCodes written = twoCodes ? keptThroughSave(placed, std::move(kept.back.fileCodes),
-                                                           kept.back.text)
-                                         : std::move(kept.back.fileCodes);
-            EncodeResult result = made(Status::Ok, std::move(kept.bytes), encoding,
-                                       withLeftOut(std::move(written), kept.placed));
-            result.leftOutLines = linesOf(text, kept.left);
+            continue;
+        }
+        // The file's escapes and lines stay what the next save writes with, whether or not this
+        // text needed them; so do its usual codes.
+        FileCodes codes = encoding == Encoding::Iso2022Jp && placed.escapes ? fileCodes
+                          : twoCodes ? keptThroughSave(placed, std::move(written.back.fileCodes),
+                                                       written.back.text)
+                                     : std::move(written.back.fileCodes);
+        EncodeResult result = made(EncodeResult::Status::Ok, std::move(written.bytes), encoding,
+                                   withLeftOut(std::move(codes), written.placed));
+        result.leftOutLines = linesOf(text, written.left);
+        result.detectedAs =
+            detectedOtherwise(result.bytes, withoutLeftOut(text, written.placed), encoding);
+        if (!result.detectedAs)
             return result;
-        }
-        std::optional<QByteArray> bytes = encodeIn(text, encoding, lineEnding, placed, seconds);
-        if (!bytes)
-            break;
-        failure = Status::ReadsAsOther;
-        // The Unicode encodings and Latin-1 are read exactly as they are written: found as
-        // what they are, they give the text back, and they have no second codes to note. A UTF-16
-        // file's odd last byte written back unread is read back to be sure it stayed apart.
-        const bool oddByte = (encoding == Encoding::Utf16LE || encoding == Encoding::Utf16BE)
-                             && holdsUnreadBytes(placed);
-        if (!usesJisTables(encoding) && encoding != Encoding::Iso2022Jp && !oddByte) {
-            const Encoding readAs = detect(*bytes).encoding;
-            if (sameFamily(readAs, encoding) || (readAs == Encoding::Utf8 && isAscii(*bytes)))
-                return made(Status::Ok, *std::move(bytes), encoding);
-            break;
-        }
-        DecodedText back = decode(*bytes);
-        if (readsBack(back, *bytes, text, encoding)) {
-            // The file's escapes and lines stay what the next save writes with, whether or not
-            // this text needed them; so do its usual codes.
-            if (encoding == Encoding::Iso2022Jp && placed.escapes)
-                return made(Status::Ok, *std::move(bytes), encoding, fileCodes);
-            FileCodes written = twoCodes ? keptThroughSave(placed, std::move(back.fileCodes),
-                                                           back.text)
-                                         : std::move(back.fileCodes);
-            return made(Status::Ok, *std::move(bytes), encoding, std::move(written));
-        }
+        if (!misread)
+            misread = std::move(result);
     }
-    return inUtf8(text, lineEnding, failure, placed);
+    if (misread)
+        return *std::move(misread);
+    return cannotHold(text, encoding, lineEnding, placed, unheldAt);
+}
+
+EncodeResult encodeAsUtf8(const QString &text, LineEnding lineEnding, const FileCodes &fileCodes)
+{
+    return inUtf8(text, lineEnding, placedIn(text, fileCodes));
 }
 
 } // namespace TextCodec

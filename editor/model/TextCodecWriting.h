@@ -14,6 +14,7 @@ namespace TextCodec {
 struct CountSink
 {
     qsizetype size = 0;
+    qsizetype unheldAt = -1;  // the place of the first character the writer has no code for
     void put(char) { ++size; }
 };
 
