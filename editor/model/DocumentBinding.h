@@ -23,6 +23,12 @@ public:
     // their places follow the edits told by textEdited().
     const TextCodec::FileCodes &fileCodes() const { return heldCodes; }
     const DocumentFile::Stamp &stamp() const { return diskStamp; }
+    // The codes for writing the text in another encoding: only the bytes the file held unread,
+    // which go back as they were; the other codes are the file's own encoding's.
+    TextCodec::FileCodes fileCodesFor(TextCodec::Encoding encoding) const;
+    // The text is the file's as it was read or last written here: no edit since, so reading
+    // the file again loses nothing. (modified() also counts text put in by the program.)
+    bool asOnDisk() const { return hasFile() && !edited; }
 
     // Whether the file on disk is no longer the one read or last written here: changed,
     // replaced or removed by another program. False without a file.
@@ -44,6 +50,7 @@ public:
     void textEdited(qsizetype at, qsizetype removed, qsizetype added,
                     TextCodec::CodeKeeper::Step step)
     {
+        edited = true;
         codeKeeper.edited(heldCodes, at, removed, added, step);
     }
     // The changes are let go of (the user closed without saving).
@@ -52,6 +59,7 @@ public:
 private:
     QString path;
     bool changed = false;
+    bool edited = false;
     TextCodec::Encoding textEncoding = TextCodec::Encoding::Utf8;
     TextCodec::LineEnding textLineEnding = TextCodec::LineEnding::LF;
     TextCodec::FileCodes heldCodes;

@@ -841,7 +841,7 @@ DecodedText decodeAs(const QByteArray &bytes, Encoding encoding)
                                       : scanEucJp(bytes, jisTables(), false);
         found.units = scan.units;
         found.unread = scan.unread;
-    } else {
+    } else if (encoding != Encoding::Windows1252) {
         return decode(bytes);
     }
     return decodeFound(bytes, found);
