@@ -176,7 +176,8 @@ void TestDialogs::textDialogsOfferTheEncodings()
     EncodingBox shown;
     whenShown<QFileDialog>([&](QFileDialog *dialog) {
         shown = encodingBoxOf(dialog);
-        dialog->findChild<QComboBox *>(QStringLiteral("encodingBox"))->setCurrentIndex(3);
+        if (auto *box = dialog->findChild<QComboBox *>(QStringLiteral("encodingBox")))
+            box->setCurrentIndex(3);
         dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(path);
         static_cast<QDialog *>(dialog)->accept();
     });
@@ -191,7 +192,8 @@ void TestDialogs::textDialogsOfferTheEncodings()
     const QString target = dir.filePath(QStringLiteral("saved.txt"));
     whenShown<QFileDialog>([&](QFileDialog *dialog) {
         shown = encodingBoxOf(dialog);
-        dialog->findChild<QComboBox *>(QStringLiteral("encodingBox"))->setCurrentIndex(5);
+        if (auto *box = dialog->findChild<QComboBox *>(QStringLiteral("encodingBox")))
+            box->setCurrentIndex(5);
         dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(target);
         static_cast<QDialog *>(dialog)->accept();
     });
