@@ -582,6 +582,12 @@ void TestDocuments::saveAsWritesTheChosenEncoding_data()
     QTest::newRow("UTF-16BE: no second UTF-16")
         << utf16 << QStringList{"UTF-16BE", "UTF-8", "Shift_JIS", "EUC-JP", "ISO-2022-JP", "Windows-1252"} << 0
         << utf16 << Encoding::Utf16BE;
+    // A code of the file's own encoding means nothing in another: ⅰ held at NEC's ee ef in
+    // Shift_JIS is written with EUC-JP's own code, not as the EUC-JP ee ef (鈿).
+    QTest::newRow("Shift_JIS with its second code to EUC-JP")
+        << BYTES("\xee\xef\x94\xd4\x96\xda\x82\xcc\x94\x4c\n")
+        << QStringList{"Shift_JIS", "UTF-8", "EUC-JP", "ISO-2022-JP", "Windows-1252", "UTF-16"} << 2
+        << BYTES("\x8f\xf3\xf3\xc8\xd6\xcc\xdc\xa4\xce\xc7\xad\n") << Encoding::EucJp;
     // Bytes the file held unread go back as they were, whatever it is written in.
     QTest::newRow("UTF-8 with a stray byte to Shift_JIS")
         << BYTES("\xe7\x8c\xab\xe3\x81\x8c\xe5\xa5\xbd\xe3\x81\x8d\xff\n") << fromUtf8 << 1
