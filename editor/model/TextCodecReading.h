@@ -26,8 +26,8 @@ struct Detection
 Detection detect(QByteArrayView bytes);
 
 // The bytes read as UTF-8 (with its mark where the encoding has one and the bytes begin with it),
-// Shift_JIS, EUC-JP or Windows-1252 whatever detection would say, each byte of the first three
-// that begins no character one U+FFFD; other encodings as decode() reads them.
+// Shift_JIS, EUC-JP or Windows-1252 whatever detection would say, each byte that begins no
+// character one U+FFFD; other encodings as decode() reads them.
 DecodedText decodeAs(const QByteArray &bytes, Encoding encoding);
 
 } // namespace TextCodec
