@@ -95,6 +95,7 @@ void TextWindow::AddMenuHandlers()
         {"FileSave", &TextWindow::FileSave_Action},
         {"FileSaveAs", &TextWindow::FileSaveAs_Action},
         {"FileOpen", &TextWindow::FileOpen_Action},
+        {"FileReopen", &TextWindow::FileReopen_Action},
         {"StyleBold", &TextWindow::StyleBold_Action},
         {"StyleItalic", &TextWindow::StyleItalic_Action},
         {"StyleUnderline", &TextWindow::StyleUnderline_Action},
@@ -142,6 +143,8 @@ void TextWindow::Event_EnableMenuItems()
     FileSaveAs()->setEnabled(true);
     if (document.modified())
         FileSave()->setEnabled(true);
+    if (document.asOnDisk())
+        FileReopen()->setEnabled(true);
     FilePageSetUp()->setEnabled(true);
     FilePrint()->setEnabled(true);
     EditSelectAll()->setEnabled(true);

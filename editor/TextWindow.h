@@ -66,6 +66,8 @@ public:
     bool FileSave_Action();
     bool FileSaveAs_Action();
     bool FileOpen_Action();
+    // Reads the file again in an encoding the user names; only a text with no edit since.
+    bool FileReopen_Action();
     bool StyleBold_Action();
     bool StyleItalic_Action();
     bool StyleUnderline_Action();

@@ -4,6 +4,7 @@
 #include "shared/Launch.h"
 #include "editor/SaveChanges.h"
 #include "editor/model/DocumentFile.h"
+#include "editor/model/EncodingChoice.h"
 #include "platform/Services.h"
 #include "platform/model/AtomicWrite.h"
 #include "platform/model/SystemNames.h"
@@ -31,22 +32,7 @@ bool notAFile(const QString &path)
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 && !S_ISREG(info.st_mode);
 }
 
-QString encodingName(TextCodec::Encoding encoding)
-{
-    switch (encoding) {
-    case TextCodec::Encoding::Utf8: return QStringLiteral("UTF-8");
-    case TextCodec::Encoding::Utf8Bom: return QStringLiteral("UTF-8 (BOM)");
-    case TextCodec::Encoding::Utf16LE: return QStringLiteral("UTF-16LE");
-    case TextCodec::Encoding::Utf16BE: return QStringLiteral("UTF-16BE");
-    case TextCodec::Encoding::ShiftJis: return QStringLiteral("Shift_JIS");
-    case TextCodec::Encoding::EucJp: return QStringLiteral("EUC-JP");
-    case TextCodec::Encoding::Windows1252: return QStringLiteral("Windows-1252");
-    case TextCodec::Encoding::Iso2022Jp: return QStringLiteral("ISO-2022-JP");
-    case TextCodec::Encoding::ShiftJis2004: return QStringLiteral("Shift_JIS-2004");
-    case TextCodec::Encoding::EucJis2004: return QStringLiteral("EUC-JIS-2004");
-    }
-    return QString();
-}
+QString encodingName(TextCodec::Encoding encoding) { return EncodingChoice::nameOf(encoding); }
 
 QString lineEndingName(TextCodec::LineEnding ending)
 {
@@ -103,9 +89,11 @@ void refuse(const QString &path, const QString &message)
     Services::dialogs().warning(message);
 }
 
-// The file's text, after asking about a file that is very large or not text; nothing when the
-// user declined or the file could not be read (the user has been told why).
-std::optional<DocumentFile::ReadResult> readForEditing(const QString &path)
+// The file's text, in the encoding the user chose where there is one, after asking about a file
+// that is very large or not text; nothing when the user declined or the file could not be read
+// (the user has been told why).
+std::optional<DocumentFile::ReadResult> readForEditing(
+    const QString &path, std::optional<TextCodec::Encoding> chosen = std::nullopt)
 {
     using Status = DocumentFile::ReadResult::Status;
     qint64 limit = TextWindow::ComfortableDocumentBytes;
@@ -114,7 +102,7 @@ std::optional<DocumentFile::ReadResult> readForEditing(const QString &path)
     const QString name = fileNameOf(path);
     const QString notAFile = QStringLiteral("「%1」はファイルではない（パイプや装置など）ため、開けませんでした。").arg(name);
     for (;;) {
-        DocumentFile::ReadResult read = DocumentFile::read(path, limit, binaryFiles);
+        DocumentFile::ReadResult read = DocumentFile::read(path, limit, binaryFiles, chosen);
         switch (read.status) {
         case Status::Ok:
             return read;
@@ -139,6 +127,10 @@ std::optional<DocumentFile::ReadResult> readForEditing(const QString &path)
             return std::nullopt;
         case Status::NotAFile:
             refuse(path, notAFile);
+            return std::nullopt;
+        case Status::NotInEncoding:
+            refuse(path, QStringLiteral("「%1」は %2 として読めませんでした。")
+                             .arg(name, EncodingChoice::nameOf(chosen.value_or(TextCodec::Encoding::Utf8))));
             return std::nullopt;
         case Status::Unreadable:
             // A folder, or links that lead round in a circle, is no file either; the system's
@@ -174,6 +166,10 @@ void noticeChanges(const QString &path, const TextCodec::DecodedText &decoded)
         notes << QStringLiteral("%1 として開きましたが、%2 バイトが読めませんでした。"
                                 "読めなかったバイトは � で示し、そのままにしておけば保存しても元のとおりに書き戻します。")
                      .arg(encodingName(decoded.encoding), QString::number(decoded.unreadBytes));
+    if (decoded.markAdded)
+        notes << QStringLiteral("バイト順マークがないため、%1 として読みました。"
+                                "保存するとバイト順マークを付けて書きます（付けないと UTF-16 として読めません）。")
+                     .arg(encodingName(decoded.encoding));
     if (decoded.mixedLineEndings)
         notes << QStringLiteral("改行コードが混在しています。保存すると %1 に揃えます。")
                      .arg(lineEndingName(decoded.lineEnding));
@@ -225,18 +221,50 @@ bool TextWindow::FileNew_Action()
 bool TextWindow::FileOpen_Action()
 {
     Dispatch::catchAll([] {
-        const QString path = Services::dialogs().openFile(QString());
+        const FileChoice chosen = Services::dialogs().openTextFile(QString(), EncodingChoice::forReading());
+        const QString &path = chosen.path;
         if (path.isEmpty())
             return;
         // Read first: a window is made, and bound to the file, only for a text it holds.
-        const auto read = readForEditing(path);
+        const std::optional<TextCodec::Encoding> named = EncodingChoice::readingAt(chosen.encoding);
+        const auto read = readForEditing(path, named);
         if (!read)
             return;
         TextWindow &window = TextWindow::create();
         window.bindTo(path, read->decoded, read->stamp);
+        if (named)
+            window.binding().encodingNamed();
         // Text put in by the program counts as a change, as any text put in by code does.
         window.binding().textChanged();
         placeNewWindow(window);
+        noticeChanges(path, read->decoded);
+    });
+    return false;
+}
+
+bool TextWindow::FileReopen_Action()
+{
+    Dispatch::catchAll([this] {
+        // Only a text as its file holds it is read again: nothing typed is lost.
+        if (!document.asOnDisk()) {
+            Services::dialogs().beep();
+            return;
+        }
+        const QString path = document.file();
+        const std::optional<int> row = Services::dialogs().chooseItem(
+            QStringLiteral("「%1」を読み直す文字コード:").arg(fileNameOf(path)),
+            EncodingChoice::forReading(), EncodingChoice::readingRowOf(document.encoding()));
+        if (!row)
+            return;
+        const auto read = readForEditing(path, EncodingChoice::readingAt(*row));
+        if (!read)
+            return;
+        // The program's own text stays a change, as it was.
+        const bool marked = document.modified();
+        bindTo(path, read->decoded, read->stamp);
+        document.encodingNamed();
+        if (marked)
+            document.textChanged();
         noticeChanges(path, read->decoded);
     });
     return false;
@@ -260,8 +288,12 @@ bool TextWindow::SaveFile(const QString &defaultName, bool saveAs)
     Dispatch::catchAll([&] {
         const bool choose = !document.hasFile() || saveAs;
         QString target = document.file();
+        TextCodec::Encoding encoding = document.encoding();
         if (choose) {
-            target = Services::dialogs().saveFile(QStringLiteral("text"), defaultName);
+            const FileChoice chosen = Services::dialogs().saveTextFile(
+                QStringLiteral("text"), defaultName, EncodingChoice::forWriting(encoding));
+            target = chosen.path;
+            encoding = EncodingChoice::writingAt(encoding, chosen.encoding);
             // A cancelled dialog writes nothing, also where the document has a file.
             if (target.isEmpty())
                 return;
@@ -281,16 +313,15 @@ bool TextWindow::SaveFile(const QString &defaultName, bool saveAs)
                         .arg(fileNameOf(target))))
                 return;
         }
-        const TextCodec::Encoding encoding = document.encoding();
         const QString text = TextField().Text();
         TextCodec::EncodeResult encoded =
-            TextCodec::encode(text, encoding, document.lineEnding(), document.fileCodes());
+            TextCodec::encode(text, encoding, document.lineEnding(), document.fileCodesFor(encoding));
         if (encoded.status == TextCodec::EncodeResult::Status::CannotHold) {
             // Nothing is written in another encoding unasked; "No" keeps the text in the window.
             if (!Services::dialogs().question(cannotHoldQuestion(
                     target, encoding, encoding == document.encoding(), encoded)))
                 return;
-            encoded = TextCodec::encodeAsUtf8(text, document.lineEnding(), document.fileCodes());
+            encoded = TextCodec::encodeAsUtf8(text, document.lineEnding(), document.fileCodesFor(encoding));
         }
         const DocumentFile::WriteResult result = DocumentFile::write(target, std::move(encoded));
         if (result.status != DocumentFile::WriteResult::Status::Ok) {
@@ -303,7 +334,7 @@ bool TextWindow::SaveFile(const QString &defaultName, bool saveAs)
         setTitle(document.title());
         written = true;
         QStringList notes;
-        if (result.detectedAs)
+        if (result.detectedAs && document.tellMisreading())
             // The bytes are right in their encoding; only a later guess could read them wrong.
             notes << QStringLiteral("「%1」は %2 のまま保存しました。ただし、文字コードを自動判別して開き直すと "
                                     "%3 として読まれ、別の文字に見えます。開くときは %2 を指定してください。")

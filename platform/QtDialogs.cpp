@@ -8,10 +8,14 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -96,6 +100,27 @@ QString chosenWhole(QtDialogs &dialogs, const QString &path, const QString &refu
     return {};
 }
 
+// The encodings to read or write a text in, in a list box of their own below the file types.
+QComboBox *addEncodings(QFileDialog &dialog, const QStringList &encodings)
+{
+    auto *box = new QComboBox(&dialog);
+    box->setObjectName(QStringLiteral("encodingBox"));
+    box->addItems(encodings);
+    auto *label = new QLabel(QStringLiteral("文字コード:"), &dialog);
+    label->setBuddy(box);
+    if (auto *grid = qobject_cast<QGridLayout *>(dialog.layout())) {
+        const int row = grid->rowCount();
+        grid->addWidget(label, row, 0);
+        grid->addWidget(box, row, 1);
+    }
+    return box;
+}
+
+const QString openRefusal =
+    QStringLiteral("「%1」は、名前にこのプログラムでは扱えない文字を含むため、開けませんでした。");
+const QString saveRefusal =
+    QStringLiteral("「%1」は、名前にこのプログラムでは扱えない文字を含むため、保存できませんでした。");
+
 // Saves go only to files: a pipe or a device under the chosen name is refused, with its name,
 // before the dialog asks whether to replace it, and the dialog stays for another name.
 class SaveDialog : public QFileDialog
@@ -138,7 +163,7 @@ QString QtDialogs::openFile(const QString &typeFilter)
     return chosenWhole(*this,
                        QFileDialog::getOpenFileName(nullptr, QString(), QString(), nameFilter(typeFilter),
                                                     nullptr, QFileDialog::DontUseNativeDialog),
-                       QStringLiteral("「%1」は、名前にこのプログラムでは扱えない文字を含むため、開けませんでした。"));
+                       openRefusal);
 }
 
 QString QtDialogs::saveFile(const QString &typeFilter, const QString &defaultName)
@@ -150,8 +175,52 @@ QString QtDialogs::saveFile(const QString &typeFilter, const QString &defaultNam
     dialog.selectFile(defaultName);
     if (dialog.exec() != QDialog::Accepted)
         return {};
-    return chosenWhole(*this, dialog.selectedFiles().value(0),
-                       QStringLiteral("「%1」は、名前にこのプログラムでは扱えない文字を含むため、保存できませんでした。"));
+    return chosenWhole(*this, dialog.selectedFiles().value(0), saveRefusal);
+}
+
+FileChoice QtDialogs::openTextFile(const QString &typeFilter, const QStringList &encodings)
+{
+    if (!haveWidgets())
+        return {};
+    const Window::KeyboardReturns keys;
+    QFileDialog dialog(nullptr, QString(), QString(), nameFilter(typeFilter));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    const QComboBox *box = addEncodings(dialog, encodings);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return {chosenWhole(*this, dialog.selectedFiles().value(0), openRefusal), box->currentIndex()};
+}
+
+FileChoice QtDialogs::saveTextFile(const QString &typeFilter, const QString &defaultName,
+                                   const QStringList &encodings)
+{
+    if (!haveWidgets())
+        return {};
+    const Window::KeyboardReturns keys;
+    SaveDialog dialog(*this, nameFilter(typeFilter));
+    dialog.selectFile(defaultName);
+    const QComboBox *box = addEncodings(dialog, encodings);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return {chosenWhole(*this, dialog.selectedFiles().value(0), saveRefusal), box->currentIndex()};
+}
+
+std::optional<int> QtDialogs::chooseItem(const QString &prompt, const QStringList &items, int current)
+{
+    if (!haveWidgets())
+        return std::nullopt;
+    const Window::KeyboardReturns keys;
+    QInputDialog dialog;
+    dialog.setWindowTitle(boxTitle);
+    dialog.setLabelText(prompt);
+    dialog.setComboBoxItems(items);
+    dialog.setComboBoxEditable(false);
+    dialog.setTextValue(items.value(current));
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    const qsizetype row = items.indexOf(dialog.textValue());
+    return row < 0 ? std::nullopt : std::optional<int>(int(row));
 }
 
 std::optional<QColor> QtDialogs::chooseColour(const QString &prompt, const QColor &start)

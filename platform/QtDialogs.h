@@ -9,6 +9,11 @@ class QtDialogs : public Dialogs
 public:
     QString openFile(const QString &typeFilter) override;
     QString saveFile(const QString &typeFilter, const QString &defaultName) override;
+    // The encodings stand in a list box below the file types.
+    FileChoice openTextFile(const QString &typeFilter, const QStringList &encodings) override;
+    FileChoice saveTextFile(const QString &typeFilter, const QString &defaultName,
+                            const QStringList &encodings) override;
+    std::optional<int> chooseItem(const QString &prompt, const QStringList &items, int current) override;
     std::optional<QColor> chooseColour(const QString &prompt, const QColor &start) override;
     // A long text scrolls in its box instead of growing it past the screen.
     void message(const QString &text) override;

@@ -72,6 +72,13 @@ public:
     virtual bool launch(const QString &appName) = 0;
 };
 
+// A file named in a dialog that offers a list of encodings beside the name, and the one chosen.
+struct FileChoice
+{
+    QString path;      // empty when cancelled
+    int encoding = 0;  // the row of the list the dialog was given
+};
+
 class Dialogs
 {
 public:
@@ -80,6 +87,22 @@ public:
     // "image/jpeg", empty). An empty result means cancelled.
     virtual QString openFile(const QString &typeFilter) = 0;
     virtual QString saveFile(const QString &typeFilter, const QString &defaultName) = 0;
+    // The same dialogs for a text, with the encodings (by name) to read or write it in offered
+    // beside the file's name, the first chosen at first.
+    virtual FileChoice openTextFile(const QString &typeFilter, const QStringList &)
+    {
+        return {openFile(typeFilter)};
+    }
+    virtual FileChoice saveTextFile(const QString &typeFilter, const QString &defaultName,
+                                    const QStringList &)
+    {
+        return {saveFile(typeFilter, defaultName)};
+    }
+    // Asks for one of the items, `current` chosen at first; its row, or nothing when cancelled.
+    virtual std::optional<int> chooseItem(const QString &, const QStringList &, int)
+    {
+        return std::nullopt;
+    }
     // Returns the chosen colour, or nothing when cancelled.
     virtual std::optional<QColor> chooseColour(const QString &prompt, const QColor &start) = 0;
     virtual void message(const QString &text) = 0;

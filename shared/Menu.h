@@ -229,6 +229,7 @@ public:
     MenuItem *FileSaveAs() const { return menuItem(u"FileSaveAs"); }
     MenuItem *FileSave() const { return menuItem(u"FileSave"); }
     MenuItem *FileOpen() const { return menuItem(u"FileOpen"); }
+    MenuItem *FileReopen() const { return menuItem(u"FileReopen"); }
     MenuItem *FileNew() const { return menuItem(u"FileNew"); }
     MenuItem *UntitledMenu16() const { return menuItem(u"UntitledMenu16"); }
 

@@ -7,7 +7,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPageSetupDialog>
@@ -59,6 +62,8 @@ private slots:
     void openFile_data();
     void openFile();
     void openCancelled();
+    void textDialogsOfferTheEncodings();
+    void chooseItemFromAList();
     void saveFile();
     void saveRefusesWhatIsNoFile_data();
     void saveRefusesWhatIsNoFile();
@@ -122,6 +127,103 @@ void TestDialogs::openCancelled()
 {
     whenShown<QFileDialog>([](QFileDialog *dialog) { dialog->reject(); });
     QCOMPARE(dialogs.openFile(QStringLiteral("accept/all")), QString());
+}
+
+namespace {
+
+const QStringList encodings{"自動判別", "UTF-8", "Shift_JIS", "EUC-JP", "ISO-2022-JP", "Windows-1252", "UTF-16"};
+
+// The dialog's list of encodings as shown: its rows, the row chosen, and whether it stands, with
+// its label, below the list of file types.
+struct EncodingBox
+{
+    QStringList rows;
+    int current = -1;
+    bool placed = false;
+};
+
+EncodingBox encodingBoxOf(QFileDialog *dialog)
+{
+    EncodingBox seen;
+    auto *box = dialog->findChild<QComboBox *>(QStringLiteral("encodingBox"));
+    auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+    if (!box || !types)
+        return seen;
+    for (int i = 0; i < box->count(); ++i)
+        seen.rows << box->itemText(i);
+    seen.current = box->currentIndex();
+    QLabel *label = nullptr;
+    for (QLabel *each : dialog->findChildren<QLabel *>())
+        if (each->buddy() == box)
+            label = each;
+    seen.placed = box->isVisible() && label && label->isVisible() && label->text() == QStringLiteral("文字コード:")
+                  && box->geometry().top() >= types->geometry().bottom()
+                  && box->geometry().left() == types->geometry().left()
+                  && label->geometry().right() < box->geometry().left();
+    return seen;
+}
+
+} // namespace
+
+// Open and Save As show the encodings below the file types, the first chosen, and give back the
+// one the user chose with the file.
+void TestDialogs::textDialogsOfferTheEncodings()
+{
+    const QString path = dir.filePath(QStringLiteral("猫.txt"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    EncodingBox shown;
+    whenShown<QFileDialog>([&](QFileDialog *dialog) {
+        shown = encodingBoxOf(dialog);
+        if (auto *box = dialog->findChild<QComboBox *>(QStringLiteral("encodingBox")))
+            box->setCurrentIndex(3);
+        dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(path);
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    FileChoice chosen = dialogs.openTextFile(QString(), encodings);
+    QCOMPARE(shown.rows, encodings);
+    QCOMPARE(shown.current, 0);
+    QVERIFY(shown.placed);
+    QCOMPARE(chosen.path, path);
+    QCOMPARE(chosen.encoding, 3);
+
+    const QStringList own{"Shift_JIS", "UTF-8", "EUC-JP", "ISO-2022-JP", "Windows-1252", "UTF-16"};
+    const QString target = dir.filePath(QStringLiteral("saved.txt"));
+    whenShown<QFileDialog>([&](QFileDialog *dialog) {
+        shown = encodingBoxOf(dialog);
+        if (auto *box = dialog->findChild<QComboBox *>(QStringLiteral("encodingBox")))
+            box->setCurrentIndex(5);
+        dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(target);
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    chosen = dialogs.saveTextFile(QStringLiteral("text"), QStringLiteral("名称未設定"), own);
+    QCOMPARE(shown.rows, own);
+    QCOMPARE(shown.current, 0);
+    QVERIFY(shown.placed);
+    QCOMPARE(chosen.path, target);
+    QCOMPARE(chosen.encoding, 5);
+
+    whenShown<QFileDialog>([](QFileDialog *dialog) { dialog->reject(); });
+    QCOMPARE(dialogs.openTextFile(QString(), encodings).path, QString());
+}
+
+void TestDialogs::chooseItemFromAList()
+{
+    QStringList rows;
+    QString atFirst;
+    whenShown<QInputDialog>([&](QInputDialog *dialog) {
+        rows = dialog->comboBoxItems();
+        atFirst = dialog->textValue();
+        dialog->setTextValue(QStringLiteral("EUC-JP"));
+        dialog->accept();
+    });
+    QCOMPARE(dialogs.chooseItem(QStringLiteral("文字コード:"), encodings, 2), std::optional<int>(3));
+    QCOMPARE(rows, encodings);
+    QCOMPARE(atFirst, QStringLiteral("Shift_JIS"));
+
+    whenShown<QInputDialog>([](QInputDialog *dialog) { dialog->reject(); });
+    QCOMPARE(dialogs.chooseItem(QStringLiteral("文字コード:"), encodings, 0), std::nullopt);
 }
 
 void TestDialogs::saveFile()

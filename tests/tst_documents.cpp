@@ -163,6 +163,12 @@ private slots:
     void newDocumentsStandApart();
     void openCancelledMakesNothing();
     void openMakesANewWindowEachTime();
+    void openDialogNamesTheEncoding_data();
+    void openDialogNamesTheEncoding();
+    void reopenReadsTheTextInAnotherEncoding();
+    void reopenNeverTakesAnEditedText();
+    void saveAsWritesTheChosenEncoding_data();
+    void saveAsWritesTheChosenEncoding();
     void openedAndSavedUnchanged_data();
     void openedAndSavedUnchanged();
     void editedTextKeepsEncodingAndLineEnding();
@@ -458,6 +464,224 @@ void TestDocuments::openMakesANewWindowEachTime()
     }
     QCOMPARE(from.TextField().Text(), QString("default text"));
     QVERIFY(from.binding().file().isEmpty());
+}
+
+namespace {
+
+const QStringList readingNames{"自動判別", "UTF-8", "Shift_JIS", "EUC-JP", "ISO-2022-JP", "Windows-1252",
+                               "UTF-16"};
+
+} // namespace
+
+// The rows of the dialog's list: 0 自動判別 ... 6 UTF-16. Bytes made with iconv.
+void TestDocuments::openDialogNamesTheEncoding_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Encoding>("encoding");
+    QTest::addColumn<QString>("told");   // a part of the notice on opening; empty: none
+
+    // No detector can tell these two bytes: the user's choice reads them.
+    const QByteArray lone = BYTES("\xc7\xad");
+    const TextCodec::DecodedText detected = TextCodec::decode(lone);
+    QTest::newRow("c7 ad, 自動判別: detection's reading") << lone << 0 << detected.text << detected.encoding << "";
+    QTest::newRow("c7 ad, EUC-JP: 猫") << lone << 3 << "猫" << Encoding::EucJp << "";
+    QTest::newRow("c7 ad, UTF-8: ǭ") << lone << 1 << "\u01ED" << Encoding::Utf8 << "";
+    QTest::newRow("c7 ad, Shift_JIS: two half-width kana") << lone << 2 << "\uFF87\uFF6D" << Encoding::ShiftJis << "";
+    QTest::newRow("c7 ad, Windows-1252") << lone << 5 << "\u00C7\u00AD" << Encoding::Windows1252 << "";
+    QTest::newRow("UTF-8 with a byte-order mark, UTF-8") << BYTES("\xef\xbb\xbf\xe7\x8c\xab") << 1 << "猫"
+                                                          << Encoding::Utf8Bom << "";
+    // A byte EUC-JP cannot read is shown, told and kept, as in a reading detection found.
+    QTest::newRow("EUC-JP with a stray byte") << BYTES("\xc7\xad\xff\n") << 3 << "猫\uFFFD\n" << Encoding::EucJp
+                                              << "EUC-JP として開きましたが、1 バイトが読めませんでした";
+    QTest::newRow("ASCII, ISO-2022-JP") << BYTES("cat\n") << 4 << "cat\n" << Encoding::Iso2022Jp << "";
+    QTest::newRow("ISO-2022-JP, ISO-2022-JP") << BYTES("\x1b$BG-\x1b(B\n") << 4 << "猫\n" << Encoding::Iso2022Jp
+                                              << "";
+    QTest::newRow("UTF-16 with a mark: the mark says big-endian") << BYTES("\xfe\xff\x73\x2b") << 6 << "猫"
+                                                                   << Encoding::Utf16BE << "";
+    QTest::newRow("UTF-16 without a mark: zeros say little-endian")
+        << BYTES("c\0a\0t\0\x2b\x73") << 6 << "cat猫" << Encoding::Utf16LE << "バイト順マークがないため、UTF-16LE";
+    QTest::newRow("UTF-16 without a mark: zeros say big-endian")
+        << BYTES("\0c\0a\0t\x73\x2b") << 6 << "cat猫" << Encoding::Utf16BE << "バイト順マークがないため、UTF-16BE";
+    QTest::newRow("UTF-16 with an odd last byte") << BYTES("\xff\xfe\x2b\x73\x41") << 6 << "猫\uFFFD"
+                                                  << Encoding::Utf16LE << "1 バイトが読めませんでした";
+}
+
+void TestDocuments::openDialogNamesTheEncoding()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, row);
+    QFETCH(QString, text);
+    QFETCH(Encoding, encoding);
+    QFETCH(QString, told);
+    const QString path = dir.filePath("chosen.txt");
+    QVERIFY(writeFile(path, bytes));
+    fakes->dialogs->encodingAnswers << row;
+    TextWindow &opened = openThroughDialog(path);
+    QCOMPARE(fakes->dialogs->openEncodings, QList<QStringList>{readingNames});
+    QCOMPARE(opened.TextField().Text(), text);
+    QCOMPARE(opened.binding().encoding(), encoding);
+    if (told.isEmpty()) {
+        QCOMPARE(fakes->dialogs->messages, QStringList());
+        // An unchanged save keeps the chosen reading's bytes, whatever detection makes of them.
+        QTest::keyClick(opened.windowHandle(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(readFile(path).toHex(' '), bytes.toHex(' '));
+        QCOMPARE(opened.binding().encoding(), encoding);
+        return;
+    }
+    QCOMPARE(fakes->dialogs->messages.size(), 1);
+    QVERIFY2(fakes->dialogs->messages[0].contains(told), qPrintable(fakes->dialogs->messages[0]));
+    // The unread byte goes back as it was.
+    if (text.contains(QChar(0xFFFD))) {
+        fakes->dialogs->messages.clear();
+        QVERIFY(savesQuietly(opened, path, bytes, encoding));
+    }
+}
+
+void TestDocuments::reopenReadsTheTextInAnotherEncoding()
+{
+    const QString path = dir.filePath("reread.txt");
+    QVERIFY(writeFile(path, BYTES("\xc7\xad\n")));
+    TextWindow &opened = openThroughDialog(path);
+    const TextCodec::DecodedText detected = TextCodec::decode(BYTES("\xc7\xad\n"));
+    QCOMPARE(opened.TextField().Text(), detected.text);
+    // Nothing typed yet: the text is the file's, and may be read again.
+    QVERIFY(activate(opened));
+    QVERIFY(commandEnabled(opened, "FileReopen"));
+
+    fakes->dialogs->itemAnswers << 3;
+    QVERIFY(choose(opened, "FileReopen"));
+    QCOMPARE(fakes->dialogs->itemLists, QList<QStringList>{readingNames});
+    // The list stands at the encoding the text is in now.
+    QCOMPARE(fakes->dialogs->itemCurrents, QList<int>{int(readingNames.indexOf(
+                                                    detected.encoding == Encoding::Utf8 ? "UTF-8" : "EUC-JP"))});
+    QCOMPARE(opened.TextField().Text(), QString("猫\n"));
+    QCOMPARE(opened.binding().encoding(), Encoding::EucJp);
+    QCOMPARE(opened.binding().file(), path);
+    QCOMPARE(opened.Title(), QString("reread.txt"));
+    QCOMPARE(documentWindows().size(), 2);
+    // The history of the old reading is gone with it.
+    QVERIFY(!opened.TextField().editor()->document()->isUndoAvailable());
+
+    // Read again as UTF-8, then the list cancelled: the text stays as it was read last.
+    fakes->dialogs->itemAnswers << 1 << std::nullopt;
+    QVERIFY(choose(opened, "FileReopen"));
+    QCOMPARE(opened.TextField().Text(), QString("\u01ED\n"));
+    QCOMPARE(opened.binding().encoding(), Encoding::Utf8);
+    QVERIFY(choose(opened, "FileReopen"));
+    QCOMPARE(opened.TextField().Text(), QString("\u01ED\n"));
+
+    // An encoding that cannot read the bytes at all is told, and the text stays.
+    fakes->dialogs->itemAnswers << 4;
+    QVERIFY(choose(opened, "FileReopen"));
+    QCOMPARE(fakes->dialogs->warnings.size(), 1);
+    QVERIFY2(fakes->dialogs->warnings[0].contains(QStringLiteral("ISO-2022-JP として読めませんでした")),
+             qPrintable(fakes->dialogs->warnings[0]));
+    QCOMPARE(opened.TextField().Text(), QString("\u01ED\n"));
+    QCOMPARE(opened.binding().encoding(), Encoding::Utf8);
+}
+
+void TestDocuments::reopenNeverTakesAnEditedText()
+{
+    // No file: nothing to read again.
+    TextWindow &blank = TextWindow::instance();
+    QVERIFY(activate(blank));
+    QVERIFY(!commandEnabled(blank, "FileReopen"));
+
+    const QString path = dir.filePath("edited.txt");
+    QVERIFY(writeFile(path, BYTES("\xc7\xad\n")));
+    TextWindow &opened = openThroughDialog(path);
+    typeAtEnd(opened, QStringLiteral("x"));
+    const QString typed = opened.TextField().Text();
+    QVERIFY(activate(opened));
+    QVERIFY(!commandEnabled(opened, "FileReopen"));
+    // Asked all the same (a key, a script), it refuses without a question.
+    fakes->dialogs->itemAnswers << 3;
+    opened.FileReopen_Action();
+    QCOMPARE(fakes->dialogs->itemLists.size(), 0);
+    QCOMPARE(fakes->dialogs->beeps, 1);
+    QCOMPARE(opened.TextField().Text(), typed);
+    QVERIFY(opened.binding().modified());
+
+    // An edit undone still counts: what the file's codes were is not all undo brings back.
+    opened.TextField().editor()->undo();
+    QCOMPARE(opened.TextField().Text(), typed.chopped(1));
+    QVERIFY(!commandEnabled(opened, "FileReopen"));
+
+    // Once saved, the text is the file's again.
+    QVERIFY(choose(opened, "FileSave"));
+    QVERIFY(commandEnabled(opened, "FileReopen"));
+}
+
+void TestDocuments::saveAsWritesTheChosenEncoding_data()
+{
+    QTest::addColumn<QByteArray>("bytes");      // the file opened (自動判別)
+    QTest::addColumn<QStringList>("offered");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QByteArray>("saved");
+    QTest::addColumn<Encoding>("encoding");
+
+    const QByteArray utf8 = BYTES("\xe7\x8c\xab\xe3\x81\x8c\xe5\xa5\xbd\xe3\x81\x8d\n");  // 猫が好き
+    const QStringList fromUtf8{"UTF-8", "Shift_JIS", "EUC-JP", "ISO-2022-JP", "Windows-1252", "UTF-16"};
+    QTest::newRow("UTF-8 to Shift_JIS") << utf8 << fromUtf8 << 1 << BYTES("\x94\x4c\x82\xaa\x8d\x44\x82\xab\n")
+                                        << Encoding::ShiftJis;
+    QTest::newRow("UTF-8 to EUC-JP") << utf8 << fromUtf8 << 2 << BYTES("\xc7\xad\xa4\xac\xb9\xa5\xa4\xad\n")
+                                     << Encoding::EucJp;
+    QTest::newRow("UTF-8 to ISO-2022-JP") << utf8 << fromUtf8 << 3 << BYTES("\x1b$BG-$,9%$-\x1b(B\n")
+                                          << Encoding::Iso2022Jp;
+    QTest::newRow("UTF-8 to UTF-16") << utf8 << fromUtf8 << 5
+                                     << BYTES("\xff\xfe\x2b\x73\x4c\x30\x7d\x59\x4d\x30\n\0") << Encoding::Utf16LE;
+    QTest::newRow("UTF-8 kept") << utf8 << fromUtf8 << 0 << utf8 << Encoding::Utf8;
+    // The document's own encoding first, under its own name.
+    const QByteArray sjis = BYTES("\x94\x4c\x82\xaa\x8d\x44\x82\xab\r\n");
+    QTest::newRow("Shift_JIS kept, CRLF too")
+        << sjis << QStringList{"Shift_JIS", "UTF-8", "EUC-JP", "ISO-2022-JP", "Windows-1252", "UTF-16"} << 0
+        << sjis << Encoding::ShiftJis;
+    QTest::newRow("Shift_JIS to UTF-8")
+        << sjis << QStringList{"Shift_JIS", "UTF-8", "EUC-JP", "ISO-2022-JP", "Windows-1252", "UTF-16"} << 1
+        << BYTES("\xe7\x8c\xab\xe3\x81\x8c\xe5\xa5\xbd\xe3\x81\x8d\r\n") << Encoding::Utf8;
+    const QByteArray utf16 = BYTES("\xfe\xff\x73\x2b\0\n");
+    QTest::newRow("UTF-16BE: no second UTF-16")
+        << utf16 << QStringList{"UTF-16BE", "UTF-8", "Shift_JIS", "EUC-JP", "ISO-2022-JP", "Windows-1252"} << 0
+        << utf16 << Encoding::Utf16BE;
+    // A code of the file's own encoding means nothing in another: ⅰ held at NEC's ee ef in
+    // Shift_JIS is written with EUC-JP's own code, not as the EUC-JP ee ef (鈿).
+    QTest::newRow("Shift_JIS with its second code to EUC-JP")
+        << BYTES("\xee\xef\x94\xd4\x96\xda\x82\xcc\x94\x4c\n")
+        << QStringList{"Shift_JIS", "UTF-8", "EUC-JP", "ISO-2022-JP", "Windows-1252", "UTF-16"} << 2
+        << BYTES("\x8f\xf3\xf3\xc8\xd6\xcc\xdc\xa4\xce\xc7\xad\n") << Encoding::EucJp;
+    // Bytes the file held unread go back as they were, whatever it is written in.
+    QTest::newRow("UTF-8 with a stray byte to Shift_JIS")
+        << BYTES("\xe7\x8c\xab\xe3\x81\x8c\xe5\xa5\xbd\xe3\x81\x8d\xff\n") << fromUtf8 << 1
+        << BYTES("\x94\x4c\x82\xaa\x8d\x44\x82\xab\xff\n") << Encoding::ShiftJis;
+}
+
+void TestDocuments::saveAsWritesTheChosenEncoding()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, offered);
+    QFETCH(int, row);
+    QFETCH(QByteArray, saved);
+    QFETCH(Encoding, encoding);
+    const QString path = dir.filePath("own.txt");
+    QVERIFY(writeFile(path, bytes));
+    TextWindow &opened = openThroughDialog(path);
+    fakes->dialogs->messages.clear();
+
+    const QString target = dir.filePath("chosen.txt");
+    fakes->dialogs->saveAnswers << target;
+    fakes->dialogs->encodingAnswers << row;
+    QVERIFY(choose(opened, "FileSaveAs"));
+    QCOMPARE(fakes->dialogs->saveEncodings, QList<QStringList>{offered});
+    QCOMPARE(readFile(target).toHex(' '), saved.toHex(' '));
+    QCOMPARE(opened.binding().encoding(), encoding);
+    QCOMPARE(opened.binding().file(), target);
+    QCOMPARE(fakes->dialogs->messages, QStringList());
+    // An edit undone by hand, and the next save writes the same, in the encoding chosen.
+    typeAtEnd(opened, QStringLiteral("x"));
+    QTest::keyClick(opened.TextField().editor(), Qt::Key_Backspace);
+    QVERIFY(savesQuietly(opened, target, saved, encoding));
 }
 
 // Fixture bytes made with the C library's iconv from the texts shown.
@@ -1251,11 +1475,21 @@ void TestDocuments::textThatWouldReadAsAnotherIsKept()
     QVERIFY2(said.contains(QStringLiteral("「escaped.txt」は UTF-8 のまま")) && said.contains("ISO-2022-JP"),
              qPrintable(said));
 
-    // The next save stays UTF-8 too, and says so again.
+    // The next save stays UTF-8 too; the user was told once, not at every save.
     typeAtEnd(*made, QStringLiteral("!"));
     QVERIFY(choose(*made, "FileSave"));
     QCOMPARE(readFile(path), pasted.toLatin1() + "!");
-    QCOMPARE(fakes->dialogs->messages.size(), 2);
+    QCOMPARE(fakes->dialogs->messages.size(), 1);
+
+    // Opened again by the guess, the file reads as the other encoding; named, it reads as saved
+    // and its saves keep quiet, as the user knows.
+    fakes->dialogs->encodingAnswers << 1;
+    TextWindow &named = openThroughDialog(path);
+    QCOMPARE(named.TextField().Text(), pasted + "!");
+    typeAtEnd(named, QStringLiteral("?"));
+    QVERIFY(choose(named, "FileSave"));
+    QCOMPARE(readFile(path), pasted.toLatin1() + "!?");
+    QCOMPARE(fakes->dialogs->messages.size(), 1);
 }
 
 void TestDocuments::newDocumentIsUtf8WithLf()

@@ -213,7 +213,7 @@ void TestMenu::counts()
     // A bar of its own: the program's bar may have grown its Font list elsewhere.
     Menu bar;
     const QList<MenuItem *> items = bar.allItems();
-    QCOMPARE(items.size(), 93);
+    QCOMPARE(items.size(), 94);
     QCOMPARE(bar.menus().size(), 5);
 
     int separators = 0, empty = 0, shortcuts = 0, opening = 0, quits = 0, apples = 0;
@@ -233,7 +233,7 @@ void TestMenu::counts()
     QCOMPARE(separators, 8);
     QCOMPARE(empty, 12);
     QCOMPARE(shortcuts, 16);
-    QCOMPARE(names.size(), 79);
+    QCOMPARE(names.size(), 80);
     QCOMPARE(opening, 11);   // five top-level menus and the six "Format" submenus
     QCOMPARE(quits, 1);
     QCOMPARE(apples, 1);
@@ -248,7 +248,7 @@ void TestMenu::tree_data()
 
     QTest::newRow("bar") << QStringList() << QStringList{
         "UntitledMenu13|||off|-|0", "UntitledMenu9|Edit||off|-|11", "UntitledMenu3|Format||off|-|7",
-        "UntitledMenu6|File||off|-|10", "UntitledMenu0|Ex-functions||off|-|25"};
+        "UntitledMenu6|File||off|-|11", "UntitledMenu0|Ex-functions||off|-|25"};
     QTest::newRow("Edit") << QStringList{"UntitledMenu9"} << QStringList{
         "EditUndo|Undo|Cmd+Z|off|-|0", "UntitledMenu12|-||off|-|0", "EditCut|Cut|Cmd+X|on|-|0",
         "EditCopy|Copy|Cmd+C|on|-|0", "EditPaste|Paste|Cmd+V|on|-|0", "UntitledMenu11|-||off|-|0",
@@ -280,7 +280,8 @@ void TestMenu::tree_data()
     QTest::newRow("TextSize") << QStringList{"UntitledMenu3", "menuTextSize"} << QStringList{
         "UpperSize|LARGER||off|-|0", "LowerSize|smaller||off|-|0", "UntitledMenu18|||off|-|0"};
     QTest::newRow("File") << QStringList{"UntitledMenu6"} << QStringList{
-        "FileNew|FileNew|Cmd+N|off|-|1", "FileOpen|FileOpen|Cmd+O|off|-|0", "FileSave|Save|Cmd+S|off|-|0",
+        "FileNew|FileNew|Cmd+N|off|-|1", "FileOpen|FileOpen|Cmd+O|off|-|0", "FileReopen|ReopenWithEncoding||off|-|0",
+        "FileSave|Save|Cmd+S|off|-|0",
         "FileSaveAs|SaveAs||off|-|0", "UntitledMenu8|-||off|-|0", "FilePageSetUp|PageSetUp||off|-|0",
         "FilePrint|Print|Cmd+P|off|-|0", "UntitledMenu7|-||off|-|0", "FileQuit|Quit|Cmd+Q|on|-|0",
         "UntitledMenu15|||off|-|0"};
@@ -349,7 +350,7 @@ void TestMenu::views_data()
         "Black", "Red", "Green", "Blue", "Purple", "Pink", "ColorPicker"};
     QTest::newRow("Format > Place") << QStringList{"Format", "Place"} << QStringList{"Left", "Center", "Right"};
     QTest::newRow("File") << QStringList{"File"} << QStringList{
-        "FileNew", "FileOpen", "Save", "SaveAs", "-", "PageSetUp", "Print", "-", "Quit"};
+        "FileNew", "FileOpen", "ReopenWithEncoding", "Save", "SaveAs", "-", "PageSetUp", "Print", "-", "Quit"};
     QTest::newRow("Ex-functions") << QStringList{"Ex-functions"} << QStringList{
         "Virid-Browser", "Virid-Calculator", "Virid-Card", "Virid-Clock", "Virid-Draw",
         "Virid-Statistics", "-", "CAT", "RAVIR", "GREP", "DIFF", "R", "RUN", "PYTHON", "-", "Safari",

@@ -399,7 +399,8 @@ void TestTextWindow::handlerTableHasItsEntriesInOrder()
     fakes = std::make_unique<ScopedFakes>();
     TextWindow &window = TextWindow::create();
     const QStringList expected{
-        "EditSelectAll", "FileNew",    "FileSave",    "FileSaveAs",    "FileOpen",   "StyleBold",
+        "EditSelectAll", "FileNew",    "FileSave",    "FileSaveAs",    "FileOpen",   "FileReopen",
+        "StyleBold",
         "StyleItalic",   "StyleUnderline", "Size",    "FontFontname",  "EditFind",   "mnuApple",
         "Aclock",        "FilePageSetUp", "FilePrint", "mnuC2",        "mnuDraw",    "MyTextColor",
         "UpperSize",     "LowerSize",  "ColorPicker", "EditPaste",     "EditCut",    "mnuRAVIR",
@@ -416,7 +417,7 @@ void TestTextWindow::handlerTableHasItsEntriesInOrder()
         // Every name is an item of the bar.
         QVERIFY2(Menu::instance().Lookup(entry.itemName), qPrintable(entry.itemName));
     }
-    QCOMPARE(names.size(), 41);
+    QCOMPARE(names.size(), 42);
     QCOMPARE(names, expected);
     QCOMPARE(indexed, (QStringList{"Size", "FontFontname", "MyTextColor"}));
     // Neither Undo nor Plain has a handler in a document window.

@@ -21,6 +21,8 @@ void DocumentBinding::bind(const QString &file, TextCodec::Encoding encoding,
     codeKeeper.clear();
     diskStamp = stamp;
     changed = false;
+    edited = false;
+    toldMisreading.reset();
 }
 
 void DocumentBinding::savedAs(const QString &file, TextCodec::Encoding encoding,
@@ -32,4 +34,18 @@ void DocumentBinding::savedAs(const QString &file, TextCodec::Encoding encoding,
     textEncoding = encoding;
     diskStamp = stamp;
     changed = false;
+    edited = false;
+}
+
+TextCodec::FileCodes DocumentBinding::fileCodesFor(TextCodec::Encoding encoding) const
+{
+    if (encoding == textEncoding)
+        return heldCodes;
+    TextCodec::FileCodes unread;
+    unread.text = heldCodes.text;
+    for (const auto &place : heldCodes.exceptions) {
+        if (place.second & TextCodec::UnreadByte)
+            unread.exceptions.push_back(place);
+    }
+    return unread;
 }

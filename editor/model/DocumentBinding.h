@@ -4,6 +4,7 @@
 #include "editor/model/TextCodec.h"
 
 #include <QString>
+#include <optional>
 
 // Which file a document window holds and how it stands against it: the file, the title shown
 // for it, whether the text has changed since it was read or written, the form it is written
@@ -23,6 +24,12 @@ public:
     // their places follow the edits told by textEdited().
     const TextCodec::FileCodes &fileCodes() const { return heldCodes; }
     const DocumentFile::Stamp &stamp() const { return diskStamp; }
+    // The codes for writing the text in another encoding: only the bytes the file held unread,
+    // which go back as they were; the other codes are the file's own encoding's.
+    TextCodec::FileCodes fileCodesFor(TextCodec::Encoding encoding) const;
+    // The text is the file's as it was read or last written here: no edit since, so reading
+    // the file again loses nothing. (modified() also counts text put in by the program.)
+    bool asOnDisk() const { return hasFile() && !edited; }
 
     // Whether the file on disk is no longer the one read or last written here: changed,
     // replaced or removed by another program. False without a file.
@@ -44,17 +51,33 @@ public:
     void textEdited(qsizetype at, qsizetype removed, qsizetype added,
                     TextCodec::CodeKeeper::Step step)
     {
+        edited = true;
         codeKeeper.edited(heldCodes, at, removed, added, step);
     }
     // The changes are let go of (the user closed without saving).
     void discardChanges() { changed = false; }
 
+    // The user named the encoding the text was read in: a guess reading its file otherwise is
+    // no news to them.
+    void encodingNamed() { toldMisreading = textEncoding; }
+    // Whether to tell that a guess would read the file, saved in its encoding, as another: once
+    // for each encoding the document is in, not at every save.
+    bool tellMisreading()
+    {
+        if (toldMisreading == textEncoding)
+            return false;
+        toldMisreading = textEncoding;
+        return true;
+    }
+
 private:
     QString path;
     bool changed = false;
+    bool edited = false;
     TextCodec::Encoding textEncoding = TextCodec::Encoding::Utf8;
     TextCodec::LineEnding textLineEnding = TextCodec::LineEnding::LF;
     TextCodec::FileCodes heldCodes;
     TextCodec::CodeKeeper codeKeeper;
     DocumentFile::Stamp diskStamp;
+    std::optional<TextCodec::Encoding> toldMisreading;
 };

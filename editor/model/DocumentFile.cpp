@@ -35,7 +35,8 @@ Stamp stampOf(const QString &path)
     return stampFrom(info);
 }
 
-ReadResult read(const QString &path, qint64 sizeLimit, BinaryFiles binaryFiles)
+ReadResult read(const QString &path, qint64 sizeLimit, BinaryFiles binaryFiles,
+                std::optional<TextCodec::Encoding> chosen)
 {
     ReadResult result;
     using Status = ReadResult::Status;
@@ -95,8 +96,14 @@ ReadResult read(const QString &path, qint64 sizeLimit, BinaryFiles binaryFiles)
     }
     result.fileSize = bytes.size();
 
-    TextCodec::DecodedText decoded = TextCodec::decode(bytes);
+    std::optional<TextCodec::DecodedText> read =
+        chosen ? TextCodec::decode(bytes, *chosen) : TextCodec::decode(bytes);
     bytes = QByteArray();
+    if (!read) {
+        result.status = Status::NotInEncoding;
+        return result;
+    }
+    TextCodec::DecodedText decoded = *std::move(read);
     if (decoded.looksBinary && binaryFiles == BinaryFiles::Refuse) {
         result.status = Status::Binary;
         return result;

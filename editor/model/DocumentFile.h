@@ -39,6 +39,7 @@ struct ReadResult
         Unreadable,  // a folder, no permission, an I/O error: see errorText
         Binary,      // holds NUL characters; nothing was decoded for the caller
         TooLarge,    // bigger than the limit; nothing was read
+        NotInEncoding,  // the encoding asked for cannot read the bytes at all
     };
     Status status = Status::Ok;
     TextCodec::DecodedText decoded;  // only with Ok
@@ -49,9 +50,11 @@ struct ReadResult
 };
 
 // Only a regular file is read, and no more of it than its size. Binary and TooLarge leave the choice to the caller, which may ask the user and read again
-// with a higher limit or BinaryFiles::Accept.
+// with a higher limit or BinaryFiles::Accept. The text is read in the encoding chosen, where
+// there is one (TextCodec::decode), else in the one detection finds.
 ReadResult read(const QString &path, qint64 sizeLimit,
-                BinaryFiles binaryFiles = BinaryFiles::Refuse);
+                BinaryFiles binaryFiles = BinaryFiles::Refuse,
+                std::optional<TextCodec::Encoding> chosen = std::nullopt);
 
 struct WriteResult
 {

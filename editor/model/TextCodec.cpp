@@ -1,6 +1,7 @@
 #include "editor/model/TextCodec.h"
 
 #include "editor/model/TextCodecConverters.h"
+#include "editor/model/TextCodecReading.h"
 
 #include <algorithm>
 #include <utility>
@@ -14,7 +15,69 @@ namespace {
 
 bool placeBefore(const std::pair<qsizetype, quint32> &e, qsizetype place) { return e.first < place; }
 
+// Text in the Latin alphabet has a zero in the high half of most UTF-16 units.
+bool zerosSayBigEndian(QByteArrayView bytes, bool bigEndianAsked)
+{
+    qsizetype evenZeros = 0;
+    qsizetype oddZeros = 0;
+    for (qsizetype i = 0; i + 1 < bytes.size(); i += 2) {
+        evenZeros += bytes[i] == 0;
+        oddZeros += bytes[i + 1] == 0;
+    }
+    return evenZeros == oddZeros ? bigEndianAsked : evenZeros > oddZeros;
+}
+
+// The reading named by the user, where detection finds the same encoding or its JIS X 0213 form.
+std::optional<DecodedText> detectedAs(const QByteArray &bytes, Encoding a, Encoding b)
+{
+    DecodedText found = decode(bytes);
+    if (found.encoding == a || found.encoding == b)
+        return found;
+    return std::nullopt;
+}
+
 } // namespace
+
+std::optional<DecodedText> decode(const QByteArray &bytes, Encoding chosen)
+{
+    switch (chosen) {
+    case Encoding::Utf8:
+    case Encoding::Utf8Bom:
+        return decodeAs(bytes, Encoding::Utf8Bom);
+    case Encoding::ShiftJis:
+    case Encoding::ShiftJis2004:
+        if (auto found = detectedAs(bytes, Encoding::ShiftJis, Encoding::ShiftJis2004))
+            return found;
+        return decodeAs(bytes, Encoding::ShiftJis);
+    case Encoding::EucJp:
+    case Encoding::EucJis2004:
+        if (auto found = detectedAs(bytes, Encoding::EucJp, Encoding::EucJis2004))
+            return found;
+        return decodeAs(bytes, Encoding::EucJp);
+    case Encoding::Windows1252:
+        return decodeAs(bytes, Encoding::Windows1252);
+    case Encoding::Iso2022Jp: {
+        if (auto found = detectedAs(bytes, Encoding::Iso2022Jp, Encoding::Iso2022Jp))
+            return found;
+        // Plain ASCII is ISO-2022-JP too; the converter writes it from then on.
+        if (!isAscii(bytes) || bytes.contains('\x1b'))
+            return std::nullopt;
+        DecodedText ascii = decodeAs(bytes, Encoding::Utf8);
+        ascii.encoding = Encoding::Iso2022Jp;
+        return ascii;
+    }
+    case Encoding::Utf16LE:
+    case Encoding::Utf16BE: {
+        if (bytes.startsWith(utf16LEBom) || bytes.startsWith(utf16BEBom))
+            return decode(bytes);
+        const bool bigEndian = zerosSayBigEndian(bytes, chosen == Encoding::Utf16BE);
+        DecodedText read = decode((bigEndian ? utf16BEBom : utf16LEBom).toByteArray() + bytes);
+        read.markAdded = true;
+        return read;
+    }
+    }
+    return std::nullopt;
+}
 
 std::vector<std::pair<qsizetype, quint32>> FileCodes::edited(qsizetype at, qsizetype removed,
                                                              qsizetype added)

@@ -190,10 +190,22 @@ struct DecodedText
     bool mixedLineEndings = false;
     bool looksBinary = false;  // holds NUL characters
     qsizetype unreadBytes = 0;  // bytes of the file that could not be read, each one U+FFFD
+    bool markAdded = false;  // UTF-16 read without a byte-order mark, which a save writes
     FileCodes fileCodes;
 };
 
 DecodedText decode(const QByteArray &bytes);
+
+// The bytes read in the encoding the user named, whatever detection would say, by the same rules:
+// each byte of UTF-8, Shift_JIS or EUC-JP that begins no character is one U+FFFD, kept to be
+// written back. UTF-8 takes off a byte-order mark it begins with (and is then Utf8Bom); Shift_JIS
+// and EUC-JP take the JIS X 0213 reading where detection finds it. Utf16LE or Utf16BE is UTF-16
+// in the order its byte-order mark names; without one, in the order that puts the zero bytes
+// (Latin text) in the high halves, a tie the order asked for, and the text is then written with
+// a mark (without, it would never read back as UTF-16); an odd last byte is one U+FFFD. Nothing
+// where the encoding cannot read the bytes at all: ISO-2022-JP beyond 7 bits or with escapes
+// that name no set.
+std::optional<DecodedText> decode(const QByteArray &bytes, Encoding chosen);
 
 struct EncodeResult
 {

@@ -75,6 +75,7 @@ constexpr auto tree = std::to_array<Node>({
     {1, "FileNew", "FileNew", 'N', off, none, plain},
     {2, "UntitledMenu16", "", 0, off, none, plain},
     {1, "FileOpen", "FileOpen", 'O', off, none, plain},
+    {1, "FileReopen", "ReopenWithEncoding", 0, off, none, plain},
     {1, "FileSave", "Save", 'S', off, none, plain},
     {1, "FileSaveAs", "SaveAs", 0, off, none, plain},
     {1, "UntitledMenu8", "-", 0, off, none, plain},

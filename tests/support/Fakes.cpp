@@ -59,6 +59,29 @@ QString FakeDialogs::saveFile(const QString &typeFilter, const QString &defaultN
     return saveAnswers.isEmpty() ? QString() : saveAnswers.dequeue();
 }
 
+FileChoice FakeDialogs::openTextFile(const QString &typeFilter, const QStringList &encodings)
+{
+    openEncodings.append(encodings);
+    const QString path = openFile(typeFilter);
+    return {path, encodingAnswers.isEmpty() ? 0 : encodingAnswers.dequeue()};
+}
+
+FileChoice FakeDialogs::saveTextFile(const QString &typeFilter, const QString &defaultName,
+                                     const QStringList &encodings)
+{
+    saveEncodings.append(encodings);
+    const QString path = saveFile(typeFilter, defaultName);
+    return {path, encodingAnswers.isEmpty() ? 0 : encodingAnswers.dequeue()};
+}
+
+std::optional<int> FakeDialogs::chooseItem(const QString &prompt, const QStringList &items, int current)
+{
+    itemPrompts.append(prompt);
+    itemLists.append(items);
+    itemCurrents.append(current);
+    return itemAnswers.isEmpty() ? std::nullopt : itemAnswers.dequeue();
+}
+
 std::optional<QColor> FakeDialogs::chooseColour(const QString &prompt, const QColor &start)
 {
     colourPrompts.append(prompt);

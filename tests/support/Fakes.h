@@ -93,6 +93,11 @@ class FakeDialogs : public Dialogs
 public:
     QString openFile(const QString &typeFilter) override;
     QString saveFile(const QString &typeFilter, const QString &defaultName) override;
+    // The path from openAnswers or saveAnswers, with the row from encodingAnswers (empty: 0).
+    FileChoice openTextFile(const QString &typeFilter, const QStringList &encodings) override;
+    FileChoice saveTextFile(const QString &typeFilter, const QString &defaultName,
+                            const QStringList &encodings) override;
+    std::optional<int> chooseItem(const QString &prompt, const QStringList &items, int current) override;
     std::optional<QColor> chooseColour(const QString &prompt, const QColor &start) override;
     void message(const QString &text) override;
     void warning(const QString &text) override;
@@ -106,6 +111,8 @@ public:
     QQueue<QString> saveAnswers;               // a path, or "" for cancel
     QQueue<std::optional<QColor>> colourAnswers;  // a colour, or std::nullopt for cancel
     QQueue<bool> questionAnswers;
+    QQueue<int> encodingAnswers;               // the row of the encodings a file dialog offered
+    QQueue<std::optional<int>> itemAnswers;    // a row of chooseItem()'s list, or nullopt for cancel
     QQueue<std::optional<QString>> pageSetupAnswers;  // the new setup text, or nullopt for cancel
     // A PDF file path: print() returns a QPrinter writing PDF there, set up from a readable page
     // setup text; "" or empty queue: cancel.
@@ -115,6 +122,11 @@ public:
     QStringList openFilters;                   // filter of each openFile() call
     QStringList saveFilters;                   // filter of each saveFile() call
     QStringList saveDefaultNames;              // default name of each saveFile() call
+    QList<QStringList> openEncodings;          // the encodings each openTextFile() offered
+    QList<QStringList> saveEncodings;          // the encodings each saveTextFile() offered
+    QStringList itemPrompts;                   // the prompt of each chooseItem() call
+    QList<QStringList> itemLists;              // its items
+    QList<int> itemCurrents;                   // and the row chosen at first
     QStringList colourPrompts;
     QList<QColor> colourStarts;
     QStringList messages;                      // every message, warnings included
