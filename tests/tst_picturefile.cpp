@@ -631,6 +631,11 @@ void TestPictureFile::declaredHugePictureIsRefusedUnread_data()
     QTest::newRow("16-bit colour png") << "deep.png" << pngDeclaring(14000, 14000, 16, 2) << QSize(14000, 14000);
     QTest::newRow("16-bit grey png") << "deep.png" << pngDeclaring(14000, 14000, 16, 0) << QSize(14000, 14000);
     QTest::newRow("16-bit png just past") << "deep.png" << pngDeclaring(10000, 10001, 16, 2) << QSize(10000, 10001);
+    // Under another format's name, counted as what the bytes are.
+    QTest::newRow("png named jpg") << "bomb.jpg" << pictureDeclaring("png", 60000, 60000) << QSize(60000, 60000);
+    QTest::newRow("jpeg named png") << "bomb.png" << pictureDeclaring("jpeg", 60000, 60000) << QSize(60000, 60000);
+    QTest::newRow("bmp named gif") << "bomb.gif" << pictureDeclaring("bmp", 60000, 60000) << QSize(60000, 60000);
+    QTest::newRow("16-bit png named tga") << "deep.tga" << pngDeclaring(14000, 14000, 16, 2) << QSize(14000, 14000);
 }
 
 void TestPictureFile::declaredHugePictureIsRefusedUnread()
@@ -796,6 +801,9 @@ void TestPictureFile::cutPictureIsNoPicture_data()
     QTest::newRow("tga") << "cut.tga" << tgaDeclaring(4000, 3000);
     QTest::newRow("tiff") << "cut.tif" << tiffDeclaring(14100, 14100);
     QTest::newRow("xpm") << "cut.xpm" << pictureDeclaring("xpm", 14100, 14100);
+    // Under another format's name: the rows counted as what the bytes are.
+    QTest::newRow("bmp named jpg") << "cut.jpg" << pictureDeclaring("bmp", 4000, 3000);
+    QTest::newRow("tiff named png") << "cut.png" << tiffDeclaring(14100, 14100);
     QTest::newRow("xbm") << "cut.xbm"
                          << QByteArray("#define cut_width 4000\n#define cut_height 3000\n"
                                        "static char cut_bits[] = {\n 0x00, 0xff, 0x0f,\n");
@@ -1255,6 +1263,7 @@ void TestPictureFile::everyRoadKeepsTheBoundAtThePeak()
     for (const Road road : {Road::Whole, Road::Drawing, Road::Card}) {
         const Peak peak = peakOf([&] { return int(readBy(road, dir.filePath(name)).status); });
         QVERIFY2(peak.measured(), qPrintable(QStringLiteral("%1: %2").arg(nameOf(road)).arg(peak.trouble)));
+        qInfo("%s: %lld MB at the peak", nameOf(road), peak.resident >> 20);
         QCOMPARE(peak.status, road == Road::Whole ? status : scaledStatus);
         QVERIFY2(peak.resident <= PictureFile::maxBytes + beside,
                  qPrintable(QStringLiteral("%1: %2").arg(nameOf(road)).arg(peak.about(peak.resident))));
@@ -1297,11 +1306,14 @@ void TestPictureFile::jpegOfEndlessScansIsRefusedUnread()
 {
     // One scan of the colours' averages, then 60000 scans that take ten bytes each and a pass
     // over every block each to decode: 600 KB that take minutes.
-    QVERIFY(writeFile(path("scans.jpg"), jpegOf(0xc2, 2000, 1, scanOf(1, 0, 0) + scanOf(1, 1, 63).repeated(60000))));
-    for (const Road road : {Road::Whole, Road::Drawing, Road::Card}) {
-        const PictureFile::ReadResult result = readBy(road, path("scans.jpg"));
-        QCOMPARE(result.status, Status::NotPicture);
-        QVERIFY(!result.errorText.isEmpty());
+    // Whatever its name.
+    for (const char *name : {"scans.jpg", "scans.png", "scans"}) {
+        QVERIFY(writeFile(path(name), jpegOf(0xc2, 2000, 1, scanOf(1, 0, 0) + scanOf(1, 1, 63).repeated(60000))));
+        for (const Road road : {Road::Whole, Road::Drawing, Road::Card}) {
+            const PictureFile::ReadResult result = readBy(road, path(name));
+            QCOMPARE(result.status, Status::NotPicture);
+            QVERIFY(result.errorText.contains(QStringLiteral("走査")));
+        }
     }
     // A photo stored progressively, as an encoder makes one, opens on every road.
     QImageWriter writer(path("progressive.jpg"), "jpeg");
