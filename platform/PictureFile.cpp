@@ -1011,7 +1011,8 @@ bool scalesWhileDecoding(const FileBytes &bytes, const QByteArray &format, QImag
 // is one. The reader brings it down the rest of the way.
 QSize jpegDecodedSize(QSize stored, QSize wanted)
 {
-    const int most = std::min(stored.width() / std::max(wanted.width(), 1), stored.height() / std::max(wanted.height(), 1));
+    const int most = std::min(stored.width() / std::max(wanted.width(), 1),
+                              stored.height() / std::max(wanted.height(), 1));
     const int scale = most >= 8 ? 8 : most >= 4 ? 4 : most >= 2 ? 2 : 1;
     return QSize((stored.width() + scale - 1) / scale, (stored.height() + scale - 1) / scale);
 }

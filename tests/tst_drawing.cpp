@@ -76,7 +76,8 @@ ssize_t rewrittenRead(ReadAt read, int descriptor, void *to, size_t count, off_t
         while (now.tv_sec < info.st_ctim.tv_sec
                || (now.tv_sec == info.st_ctim.tv_sec && now.tv_nsec <= info.st_ctim.tv_nsec));
         const int over = ::open(rewrite.path.constData(), O_WRONLY);
-        if (over < 0 || ::pwrite(over, rewrite.bytes.constData(), size_t(rewrite.bytes.size()), 0) != rewrite.bytes.size())
+        if (over < 0
+            || ::pwrite(over, rewrite.bytes.constData(), size_t(rewrite.bytes.size()), 0) != rewrite.bytes.size())
             std::abort();
         ::close(over);
     }
@@ -1007,7 +1008,8 @@ void TestDrawing::pictureRewrittenWhileOpenedIsNotMixed()
     palette.OpenPicture().Push();
     QCOMPARE(rewrite.inode, ino_t(0));
     const int blues = count(drawing.picture(), Blue);
-    QVERIFY2(blues == 300 * 300, qPrintable(QStringLiteral("%1 blue, %2 red").arg(blues).arg(count(drawing.picture(), Red))));
+    QVERIFY2(blues == 300 * 300,
+             qPrintable(QStringLiteral("%1 blue, %2 red").arg(blues).arg(count(drawing.picture(), Red))));
     fakes->dialogs->saveAnswers << dir.filePath("saved.jpg");
     palette.PushButton2().Push();
     const QImage saved(dir.filePath("saved.jpg"));

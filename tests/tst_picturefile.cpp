@@ -993,7 +993,10 @@ void TestPictureFile::fileRewrittenWhileReadIsNoMixedPicture()
         const PictureFile::ReadResult result = readBy(road, file);
         QVERIFY2(watched.rewritten > 0, "the read never reached the place to rewrite");
         const QImage &picture = result.picture;
-        const QString said = QStringLiteral("%1: status %2 %3").arg(nameOf(road)).arg(int(result.status)).arg(result.errorText)
+        const QString said = QStringLiteral("%1: status %2 %3")
+                                 .arg(nameOf(road))
+                                 .arg(int(result.status))
+                                 .arg(result.errorText)
                              + (picture.isNull() ? QString()
                                                  : QStringLiteral(", top left %1, bottom left %2")
                                                        .arg(QColor(picture.pixel(0, 0)).name(),
@@ -1098,8 +1101,8 @@ void TestPictureFile::misnamedPictureOpensAsItsBytesAre_data()
         QVERIFY(!bytes.isEmpty());
         for (const QString &suffix : suffixes) {
             const QString name = suffix.isEmpty() ? QStringLiteral("picture") : QStringLiteral("picture.") + suffix;
-            QTest::addRow("%s%s as %s", qPrintable(format), bytes.endsWith(QByteArray("XFILE.", 7)) || format != "tga" ? "" : " v1",
-                          qPrintable(name))
+            const bool firstTga = format == "tga" && !bytes.endsWith(QByteArray("XFILE.", 7));
+            QTest::addRow("%s%s as %s", qPrintable(format), firstTga ? " v1" : "", qPrintable(name))
                 << format << bytes << name;
         }
     }
@@ -1116,7 +1119,8 @@ void TestPictureFile::misnamedPictureOpensAsItsBytesAre()
     const QImage expected = QImageReader(dir.filePath(QStringLiteral("own.") + format)).read();
     for (const Road road : {Road::Whole, Road::Card, Road::Drawing}) {
         const PictureFile::ReadResult result = readBy(road, dir.filePath(name));
-        const QString said = QStringLiteral("%1: status %2 %3").arg(nameOf(road)).arg(int(result.status)).arg(result.errorText);
+        const QString said =
+            QStringLiteral("%1: status %2 %3").arg(nameOf(road)).arg(int(result.status)).arg(result.errorText);
         if (expected.isNull()) {
             QVERIFY2(result.status == Status::NotPicture, qPrintable(said));
             continue;
@@ -1443,7 +1447,8 @@ void TestPictureFile::jpegSegmentsAreReadAsLibjpegReadsThem()
     QCOMPARE(!qts.isNull(), qtReads);
     for (const Road road : {Road::Whole, Road::Card, Road::Drawing}) {
         const PictureFile::ReadResult result = readBy(road, path("segments.jpg"));
-        const QString said = QStringLiteral("%1: status %2 %3").arg(nameOf(road)).arg(int(result.status)).arg(result.errorText);
+        const QString said =
+            QStringLiteral("%1: status %2 %3").arg(nameOf(road)).arg(int(result.status)).arg(result.errorText);
         QVERIFY2(result.status == (qtReads ? Status::Ok : Status::NotPicture), qPrintable(said));
         if (qtReads && road != Road::Drawing)
             QCOMPARE(result.picture.convertToFormat(QImage::Format_RGB32), qts.convertToFormat(QImage::Format_RGB32));
