@@ -1257,20 +1257,21 @@ void TestPictureFile::everyRoadKeepsTheBoundAtThePeak()
     QVERIFY(writeFile(dir.filePath(name), bytes));
     if (length > 0)
         QVERIFY(QFile::resize(dir.filePath(name), length));  // zeros the file system does not store
-    // What a read keeps (the card's picture at 16 bits a channel) and its own working memory;
-    // under the address sanitizer also its shadow, an eighth of the memory the read takes.
+    // A read's own working memory, beside what the bound counts (the scaled copy among it): some
+    // 8 MB, as much as a read refused at once takes; under the address sanitizer also its shadow,
+    // an eighth of the memory the read takes.
 #ifdef __SANITIZE_ADDRESS__
-    constexpr qint64 beside = (48 << 20) + PictureFile::maxBytes / 8;
+    constexpr qint64 beside = (16 << 20) + PictureFile::maxBytes / 8;
 #else
-    constexpr qint64 beside = 48 << 20;
+    constexpr qint64 beside = 16 << 20;
 #endif
     for (const Road road : {Road::Whole, Road::Drawing, Road::Card}) {
         const Peak peak = peakOf([&] { return int(readBy(road, dir.filePath(name)).status); });
         QVERIFY2(peak.measured(), qPrintable(QStringLiteral("%1: %2").arg(nameOf(road)).arg(peak.trouble)));
         qInfo("%s: %lld MB at the peak", nameOf(road), peak.resident >> 20);
-        QCOMPARE(peak.status, road == Road::Whole ? status : scaledStatus);
         QVERIFY2(peak.resident <= PictureFile::maxBytes + beside,
                  qPrintable(QStringLiteral("%1: %2").arg(nameOf(road)).arg(peak.about(peak.resident))));
+        QCOMPARE(peak.status, road == Road::Whole ? status : scaledStatus);
     }
 }
 
