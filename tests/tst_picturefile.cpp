@@ -1259,9 +1259,9 @@ void TestPictureFile::everyRoadKeepsTheBoundAtThePeak()
         QVERIFY(QFile::resize(dir.filePath(name), length));  // zeros the file system does not store
     // A read's own working memory, beside what the bound counts (the scaled copy among it): some
     // 8 MB, as much as a read refused at once takes; under the address sanitizer also its shadow,
-    // an eighth of the memory the read takes.
+    // an eighth of the memory the read takes, and the freed memory its allocator holds back.
 #ifdef __SANITIZE_ADDRESS__
-    constexpr qint64 beside = (16 << 20) + PictureFile::maxBytes / 8;
+    constexpr qint64 beside = (48 << 20) + PictureFile::maxBytes / 8;
 #else
     constexpr qint64 beside = 16 << 20;
 #endif
