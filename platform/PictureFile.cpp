@@ -291,27 +291,40 @@ bool hasTgaFooter(const FileBytes &bytes)
     return bytes.size() >= tgaHeader + tgaFooter && bytes.endsWith(QByteArray("TRUEVISION-XFILE.", 18));
 }
 
-// The format to read the bytes as, from their name and their content together, as Qt does when
-// it reads a file by its path: the reader the name suggests where it takes the content, and
-// otherwise whatever the content shows (empty). A TGA's footer counts as its name: without
-// either, its first bytes can pass for an icon's.
+// The format to read the bytes as, from their content and their name together, as Qt knows a
+// file's by its path: the reader the name suggests where that reader itself takes the content,
+// and otherwise whatever the content shows (empty where nothing does). Only the named reader is
+// asked: some readers answer for any name whose bytes they take (GIF's), which would leave a GIF
+// named .jpg a JPEG to the checks. A TGA's footer is its mark: without it or the name, its first
+// bytes can pass for an icon's.
 QByteArray formatOf(const FileBytes &bytes, QIODevice &device, const QString &suffix)
 {
     QByteArrayList named;
-    if (!suffix.isEmpty())
-        named.append(suffix.toLower().toLatin1());
     if (hasTgaFooter(bytes))
         named.append(QByteArrayLiteral("tga"));
+    if (!suffix.isEmpty())
+        named.append(suffix.toLower().toLatin1());
     const QByteArrayList readable = QImageReader::supportedImageFormats();
     for (const QByteArray &format : named) {
         if (!readable.contains(format))
             continue;
-        const bool takes = QImageReader(&device, format).canRead();
+        QImageReader reader(&device, format);
+        reader.setAutoDetectImageFormat(false);
+        const bool takes = reader.canRead();
         device.seek(0);
         if (takes)
             return format;
     }
-    return QByteArray();
+    const QByteArray shown = QImageReader(&device).format();
+    device.seek(0);
+    return shown;
+}
+
+// The formats whose readers know their bytes by no more than a few zeros at their start, which a
+// TGA's header can hold as well: there the name says which it is.
+bool markedOnlyByZeros(const QByteArray &format)
+{
+    return format.isEmpty() || format == "ico" || format == "cur" || format == "wbmp";
 }
 
 struct BmpHeader
@@ -367,7 +380,8 @@ XpmValues xpmValues(const FileBytes &bytes)
 
 // The size the header declares, read by hand for the formats whose Qt readers turn a large
 // header away without giving its size (BMP, PBM/PGM/PPM, XPM, TGA); invalid for anything else.
-QSize sizeFromHeader(const FileBytes &bytes, const QString &suffix, bool &tga)
+// A TGA is known by its name or footer where no reader knows the bytes by a mark of their own.
+QSize sizeFromHeader(const FileBytes &bytes, const QString &suffix, const QByteArray &readAs, bool &tga)
 {
     tga = false;
     if (bytes.startsWith("BM")) {
@@ -384,7 +398,9 @@ QSize sizeFromHeader(const FileBytes &bytes, const QString &suffix, bool &tga)
         const XpmValues values = xpmValues(bytes);
         return sizeOrNone(values[0], values[1]);
     }
-    tga = suffix.compare(QLatin1String("tga"), Qt::CaseInsensitive) == 0 || hasTgaFooter(bytes);
+    tga = readAs == "tga"
+          || (markedOnlyByZeros(readAs)
+              && (suffix.compare(QLatin1String("tga"), Qt::CaseInsensitive) == 0 || hasTgaFooter(bytes)));
     return tga ? tgaSize(bytes, false) : QSize();
 }
 
@@ -620,8 +636,18 @@ JpegWork jpegWork(const FileBytes &bytes)
             continue;
         const qint64 length = bigEndian(bytes, at, 2);
         const qint64 segment = at + 2;
-        if (length < 2)
-            return {};
+        // The decoder takes the file's end for the end of the picture, inside a length as well.
+        if (segment > bytes.size())
+            break;
+        if (length < 2) {
+            // A segment it skips by its length it reads on from after a length shorter than the
+            // length itself (APPn, comments, DNL); at any other it stops with an error.
+            const bool skipped = (marker >= 0xe0 && marker <= 0xef) || marker == 0xfe || marker == 0xdc;
+            if (!skipped)
+                return {};
+            at = segment;
+            continue;
+        }
         const bool frame = marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
         if (frame && unitsAcross == 0) {
             const qint64 height = bigEndian(bytes, segment + 1, 2);
@@ -849,14 +875,14 @@ private:
     const int before;
 };
 
-// Opens path for reading, only where it is a regular file, and takes the size it has now, past
-// which nothing of it is read; false with the result filled in where it cannot be read.
-bool openRegular(const QString &path, QFile &file, qint64 &size, ReadResult &result)
+// Opens path for reading, only where it is a regular file, and takes what the system says of it
+// now: its size, past which nothing of it is read, its change time and its identity; false with
+// the result filled in where it cannot be read.
+bool openRegular(const QString &path, QFile &file, struct stat &info, ReadResult &result)
 {
     using Status = ReadResult::Status;
     // Looked at before opening: opening a pipe would wait for a writer. A folder and a link
     // that leads round in a circle are no file either; the system's words say which.
-    struct stat info;
     if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
         const int error = errno;
         result.status = error == ENOENT || error == ENOTDIR ? Status::Missing
@@ -884,8 +910,19 @@ bool openRegular(const QString &path, QFile &file, qint64 &size, ReadResult &res
         result.status = Status::NotRegularFile;
         return false;
     }
-    size = info.st_size;
     return true;
+}
+
+// Whether the file at path is still the one opened, unchanged since the system said info of it:
+// a program writing over it in place changes its change time, whatever size it leaves.
+bool heldStill(const QString &path, const QFile &file, const struct stat &info)
+{
+    struct stat now;
+    if (::fstat(file.handle(), &now) != 0 || now.st_size != info.st_size || now.st_ctim.tv_sec != info.st_ctim.tv_sec
+        || now.st_ctim.tv_nsec != info.st_ctim.tv_nsec)
+        return false;
+    return ::stat(QFile::encodeName(path).constData(), &now) == 0 && now.st_dev == info.st_dev
+           && now.st_ino == info.st_ino;
 }
 
 // What the reader says the picture decodes to, where it read the header: a reader that could not
@@ -969,6 +1006,17 @@ bool scalesWhileDecoding(const FileBytes &bytes, const QByteArray &format, QImag
            && bytes[interlace] == 0 && wanted.width() <= stored.width() && wanted.height() <= stored.height();
 }
 
+// The size the JPEG reader decodes a picture stored at stored to when it is wanted at wanted: the
+// largest of a whole, a half, a quarter and an eighth that is no smaller than wanted, where there
+// is one. The reader brings it down the rest of the way.
+QSize jpegDecodedSize(QSize stored, QSize wanted)
+{
+    const int most = std::min(stored.width() / std::max(wanted.width(), 1),
+                              stored.height() / std::max(wanted.height(), 1));
+    const int scale = most >= 8 ? 8 : most >= 4 ? 4 : most >= 2 ? 2 : 1;
+    return QSize((stored.width() + scale - 1) / scale, (stored.height() + scale - 1) / scale);
+}
+
 // Why the reader gave no picture, in the program's words rather than Qt's.
 QString noPictureReason(QImageReader::ImageReaderError error)
 {
@@ -986,27 +1034,22 @@ QString noPictureReason(QImageReader::ImageReaderError error)
     return QStringLiteral("絵のデータを読み解けませんでした。");
 }
 
-// A read of the file failed or met its end before the size seen at open: what came of it is
-// partly bytes never read.
-ReadResult changedWhileRead(const FileBytes &bytes)
+// The file changed while it was read (a read of it failed or met its end before the size seen at
+// open, or it was written over): what came of it is partly bytes never read, or those of two files.
+ReadResult changedWhileRead(const FileBytes *bytes = nullptr)
 {
     ReadResult result;
     result.status = ReadResult::Status::NotPicture;
     result.errorText = QStringLiteral("読んでいる間にファイルが変わったので、絵にしませんでした。");
-    if (!bytes.endedEarly())
-        result.errorText += u'\n' + QString::fromLocal8Bit(std::strerror(bytes.errorNumber()));
+    if (bytes && !bytes->endedEarly())
+        result.errorText += u'\n' + QString::fromLocal8Bit(std::strerror(bytes->errorNumber()));
     return result;
 }
 
-ReadResult readAs(const QString &path, Fit fit, QSize size)
+ReadResult readFrom(const FileBytes &bytes, const QString &path, Fit fit, QSize size)
 {
     ReadResult result;
     using Status = ReadResult::Status;
-    QFile file;
-    qint64 fileSize = 0;
-    if (!openRegular(path, file, fileSize, result))
-        return result;
-    const FileBytes bytes(file.handle(), fileSize);
     const auto unreadable = [&] {
         result.status = Status::Unreadable;
         result.errorText = QString::fromLocal8Bit(std::strerror(bytes.errorNumber()));
@@ -1019,7 +1062,10 @@ ReadResult readAs(const QString &path, Fit fit, QSize size)
 
     const QString suffix = QFileInfo(path).suffix();
     FileDevice device(bytes);
-    QImageReader reader(&device, formatOf(bytes, device, suffix));
+    const QByteArray knownAs = formatOf(bytes, device, suffix);
+    QImageReader reader(&device, knownAs);
+    // The reader of that format and no other, which may take the bytes for any name.
+    reader.setAutoDetectImageFormat(knownAs.isEmpty());
     reader.setAutoTransform(true);
     // The header alone: a declared size past the bounds is refused before any row is decoded.
     // Read by hand as well, for the readers that turn a large header away without giving its
@@ -1030,7 +1076,7 @@ ReadResult readAs(const QString &path, Fit fit, QSize size)
     const QByteArray readAsFormat = reader.canRead() ? reader.format() : QByteArray();
     const bool jpeg = readAsFormat == "jpeg" || readAsFormat == "jpg";
     bool tga = false;
-    const QSize byHand = sizeFromHeader(bytes, suffix, tga);
+    const QSize byHand = sizeFromHeader(bytes, suffix, readAsFormat, tga);
     const auto tooLarge = [&result](QSize claimed) {
         result.status = Status::TooLarge;
         result.declaredSize = claimed;
@@ -1099,13 +1145,20 @@ ReadResult readAs(const QString &path, Fit fit, QSize size)
     }
 
     // A JPEG in several scans is decoded from all its coefficients held at once, whatever size it
-    // is read at, beside the picture it becomes.
+    // is read at, beside the picture it becomes: read smaller, that is decoded at a half, a quarter
+    // or an eighth no smaller than wanted, and brought down from there to a copy of its own.
+    const QSize storedWanted = turned ? wanted.transposed() : wanted;
     if (jpeg && declared.isValid()) {
         const qint64 coefficients = jpegCost.inScans ? jpegCost.blocks * 64 * 2 : 0;
-        const qint64 picture = pixelsOf(wanted.isValid() ? wanted : declared) * bytesPerPixel(format);
-        if (coefficients + picture > maxBytes)
+        const QSize decoded = wanted.isValid() ? jpegDecodedSize(stored, storedWanted) : declared;
+        const qint64 copy = wanted.isValid() && decoded != storedWanted ? pixelsOf(wanted) : 0;
+        if (coefficients + (pixelsOf(decoded) + copy) * bytesPerPixel(format) > maxBytes)
             return tooLarge(declared);
     }
+    // A picture read whole and brought down here is held beside the copy its scaling makes.
+    if (declared.isValid() && wanted.isValid() && !readerScales && storedWanted != stored
+        && (pixelsOf(declared) + pixelsOf(wanted)) * bytesPerPixel(format) > maxBytes)
+        return tooLarge(declared);
 
     // Where the rows are stored as they are, the file must hold them all: one cut short gives no
     // picture, found out before the reader takes the memory for all of it.
@@ -1128,7 +1181,7 @@ ReadResult readAs(const QString &path, Fit fit, QSize size)
     }
     // Whatever the reader made of it: rows it could not read it fills with what its memory held.
     if (bytes.failed())
-        return changedWhileRead(bytes);
+        return changedWhileRead(&bytes);
     if (picture.isNull()) {
         if (byHand.isValid() && pastDecoderBounds(byHand, tga))
             return tooLarge(byHand);
@@ -1157,6 +1210,27 @@ ReadResult readAs(const QString &path, Fit fit, QSize size)
         picture = atEightBits(std::move(picture));
     result.picture = std::move(picture);
     return result;
+}
+
+// A file written over while it is read is read again once it holds still; one that never does
+// within a few reads gives no picture.
+ReadResult readAs(const QString &path, Fit fit, QSize size)
+{
+    constexpr int reads = 3;
+    for (int tried = 1;; ++tried) {
+        ReadResult result;
+        QFile file;
+        struct stat info;
+        if (!openRegular(path, file, info, result))
+            return result;
+        const FileBytes bytes(file.handle(), info.st_size);
+        result = readFrom(bytes, path, fit, size);
+        // Cut short or failing: no picture, as read.
+        if (bytes.failed() || heldStill(path, file, info))
+            return result;
+        if (tried == reads)
+            return changedWhileRead();
+    }
 }
 
 } // namespace

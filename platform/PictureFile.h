@@ -39,7 +39,9 @@ constexpr qint64 maxBytes = 800'000'000;
 // Reads the picture at path. With a valid target size the picture is decoded straight at that
 // size, its aspect ratio not kept, so a large photo read for a small target costs little.
 // Only a regular file is read, and never past the size it had when opened; one that fails or
-// ends before that size while it is read gives no picture (NotPicture: it changed meanwhile).
+// ends before that size while it is read gives no picture (NotPicture: it changed meanwhile), and
+// one written over while it is read is read again, or gives no picture where it never holds still.
+// Its format is what its bytes are, whatever its name.
 ReadResult read(const QString &path, QSize targetSize = QSize());
 
 // Reads the picture at path no larger than bound: a larger one is brought down while it is

@@ -13,6 +13,7 @@
 #include "support/Fakes.h"
 #include "support/WindowDriving.h"
 
+#include <QBuffer>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QLineEdit>
@@ -21,6 +22,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <QtTest/qtestspontaneevent.h>
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -42,6 +48,57 @@ int count(const QImage &picture, QRgb colour)
 }
 
 bool allWhite(const QImage &picture) { return count(picture, White) == picture.width() * picture.height(); }
+
+// A picture file written over with other bytes of the same length as a read of it first reaches
+// a given place, as another program rewriting it in place would: every read of a picture goes
+// through pread, which the test's own pread below sees first.
+struct Rewrite
+{
+    QByteArray path;
+    ino_t inode = 0;  // none where 0
+    qint64 reaching = 0;
+    QByteArray bytes;
+};
+Rewrite rewrite;
+
+using ReadAt = ssize_t (*)(int, void *, size_t, off_t);
+
+ssize_t rewrittenRead(ReadAt read, int descriptor, void *to, size_t count, off_t at)
+{
+    struct stat info;
+    if (rewrite.inode != 0 && ::fstat(descriptor, &info) == 0 && info.st_ino == rewrite.inode
+        && qint64(at) <= rewrite.reaching && qint64(at) + qint64(count) > rewrite.reaching) {
+        rewrite.inode = 0;
+        // Once the clock that marks a change has moved past the file's last one.
+        timespec now;
+        do
+            ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+        while (now.tv_sec < info.st_ctim.tv_sec
+               || (now.tv_sec == info.st_ctim.tv_sec && now.tv_nsec <= info.st_ctim.tv_nsec));
+        const int over = ::open(rewrite.path.constData(), O_WRONLY);
+        if (over < 0
+            || ::pwrite(over, rewrite.bytes.constData(), size_t(rewrite.bytes.size()), 0) != rewrite.bytes.size())
+            std::abort();
+        ::close(over);
+    }
+    return read(descriptor, to, count, at);
+}
+
+} // namespace
+
+extern "C" ssize_t pread(int descriptor, void *to, size_t count, off_t at)
+{
+    static const auto read = reinterpret_cast<ReadAt>(::dlsym(RTLD_NEXT, "pread"));
+    return rewrittenRead(read, descriptor, to, count, at);
+}
+
+extern "C" ssize_t pread64(int descriptor, void *to, size_t count, off64_t at)
+{
+    static const auto read = reinterpret_cast<ReadAt>(::dlsym(RTLD_NEXT, "pread64"));
+    return rewrittenRead(read, descriptor, to, count, at);
+}
+
+namespace {
 
 // The mouse on the canvas, as the toolkit delivers it.
 void mouse(DrawWindow &drawing, QEvent::Type type, QPoint point, Qt::MouseButtons held)
@@ -185,6 +242,7 @@ private slots:
     void fillAndUndo();
     void openPicture();
     void openPictureFailures();
+    void pictureRewrittenWhileOpenedIsNotMixed();
     void saveJpeg();
     void saveJpegFailureKeepsTheOldFile();
 
@@ -922,6 +980,42 @@ void TestDrawing::openPictureFailures()
     QCOMPARE(fakes->dialogs->messages,
              (QStringList{QStringLiteral("「bomb」を絵として開けませんでした。\n大きすぎる絵です（60000 × 60000 ピクセル）。"),
                           QStringLiteral("「deep.png」を絵として開けませんでした。\n大きすぎる絵です（14000 × 14000 ピクセル）。")}));
+}
+
+// Written over with a blue picture while the red one is read: the drawing shows one picture, never
+// rows of both, and Save JPEG writes that one.
+void TestDrawing::pictureRewrittenWhileOpenedIsNotMixed()
+{
+    const QString path = dir.filePath("rewritten.bmp");
+    QImage red(1600, 1000, QImage::Format_RGB32);
+    red.fill(Red);
+    QImage blue(1600, 1000, QImage::Format_RGB32);
+    blue.fill(Blue);
+    QVERIFY(red.save(path));
+    QByteArray blueBytes;
+    {
+        QBuffer buffer(&blueBytes);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(blue.save(&buffer, "bmp"));
+    }
+    QCOMPARE(blueBytes.size(), QFileInfo(path).size());
+    struct stat info;
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
+    rewrite = {QFile::encodeName(path), info.st_ino, blueBytes.size() / 2, blueBytes};
+    DrawWindow &drawing = openDrawing();
+    ToolWindow &palette = ToolWindow::instance();
+    fakes->dialogs->openAnswers << path;
+    palette.OpenPicture().Push();
+    QCOMPARE(rewrite.inode, ino_t(0));
+    const int blues = count(drawing.picture(), Blue);
+    QVERIFY2(blues == 300 * 300,
+             qPrintable(QStringLiteral("%1 blue, %2 red").arg(blues).arg(count(drawing.picture(), Red))));
+    fakes->dialogs->saveAnswers << dir.filePath("saved.jpg");
+    palette.PushButton2().Push();
+    const QImage saved(dir.filePath("saved.jpg"));
+    QCOMPARE(saved.size(), QSize(300, 300));
+    for (const QPoint corner : {QPoint(2, 2), QPoint(297, 2), QPoint(2, 297), QPoint(297, 297)})
+        QVERIFY(qBlue(saved.pixel(corner)) > 200 && qRed(saved.pixel(corner)) < 60);
 }
 
 void TestDrawing::saveJpeg()

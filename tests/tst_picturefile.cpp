@@ -18,6 +18,7 @@
 
 #include <dlfcn.h>
 
+#include <fcntl.h>
 #include <malloc.h>
 #include <poll.h>
 #include <sys/stat.h>
@@ -266,6 +267,11 @@ struct WatchedFile
     bool failing = false;
     qint64 calls = 0;
     qint64 bytes = 0;
+    // Where given, the file is not cut but written over with these, as another program rewriting it
+    // in place would; every time a read reaches the place where there are two.
+    QList<QByteArray> rewrites;
+    int passesLeft = 0;  // reads over the place before the one that rewrites it
+    int rewritten = 0;
 };
 WatchedFile watched;
 
@@ -275,8 +281,30 @@ bool watch(const QString &path, qint64 cutWhenReaching = -1, qint64 cutTo = 0)
     watched = WatchedFile();
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)
         return false;
-    watched = {info.st_dev, info.st_ino, QFile::encodeName(path), cutWhenReaching, cutTo, false, 0, 0};
+    watched = {info.st_dev, info.st_ino, QFile::encodeName(path), cutWhenReaching, cutTo, false, 0, 0, {}, 0, 0};
     return true;
+}
+
+// Writes the next of the rewrites over the file's bytes, once the system's clock has moved past the
+// file's change time: it marks a change with that clock, whose ticks are some milliseconds apart.
+void rewriteWatched()
+{
+    struct stat info;
+    if (::stat(watched.path.constData(), &info) != 0)
+        std::abort();
+    const auto later = [&info] {
+        timespec now;
+        ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+        return now.tv_sec > info.st_ctim.tv_sec
+               || (now.tv_sec == info.st_ctim.tv_sec && now.tv_nsec > info.st_ctim.tv_nsec);
+    };
+    while (!later())
+        ;
+    const QByteArray &bytes = watched.rewrites[watched.rewritten++ % watched.rewrites.size()];
+    const int descriptor = ::open(watched.path.constData(), O_WRONLY);
+    if (descriptor < 0 || ::pwrite(descriptor, bytes.constData(), size_t(bytes.size()), 0) != bytes.size())
+        std::abort();
+    ::close(descriptor);
 }
 
 using ReadAt = ssize_t (*)(int, void *, size_t, off_t);
@@ -286,7 +314,16 @@ ssize_t watchedRead(ReadAt read, int descriptor, void *to, size_t count, off_t a
     struct stat info;
     const bool watching = watched.inode != 0 && ::fstat(descriptor, &info) == 0 && info.st_ino == watched.inode
                           && info.st_dev == watched.device;
-    if (watching && watched.cutWhenReaching >= 0 && qint64(at) + qint64(count) > watched.cutWhenReaching) {
+    if (watching && !watched.rewrites.isEmpty()) {
+        // A read that covers the place; those beyond it (the end of the file, looked at first for
+        // a footer) leave it to a later read.
+        if (watched.cutWhenReaching >= 0 && qint64(at) <= watched.cutWhenReaching
+            && qint64(at) + qint64(count) > watched.cutWhenReaching && --watched.passesLeft < 0) {
+            rewriteWatched();
+            if (watched.rewrites.size() == 1)
+                watched.cutWhenReaching = -1;
+        }
+    } else if (watching && watched.cutWhenReaching >= 0 && qint64(at) + qint64(count) > watched.cutWhenReaching) {
         watched.cutWhenReaching = -1;
         watched.failing = watched.cutTo < 0;
         if (!watched.failing && ::truncate(watched.path.constData(), off_t(watched.cutTo)) != 0)
@@ -387,9 +424,13 @@ private slots:
     void fileCutWhileReadIsNoPicture_data();
     void fileCutWhileReadIsNoPicture();
     void fileCutWhileReadShowsNoEarlierPicture();
+    void fileRewrittenWhileReadIsNoMixedPicture_data();
+    void fileRewrittenWhileReadIsNoMixedPicture();
     void fileIsReadAboutOnce();
     void readablePictureOpensOnEveryRoad_data();
     void readablePictureOpensOnEveryRoad();
+    void misnamedPictureOpensAsItsBytesAre_data();
+    void misnamedPictureOpensAsItsBytesAre();
     void refusalIsWhatQtMakesOfTheFile_data();
     void refusalIsWhatQtMakesOfTheFile();
     void readerTakesNoMemoryPastTheBound_data();
@@ -401,6 +442,8 @@ private slots:
     void jpegOfEndlessScansIsRefusedUnread();
     void jpegWorkIsBoundWhateverItsScans_data();
     void jpegWorkIsBoundWhateverItsScans();
+    void jpegSegmentsAreReadAsLibjpegReadsThem_data();
+    void jpegSegmentsAreReadAsLibjpegReadsThem();
     void xpmColourTableCounts_data();
     void xpmColourTableCounts();
     void noPictureIsSaidInTheProgramsWords_data();
@@ -588,6 +631,11 @@ void TestPictureFile::declaredHugePictureIsRefusedUnread_data()
     QTest::newRow("16-bit colour png") << "deep.png" << pngDeclaring(14000, 14000, 16, 2) << QSize(14000, 14000);
     QTest::newRow("16-bit grey png") << "deep.png" << pngDeclaring(14000, 14000, 16, 0) << QSize(14000, 14000);
     QTest::newRow("16-bit png just past") << "deep.png" << pngDeclaring(10000, 10001, 16, 2) << QSize(10000, 10001);
+    // Under another format's name, counted as what the bytes are.
+    QTest::newRow("png named jpg") << "bomb.jpg" << pictureDeclaring("png", 60000, 60000) << QSize(60000, 60000);
+    QTest::newRow("jpeg named png") << "bomb.png" << pictureDeclaring("jpeg", 60000, 60000) << QSize(60000, 60000);
+    QTest::newRow("bmp named gif") << "bomb.gif" << pictureDeclaring("bmp", 60000, 60000) << QSize(60000, 60000);
+    QTest::newRow("16-bit png named tga") << "deep.tga" << pngDeclaring(14000, 14000, 16, 2) << QSize(14000, 14000);
 }
 
 void TestPictureFile::declaredHugePictureIsRefusedUnread()
@@ -611,8 +659,9 @@ void TestPictureFile::declaredHugePictureIsRefusedUnread()
 void TestPictureFile::withinTheBoundIsDecoded()
 {
     // Just within the bound the header passes, and the short data gives no picture: 8 bits a
-    // channel up to the pixel bound, 16 bits a channel up to half of it.
-    for (const QByteArray &png : {pngDeclaring(20000, 10000), pngDeclaring(10000, 10000, 16, 2)}) {
+    // channel up to the pixel bound, 16 bits a channel up to half of it, each a row short of it
+    // for the 30 x 30 copy the scaling makes.
+    for (const QByteArray &png : {pngDeclaring(20000, 9999), pngDeclaring(10000, 9999, 16, 2)}) {
         QVERIFY(writeFile(path("within.png"), png));
         QCOMPARE(PictureFile::read(path("within.png"), QSize(30, 30)).status, Status::NotPicture);
         QCOMPARE(PictureFile::readWithin(path("within.png"), QSize(30, 30)).status, Status::NotPicture);
@@ -701,6 +750,13 @@ void TestPictureFile::jpegInScansCountsItsCoefficients_data()
     for (const Road road : {Road::Whole, Road::Drawing, Road::Card})
         QTest::addRow("one component a scan 12000, road %d", int(road))
             << QByteArray("one component a scan") << 12000 << int(road) << true;
+    // Read small, it is decoded at an eighth of its size and brought down from there: 798.5 MB
+    // of coefficients, 8 MB decoded and the copy the scaling makes are past the bound; 780 MB are
+    // within it.
+    QTest::newRow("one component a scan 11536, drawing") << QByteArray("one component a scan") << 11536
+                                                         << int(Road::Drawing) << true;
+    QTest::newRow("one component a scan 11400, drawing") << QByteArray("one component a scan") << 11400
+                                                         << int(Road::Drawing) << false;
 }
 
 void TestPictureFile::jpegInScansCountsItsCoefficients()
@@ -727,24 +783,27 @@ void TestPictureFile::cutPictureIsNoPicture_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("bytes");
-    // Each declares a picture within the bounds and holds few bytes of it: Qt's readers take the
-    // memory of the whole picture first (hundreds of megabytes), then fail or show the rest as
-    // whatever that memory held.
+    // Each declares a picture within the bounds (the copy the card's scaling makes beside it) and
+    // holds few bytes of it: Qt's readers take the memory of the whole picture first (hundreds of
+    // megabytes), then fail or show the rest as whatever that memory held.
     const QByteArray few("0 1 1 0 1 0 1 1 0 0\n");
-    QTest::newRow("pbm 32767 x 6103") << "cut.pbm" << QByteArray("P4\n32767 6103\n") + few;
+    QTest::newRow("pbm 32767 x 6000") << "cut.pbm" << QByteArray("P4\n32767 6000\n") + few;
     QTest::newRow("pbm as text") << "cut.pbm" << QByteArray("P1\n10000 10000\n") + few;
-    QTest::newRow("pgm") << "cut.pgm" << QByteArray("P5\n14142 14142\n255\n") + few;
-    QTest::newRow("pgm of 16 bits") << "cut.pgm" << QByteArray("P5\n14142 14142\n65535\n") + few;
-    QTest::newRow("pgm as text") << "cut.pgm" << QByteArray("P2\n14142 14142\n255\n") + few;
-    QTest::newRow("ppm 14142 x 14142") << "cut.ppm" << pictureDeclaring("ppm", 14142, 14142);
-    QTest::newRow("ppm as text") << "cut.ppm" << QByteArray("P3\n14142 14142\n255\n") + few;
-    QTest::newRow("ppm under another name") << "cut.png" << pictureDeclaring("ppm", 14142, 14142);
+    QTest::newRow("pgm") << "cut.pgm" << QByteArray("P5\n14100 14100\n255\n") + few;
+    QTest::newRow("pgm of 16 bits") << "cut.pgm" << QByteArray("P5\n14100 14100\n65535\n") + few;
+    QTest::newRow("pgm as text") << "cut.pgm" << QByteArray("P2\n14100 14100\n255\n") + few;
+    QTest::newRow("ppm 14100 x 14100") << "cut.ppm" << pictureDeclaring("ppm", 14100, 14100);
+    QTest::newRow("ppm as text") << "cut.ppm" << QByteArray("P3\n14100 14100\n255\n") + few;
+    QTest::newRow("ppm under another name") << "cut.png" << pictureDeclaring("ppm", 14100, 14100);
     // Qt's readers of these give a picture of what the memory held, which the smaller roads
     // scale: smaller sizes keep that cheap where the cut is not found.
     QTest::newRow("bmp") << "cut.bmp" << pictureDeclaring("bmp", 4000, 3000);
     QTest::newRow("tga") << "cut.tga" << tgaDeclaring(4000, 3000);
-    QTest::newRow("tiff") << "cut.tif" << tiffDeclaring(14142, 14142);
-    QTest::newRow("xpm") << "cut.xpm" << pictureDeclaring("xpm", 14142, 14142);
+    QTest::newRow("tiff") << "cut.tif" << tiffDeclaring(14100, 14100);
+    QTest::newRow("xpm") << "cut.xpm" << pictureDeclaring("xpm", 14100, 14100);
+    // Under another format's name: the rows counted as what the bytes are.
+    QTest::newRow("bmp named jpg") << "cut.jpg" << pictureDeclaring("bmp", 4000, 3000);
+    QTest::newRow("tiff named png") << "cut.png" << tiffDeclaring(14100, 14100);
     QTest::newRow("xbm") << "cut.xbm"
                          << QByteArray("#define cut_width 4000\n#define cut_height 3000\n"
                                        "static char cut_bits[] = {\n 0x00, 0xff, 0x0f,\n");
@@ -872,6 +931,92 @@ void TestPictureFile::fileCutWhileReadShowsNoEarlierPicture()
     QVERIFY(result.picture.isNull());
 }
 
+void TestPictureFile::fileRewrittenWhileReadIsNoMixedPicture_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("red");
+    QTest::addColumn<QByteArray>("blue");
+    QTest::addColumn<bool>("everyTime");
+    QTest::addColumn<int>("passes");  // reads over the place before the rewriting one
+    // Another picture of the same size written over the file as its read reaches half way, as
+    // `dd conv=notrunc` would: the rows read before are red, those after blue.
+    QTest::newRow("bmp") << "rewritten.bmp" << bmpOf(1600, 1000, qRgb(255, 0, 0)) << bmpOf(1600, 1000, qRgb(0, 0, 255))
+                         << false << 0;
+    // JPEGs of one length, the shorter padded after its end, which its decoder does not read; of
+    // fine grain, so that they take far more than the few windows of the file kept while it is read.
+    // Their markers are walked through to the end before they are decoded: the decoder's read of
+    // the place is the second.
+    QImage red(1900, 1400, QImage::Format_RGB32);
+    QImage blue(1900, 1400, QImage::Format_RGB32);
+    quint32 noise = 1;
+    for (int y = 0; y < red.height(); ++y)
+        for (int x = 0; x < red.width(); ++x) {
+            noise = noise * 1103515245u + 12345u;
+            const int grain = int(noise >> 27);
+            red.setPixel(x, y, qRgb(255 - grain, grain, grain));
+            blue.setPixel(x, y, qRgb(grain, grain, 255 - grain));
+        }
+    const auto finest = [](const QImage &picture) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "jpeg");
+        writer.setQuality(100);
+        return writer.write(picture) ? bytes : QByteArray();
+    };
+    QByteArray redJpeg = finest(red), blueJpeg = finest(blue);
+    const qsizetype longer = std::max(redJpeg.size(), blueJpeg.size());
+    redJpeg.append(QByteArray(longer - redJpeg.size(), '\0'));
+    blueJpeg.append(QByteArray(longer - blueJpeg.size(), '\0'));
+    QVERIFY2(redJpeg.size() > 1 << 20, qPrintable(QString::number(redJpeg.size())));
+    QTest::newRow("jpeg") << "rewritten.jpg" << redJpeg << blueJpeg << false << 1;
+    // Written over again at every read: it never holds still, and is no picture.
+    QTest::newRow("bmp rewritten at every read") << "rewritten.bmp" << bmpOf(1600, 1000, qRgb(255, 0, 0))
+                                                  << bmpOf(1600, 1000, qRgb(0, 0, 255)) << true << 0;
+}
+
+void TestPictureFile::fileRewrittenWhileReadIsNoMixedPicture()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, red);
+    QFETCH(QByteArray, blue);
+    QFETCH(bool, everyTime);
+    QFETCH(int, passes);
+    QCOMPARE(red.size(), blue.size());
+    const QString file = dir.filePath(name);
+    for (const Road road : {Road::Whole, Road::Drawing, Road::Card}) {
+        watched = WatchedFile();
+        QVERIFY(writeFile(file, red));
+        QVERIFY(watch(file, red.size() / 2));
+        watched.rewrites = everyTime ? QList<QByteArray>{blue, red} : QList<QByteArray>{blue};
+        watched.passesLeft = passes;
+        const PictureFile::ReadResult result = readBy(road, file);
+        QVERIFY2(watched.rewritten > 0, "the read never reached the place to rewrite");
+        const QImage &picture = result.picture;
+        const QString said = QStringLiteral("%1: status %2 %3")
+                                 .arg(nameOf(road))
+                                 .arg(int(result.status))
+                                 .arg(result.errorText)
+                             + (picture.isNull() ? QString()
+                                                 : QStringLiteral(", top left %1, bottom left %2")
+                                                       .arg(QColor(picture.pixel(0, 0)).name(),
+                                                            QColor(picture.pixel(0, picture.height() - 1)).name()));
+        if (everyTime) {
+            QVERIFY2(result.status == Status::NotPicture, qPrintable(said));
+        } else {
+            // Read again once it held still: the picture the file holds now, all of it.
+            QVERIFY2(result.status == Status::Ok, qPrintable(said));
+            for (const QPoint at : {QPoint(0, 0), QPoint(picture.width() - 1, 0), QPoint(0, picture.height() - 1),
+                                    QPoint(picture.width() - 1, picture.height() - 1)})
+                QVERIFY2(near(picture.pixel(at), qRgb(0, 0, 255)), qPrintable(said));
+        }
+        if (result.status != Status::Ok) {
+            QVERIFY(picture.isNull());
+            QVERIFY(result.errorText.contains(QStringLiteral("変わ")));
+        }
+    }
+}
+
 // A reader that goes back and forth in the file costs about what Qt's own reading of the file
 // costs, some 16 KB a read: the file read about once, however its reader walks it.
 void TestPictureFile::fileIsReadAboutOnce()
@@ -931,6 +1076,65 @@ void TestPictureFile::readablePictureOpensOnEveryRoad()
         QVERIFY2(result.status == Status::Ok, qPrintable(result.errorText));
         // Stretched for the drawing; smaller than the card's bound, so whole there.
         QCOMPARE(result.picture.size(), road == Road::Drawing ? QSize(300, 300) : size);
+    }
+}
+
+void TestPictureFile::misnamedPictureOpensAsItsBytesAre_data()
+{
+    QTest::addColumn<QString>("format");  // the suffix of its own
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("name");
+    const QImage picture = twoHalves(37, 23);
+    QList<QPair<QString, QByteArray>> pictures;
+    for (const char *format : {"png", "jpeg", "bmp", "pbm", "pgm", "ppm", "xbm", "xpm", "tiff", "webp", "ico", "cur",
+                               "icns", "wbmp"})
+        if (QImageWriter::supportedImageFormats().contains(format))
+            pictures.append({QString::fromLatin1(format), written(picture, format)});
+    // Formats Qt does not write.
+    pictures.append({QStringLiteral("gif"), gifOfZeros(37, 23, 1)});
+    pictures.append({QStringLiteral("tga"), pictureOfKind("tga")});
+    // A TGA of the first version, which Qt's reader does not take even under its own name.
+    pictures.append({QStringLiteral("tga"), pictureOfKind("tga").chopped(26)});
+    const QStringList suffixes = {QString(), "png", "jpg", "jpeg", "JPG", "gif", "bmp", "pbm", "pgm", "ppm", "xbm",
+                                  "xpm", "tif", "tiff", "webp", "ico", "cur", "icns", "wbmp", "tga", "TGA"};
+    for (const auto &[format, bytes] : pictures) {
+        QVERIFY(!bytes.isEmpty());
+        for (const QString &suffix : suffixes) {
+            const QString name = suffix.isEmpty() ? QStringLiteral("picture") : QStringLiteral("picture.") + suffix;
+            const bool firstTga = format == "tga" && !bytes.endsWith(QByteArray("XFILE.", 7));
+            QTest::addRow("%s%s as %s", qPrintable(format), firstTga ? " v1" : "", qPrintable(name))
+                << format << bytes << name;
+        }
+    }
+}
+
+// Whatever its name, a picture opens as Qt opens it under its own: a GIF saved as .jpg is a GIF.
+void TestPictureFile::misnamedPictureOpensAsItsBytesAre()
+{
+    QFETCH(QString, format);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, name);
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("own.") + format), bytes));
+    QVERIFY(writeFile(dir.filePath(name), bytes));
+    const QImage expected = QImageReader(dir.filePath(QStringLiteral("own.") + format)).read();
+    for (const Road road : {Road::Whole, Road::Card, Road::Drawing}) {
+        const PictureFile::ReadResult result = readBy(road, dir.filePath(name));
+        const QString said =
+            QStringLiteral("%1: status %2 %3").arg(nameOf(road)).arg(int(result.status)).arg(result.errorText);
+        if (expected.isNull()) {
+            QVERIFY2(result.status == Status::NotPicture, qPrintable(said));
+            continue;
+        }
+        QVERIFY2(result.status == Status::Ok, qPrintable(said));
+        if (road == Road::Drawing) {
+            QCOMPARE(result.picture.size(), QSize(300, 300));
+            const QImage stretched = expected.scaled(300, 300, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            for (const QPoint at : {QPoint(60, 150), QPoint(240, 150)})
+                QVERIFY2(near(result.picture.pixel(at), stretched.pixel(at)), qPrintable(said));
+        } else {
+            QCOMPARE(result.picture.convertToFormat(QImage::Format_ARGB32),
+                     expected.convertToFormat(QImage::Format_ARGB32));
+        }
     }
 }
 
@@ -995,38 +1199,49 @@ void TestPictureFile::everyRoadKeepsTheBoundAtThePeak_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<qint64>("length");  // the file's, where its rows follow the bytes unwritten
-    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("status");        // read whole
+    QTest::addColumn<int>("scaledStatus");  // read for the drawing and the card
     // Most of the suite's time, minutes on a busy machine: run by an entry of its own, with a
     // limit of its own, and its files not made where it is not run.
     if (peaksApart())
         return;
     const int ok = int(Status::Ok);
     const int tooLarge = int(Status::TooLarge);
-    // Within the bound read whole; brought down for the drawing and the card, Qt's scaling would
-    // first copy each into a wider picture of the same size.
-    QTest::newRow("16-bit colour png 10000") << "deep.png" << pngOfZeros(10000, 10000, 16, 6, 8) << qint64(0) << ok;
-    QTest::newRow("16-bit grey png 10000") << "grey.png" << pngOfZeros(10000, 10000, 16, 0, 2) << qint64(0) << ok;
+    // At the bound read whole; brought down for the drawing and the card, the copy the scaling
+    // makes is held beside them, which takes them past it.
+    QTest::newRow("16-bit colour png 10000") << "deep.png" << pngOfZeros(10000, 10000, 16, 6, 8) << qint64(0) << ok
+                                             << tooLarge;
+    QTest::newRow("16-bit grey png 10000") << "grey.png" << pngOfZeros(10000, 10000, 16, 0, 2) << qint64(0) << ok
+                                           << tooLarge;
+    // Within it with that copy: Qt's scaling would first copy each into a wider picture of the
+    // same size.
+    QTest::newRow("16-bit colour png 9880 x 10000") << "deep.png" << pngOfZeros(9880, 10000, 16, 6, 8) << qint64(0)
+                                                    << ok << ok;
+    QTest::newRow("16-bit grey png 9880 x 10000") << "grey.png" << pngOfZeros(9880, 10000, 16, 0, 2) << qint64(0)
+                                                  << ok << ok;
     QTest::newRow("4-bit bmp 14000 run-length coded, ending at once") << "short.bmp" << rle4Bmp(14000) << qint64(0)
-                                                                     << ok;
+                                                                     << ok << ok;
     // Readers that hold a second copy of their own: a lossless WebP decoded in the decoder's own
     // pixels; a TIFF in one deflated strip decoded whole into a buffer beside the picture (its
     // packed strip held as well, which takes a 16-bit one just past the bound).
-    QTest::newRow("lossless webp 14000") << "one.webp" << losslessWebp(14000, 14000) << qint64(0) << tooLarge;
-    QTest::newRow("lossless webp 10000 x 8000") << "one.webp" << losslessWebp(10000, 8000) << qint64(0) << ok;
+    QTest::newRow("lossless webp 14000") << "one.webp" << losslessWebp(14000, 14000) << qint64(0) << tooLarge
+                                         << tooLarge;
+    QTest::newRow("lossless webp 10000 x 8000") << "one.webp" << losslessWebp(10000, 8000) << qint64(0) << ok << ok;
     QTest::newRow("tiff 14000 in one deflated strip") << "one.tif" << tiffOfZeros(14000, 14000, 8, 3) << qint64(0)
-                                                      << tooLarge;
+                                                      << tooLarge << tooLarge;
     QTest::newRow("tiff 10000 in one deflated strip") << "one.tif" << tiffOfZeros(10000, 10000, 8, 3) << qint64(0)
-                                                      << ok;
+                                                      << ok << ok;
     QTest::newRow("16-bit colour tiff 10000 in one deflated strip") << "deep.tif" << tiffOfZeros(10000, 10000, 16, 4)
-                                                                    << qint64(0) << tooLarge;
+                                                                    << qint64(0) << tooLarge << tooLarge;
     // A GIF whose frame is to be disposed of by restoring what was under it: its reader keeps
     // that beside the picture, as large as the frame.
     QTest::newRow("gif 14000 restoring the picture before") << "restoring.gif" << gifOfZeros(14000, 14000, 3)
-                                                           << qint64(0) << tooLarge;
+                                                           << qint64(0) << tooLarge << tooLarge;
     QTest::newRow("gif 6000 x 4000 restoring the picture before") << "restoring.gif" << gifOfZeros(6000, 4000, 3)
-                                                                  << qint64(0) << ok;
+                                                                  << qint64(0) << ok << ok;
     // The file's own bytes: 588 MB of rows, which are not read into memory beside the picture.
-    QTest::newRow("bmp 14000 as it is") << "plain.bmp" << plainBmpHeader(14000) << qint64(54 + 42000LL * 14000) << ok;
+    QTest::newRow("bmp 14000 as it is") << "plain.bmp" << plainBmpHeader(14000) << qint64(54 + 42000LL * 14000) << ok
+                                        << ok;
 }
 
 void TestPictureFile::everyRoadKeepsTheBoundAtThePeak()
@@ -1037,23 +1252,26 @@ void TestPictureFile::everyRoadKeepsTheBoundAtThePeak()
     QFETCH(QByteArray, bytes);
     QFETCH(qint64, length);
     QFETCH(int, status);
+    QFETCH(int, scaledStatus);
     QVERIFY(!bytes.isEmpty());
     QVERIFY(writeFile(dir.filePath(name), bytes));
     if (length > 0)
         QVERIFY(QFile::resize(dir.filePath(name), length));  // zeros the file system does not store
-    // What a read keeps (the card's picture at 16 bits a channel) and its own working memory;
-    // under the address sanitizer also its shadow, an eighth of the memory the read takes.
+    // A read's own working memory, beside what the bound counts (the scaled copy among it): some
+    // 8 MB, as much as a read refused at once takes; under the address sanitizer also its shadow,
+    // an eighth of the memory the read takes, and the freed memory its allocator holds back.
 #ifdef __SANITIZE_ADDRESS__
     constexpr qint64 beside = (48 << 20) + PictureFile::maxBytes / 8;
 #else
-    constexpr qint64 beside = 48 << 20;
+    constexpr qint64 beside = 16 << 20;
 #endif
     for (const Road road : {Road::Whole, Road::Drawing, Road::Card}) {
         const Peak peak = peakOf([&] { return int(readBy(road, dir.filePath(name)).status); });
         QVERIFY2(peak.measured(), qPrintable(QStringLiteral("%1: %2").arg(nameOf(road)).arg(peak.trouble)));
-        QCOMPARE(peak.status, status);
+        qInfo("%s: %lld MB at the peak", nameOf(road), peak.resident >> 20);
         QVERIFY2(peak.resident <= PictureFile::maxBytes + beside,
                  qPrintable(QStringLiteral("%1: %2").arg(nameOf(road)).arg(peak.about(peak.resident))));
+        QCOMPARE(peak.status, road == Road::Whole ? status : scaledStatus);
     }
 }
 
@@ -1093,11 +1311,14 @@ void TestPictureFile::jpegOfEndlessScansIsRefusedUnread()
 {
     // One scan of the colours' averages, then 60000 scans that take ten bytes each and a pass
     // over every block each to decode: 600 KB that take minutes.
-    QVERIFY(writeFile(path("scans.jpg"), jpegOf(0xc2, 2000, 1, scanOf(1, 0, 0) + scanOf(1, 1, 63).repeated(60000))));
-    for (const Road road : {Road::Whole, Road::Drawing, Road::Card}) {
-        const PictureFile::ReadResult result = readBy(road, path("scans.jpg"));
-        QCOMPARE(result.status, Status::NotPicture);
-        QVERIFY(!result.errorText.isEmpty());
+    // Whatever its name.
+    for (const char *name : {"scans.jpg", "scans.png", "scans"}) {
+        QVERIFY(writeFile(path(name), jpegOf(0xc2, 2000, 1, scanOf(1, 0, 0) + scanOf(1, 1, 63).repeated(60000))));
+        for (const Road road : {Road::Whole, Road::Drawing, Road::Card}) {
+            const PictureFile::ReadResult result = readBy(road, path(name));
+            QCOMPARE(result.status, Status::NotPicture);
+            QVERIFY(result.errorText.contains(QStringLiteral("走査")));
+        }
     }
     // A photo stored progressively, as an encoder makes one, opens on every road.
     QImageWriter writer(path("progressive.jpg"), "jpeg");
@@ -1169,6 +1390,69 @@ void TestPictureFile::jpegWorkIsBoundWhateverItsScans()
         const PictureFile::ReadResult result = readBy(road, path("scans.jpg"));
         QVERIFY2(int(result.status) == status,
                  qPrintable(QStringLiteral("%1: %2 %3").arg(nameOf(road)).arg(int(result.status)).arg(result.errorText)));
+    }
+}
+
+void TestPictureFile::jpegSegmentsAreReadAsLibjpegReadsThem_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("qtReads");
+    const QByteArray baseline = written(twoHalves(64, 48), "jpeg");
+    QVERIFY(baseline.startsWith("\xff\xd8") && baseline.endsWith("\xff\xd9"));
+    const auto afterStart = [&baseline](const char *segment, int length) {
+        return QByteArray(baseline).insert(2, QByteArray(segment, length));
+    };
+    // A segment libjpeg skips by its length reads on after that length where it is shorter than
+    // the length itself: none of it is skipped.
+    QTest::newRow("comment of length 0") << afterStart("\xff\xfe\x00\x00", 4) << true;
+    QTest::newRow("comment of length 1") << afterStart("\xff\xfe\x00\x01", 4) << true;
+    QTest::newRow("APP0 of length 0") << afterStart("\xff\xe0\x00\x00", 4) << true;
+    QTest::newRow("APP1 of length 1") << afterStart("\xff\xe1\x00\x01", 4) << true;
+    QTest::newRow("APP2 of length 0") << afterStart("\xff\xe2\x00\x00", 4) << true;
+    QTest::newRow("APP14 of length 1") << afterStart("\xff\xee\x00\x01", 4) << true;
+    QTest::newRow("APP15 of length 0") << afterStart("\xff\xef\x00\x00", 4) << true;
+    QTest::newRow("DNL of length 0") << afterStart("\xff\xdc\x00\x00", 4) << true;
+    // The end of the picture damaged: what follows the last scan is a segment whose length the file
+    // ends in or before, where the decoder meets the file's end and takes it for the picture's.
+    QTest::newRow("last marker an APP10") << QByteArray(baseline).replace(baseline.size() - 1, 1, "\xea") << true;
+    QTest::newRow("last marker a comment") << QByteArray(baseline).replace(baseline.size() - 1, 1, "\xfe") << true;
+    QTest::newRow("last marker an APP10 with a byte of length")
+        << QByteArray(baseline).replace(baseline.size() - 1, 1, "\xea\x00") << true;
+    QTest::newRow("last marker cut") << baseline.chopped(1) << true;
+    // Between the scans of a progressive picture.
+    QByteArray progressive;
+    {
+        QBuffer buffer(&progressive);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "jpeg");
+        writer.setProgressiveScanWrite(true);
+        QVERIFY(writer.write(twoHalves(64, 48)));
+    }
+    const qsizetype secondScan = progressive.indexOf("\xff\xda", progressive.indexOf("\xff\xda") + 2);
+    QVERIFY(secondScan > 0);
+    QTest::newRow("comment of length 0 between scans")
+        << QByteArray(progressive).insert(secondScan, QByteArray("\xff\xfe\x00\x00", 4)) << true;
+    // Segments whose length the decoder checks: it stops at them, and so no picture comes.
+    QTest::newRow("quantization tables of length 0") << afterStart("\xff\xdb\x00\x00", 4) << false;
+    QTest::newRow("Huffman tables of length 1") << afterStart("\xff\xc4\x00\x01", 4) << false;
+    QTest::newRow("restart interval of length 0") << afterStart("\xff\xdd\x00\x00", 4) << false;
+    QTest::newRow("JPG0 of length 0") << afterStart("\xff\xf0\x00\x00", 4) << false;
+}
+
+void TestPictureFile::jpegSegmentsAreReadAsLibjpegReadsThem()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, qtReads);
+    QVERIFY(writeFile(path("segments.jpg"), bytes));
+    const QImage qts = QImageReader(path("segments.jpg")).read();
+    QCOMPARE(!qts.isNull(), qtReads);
+    for (const Road road : {Road::Whole, Road::Card, Road::Drawing}) {
+        const PictureFile::ReadResult result = readBy(road, path("segments.jpg"));
+        const QString said =
+            QStringLiteral("%1: status %2 %3").arg(nameOf(road)).arg(int(result.status)).arg(result.errorText);
+        QVERIFY2(result.status == (qtReads ? Status::Ok : Status::NotPicture), qPrintable(said));
+        if (qtReads && road != Road::Drawing)
+            QCOMPARE(result.picture.convertToFormat(QImage::Format_RGB32), qts.convertToFormat(QImage::Format_RGB32));
     }
 }
 
