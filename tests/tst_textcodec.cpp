@@ -2,6 +2,7 @@
 #include "editor/model/TextCodec.h"
 #include "support/Documents.h"
 #include "support/EventLoop.h"
+#include "support/Programs.h"
 
 #include <QDir>
 #include <QProcess>
@@ -1361,7 +1362,7 @@ void TestTextCodec::iso2022JpWritesWithinItsSets()
         QVERIFY(iconv.waitForStarted(hangGuardMs));
         iconv.write(written.bytes);
         iconv.closeWriteChannel();
-        QVERIFY(iconv.waitForFinished(hangGuardMs));
+        QVERIFY(waitForEnd(iconv));
         QCOMPARE(iconv.exitCode(), 0);
         QCOMPARE(QString::fromUtf8(iconv.readAllStandardOutput()), text);
     }
