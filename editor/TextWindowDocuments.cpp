@@ -108,11 +108,17 @@ std::optional<DocumentFile::ReadResult> readForEditing(
             return read;
         case Status::TooLarge:
             if (!dialogs.question(
-                    QStringLiteral("「%1」は %2 MB あり、編集するには大き過ぎます。"
+                    QStringLiteral("「%1」は %2 MB %3、編集するには大き過ぎます。"
                                    "開くとメモリが足りなくなることがあります。開きますか？")
-                        .arg(name, QString::number(double(read.fileSize) / (1024 * 1024), 'f', 1))))
+                        .arg(name,
+                             QString::number(double(read.unsized ? limit : read.fileSize) / (1024 * 1024), 'f', 1),
+                             read.unsized ? QStringLiteral("を超えていて") : QStringLiteral("あり"))))
                 return std::nullopt;
-            limit = DocumentFile::NoSizeLimit;
+            // A file whose size the system does not give may run on: past a larger limit the
+            // user is asked again, so no reading is without one.
+            limit = !read.unsized ? DocumentFile::NoSizeLimit
+                    : limit > DocumentFile::NoSizeLimit / 4 ? DocumentFile::NoSizeLimit - 1
+                                                            : limit * 4;
             break;
         case Status::Binary:
             if (!dialogs.question(

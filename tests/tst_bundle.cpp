@@ -81,6 +81,11 @@ private slots:
     void scriptsQuietWithoutHelpers_data();
     void scriptsQuietWithoutHelpers();
     void recordingRunsDetachedUntilStopped();
+
+private:
+    // The scripts run until they end, however slowly the machine starts them; only one that
+    // stands still is called hung.
+    ProgressWatch watch;
 };
 
 void TestBundle::folderIsBesideTheExecutable()
@@ -193,6 +198,8 @@ void TestBundle::launchersNameTheirScripts()
 void TestBundle::launchersWaitForTheirScripts()
 {
     QVERIFY(dynamic_cast<FileScripts *>(&Services::scripts()));
+    auto previous = Services::setScripts(std::make_unique<FileScripts>(untilTheEnd));
+    const auto restore = qScopeGuard([&previous] { Services::setScripts(std::move(previous)); });
     QTemporaryDir folder;
     const QString log = folder.filePath(QStringLiteral("log"));
     for (const QString &name : scriptNames) {
@@ -268,6 +275,8 @@ void TestBundle::musicScriptsDrivePlayer()
     ScopedEnvironment env;
     env.set("PATH", QFile::encodeName(bin.path()));
     env.set("FAKE_LOG", QFile::encodeName(logs.path()));
+    auto previous = Services::setScripts(std::make_unique<FileScripts>(untilTheEnd));
+    const auto restore = qScopeGuard([&previous] { Services::setScripts(std::move(previous)); });
     // The shipped script, found beside the executable.
     launcher({});
     QCOMPARE(readAll(logs.filePath(QStringLiteral("playerctl"))), command + '\n');
@@ -294,7 +303,7 @@ void TestBundle::scriptsQuietWithoutHelpers()
     process.setProcessEnvironment(environment);
     process.setStandardInputFile(QProcess::nullDevice());
     process.start(QDir(BundleResources::resourcesFolder()).filePath(script), {});
-    QVERIFY(process.waitForFinished(hangGuardMs));
+    QVERIFY(waitForEnd(process));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 0);
     QCOMPARE(process.readAllStandardOutput(), QByteArray());

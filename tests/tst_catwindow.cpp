@@ -419,13 +419,13 @@ void TestCatWindow::bellWaitIsBounded_data()
 void TestCatWindow::bellWaitIsBounded()
 {
     // The command starts, says so, and would leave a mark when it ends by itself. The bound
-    // ends it, its whole group, when it says so (the bound outlasts the test otherwise): the
+    // ends it, its whole group, when it says so (it has no time of its own): the
     // cat is back and the mark never comes.
     QFETCH(QString, command);
     QTemporaryDir dir;
     const QString pidFile = dir.filePath(QStringLiteral("pid"));
     const QString mark = dir.filePath(QStringLiteral("ended by itself"));
-    auto old = Services::setShell(std::make_unique<ProcessShell>(600'000));
+    auto old = Services::setShell(std::make_unique<ProcessShell>(untilTheEnd));
     CatWindow &cat = CatWindow::instance();
     enter(cat, QStringLiteral("echo $$ > '%1'; %2 & %3; wait; touch '%4'").arg(pidFile, command, reachBound, mark));
     QTest::ignoreMessage(QtWarningMsg, "/bin/sh still running when its wait was called off; ending it");

@@ -208,6 +208,10 @@ private slots:
     void saveKeepsTheFileTheUserHad();
     void questionedFiles_data();
     void questionedFiles();
+    void systemFilesShowTheirText_data();
+    void systemFilesShowTheirText();
+    void systemFilesSaveWhatTheyShow_data();
+    void systemFilesSaveWhatTheyShow();
     void unreadableFileIsReported_data();
     void unreadableFileIsReported();
     void changesOnSavingAreTold_data();
@@ -1911,6 +1915,117 @@ void TestDocuments::questionedFiles()
     QVERIFY(QFile::remove(path));
     QVERIFY(choose(*opened, "FileSave"));
     QCOMPARE(readFile(path), bytes);
+}
+
+void TestDocuments::systemFilesShowTheirText_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<qint64>("limit");      // the size asked about; 0: the program's own
+    QTest::addColumn<QList<bool>>("answers");
+    QTest::addColumn<QString>("shown");     // the text of the window; none opens when null
+    // The system gives their size as 0 and makes their text as they are read.
+    QTest::newRow("kernel's name") << "/proc/sys/kernel/ostype" << qint64(0) << QList<bool>{}
+                                   << "Linux\n";
+    QTest::newRow("past the limit, accepted") << "/proc/sys/kernel/ostype" << qint64(4)
+                                              << QList<bool>{true} << "Linux\n";
+    QTest::newRow("past the limit, declined") << "/proc/self/maps" << qint64(64) << QList<bool>{false}
+                                              << QString();
+}
+
+void TestDocuments::systemFilesShowTheirText()
+{
+    QFETCH(QString, path);
+    QFETCH(qint64, limit);
+    QFETCH(QList<bool>, answers);
+    QFETCH(QString, shown);
+    QCOMPARE(QFileInfo(path).size(), 0);
+    const qint64 ownLimit = TextWindow::ComfortableDocumentBytes;
+    const auto restoreLimit = qScopeGuard([ownLimit] { TextWindow::ComfortableDocumentBytes = ownLimit; });
+    if (limit > 0)
+        TextWindow::ComfortableDocumentBytes = limit;
+    TextWindow &from = TextWindow::instance();
+    const auto before = documentWindows();
+    fakes->dialogs->openAnswers << path;
+    for (const bool answer : answers)
+        fakes->dialogs->questionAnswers << answer;
+    QVERIFY(choose(from, "FileOpen"));
+
+    // Asked once for each answer, about a size the file is past.
+    QCOMPARE(fakes->dialogs->questions.size(), answers.size());
+    for (const QString &question : std::as_const(fakes->dialogs->questions))
+        QVERIFY2(question.contains("MB") && question.contains("超え"), qPrintable(question));
+    TextWindow *opened = madeSince(before);
+    if (shown.isNull()) {
+        QVERIFY(!opened);
+        return;
+    }
+    QVERIFY(opened);
+    QCOMPARE(opened->binding().file(), path);
+    QCOMPARE(opened->TextField().Text(), shown);
+}
+
+void TestDocuments::systemFilesSaveWhatTheyShow_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("typed");    // at the start of the text
+    QTest::addColumn<QString>("reason");   // the system's, for a save that fails; empty: it saves
+    // A setting root may change: its value, written back as shown, is the setting it was.
+    QTest::newRow("a setting") << "/proc/sys/net/ipv4/ip_default_ttl" << QString() << QString();
+    QTest::newRow("a value the system refuses") << "/proc/sys/net/ipv4/ip_default_ttl" << "x"
+                                                << QString::fromLocal8Bit(::strerror(EINVAL));
+    // Nobody may write it.
+    QTest::newRow("the kernel's name") << "/proc/sys/kernel/ostype" << QString()
+                                       << QString::fromLocal8Bit(::strerror(EACCES));
+}
+
+void TestDocuments::systemFilesSaveWhatTheyShow()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, typed);
+    QFETCH(QString, reason);
+    if (path.contains("ip_default_ttl") && ::geteuid() != 0)
+        QSKIP("only root may change the system's settings");
+    // The copies a save keeps of the old text go to folders of the test's own.
+    QTemporaryDir cache;
+    QTemporaryDir temporary;
+    const QByteArray cacheBefore = qgetenv("XDG_CACHE_HOME");
+    const QByteArray temporaryBefore = qgetenv("TMPDIR");
+    const auto restore = qScopeGuard([&] {
+        qputenv("XDG_CACHE_HOME", cacheBefore);
+        qputenv("TMPDIR", temporaryBefore);
+    });
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
+    qputenv("TMPDIR", QFile::encodeName(temporary.path()));
+    const QByteArray before = readFile(path);
+    QVERIFY(!before.isEmpty());
+
+    // The window shows what the file holds, and saves that.
+    TextWindow &opened = openThroughDialog(path);
+    QCOMPARE(opened.TextField().Text(), QString::fromLatin1(before));
+    if (!typed.isEmpty()) {
+        QPlainTextEdit *editor = opened.TextField().editor();
+        editor->setFocus();
+        editor->moveCursor(QTextCursor::Start);
+        QTest::keyClicks(editor, typed);
+    }
+    QVERIFY(choose(opened, "FileSave"));
+    if (reason.isEmpty()) {
+        QCOMPARE(fakes->dialogs->messages, QStringList());
+        QVERIFY(!opened.binding().modified());
+    } else {
+        QCOMPARE(fakes->dialogs->messages.size(), 1);
+        QVERIFY2(fakes->dialogs->messages[0].contains("保存できませんでした")
+                     && fakes->dialogs->messages[0].contains(reason),
+                 qPrintable(fakes->dialogs->messages[0]));
+        QVERIFY(opened.binding().modified());
+    }
+    QCOMPARE(readFile(path), before);
+    // No copy of the old text is left anywhere.
+    const auto entries = [](const QString &folder) {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    };
+    QCOMPARE(entries(cache.filePath("vede")), QStringList());
+    QCOMPARE(entries(temporary.path()), QStringList());
 }
 
 void TestDocuments::unreadableFileIsReported_data()

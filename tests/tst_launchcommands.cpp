@@ -364,7 +364,7 @@ void TestLaunchers::runExecutesWithStandardInputClosed()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    auto previous = Services::setShell(std::make_unique<ProcessShell>());
+    auto previous = Services::setShell(std::make_unique<ProcessShell>(untilTheEnd));
     // Every line runs; a command that reads its input finds it empty at once.
     defaultDocument(QStringLiteral("readlink /proc/$$/fd/0 > '%1/stdin'\n"
                                    "cat > '%1/cat'\n"

@@ -8,6 +8,7 @@
 #include "support/Documents.h"
 #include "support/EventLoop.h"
 #include "support/Fakes.h"
+#include "support/Programs.h"
 #include "support/WindowDriving.h"
 
 #include <QImage>
@@ -109,7 +110,7 @@ QString TestPrinting::run(const QString &program, const QStringList &arguments)
 {
     QProcess process;
     process.start(program, arguments);
-    if (!process.waitForFinished(hangGuardMs) || process.exitCode() != 0) {
+    if (!waitForEnd(process) || process.exitCode() != 0) {
         qWarning() << program << arguments << process.readAllStandardError();
         return {};
     }

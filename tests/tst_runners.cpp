@@ -7,6 +7,7 @@
 #include "platform/RunnerProcesses.h"
 #include "support/Documents.h"
 #include "support/Fakes.h"
+#include "support/Programs.h"
 #include "support/WindowDriving.h"
 
 #include <QApplication>
@@ -76,6 +77,9 @@ private slots:
 
 private:
     std::unique_ptr<ScopedFakes> fakes;
+    // The tools run until they end, however slowly the machine starts them; only one that
+    // stands still is called hung.
+    ProgressWatch watch;
     std::unique_ptr<QTemporaryDir> folder;
     QString startDir;
 };
@@ -90,7 +94,7 @@ void TestRunners::initTestCase()
 void TestRunners::init()
 {
     fakes = std::make_unique<ScopedFakes>();
-    Services::setProcesses(std::make_unique<RunnerProcesses>(20'000));
+    Services::setProcesses(std::make_unique<RunnerProcesses>(untilTheEnd));
     folder = std::make_unique<QTemporaryDir>();
     QVERIFY(folder->isValid());
     // Relative names and wildcards are resolved against the program's working folder.
@@ -268,9 +272,7 @@ void TestRunners::shiftJisOutputShowsJapanese()
 
 void TestRunners::endlessOutputIsCut()
 {
-    // The cut ends the script, not the bound: on a loaded machine (the sanitizer pass) 16 MiB
-    // can take longer than the other runs' bound, so this one gets the test's whole time.
-    Services::setProcesses(std::make_unique<RunnerProcesses>(240'000));
+    // The cut ends the script, not a bound: the runs here have none.
     QVERIFY(writeFile(folder->filePath("endless.py"),
                       "import sys\nline = 'x' * 1023 + '\\n'\nwhile True:\n    sys.stdout.write(line)\n"));
     typeAndPress(PWindow::instance(), {"endless.py"});

@@ -51,6 +51,11 @@ private slots:
     void pythonRuns();
     void returnedCommandLeavesNoChildren_data();
     void returnedCommandLeavesNoChildren();
+
+private:
+    // The commands run until they end, however slowly the machine starts them; only one that
+    // stands still is called hung.
+    ProgressWatch watch;
 };
 
 void TestShell::initTestCase()
@@ -77,7 +82,7 @@ void TestShell::shellRunsCommandLine()
 {
     QFETCH(QString, commandLine);
     QFETCH(QString, output);
-    ProcessShell shell;
+    ProcessShell shell(untilTheEnd);
     const CommandResult result = shell.run(commandLine);
     QVERIFY(result.started);
     QVERIFY(!result.timedOut);
@@ -87,7 +92,7 @@ void TestShell::shellRunsCommandLine()
 void TestShell::shellInputIsEmpty()
 {
     // Standard input is /dev/null: a command that reads it ends at once instead of waiting.
-    ProcessShell shell(hangGuardMs);
+    ProcessShell shell(untilTheEnd);
     const CommandResult result = shell.run(QStringLiteral("cat; echo done"));
     QVERIFY(!result.timedOut);
     QCOMPARE(result.output, QStringLiteral("done\n"));
@@ -100,7 +105,7 @@ void TestShell::shellInputIsEmpty()
 
 void TestShell::shellEndsAfterBoundKeepingOutput()
 {
-    ProcessShell shell;
+    ProcessShell shell(untilTheEnd);
     QTest::ignoreMessage(QtWarningMsg, "/bin/sh still running when its wait was called off; ending it");
     const CommandResult result = shell.run(QStringLiteral("echo before; %1; sleep 30; echo after").arg(reachBound));
     QVERIFY(result.started);
@@ -112,7 +117,7 @@ void TestShell::shellEndsBackgroundChildrenAtBound()
 {
     QTemporaryDir dir;
     const QString pidFile = dir.filePath(QStringLiteral("pid"));
-    ProcessShell shell;
+    ProcessShell shell(untilTheEnd);
     QTest::ignoreMessage(QtWarningMsg, "/bin/sh still running when its wait was called off; ending it");
     const CommandResult result =
         shell.run(QStringLiteral("sleep 30 & echo $! > '%1'; %2; wait").arg(pidFile, reachBound));
@@ -161,15 +166,14 @@ void TestShell::endlessOutputIsCut()
 {
     // `yes` prints without end: the output stops at the limit and the command is ended rather
     // than left filling a pipe. The cut ends it, not the bound: under the sanitizers on a loaded
-    // machine 16 MiB can take longer than a minute, so the bound here outlasts the test's own time.
+    // machine 16 MiB can take longer than a minute, so the run here has no bound.
     QFETCH(bool, throughShell);
     QTemporaryDir dir;
     const QString pidFile = dir.filePath(QStringLiteral("pid"));
     const QString script = QStringLiteral("echo $$ > '%1'; exec yes").arg(pidFile);
-    const int pastTheTest = 600'000;
     const CommandResult result = throughShell
-        ? ProcessShell(pastTheTest).run(script)
-        : RunnerProcesses(pastTheTest).run(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script});
+        ? ProcessShell(untilTheEnd).run(script)
+        : RunnerProcesses(untilTheEnd).run(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script});
     QVERIFY(result.started);
     QVERIFY(!result.timedOut);
     const QString cutLine = QStringLiteral("（出力が 16 MiB を超えたため、ここで打ち切りました）\n");
@@ -202,7 +206,7 @@ void TestShell::toolArgumentsAreNeverInterpreted()
     QFETCH(QString, argument);
     QTemporaryDir dir;
     ScopedCurrentDir inDir(dir.path());
-    RunnerProcesses tools;
+    RunnerProcesses tools(untilTheEnd);
     const CommandResult result = tools.run(QStringLiteral("printf"), {QStringLiteral("%s\\n"), argument});
     QVERIFY(result.started);
     QCOMPARE(result.output, argument + QLatin1Char('\n'));
@@ -220,7 +224,7 @@ void TestShell::splitFieldReachesToolAsText()
     // As a grep runner would: the typed field split into words, then the tool with that list.
     const QStringList words =
         ShellWords::split(QStringLiteral("'; touch a' $(touch b) `touch c` > d *.txt"));
-    RunnerProcesses tools;
+    RunnerProcesses tools(untilTheEnd);
     const CommandResult result = tools.run(QStringLiteral("printf"), QStringList{"%s\\n"} + words);
     QCOMPARE(result.output, QStringLiteral("; touch a\n$(touch\nb)\n`touch\nc`\n>\nd\none.txt\n"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
@@ -230,7 +234,7 @@ void TestShell::splitFieldReachesToolAsText()
 void TestShell::missingToolIsReported()
 {
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no-such-tool-vede.*not found"));
-    RunnerProcesses tools;
+    RunnerProcesses tools(untilTheEnd);
     const CommandResult result = tools.run(QStringLiteral("no-such-tool-vede"), {QStringLiteral("x")});
     QVERIFY(!result.started);
     QCOMPARE(result.output, QStringLiteral("no-such-tool-vede: command not found\n"));
@@ -249,7 +253,7 @@ void TestShell::missingToolIsReported()
 
 void TestShell::toolEndsAfterBound()
 {
-    RunnerProcesses tools;
+    RunnerProcesses tools(untilTheEnd);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("/sh still running when its wait was called off; ending it$"));
     const CommandResult result = tools.run(
         QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("echo early; %1; exec sleep 30").arg(reachBound)});
@@ -258,7 +262,7 @@ void TestShell::toolEndsAfterBound()
     QCOMPARE(result.output, QStringLiteral("early\n"));
 
     // Standard input is /dev/null for tools too.
-    const CommandResult cat = RunnerProcesses(hangGuardMs).run(QStringLiteral("cat"), {});
+    const CommandResult cat = RunnerProcesses(untilTheEnd).run(QStringLiteral("cat"), {});
     QVERIFY(!cat.timedOut);
     QCOMPARE(cat.output, QString());
 }
@@ -298,7 +302,7 @@ void TestShell::pythonRuns()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("print(6 * 7)\n");
     file.close();
-    const CommandResult result = RunnerProcesses().run(QStringLiteral("python"), {script});
+    const CommandResult result = RunnerProcesses(untilTheEnd).run(QStringLiteral("python"), {script});
     QVERIFY(result.started);
     QCOMPARE(result.output, QStringLiteral("42\n"));
 }
@@ -333,8 +337,8 @@ void TestShell::returnedCommandLeavesNoChildren()
                                   .toUtf8()));
     const QString python = RunnerProcesses::resolve(QStringLiteral("python"));
     const CommandResult result = throughShell
-        ? ProcessShell(hangGuardMs).run(QStringLiteral("'%1' '%2'").arg(python, script))
-        : RunnerProcesses(hangGuardMs).run(QStringLiteral("python"), {script});
+        ? ProcessShell(untilTheEnd).run(QStringLiteral("'%1' '%2'").arg(python, script))
+        : RunnerProcesses(untilTheEnd).run(QStringLiteral("python"), {script});
     QVERIFY(result.started);
     QVERIFY(!result.timedOut);
     QCOMPARE(result.output, QStringLiteral("returned\n"));

@@ -2,6 +2,7 @@
 #include "platform/model/ShellWords.h"
 
 #include "support/EventLoop.h"
+#include "support/Programs.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -157,7 +158,7 @@ void TestShellWords::slashesAsTheShellWrites()
     bash.start(QStringLiteral("bash"), {QStringLiteral("-c"), QStringLiteral("printf '%s\\n' ") + field});
     if (!bash.waitForStarted(hangGuardMs))
         QSKIP("needs bash");
-    QVERIFY(bash.waitForFinished(hangGuardMs));
+    QVERIFY(waitForEnd(bash));
     QCOMPARE(bash.exitCode(), 0);
     const QStringList shell = QString::fromUtf8(bash.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
     QVERIFY(!shell.isEmpty());

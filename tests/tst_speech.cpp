@@ -102,6 +102,9 @@ private slots:
 
 private:
     bool haveEngine = false;
+    // The engines run until they end, however slowly the machine starts them; only one that
+    // stands still is called hung.
+    ProgressWatch watch;
 };
 
 void TestSpeech::initTestCase()
@@ -140,7 +143,7 @@ void TestSpeech::textGoesOnStandardInput()
     QVERIFY(writeExecutable(engine, "#!/bin/sh\n"
                             "printf '%s\\n' \"$@\" > \"$(dirname \"$0\")/args\"\n"
                             "cat > \"$(dirname \"$0\")/input\"\n"));
-    EspeakSpeech speech(engine);
+    EspeakSpeech speech(engine, untilTheEnd);
     speech.speak(text, voice);
     QCOMPARE(QString::fromUtf8(readAll(dir.filePath("args"))).split('\n', Qt::SkipEmptyParts), arguments);
     QCOMPARE(readAll(dir.filePath("input")), text.toUtf8());
@@ -175,7 +178,7 @@ void TestSpeech::realEngineSpeaksText()
     const QString previous = QDir::currentPath();
     QDir::setCurrent(work.path());
 
-    EspeakSpeech speech;
+    EspeakSpeech speech(QStringLiteral("espeak-ng"), untilTheEnd);
     const QString wave = out.filePath(QStringLiteral("speech.wav"));
     speech.setWaveFile(wave);
     speech.speak(text, voice);
@@ -227,7 +230,7 @@ void TestSpeech::withoutSoundDeviceNothingFails()
             qunsetenv("PULSE_SERVER");
     });
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
-    EspeakSpeech speech;
+    EspeakSpeech speech(QStringLiteral("espeak-ng"), untilTheEnd);
     const QByteArray complaints = standardErrorOf([&speech] {
         speech.speak(QStringLiteral("Welcome to Virid-TEXT VEDE!"), Voice::Default);
         speech.speak(QStringLiteral("こんにちは"), Voice::Japanese);
@@ -239,7 +242,7 @@ void TestSpeech::withoutSoundDeviceNothingFails()
 void TestSpeech::speechEndsAfterBound()
 {
     // An engine that hangs: it says it has started, then would run on for half a minute and
-    // leave a mark. The bound ends it when it says so (it outlasts the test otherwise), its
+    // leave a mark. The bound ends it when it says so (it has no time of its own), its
     // whole group with it, so the mark never comes.
     QTemporaryDir dir;
     const QString engine = dir.filePath(QStringLiteral("stuck-engine"));
@@ -249,7 +252,7 @@ void TestSpeech::speechEndsAfterBound()
                                     "kill -USR1 $PPID\n"
                                     "sleep 30\n"
                                     "touch \"$here/ended by itself\"\n"));
-    EspeakSpeech speech(engine, 600'000);
+    EspeakSpeech speech(engine, untilTheEnd);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("/stuck-engine still running when its wait "
                                                                           "was called off; ending it$")));
     speech.speak(QStringLiteral("hello"), Voice::Default);

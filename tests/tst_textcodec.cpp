@@ -2,6 +2,7 @@
 #include "editor/model/TextCodec.h"
 #include "support/Documents.h"
 #include "support/EventLoop.h"
+#include "support/Programs.h"
 
 #include <QDir>
 #include <QProcess>
@@ -171,6 +172,7 @@ private slots:
     void leadingFeffComesBack_data();
     void leadingFeffComesBack();
     void readStatuses();
+    void unsizedFilesAreReadToTheirEnd();
     void writeReportsEncodingChange();
     void writeFailures_data();
     void writeFailures();
@@ -1494,7 +1496,7 @@ void TestTextCodec::iso2022JpWritesWithinItsSets()
         QVERIFY(iconv.waitForStarted(hangGuardMs));
         iconv.write(written.bytes);
         iconv.closeWriteChannel();
-        QVERIFY(iconv.waitForFinished(hangGuardMs));
+        QVERIFY(waitForEnd(iconv));
         QCOMPARE(iconv.exitCode(), 0);
         QCOMPARE(QString::fromUtf8(iconv.readAllStandardOutput()), text);
     }
@@ -1718,6 +1720,35 @@ void TestTextCodec::readStatuses()
     QCOMPARE(r.status, ReadStatus::Ok);
     QVERIFY(r.decoded.looksBinary);
     QCOMPARE(r.decoded.text.size(), 6);
+}
+
+void TestTextCodec::unsizedFilesAreReadToTheirEnd()
+{
+    // The system's own files give their size as 0 and are made as they are read.
+    const QString ostype = QStringLiteral("/proc/sys/kernel/ostype");
+    QCOMPARE(QFileInfo(ostype).size(), 0);
+    DocumentFile::ReadResult r = DocumentFile::read(ostype, 100);
+    QCOMPARE(r.status, ReadStatus::Ok);
+    QCOMPARE(r.decoded.text, QStringLiteral("Linux\n"));
+    QCOMPARE(r.fileSize, 6);
+    QVERIFY(r.unsized);
+
+    // The limit still holds: at it the file opens, one byte past it is too large, and no more
+    // than that byte is read to know it.
+    r = DocumentFile::read(ostype, 6);
+    QCOMPARE(r.status, ReadStatus::Ok);
+    QCOMPARE(r.decoded.text, QStringLiteral("Linux\n"));
+    r = DocumentFile::read(ostype, 5);
+    QCOMPARE(r.status, ReadStatus::TooLarge);
+    QCOMPARE(r.fileSize, 6);
+    QVERIFY(r.unsized);
+    QVERIFY(r.decoded.text.isEmpty());
+    // The memory map of this test is far longer than a few bytes.
+    const QString maps = QStringLiteral("/proc/self/maps");
+    QCOMPARE(QFileInfo(maps).size(), 0);
+    r = DocumentFile::read(maps, 64);
+    QCOMPARE(r.status, ReadStatus::TooLarge);
+    QCOMPARE(r.fileSize, 65);
 }
 
 void TestTextCodec::writeReportsEncodingChange()

@@ -3,6 +3,7 @@
 #include "platform/model/AtomicWrite.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -23,6 +24,45 @@ Stamp stampFrom(const struct stat &info)
     stamp.device = quint64(info.st_dev);
     stamp.inode = quint64(info.st_ino);
     return stamp;
+}
+
+// The text of bytes, read as what they are or in the encoding chosen; Binary where they hold NULs and the caller wants no
+// such file.
+void decodeInto(ReadResult &result, QByteArray bytes, BinaryFiles binaryFiles,
+                std::optional<TextCodec::Encoding> chosen)
+{
+    std::optional<TextCodec::DecodedText> read =
+        chosen ? TextCodec::decode(bytes, *chosen) : TextCodec::decode(bytes);
+    bytes = QByteArray();
+    if (!read) {
+        result.status = ReadResult::Status::NotInEncoding;
+        return;
+    }
+    TextCodec::DecodedText decoded = *std::move(read);
+    if (decoded.looksBinary && binaryFiles == BinaryFiles::Refuse) {
+        result.status = ReadResult::Status::Binary;
+        return;
+    }
+    result.decoded = std::move(decoded);
+}
+
+// Reads from fd to its end into bytes, but no more than most bytes in all. 0 or the error.
+int readToEnd(int fd, qint64 most, QByteArray &bytes)
+{
+    constexpr qint64 chunk = 64 * 1024;
+    for (;;) {
+        const qint64 wanted = std::min(chunk, most - qint64(bytes.size()));
+        if (wanted <= 0)
+            return 0;
+        const qsizetype had = bytes.size();
+        bytes.resize(had + wanted);
+        const ssize_t got = ::read(fd, bytes.data() + had, size_t(wanted));
+        bytes.resize(had + std::max<ssize_t>(got, 0));
+        if (got == 0)
+            return 0;
+        if (got < 0 && errno != EINTR)
+            return errno;
+    }
 }
 
 } // namespace
@@ -79,6 +119,27 @@ ReadResult read(const QString &path, qint64 sizeLimit, BinaryFiles binaryFiles,
         result.status = Status::TooLarge;
         return result;
     }
+    // The system's own files give their size as 0 and are made as they are read: read to their
+    // end, and a byte past the limit is enough to know one is too large.
+    if (result.fileSize == 0) {
+        result.unsized = true;
+        QByteArray bytes;
+        const int error = readToEnd(fd, sizeLimit < NoSizeLimit ? sizeLimit + 1 : sizeLimit, bytes);
+        ::close(fd);
+        if (error != 0) {
+            result.status = Status::Unreadable;
+            result.systemError = error;
+            result.errorText = QString::fromLocal8Bit(::strerror(error));
+            return result;
+        }
+        result.fileSize = bytes.size();
+        if (result.fileSize > sizeLimit) {
+            result.status = Status::TooLarge;
+            return result;
+        }
+        decodeInto(result, std::move(bytes), binaryFiles, chosen);
+        return result;
+    }
 
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
@@ -95,20 +156,7 @@ ReadResult read(const QString &path, qint64 sizeLimit, BinaryFiles binaryFiles,
         return result;
     }
     result.fileSize = bytes.size();
-
-    std::optional<TextCodec::DecodedText> read =
-        chosen ? TextCodec::decode(bytes, *chosen) : TextCodec::decode(bytes);
-    bytes = QByteArray();
-    if (!read) {
-        result.status = Status::NotInEncoding;
-        return result;
-    }
-    TextCodec::DecodedText decoded = *std::move(read);
-    if (decoded.looksBinary && binaryFiles == BinaryFiles::Refuse) {
-        result.status = Status::Binary;
-        return result;
-    }
-    result.decoded = std::move(decoded);
+    decodeInto(result, std::move(bytes), binaryFiles, chosen);
     return result;
 }
 

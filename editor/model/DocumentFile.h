@@ -44,12 +44,16 @@ struct ReadResult
     Status status = Status::Ok;
     TextCodec::DecodedText decoded;  // only with Ok
     qint64 fileSize = 0;
+    // The system gave the file's size as 0 (its own files, made as they are read): fileSize is
+    // what was read, and with TooLarge one byte past the limit.
+    bool unsized = false;
     Stamp stamp;        // the file as it was read, with Ok
     QString errorText;  // the system's words, for Unreadable
     int systemError = 0;  // the system's error number behind errorText, where there is one
 };
 
-// Only a regular file is read, and no more of it than its size. Binary and TooLarge leave the choice to the caller, which may ask the user and read again
+// Only a regular file is read, and no more of it than its size; one whose size the system gives
+// as 0 is read to its end, within the limit. Binary and TooLarge leave the choice to the caller, which may ask the user and read again
 // with a higher limit or BinaryFiles::Accept. The text is read in the encoding chosen, where
 // there is one (TextCodec::decode), else in the one detection finds.
 ReadResult read(const QString &path, qint64 sizeLimit,

@@ -3,6 +3,7 @@
 #include "editor/TextWindow.h"
 #include "platform/model/AtomicWrite.h"
 #include "support/EventLoop.h"
+#include "support/Programs.h"
 #include "support/WindowDriving.h"
 
 #include <QBuffer>
@@ -86,7 +87,7 @@ QByteArray iconvBytes(const QString &text, const char *encoding)
         return QByteArray();
     iconv.write(text.toUtf8());
     iconv.closeWriteChannel();
-    if (!iconv.waitForFinished(hangGuardMs) || iconv.exitStatus() != QProcess::NormalExit || iconv.exitCode())
+    if (!waitForEnd(iconv) || iconv.exitStatus() != QProcess::NormalExit || iconv.exitCode())
         return QByteArray();
     return iconv.readAllStandardOutput();
 }
