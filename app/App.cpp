@@ -2,6 +2,7 @@
 
 #include "companions/Companions.h"
 #include "editor/TextWindow.h"
+#include "editor/model/EncodingChoice.h"
 #include "platform/Failure.h"
 #include "platform/Services.h"
 #include "shared/Application.h"
@@ -121,18 +122,21 @@ void App::Event_OpenDocument(const QString &file)
     if (!TextWindow::openDocumentWindow(file))
         return;
 
-    const QString chosen = Services::dialogs().openFile(QStringLiteral("accept/all;rtf"));
+    const FileChoice choice =
+        Services::dialogs().openTextFile(QStringLiteral("accept/all;rtf"), EncodingChoice::forReading());
+    const QString &chosen = choice.path;
     if (chosen.isEmpty())
         return;
+    const std::optional<TextCodec::Encoding> named = EncodingChoice::readingAt(choice.encoding);
 
     // The chosen text takes the default window only where nothing can be lost there: no
     // unsaved work and no file of its own, which would be written over with the chosen text
     // on the next save. Otherwise it gets a window of its own.
     auto &defaultWindow = TextWindow::instance();
     if (defaultWindow.binding().isBlank())
-        defaultWindow.openFileHere(chosen);
+        defaultWindow.openFileHere(chosen, named);
     else
-        TextWindow::openDocumentWindow(chosen);
+        TextWindow::openDocumentWindow(chosen, named);
 }
 
 bool App::DoURL_Action()

@@ -123,11 +123,12 @@ public:
     // A further window holding the file's text, bound to the file and titled by it, the text
     // unmodified; nullptr when the file could not be read or was refused (then no window is
     // made).
-    static TextWindow *openDocumentWindow(const QString &path);
+    static TextWindow *openDocumentWindow(const QString &path,
+                                          std::optional<TextCodec::Encoding> chosen = std::nullopt);
     // Puts the file's text into this window and binds the window to the file; false, with
     // nothing changed, when the file could not be read. For a window with nothing to lose
     // (binding().isBlank()).
-    bool openFileHere(const QString &path);
+    bool openFileHere(const QString &path, std::optional<TextCodec::Encoding> chosen = std::nullopt);
 
     // The file the document was read from or last saved to, and how the text stands to it.
     const DocumentBinding &binding() const { return document; }

@@ -410,23 +410,28 @@ void TextWindow::Event_Close()
     Dispatch::catchAll([] { Launch::settle(Launch::Launcher::DocumentClosed); });
 }
 
-TextWindow *TextWindow::openDocumentWindow(const QString &path)
+TextWindow *TextWindow::openDocumentWindow(const QString &path,
+                                           std::optional<TextCodec::Encoding> chosen)
 {
-    const auto read = readForEditing(path);
+    const auto read = readForEditing(path, chosen);
     if (!read)
         return nullptr;
     TextWindow &window = create();
     window.bindTo(path, read->decoded, read->stamp);
+    if (chosen)
+        window.document.encodingNamed();
     noticeChanges(path, read->decoded);
     return &window;
 }
 
-bool TextWindow::openFileHere(const QString &path)
+bool TextWindow::openFileHere(const QString &path, std::optional<TextCodec::Encoding> chosen)
 {
-    const auto read = readForEditing(path);
+    const auto read = readForEditing(path, chosen);
     if (!read)
         return false;
     bindTo(path, read->decoded, read->stamp);
+    if (chosen)
+        document.encodingNamed();
     // Text put in by the program counts as a change, as any text put in by code does.
     document.textChanged();
     noticeChanges(path, read->decoded);

@@ -217,6 +217,7 @@ private slots:
     void changesOnSavingAreTold_data();
     void changesOnSavingAreTold();
     void fileHandedOverByTheDesktop();
+    void fileChosenAfterTheHandedOneNamesItsEncoding();
     void chosenTextNeverTakesAWindowBoundElsewhere_data();
     void chosenTextNeverTakesAWindowBoundElsewhere();
     void onlyRegularFilesAreRead_data();
@@ -2120,6 +2121,28 @@ void TestDocuments::fileHandedOverByTheDesktop()
     QCOMPARE(defaultWindow.binding().file(), chosen);
     QVERIFY(!TextWindow::openDocumentWindow(dir.filePath("missing.txt")));
     QCOMPARE(documentWindows().size(), 2);
+}
+
+void TestDocuments::fileChosenAfterTheHandedOneNamesItsEncoding()
+{
+    // A lone EUC-JP 猫, which a guess cannot tell from other readings.
+    const QString handed = dir.filePath("handed first.txt");
+    QVERIFY(writeFile(handed, "handed\n"));
+    const QString chosen = dir.filePath("neko.txt");
+    QVERIFY(writeFile(chosen, BYTES("\xc7\xad\n")));
+    TextWindow &defaultWindow = TextWindow::instance();
+
+    fakes->dialogs->openAnswers << chosen;
+    fakes->dialogs->encodingAnswers << int(readingNames.indexOf("EUC-JP"));
+    app->Event_OpenDocument(handed);
+
+    QCOMPARE(fakes->dialogs->openEncodings, QList<QStringList>{readingNames});
+    QCOMPARE(defaultWindow.binding().file(), chosen);
+    QCOMPARE(defaultWindow.TextField().Text(), QStringLiteral("猫\n"));
+    QCOMPARE(defaultWindow.binding().encoding(), Encoding::EucJp);
+    QVERIFY(choose(defaultWindow, "FileSave"));
+    QCOMPARE(readFile(chosen).toHex(' '), QByteArray("c7 ad 0a"));
+    QCOMPARE(fakes->dialogs->messages, QStringList());
 }
 
 void TestDocuments::chosenTextNeverTakesAWindowBoundElsewhere_data()
