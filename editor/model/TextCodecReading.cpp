@@ -145,6 +145,53 @@ int eucLength(const uchar *p, qsizetype i, qsizetype n, const JisTables &t)
 
 bool isAsciiLetter(uchar c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
 
+// Where a word begins: at the start, or after ASCII that is no letter.
+bool wordStartsAt(const uchar *p, qsizetype i) { return i == 0 || (p[i - 1] < 0x80 && !isAsciiLetter(p[i - 1])); }
+
+// Windows-1252 text puts its C1 bytes inside Latin words: an apostrophe or a small letter
+// between ASCII letters ("n’t", "it’s", "Dvořák" aside), an opening quote or a capital before
+// a word ("“now”", "Škoda", "Œuvre"). In Shift_JIS they read as a kanji whose second byte is
+// that letter; Japanese text seldom glues a kanji so to ASCII letters. Not the bytes that lead
+// kana (0x82 "‚", 0x83 "ƒ") or full-width letters.
+bool windows1252Word(const uchar *p, qsizetype i, qsizetype n)
+{
+    if (i + 1 >= n || !isAsciiLetter(p[i + 1]))
+        return false;
+    switch (p[i]) {
+    case 0x91: case 0x92: case 0x9A: case 0x9C: case 0x9E:  // ‘ ’ š œ ž
+        if (i > 0 && isAsciiLetter(p[i - 1]))
+            return true;
+        return p[i] == 0x91 && wordStartsAt(p, i);
+    case 0x84: case 0x93:  // „ “
+    case 0x8A: case 0x8C: case 0x8E: case 0x9F:  // Š Œ Ž Ÿ
+        return wordStartsAt(p, i);
+    default:
+        return false;
+    }
+}
+
+// « and » (French, German) and ¿ and ¡ (Spanish) at the start of a word, before an accented
+// capital that ASCII follows: "«À bientôt»", "¿Él vino? ¡Órale!". In Shift_JIS two half-width
+// kana no word begins with, in EUC-JP a kanji or a bracket glued to ASCII.
+bool westernMarkBeforeCapital(const uchar *p, qsizetype i, qsizetype n)
+{
+    if (i + 2 >= n || !wordStartsAt(p, i))
+        return false;
+    const uchar mark = p[i], capital = p[i + 1], after = p[i + 2];
+    if (mark == 0xBF || mark == 0xA1) {
+        static constexpr uchar spanish[] = {0xC1, 0xC9, 0xCD, 0xD3, 0xDA, 0xD1, 0xDC};
+        return std::find(std::begin(spanish), std::end(spanish), capital) != std::end(spanish)
+               && after >= 'a' && after <= 'z';
+    }
+    if (mark == 0xAB || mark == 0xBB) {
+        static constexpr uchar french[] = {0xC0, 0xC2, 0xC4, 0xC7, 0xC8, 0xC9, 0xCA, 0xCB,
+                                           0xCE, 0xCF, 0xD4, 0xD6, 0xD9, 0xDB, 0xDC};
+        return std::find(std::begin(french), std::end(french), capital) != std::end(french)
+               && (isAsciiLetter(after) || after == ' ');
+    }
+    return false;
+}
+
 // Runs of characters beyond ASCII, as words. Japanese where they hold a character Latin-1 text
 // never forms (in Shift_JIS kana, Japanese punctuation and most kanji hold a C1 byte; in EUC-JP
 // half-width kana do, and kana and Japanese punctuation need "¤", "¥" or "¡" before a letter). Else Latin where they stand
@@ -162,6 +209,7 @@ struct Words
     qsizetype length = 0;
     bool afterLetter = false;
     bool sure = false;
+    bool western = false;  // holds what Western text makes of its C1 bytes or marks
     int usual = 0;
     int halfwidth = 0;
     uchar firstKana = 0;
@@ -178,6 +226,7 @@ struct Words
         length = 1;
         afterLetter = i > 0 && isAsciiLetter(p[i - 1]);
         sure = false;
+        western = false;
         usual = 0;
         halfwidth = 0;
         kanaVary = false;
@@ -194,7 +243,9 @@ struct Words
         if (!inRun)
             return;
         inRun = false;
-        if (sure)
+        if (western)
+            latin += length;
+        else if (sure)
             japanese += length;
         else if (afterLetter && beforeLetter)
             latin += length;
@@ -213,6 +264,8 @@ struct JapaneseScan
     qsizetype unread = 0;   // bytes that begin no character
     // Read only with the words.
     qsizetype c1Leads = 0;  // Shift_JIS characters that begin with a C1 byte
+    // Characters that read as Western text's (windows1252Word, westernMarkBeforeCapital).
+    qsizetype western = 0;
     Words words;
 
     bool whole() const { return unread == 0; }
@@ -253,14 +306,22 @@ JapaneseScan scanShiftJis(QByteArrayView bytes, const JisTables &t, bool stopEar
         const int length = sjisLength(p, i, n, t);
         if (length == 1) {
             ++s.unusual;
-            if (WithWords)
+            const bool western = (p[i] == 0xAB || p[i] == 0xBB || p[i] == 0xBF || p[i] == 0xA1)
+                                 && westernMarkBeforeCapital(p, i, n);
+            s.western += western;
+            if (WithWords) {
                 s.words.kana(p[i]);
+                s.words.western |= western;
+            }
         } else if (length == 2) {
             s.row(sjisRow(p[i], p[i + 1]));
+            const bool c1Lead = p[i] <= 0x9F;
+            const bool western = c1Lead && windows1252Word(p, i, n);
+            s.western += western;
             if (WithWords) {
-                const bool c1Lead = p[i] <= 0x9F;
                 s.c1Leads += c1Lead;
-                s.words.sure |= c1Lead | (uchar(p[i + 1] - 0x80) < 0x20);
+                s.words.sure |= (c1Lead && !western) | (uchar(p[i + 1] - 0x80) < 0x20);
+                s.words.western |= western;
             }
         } else {
             ++s.unread;
@@ -285,11 +346,14 @@ JapaneseScan scanEucJp(QByteArrayView bytes, const JisTables &t, bool stopEarly)
     bool inRun = n > 0 && p[0] >= 0x80;
     bool afterLetter = false;
     bool sure = false;
+    bool western = false;
     qsizetype runUnits = 0, runUsual = 0, runKana = 0;
     qsizetype japanese = 0, latin = 0;
     const auto endRun = [&](bool beforeLetter) {
         const qsizetype length = s.units - runUnits;
-        if (sure || s.kana > runKana)
+        if (western)
+            latin += length;
+        else if (sure || s.kana > runKana)
             japanese += length;
         else if (afterLetter && beforeLetter)
             latin += length;
@@ -308,6 +372,7 @@ JapaneseScan scanEucJp(QByteArrayView bytes, const JisTables &t, bool stopEarly)
             inRun = i < n;
             afterLetter = isAsciiLetter(p[i - 1]);
             sure = false;
+            western = false;
             runUnits = s.units;
             runUsual = s.usual;
             runKana = s.kana;
@@ -329,6 +394,10 @@ JapaneseScan scanEucJp(QByteArrayView bytes, const JisTables &t, bool stopEarly)
             i += 3;
         } else if (i + 1 < n && isEucByte(c) && t.eucDecode[c << 8 | p[i + 1]]) {
             s.row(c - 0xA0);
+            if ((c == 0xBF || c == 0xA1 || c == 0xBB) && westernMarkBeforeCapital(p, i, n)) {
+                western = true;
+                ++s.western;
+            }
             i += 2;
         } else {
             ++s.unread;
@@ -570,7 +639,7 @@ bool wordsJapanese(const JapaneseScan &s, bool sjis, QByteArrayView bytes, const
 {
     if (!sjis)
         return s.words.readAsJapanese();
-    if (s.usual * 2 > s.usual + s.unusual + s.unread)
+    if (s.western == 0 && s.usual * 2 > s.usual + s.unusual + s.unread)
         return true;
     JapaneseScan words = scanShiftJis<true>(bytes, t, false);
     const bool japanese = words.words.readAsJapanese();
@@ -665,9 +734,11 @@ Detection detect(QByteArrayView bytes)
     if (eucWhole)
         return {Encoding::EucJp, euc.units};
 
-    // Only what neither plain table reads may be JIS X 0213; a tie goes to Shift_JIS.
-    std::optional<QString> sjis2004 = convertFrom("SHIFT_JISX0213", bytes);
-    std::optional<QString> euc2004 = convertFrom("EUC-JISX0213", bytes);
+    // Only what neither plain table reads may be JIS X 0213 (bytes one reads whole but not as
+    // Japanese read so in its superset too); a tie goes to Shift_JIS.
+    std::optional<QString> sjis2004 =
+        sjis.whole() ? std::nullopt : convertFrom("SHIFT_JISX0213", bytes);
+    std::optional<QString> euc2004 = euc.whole() ? std::nullopt : convertFrom("EUC-JISX0213", bytes);
     const Plausibility sjisSeems = sjis2004 ? plausibility(*sjis2004, t) : Plausibility();
     const Plausibility eucSeems = euc2004 ? plausibility(*euc2004, t) : Plausibility();
     if (sjisSeems.japanese && (!eucSeems.japanese || sjisSeems.unusual <= eucSeems.unusual)) {
@@ -756,6 +827,25 @@ void keepUnreadBytes(DecodedText &decoded, const UnreadBytes &marks)
     decoded.unreadBytes = qsizetype(places.size());
 }
 
+// Windows-1252: each byte one character, the five undefined ones unread.
+QString decodeWindows1252(QByteArrayView bytes, UnreadBytes &unread)
+{
+    const auto *p = reinterpret_cast<const uchar *>(bytes.data());
+    const qsizetype n = bytes.size();
+    QString text(n, Qt::Uninitialized);
+    auto *out = reinterpret_cast<char16_t *>(text.data());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = windows1252At(p[i]);
+        if (u || !p[i]) {
+            out[i] = u;
+        } else {
+            unread.emplace_back(i, p[i]);
+            out[i] = 0xFFFD;
+        }
+    }
+    return text;
+}
+
 // Copied unit by unit so that even unpaired surrogates come back out unchanged.
 QString decodeUtf16(QByteArrayView bytes, bool bigEndian)
 {
@@ -841,7 +931,7 @@ DecodedText decodeAs(const QByteArray &bytes, Encoding encoding)
                                       : scanEucJp(bytes, jisTables(), false);
         found.units = scan.units;
         found.unread = scan.unread;
-    } else {
+    } else if (encoding != Encoding::Windows1252) {
         return decode(bytes);
     }
     return decodeFound(bytes, found);
@@ -875,7 +965,7 @@ DecodedText decodeFound(const QByteArray &bytes, Detection found)
     case Encoding::EucJp:
         break;
     case Encoding::Windows1252:
-        decoded.text = QString::fromLatin1(bytes);
+        decoded.text = decodeWindows1252(bytes, unread);
         break;
     case Encoding::Iso2022Jp:
     case Encoding::ShiftJis2004:

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <utility>
@@ -35,21 +36,6 @@ struct Utf16Writer
     bool put(const char16_t *&p, const char16_t *, Sink &s)
     {
         unit(*p++, s);
-        return true;
-    }
-};
-
-struct Latin1Writer
-{
-    template <class Sink>
-    void ascii(char c, Sink &s) { s.put(c); }
-    template <class Sink>
-    bool put(const char16_t *&p, const char16_t *, Sink &s)
-    {
-        const char16_t u = *p++;
-        if (u > 0xFF)
-            return false;
-        s.put(char(u));
         return true;
     }
 };
@@ -127,6 +113,36 @@ struct Utf8Writer : WriterPlace
             s.put(char(0x80 | (u >> 6 & 0x3F)));
             s.put(char(0x80 | (u & 0x3F)));
         }
+        return true;
+    }
+};
+
+// Windows-1252: a U+FFFD that stood for a byte the file held unread is that byte again.
+struct Windows1252Writer : WriterPlace
+{
+    template <class Sink>
+    bool put(const char16_t *&p, const char16_t *, Sink &s)
+    {
+        const char16_t u = *p;
+        if (choice && u == 0xFFFD) {
+            const quint32 code = choice->pick(0xFFFD, p - start, next, 0);
+            if (code & UnreadByte) {
+                if (!(code & LeftOut))
+                    s.put(char(code & 0xFF));
+                ++p;
+                return true;
+            }
+        }
+        ++p;
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            s.put(char(u));
+            return true;
+        }
+        const char16_t *const high = std::find(std::begin(windows1252High),
+                                               std::end(windows1252High), u);
+        if (high == std::end(windows1252High))
+            return false;
+        s.put(char(0x80 + (high - windows1252High)));
         return true;
     }
 };
@@ -443,7 +459,10 @@ std::optional<QByteArray> encodeIn(const QString &text, Encoding encoding, LineE
         return encodeWith(text, ending, w);
     }
     case Encoding::Windows1252: {
-        Latin1Writer w;
+        std::optional<CodeChoice> choice;
+        if (holdsUnreadBytes(fileCodes))
+            choice = chosenCodes(text, encoding, fileCodes, false, jisTables());
+        Windows1252Writer w{{choice ? &*choice : nullptr}};
         return encodeWith(text, ending, w);
     }
     case Encoding::Iso2022Jp:
@@ -517,7 +536,8 @@ EncodeResult made(EncodeResult::Status status, QByteArray bytes, Encoding encodi
 bool keepsUnreadBytes(Encoding encoding)
 {
     return encoding == Encoding::Utf8 || encoding == Encoding::Utf8Bom
-           || encoding == Encoding::ShiftJis || encoding == Encoding::EucJp;
+           || encoding == Encoding::ShiftJis || encoding == Encoding::EucJp
+           || encoding == Encoding::Windows1252;
 }
 
 bool leftOut(quint32 code) { return (code & UnreadByte) && (code & LeftOut); }
@@ -724,7 +744,7 @@ EncodeResult encode(const QString &text, Encoding encoding, LineEnding lineEndin
         if (!bytes)
             break;
         failure = Status::ReadsAsOther;
-        // The Unicode encodings and Latin-1 are read exactly as they are written: found as
+        // The Unicode encodings and Windows-1252 are read exactly as they are written: found as
         // what they are, they give the text back, and they have no second codes to note. A UTF-16
         // file's odd last byte written back unread is read back to be sure it stayed apart.
         const bool oddByte = (encoding == Encoding::Utf16LE || encoding == Encoding::Utf16BE)
