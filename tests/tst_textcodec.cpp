@@ -944,6 +944,16 @@ void TestTextCodec::textsOpenInTheirEncoding_data()
     QTest::newRow("a message, shift_jis") << in("ファイル「%s」を開けません\n", "SHIFT_JIS") << sjis << 0;
     QTest::newRow("a message, euc-jp") << in("ファイル「%s」を開けません\n", "EUC-JP") << euc << 0;
 
+    // Half-width katakana read the other way are kanji: "ﾃﾞｰﾀ" with its voiced mark in place,
+    // and EUC-JP's two-byte half-width kana, which Shift_JIS reads as kanji of one row.
+    QTest::newRow("half-width word, shift_jis") << BYTES("\xc3\xde\xb0\xc0") << sjis << 0;
+    QTest::newRow("half-width word, euc-jp") << in("ﾃﾞｰﾀ", "EUC-JP") << euc << 0;
+    QTest::newRow("half-width csv, euc-jp")
+        << in("3599,ﾌﾂｳ,611725\r\n7350,ｺｳｻﾞ,419752\r\n", "EUC-JP") << euc << 0;
+    // "追加しました。" cut in its last character: in Shift_JIS half-width kana, "ﾄﾉｲﾃ､ｷ､ﾞ､ｷ､ｿ｡".
+    QTest::newRow("euc-jp cut in its last character")
+        << BYTES("\xc4\xc9\xb2\xc3\xa4\xb7\xa4\xde\xa4\xb7\xa4\xbf\xa1") << euc << 1;
+
     // Real UTF-8 characters and a few bytes that begin none: UTF-8.
     const auto utf8 = Encoding::Utf8;
     QTest::newRow("one utf-8 character, a latin-1 line after it")

@@ -27,7 +27,10 @@
 // Japanese ones must hold more characters. When
 // the bytes read as both Shift_JIS and EUC-JP, the reading with fewer unusual characters
 // (halfwidth katakana, second-level and supplementary kanji, rare symbol rows, user-defined
-// codes) wins; a tie goes to Shift_JIS. Short texts can still be read either way.
+// codes) wins; a tie goes to Shift_JIS. Half-width katakana are the exception: EUC-JP that is
+// all half-width kana is EUC-JP (Shift_JIS would read kanji of one row), and Shift_JIS that is
+// all half-width kana with its voiced marks after kana that take them ("ﾃﾞｰﾀ") is Shift_JIS.
+// Short texts can still be read either way.
 //
 // A file that none of these reads whole but UTF-8, Shift_JIS or EUC-JP reads but for a few bytes
 // (a stray byte, a character cut off, a code outside the tables) is read in that encoding: each
@@ -37,7 +40,9 @@
 // U+FFFD), eight such bytes for each; such characters also win over a Shift_JIS reading with no
 // character that begins with a C1 byte. In Shift_JIS and EUC-JP only usual characters count, at
 // least four for each such byte; they must be most, kana or Japanese punctuation must be among
-// them, and the text must read as Japanese. Windows-1252 takes the rest. After a mark, UTF-8 takes any
+// them, and the text must read as Japanese; EUC-JP with kana so read beats a whole Shift_JIS
+// reading that has no character beginning with a C1 byte (EUC-JP cut in its last character
+// reads in Shift_JIS as half-width kana). Windows-1252 takes the rest. After a mark, UTF-8 takes any
 // bytes, and the odd last byte of UTF-16 is one such byte. The bytes are kept with the file's
 // codes (below), so each is written back where its U+FFFD is left.
 //

@@ -145,37 +145,55 @@ int eucLength(const uchar *p, qsizetype i, qsizetype n, const JisTables &t)
 
 bool isAsciiLetter(uchar c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
 
-// Where a word begins: at the start, or after ASCII that is no letter.
-bool wordStartsAt(const uchar *p, qsizetype i) { return i == 0 || (p[i - 1] < 0x80 && !isAsciiLetter(p[i - 1])); }
-
 // Windows-1252 text puts its C1 bytes inside Latin words: an apostrophe or a small letter
-// between ASCII letters ("n’t", "it’s", "Dvořák" aside), an opening quote or a capital before
-// a word ("“now”", "Škoda", "Œuvre"). In Shift_JIS they read as a kanji whose second byte is
-// that letter; Japanese text seldom glues a kanji so to ASCII letters. Not the bytes that lead
-// kana (0x82 "‚", 0x83 "ƒ") or full-width letters.
-bool windows1252Word(const uchar *p, qsizetype i, qsizetype n)
+// between ASCII letters ("n’t", "it’s"), an opening quote or a capital before a word ("“now”",
+// "Škoda", "Œuvre", "Žižek"). In Shift_JIS they read as a kanji whose second byte is a letter,
+// glued to ASCII letters, which Japanese text seldom does. Not the bytes that lead kana (0x82
+// "‚", 0x83 "ƒ") or full-width letters. `afterAscii`: what stands before p[i] is ASCII (or
+// nothing), not the end of another character.
+bool windows1252Word(const uchar *p, qsizetype i, qsizetype n, bool afterAscii)
 {
-    if (i + 1 >= n || !isAsciiLetter(p[i + 1]))
+    if (i + 1 >= n || !isAsciiLetter(p[i + 1]) || !afterAscii)
         return false;
-    switch (p[i]) {
-    case 0x91: case 0x92: case 0x9A: case 0x9C: case 0x9E:  // ‘ ’ š œ ž
-        if (i > 0 && isAsciiLetter(p[i - 1]))
+    const bool afterLetter = i > 0 && isAsciiLetter(p[i - 1]);
+    const auto smallLetter = [&](qsizetype k) {
+        if (k >= n)
+            return false;
+        if (p[k] >= 'a' && p[k] <= 'z')
             return true;
-        return p[i] == 0x91 && wordStartsAt(p, i);
-    case 0x84: case 0x93:  // „ “
+        return (p[k] == 0x9A || p[k] == 0x9C || p[k] == 0x9E) && k + 1 < n && p[k + 1] >= 'a'
+               && p[k + 1] <= 'z';
+    };
+    switch (p[i]) {
+    case 0x92: case 0x9A: case 0x9C: case 0x9E:  // ’ š œ ž
+        return afterLetter;
+    case 0x84: case 0x91: case 0x93:  // „ ‘ “
     case 0x8A: case 0x8C: case 0x8E: case 0x9F:  // Š Œ Ž Ÿ
-        return wordStartsAt(p, i);
+        return (afterLetter && p[i] == 0x91) || (!afterLetter && smallLetter(i + 2));
     default:
         return false;
     }
 }
 
+// Half-width voiced marks where Japanese puts them: ﾞ after ｳ, ｶ-ﾄ, ﾊ-ﾎ; ﾟ after ﾊ-ﾎ. 1 for
+// a mark so placed, -1 for one that is not, 0 for another kana.
+int voicedMark(uchar kana, uchar mark)
+{
+    if (mark == 0xDE)
+        return kana == 0xB3 || (kana >= 0xB6 && kana <= 0xC4) || (kana >= 0xCA && kana <= 0xCE)
+                   ? 1
+                   : -1;
+    if (mark == 0xDF)
+        return kana >= 0xCA && kana <= 0xCE ? 1 : -1;
+    return 0;
+}
+
 // « and » (French, German) and ¿ and ¡ (Spanish) at the start of a word, before an accented
 // capital that ASCII follows: "«À bientôt»", "¿Él vino? ¡Órale!". In Shift_JIS two half-width
 // kana no word begins with, in EUC-JP a kanji or a bracket glued to ASCII.
-bool westernMarkBeforeCapital(const uchar *p, qsizetype i, qsizetype n)
+bool westernMarkBeforeCapital(const uchar *p, qsizetype i, qsizetype n, bool afterAscii)
 {
-    if (i + 2 >= n || !wordStartsAt(p, i))
+    if (i + 2 >= n || !afterAscii || (i > 0 && isAsciiLetter(p[i - 1])))
         return false;
     const uchar mark = p[i], capital = p[i + 1], after = p[i + 2];
     if (mark == 0xBF || mark == 0xA1) {
@@ -262,11 +280,18 @@ struct JapaneseScan
     qsizetype usual = 0;    // and those it is made of
     qsizetype kana = 0;     // of these, kana and Japanese punctuation
     qsizetype unread = 0;   // bytes that begin no character
-    // Read only with the words.
     qsizetype c1Leads = 0;  // Shift_JIS characters that begin with a C1 byte
     // Characters that read as Western text's (windows1252Word, westernMarkBeforeCapital).
     qsizetype western = 0;
+    qsizetype halfwidth = 0;  // half-width katakana
+    // Of those in Shift_JIS, the voiced marks right after a kana that takes them ("ﾃﾞｰﾀ"), as
+    // half-width Japanese is written, and those that are not.
+    qsizetype kanaMarks = 0;
+    qsizetype strayMarks = 0;
     Words words;
+
+    // Whether every character beyond ASCII is a half-width kana.
+    bool onlyHalfwidth() const { return halfwidth > 0 && halfwidth == usual + unusual; }
 
     bool whole() const { return unread == 0; }
     void row(int row)
@@ -294,6 +319,7 @@ JapaneseScan scanShiftJis(QByteArrayView bytes, const JisTables &t, bool stopEar
         const qsizetype next = skipAscii(p, i, n);
         if (WithWords && next != i)
             s.words.end(isAsciiLetter(p[i]));
+        const bool runStart = next != i || i == 0;
         s.units += next - i;
         i = next;
         if (i >= n) {
@@ -306,8 +332,15 @@ JapaneseScan scanShiftJis(QByteArrayView bytes, const JisTables &t, bool stopEar
         const int length = sjisLength(p, i, n, t);
         if (length == 1) {
             ++s.unusual;
+            ++s.halfwidth;
+            if (p[i] >= 0xDE) {
+                if (i > 0 && voicedMark(p[i - 1], p[i]) > 0)
+                    ++s.kanaMarks;
+                else
+                    ++s.strayMarks;
+            }
             const bool western = (p[i] == 0xAB || p[i] == 0xBB || p[i] == 0xBF || p[i] == 0xA1)
-                                 && westernMarkBeforeCapital(p, i, n);
+                                 && westernMarkBeforeCapital(p, i, n, runStart);
             s.western += western;
             if (WithWords) {
                 s.words.kana(p[i]);
@@ -316,10 +349,10 @@ JapaneseScan scanShiftJis(QByteArrayView bytes, const JisTables &t, bool stopEar
         } else if (length == 2) {
             s.row(sjisRow(p[i], p[i + 1]));
             const bool c1Lead = p[i] <= 0x9F;
-            const bool western = c1Lead && windows1252Word(p, i, n);
+            const bool western = c1Lead && windows1252Word(p, i, n, runStart);
             s.western += western;
+            s.c1Leads += c1Lead;
             if (WithWords) {
-                s.c1Leads += c1Lead;
                 s.words.sure |= (c1Lead && !western) | (uchar(p[i + 1] - 0x80) < 0x20);
                 s.words.western |= western;
             }
@@ -386,6 +419,7 @@ JapaneseScan scanEucJp(QByteArrayView bytes, const JisTables &t, bool stopEarly)
         ++s.units;
         if (c == 0x8E && i + 1 < n && p[i + 1] >= 0xA1 && p[i + 1] <= 0xDF) {
             ++s.unusual;
+            ++s.halfwidth;
             sure = true;
             i += 2;
         } else if (c == 0x8F && i + 2 < n && t.eucDecode3[p[i + 1] << 8 | p[i + 2]]) {
@@ -394,7 +428,8 @@ JapaneseScan scanEucJp(QByteArrayView bytes, const JisTables &t, bool stopEarly)
             i += 3;
         } else if (i + 1 < n && isEucByte(c) && t.eucDecode[c << 8 | p[i + 1]]) {
             s.row(c - 0xA0);
-            if ((c == 0xBF || c == 0xA1 || c == 0xBB) && westernMarkBeforeCapital(p, i, n)) {
+            if ((c == 0xBF || c == 0xA1 || c == 0xBB)
+                && westernMarkBeforeCapital(p, i, n, i == 0 || p[i - 1] < 0x80)) {
                 western = true;
                 ++s.western;
             }
@@ -719,7 +754,21 @@ Detection detect(QByteArrayView bytes)
     std::optional<JapaneseScan> sjisWords;
     const bool sjisWhole = sjis.whole() && wordsJapanese(sjis, true, bytes, t, &sjisWords);
     const bool eucWhole = euc.whole() && wordsJapanese(euc, false, bytes, t);
-    if (sjisWhole && (!eucWhole || sjis.unusual <= euc.unusual)) {
+    // Half-width katakana read the other way are kanji: in EUC-JP each is two bytes, which
+    // Shift_JIS reads as kanji of one row; in Shift_JIS a word with its voiced marks and long
+    // vowels in place.
+    const bool eucKana = eucWhole && euc.onlyHalfwidth() && euc.halfwidth >= 2;
+    const bool sjisKana =
+        sjisWhole && sjis.onlyHalfwidth() && sjis.kanaMarks > 0 && sjis.strayMarks == 0;
+    if (sjisWhole && !eucKana && (!eucWhole || sjisKana || sjis.unusual <= euc.unusual)) {
+        // EUC-JP with kana cut in its last character or missing a byte reads in Shift_JIS as
+        // half-width kana and rare kanji, with no character that begins with a C1 byte.
+        if (sjis.c1Leads == 0 && !sjisKana) {
+            const JapaneseScan damagedEuc = scanEucJp(bytes, t, false);
+            if (damagedEuc.unread > 0 && damagedEuc.kana >= 2
+                && readsAsJapanese(damagedEuc, false, bytes, t))
+                return {Encoding::EucJp, damagedEuc.units, {}, damagedEuc.unread};
+        }
         // UTF-8 read as Shift_JIS is half-width kana and rare kanji, where Japanese text has
         // kana, common kanji and symbols, which begin with a C1 byte: without any of those,
         // UTF-8 characters with a C1 byte beside a few unread bytes still make it UTF-8 ("Zoë
