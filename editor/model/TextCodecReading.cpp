@@ -785,11 +785,13 @@ Detection detect(QByteArrayView bytes)
 
     // Only what neither plain table reads may be JIS X 0213 (bytes one reads whole but not as
     // Japanese read so in its superset too); a tie goes to Shift_JIS.
-    std::optional<QString> sjis2004 =
-        sjis.whole() ? std::nullopt : convertFrom("SHIFT_JISX0213", bytes);
-    std::optional<QString> euc2004 = euc.whole() ? std::nullopt : convertFrom("EUC-JISX0213", bytes);
-    const Plausibility sjisSeems = sjis2004 ? plausibility(*sjis2004, t) : Plausibility();
-    const Plausibility eucSeems = euc2004 ? plausibility(*euc2004, t) : Plausibility();
+    // Both converters run every time: the C library unloads one left unused for a while, and
+    // loading it again costs far more than converting a short text.
+    std::optional<QString> sjis2004 = convertFrom("SHIFT_JISX0213", bytes);
+    std::optional<QString> euc2004 = convertFrom("EUC-JISX0213", bytes);
+    const Plausibility sjisSeems =
+        sjis2004 && !sjis.whole() ? plausibility(*sjis2004, t) : Plausibility();
+    const Plausibility eucSeems = euc2004 && !euc.whole() ? plausibility(*euc2004, t) : Plausibility();
     if (sjisSeems.japanese && (!eucSeems.japanese || sjisSeems.unusual <= eucSeems.unusual)) {
         asciiForRoman(*sjis2004);
         return {Encoding::ShiftJis2004, 0, *std::move(sjis2004)};
