@@ -954,6 +954,13 @@ void TestTextCodec::textsOpenInTheirEncoding_data()
     QTest::newRow("euc-jp cut in its last character")
         << BYTES("\xc4\xc9\xb2\xc3\xa4\xb7\xa4\xde\xa4\xb7\xa4\xbf\xa1") << euc << 1;
 
+    // ISO-2022-JP with a byte dropped: "これは日本語" without the last byte of its way back to
+    // ASCII, or of its last kanji.
+    QTest::newRow("iso-2022-jp, its last escape cut")
+        << BYTES("\x1b$B$3$l$OF|K\\8l\x1b(") << Encoding::Iso2022Jp << 2;
+    QTest::newRow("iso-2022-jp, a byte of its last kanji dropped")
+        << BYTES("\x1b$B$3$l$OF|K\\8\x1b(B\n") << Encoding::Iso2022Jp << 1;
+
     // Real UTF-8 characters and a few bytes that begin none: UTF-8.
     const auto utf8 = Encoding::Utf8;
     QTest::newRow("one utf-8 character, a latin-1 line after it")
@@ -1533,7 +1540,8 @@ void TestTextCodec::editedIso2022JpReadsBackTheSame()
     for (int round = 0; round < 20000; ++round) {
         const QByteArray bytes = "\x1b$B\x30\x21" + joinedPieces(random, pieces, 10);
         const TextCodec::DecodedText read = TextCodec::decode(bytes);
-        if (read.encoding != Encoding::Iso2022Jp)
+        // A damaged file keeps its unread bytes only in the lines left as they were.
+        if (read.encoding != Encoding::Iso2022Jp || read.unreadBytes > 0)
             continue;
         QString text = read.text;
         TextCodec::FileCodes codes = read.fileCodes;

@@ -44,7 +44,10 @@
 // reading that has no character beginning with a C1 byte (EUC-JP cut in its last character
 // reads in Shift_JIS as half-width kana). Windows-1252 takes the rest. After a mark, UTF-8 takes any
 // bytes, and the odd last byte of UTF-16 is one such byte. The bytes are kept with the file's
-// codes (below), so each is written back where its U+FFFD is left.
+// codes (below), so each is written back where its U+FFFD is left. ISO-2022-JP that the
+// converter refuses (a byte dropped, an escape cut off) is read within ASCII, JIS X 0201 and
+// JIS X 0208 where the unread bytes do not outnumber the Japanese characters; its unread bytes
+// go back with the file's own lines (below) where those are left as they were.
 //
 // Every line break (CRLF, CR or LF) becomes '\n' in the text. The file's line ending is the most
 // common of the three (a tie goes to the one met first; no break at all counts as LF), and

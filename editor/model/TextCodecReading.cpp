@@ -720,6 +720,76 @@ Detection damagedReading(QByteArrayView bytes, const JisTables &t)
     return japanese ? *std::move(japanese) : Detection{};
 }
 
+// ISO-2022-JP that the converter refuses (a byte dropped, an escape cut off), read within ASCII,
+// JIS X 0201 and JIS X 0208 as the converter reads them, each byte that begins no character one
+// U+FFFD. Nothing where it uses the JIS X 0213 sets, or where the unread bytes outnumber the
+// Japanese characters read: 7-bit text with a Japanese escape is seldom anything else.
+std::optional<Detection> damagedIso2022Jp(QByteArrayView bytes, const JisTables &t)
+{
+    enum class Set { Ascii, Roman, Kana, Kanji };
+    static constexpr std::pair<const char *, Set> escapes[] = {
+        {"\x1b(B", Set::Ascii}, {"\x1b(J", Set::Roman}, {"\x1b(I", Set::Kana},
+        {"\x1b$@", Set::Kanji}, {"\x1b$B", Set::Kanji}};
+    if (bytes.contains("\x1b$("))
+        return std::nullopt;
+    const auto *p = reinterpret_cast<const uchar *>(bytes.data());
+    const qsizetype n = bytes.size();
+    QString text;
+    text.reserve(n);
+    Set set = Set::Ascii;
+    qsizetype unread = 0, japanese = 0;
+    for (qsizetype i = 0; i < n;) {
+        const uchar c = p[i];
+        if (c == 0x1b) {
+            qsizetype length = 0;
+            for (auto [escape, to] : escapes) {
+                if (bytes.sliced(i).startsWith(QByteArrayView(escape))) {
+                    set = to;
+                    length = qsizetype(std::strlen(escape));
+                    break;
+                }
+            }
+            if (length) {
+                i += length;
+                continue;
+            }
+        }
+        if (c < 0x21 || c == 0x7f || set == Set::Ascii) {
+            if (c == 0x1b) {
+                ++unread;
+                text.append(QChar(0xFFFD));
+            } else {
+                text.append(QChar(c));
+            }
+            ++i;
+        } else if (set == Set::Roman) {
+            text.append(c == '\\' ? QChar(0xA5) : c == '~' ? QChar(0x203E) : QChar(c));
+            ++i;
+        } else if (set == Set::Kana) {
+            if (c <= 0x5f) {
+                text.append(QChar(0xFF61 + c - 0x21));
+                ++japanese;
+            } else {
+                ++unread;
+                text.append(QChar(0xFFFD));
+            }
+            ++i;
+        } else if (i + 1 < n && p[i + 1] >= 0x21 && p[i + 1] < 0x7f
+                   && t.eucDecode[(c | 0x80) << 8 | (p[i + 1] | 0x80)]) {
+            text.append(QChar(t.eucDecode[(c | 0x80) << 8 | (p[i + 1] | 0x80)]));
+            ++japanese;
+            i += 2;
+        } else {
+            ++unread;
+            text.append(QChar(0xFFFD));
+            ++i;
+        }
+    }
+    if (!unread || unread > japanese)
+        return std::nullopt;
+    return Detection{Encoding::Iso2022Jp, 0, std::move(text), unread};
+}
+
 } // namespace
 
 bool isAscii(QByteArrayView bytes)
@@ -744,6 +814,8 @@ Detection detect(QByteArrayView bytes)
     if (bytes.contains('\x1b') && isAscii(bytes) && hasJisEscape(bytes)) {
         if (std::optional<QString> text = convertFrom("ISO-2022-JP-3", bytes))
             return {Encoding::Iso2022Jp, 0, *std::move(text)};
+        if (std::optional<Detection> damaged = damagedIso2022Jp(bytes, jisTables()))
+            return *std::move(damaged);
     }
     if (isStrictUtf8(bytes))
         return {Encoding::Utf8};
@@ -1047,6 +1119,8 @@ DecodedText decodeFound(const QByteArray &bytes, Detection found)
     decoded.fileCodes = notes.list(decoded.text);
     keepUnreadBytes(decoded, marks);
     if (found.encoding == Encoding::Iso2022Jp) {
+        // Its unread bytes go back with the lines that hold them, written as they were.
+        decoded.unreadBytes = found.unread;
         decoded.fileCodes.escapes = jisEscapesOf(bytes);
         decoded.fileCodes.jisText = decoded.text;
         decoded.fileCodes.jisBytes = bytes;
