@@ -969,6 +969,11 @@ void TestTextCodec::textsOpenInTheirEncoding_data()
         << QByteArray("Signed-off-by: Rog\xc3\xa9rio Brito\nSuggestions by S\xe9" "bastien\n") << utf8 << 1;
     QTest::newRow("utf-8 cut inside its last character")
         << QByteArray("Zo\xc3\xab, Jos\xc3\xa9 \xe2\x80\xa6 10 \xe2\x82") << utf8 << 2;
+    // "独り言" and "没趣味" cut: whole Shift_JIS too, as kanji and half-width kana.
+    QTest::newRow("japanese utf-8 cut inside its last character")
+        << QByteArray("\xe7\x8b\xac\xe3\x82\x8a\xe8\xa8") << utf8 << 2;
+    QTest::newRow("japanese utf-8 cut after its first byte")
+        << QByteArray("\xe6\xb2\xa1\xe8\xb6\xa3\xe5\x91") << utf8 << 2;
     QTest::newRow("a replacement character of its own and a latin-1 word")
         << QByteArray("Thanks to Diego Petten\xef\xbf\xbd\ncaf\xe9\n") << utf8 << 1;
     // A byte-order mark names the encoding whatever follows it.

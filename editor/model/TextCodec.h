@@ -32,6 +32,8 @@
 // all half-width kana with its voiced marks after kana that take them ("ﾃﾞｰﾀ") is Shift_JIS.
 // Short texts can still be read either way.
 //
+// UTF-8 whole but for a character cut off at the end, after two characters of three bytes or
+// more, is UTF-8 before any of the Japanese encodings.
 // A file that none of these reads whole but UTF-8, Shift_JIS or EUC-JP reads but for a few bytes
 // (a stray byte, a character cut off, a code outside the tables) is read in that encoding: each
 // byte that begins no character is one U+FFFD, and reading goes on at the next byte. UTF-8 counts

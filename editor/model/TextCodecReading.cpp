@@ -61,6 +61,39 @@ int utf8Length(const uchar *p, qsizetype i, qsizetype n)
     return 0;
 }
 
+// UTF-8 cut inside its last character: whole up to a start of a character that the end cuts
+// off, after at least two characters of three bytes or more (Japanese is written so), which
+// Shift_JIS and EUC-JP text forms only by chance. The bytes cut off, or 0 where it is not.
+qsizetype utf8CutAtEnd(QByteArrayView bytes)
+{
+    const auto *p = reinterpret_cast<const uchar *>(bytes.data());
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    int long3 = 0;
+    while ((i = skipAscii(p, i, n)) < n) {
+        const int length = utf8Length(p, i, n);
+        if (!length)
+            break;
+        long3 += length >= 3;
+        i += length;
+    }
+    const qsizetype rest = n - i;
+    if (rest == 0 || rest > 3 || long3 < 2)
+        return 0;
+    const uchar lead = p[i];
+    const int needed = lead >= 0xC2 && lead <= 0xDF ? 2
+                       : lead >= 0xE0 && lead <= 0xEF ? 3
+                       : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                       : 0;
+    if (rest >= needed)
+        return 0;
+    for (qsizetype k = i + 1; k < n; ++k) {
+        if ((p[k] & 0xC0) != 0x80)
+            return 0;
+    }
+    return rest;
+}
+
 bool isStrictUtf8(QByteArrayView bytes)
 {
     const auto *p = reinterpret_cast<const uchar *>(bytes.data());
@@ -819,6 +852,8 @@ Detection detect(QByteArrayView bytes)
     }
     if (isStrictUtf8(bytes))
         return {Encoding::Utf8};
+    if (const qsizetype cut = utf8CutAtEnd(bytes))
+        return {Encoding::Utf8, 0, {}, cut};
 
     const JisTables &t = jisTables();
     const JapaneseScan sjis = scanShiftJis<false>(bytes, t, true);
