@@ -783,6 +783,9 @@ void TestTextCodec::windows1252Texts_data()
     QTest::newRow("Škoda") << BYTES("\x8akoda") << QStringLiteral("Škoda") << 0;
     QTest::newRow("Žižek") << BYTES("\x8e" "i\x9e" "ek") << QStringLiteral("Žižek") << 0;
     QTest::newRow("Œuvre") << BYTES("\x8cuvre") << QStringLiteral("Œuvre") << 0;
+    QTest::newRow("œuvre") << BYTES("\x9cuvre") << QStringLiteral("œuvre") << 0;
+    QTest::newRow("an apostrophe before an accented letter")
+        << BYTES("d\x92\xe9tablissement") << QStringLiteral("d’établissement") << 0;
     QTest::newRow("french quotes before an accented capital")
         << BYTES("Il m'a dit : \xab\xc0 bient\xf4t\xbb") << QStringLiteral("Il m'a dit : «À bientôt»")
         << 0;

@@ -22,8 +22,9 @@
 // (kana, Japanese punctuation, most kanji) or common kanji or half-width katakana, Latin where an
 // ASCII letter stands right before and after them (the "ç" of "François" or the "ß" of "Straße"
 // read as a kanji or a half-width kana), or where they hold what Windows-1252 text makes of its
-// C1 bytes and marks (an apostrophe or small letter between ASCII letters, an opening quote or
-// a capital before one: "n’t", "“now”", "Škoda"; « » ¿ ¡ before an accented capital), and the
+// C1 bytes and marks (an apostrophe or small letter between ASCII letters, an apostrophe
+// before an accented letter, an opening quote or a capital before a word: "n’t", "l’état",
+// "“now”", "Škoda"; « » ¿ ¡ before an accented capital), and the
 // Japanese ones must hold more characters. When
 // the bytes read as both Shift_JIS and EUC-JP, the reading with fewer unusual characters
 // (halfwidth katakana, second-level and supplementary kanji, rare symbol rows, user-defined

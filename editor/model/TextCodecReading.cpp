@@ -186,9 +186,11 @@ bool isAsciiLetter(uchar c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
 // nothing), not the end of another character.
 bool windows1252Word(const uchar *p, qsizetype i, qsizetype n, bool afterAscii)
 {
-    if (i + 1 >= n || !isAsciiLetter(p[i + 1]) || !afterAscii)
+    if (i + 1 >= n || !afterAscii)
         return false;
+    const uchar trail = p[i + 1];
     const bool afterLetter = i > 0 && isAsciiLetter(p[i - 1]);
+    const bool beforeLetter = isAsciiLetter(trail);
     const auto smallLetter = [&](qsizetype k) {
         if (k >= n)
             return false;
@@ -198,11 +200,19 @@ bool windows1252Word(const uchar *p, qsizetype i, qsizetype n, bool afterAscii)
                && p[k + 1] <= 'z';
     };
     switch (p[i]) {
-    case 0x92: case 0x9A: case 0x9C: case 0x9E:  // ’ š œ ž
-        return afterLetter;
+    case 0x92:  // ’, also before an accented letter ("l’état", "d’être")
+        return afterLetter
+               && (beforeLetter
+                   || (trail >= 0xC0 && trail != 0xD7 && trail != 0xF7 && i + 2 < n
+                       && isAsciiLetter(p[i + 2])));
+    case 0x9A: case 0x9C: case 0x9E:  // š œ ž, also doubled ("apaššikielet")
+        if (afterLetter)
+            return beforeLetter || trail == 0x9A || trail == 0x9C || trail == 0x9E;
+        return beforeLetter && smallLetter(i + 2);
     case 0x84: case 0x91: case 0x93:  // „ ‘ “
     case 0x8A: case 0x8C: case 0x8E: case 0x9F:  // Š Œ Ž Ÿ
-        return (afterLetter && p[i] == 0x91) || (!afterLetter && smallLetter(i + 2));
+        return beforeLetter
+               && ((afterLetter && p[i] == 0x91) || (!afterLetter && smallLetter(i + 2)));
     default:
         return false;
     }
