@@ -143,6 +143,10 @@ private slots:
     void savesStayInTheirEncoding();
     void damagedFilesKeepTheirEncoding_data();
     void damagedFilesKeepTheirEncoding();
+    void windows1252Texts_data();
+    void windows1252Texts();
+    void windows1252Edits_data();
+    void windows1252Edits();
     void latin1TextsStayLatin1_data();
     void latin1TextsStayLatin1();
     void textsOpenInTheirEncoding_data();
@@ -276,9 +280,9 @@ void TestTextCodec::roundTrip_data()
         << BYTES("\xfe\xff\x00\x41\x00") << Encoding::Utf16BE << LineEnding::LF
         << QStringLiteral("A\uFFFD");
     QTest::newRow("overlong utf-8 is not utf-8")
-        << BYTES("\xc0\x80") << Encoding::Windows1252 << LineEnding::LF << QStringLiteral("À\u0080");
+        << BYTES("\xc0\x80") << Encoding::Windows1252 << LineEnding::LF << QStringLiteral("À€");
     QTest::newRow("utf-8 surrogate is not utf-8")
-        << BYTES("\xed\xa0\x80") << Encoding::Windows1252 << LineEnding::LF << QStringLiteral("í\u00a0\u0080");
+        << BYTES("\xed\xa0\x80") << Encoding::Windows1252 << LineEnding::LF << QStringLiteral("í\u00a0€");
 }
 
 void TestTextCodec::roundTrip()
@@ -352,7 +356,7 @@ void TestTextCodec::shiftJisOrEucJp_data()
     QTest::newRow("cut-off character is neither")
         << BYTES("\xb0\xa1\xef") << Encoding::Windows1252 << QStringLiteral("°¡ï");
     QTest::newRow("unassigned shift_jis code is neither")
-        << BYTES("\x85\x40") << Encoding::Windows1252 << QStringLiteral("\u0085@");
+        << BYTES("\x85\x40") << Encoding::Windows1252 << QStringLiteral("…@");
     // Valid Shift_JIS-2004 ("M", a plane-2 kanji, "ller"), but nothing like Japanese text.
     QTest::newRow("latin-1 that shift_jis-2004 would take")
         << BYTES("M\xfcller\n") << Encoding::Windows1252 << QStringLiteral("Müller\n");
@@ -834,6 +838,90 @@ void TestTextCodec::damagedFilesKeepTheirEncoding()
 // letters fall next to the letters around them: they stay Latin-1 and go back byte for byte. (A
 // short one whose every byte beyond ASCII pairs into a Shift_JIS or EUC-JP character reads whole
 // as that encoding, as any text that encoding reads whole does.)
+// Western texts from Windows: the 27 characters of 80-9F are themselves, inside Latin words as
+// much as between them; the five bytes Windows-1252 leaves undefined are unread bytes. Saved
+// unchanged, every byte comes back.
+void TestTextCodec::windows1252Texts_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("unread");
+
+    QTest::newRow("apostrophes inside words")
+        << BYTES("Don\x92t worry, it\x92s fine.") << QStringLiteral("Don’t worry, it’s fine.") << 0;
+    QTest::newRow("curly quotes around a word")
+        << BYTES("Don\x92t stop \x93now\x94 ok") << QStringLiteral("Don’t stop “now” ok") << 0;
+    QTest::newRow("Škoda") << BYTES("\x8akoda") << QStringLiteral("Škoda") << 0;
+    QTest::newRow("Žižek") << BYTES("\x8e" "i\x9e" "ek") << QStringLiteral("Žižek") << 0;
+    QTest::newRow("Œuvre") << BYTES("\x8cuvre") << QStringLiteral("Œuvre") << 0;
+    QTest::newRow("œuvre") << BYTES("\x9cuvre") << QStringLiteral("œuvre") << 0;
+    QTest::newRow("an apostrophe before an accented letter")
+        << BYTES("d\x92\xe9tablissement") << QStringLiteral("d’établissement") << 0;
+    QTest::newRow("french quotes before an accented capital")
+        << BYTES("Il m'a dit : \xab\xc0 bient\xf4t\xbb") << QStringLiteral("Il m'a dit : «À bientôt»")
+        << 0;
+    QTest::newRow("spanish marks before accented capitals")
+        << BYTES("\xbf\xc9l vino? \xa1\xd3rale!") << QStringLiteral("¿Él vino? ¡Órale!") << 0;
+    QTest::newRow("euro, dash and ellipsis")
+        << BYTES("Price: \x80 5 \x96 10, tax incl\x85\r\n")
+        << QStringLiteral("Price: € 5 – 10, tax incl…\n") << 0;
+    QTest::newRow("the five undefined bytes")
+        << BYTES("caf\xe9 \x81\x8d\x8f\x90\x9d end\n") << QStringLiteral("café \uFFFD\uFFFD\uFFFD\uFFFD\uFFFD end\n")
+        << 5;
+}
+
+void TestTextCodec::windows1252Texts()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QFETCH(int, unread);
+    const TextCodec::DecodedText decoded = TextCodec::decode(bytes);
+    QCOMPARE(decoded.encoding, Encoding::Windows1252);
+    QCOMPARE(decoded.text, text);
+    QCOMPARE(decoded.unreadBytes, unread);
+    const TextCodec::EncodeResult written =
+        TextCodec::encode(decoded.text, decoded.encoding, decoded.lineEnding, decoded.fileCodes);
+    QCOMPARE(written.status, EncodeStatus::Ok);
+    QCOMPARE(written.encoding, Encoding::Windows1252);
+    QCOMPARE(written.bytes.toHex(' '), bytes.toHex(' '));
+}
+
+// Edits to a Windows-1252 text write its characters with their own bytes and its unread bytes
+// back as they were.
+void TestTextCodec::windows1252Edits_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("edits");  // as applyEdits() takes them
+    QTest::addColumn<QByteArray>("saved");
+
+    const QByteArray undefined = BYTES("caf\xe9 \x81 \x93ok\x94\n");
+    QTest::newRow("a quote typed before an unread byte")
+        << undefined << QStringList{"5:0:„"} << BYTES("caf\xe9 \x84\x81 \x93ok\x94\n");
+    QTest::newRow("the unread byte deleted") << undefined << QStringList{"5:1:"}
+                                             << BYTES("caf\xe9  \x93ok\x94\n");
+    QTest::newRow("the unread byte deleted and undone")
+        << undefined << QStringList{"5:1:", "undo 5:0:\uFFFD"} << undefined;
+    QTest::newRow("a dash and a euro typed")
+        << BYTES("it\x92s fine\n") << QStringList{"4:0: — 5 €"} << BYTES("it\x92s \x97 5 \x80 fine\n");
+}
+
+void TestTextCodec::windows1252Edits()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, edits);
+    QFETCH(QByteArray, saved);
+    const TextCodec::DecodedText read = TextCodec::decode(bytes);
+    QCOMPARE(read.encoding, Encoding::Windows1252);
+    QString text = read.text;
+    TextCodec::FileCodes codes = read.fileCodes;
+    applyEdits(text, codes, edits);
+    const TextCodec::EncodeResult written =
+        TextCodec::encode(text, read.encoding, read.lineEnding, codes);
+    QCOMPARE(written.bytes.toHex(' '), saved.toHex(' '));
+    QCOMPARE(written.status, EncodeStatus::Ok);
+    QCOMPARE(written.encoding, Encoding::Windows1252);
+}
+
 void TestTextCodec::latin1TextsStayLatin1_data()
 {
     QTest::addColumn<QString>("text");
@@ -930,6 +1018,23 @@ void TestTextCodec::textsOpenInTheirEncoding_data()
     QTest::newRow("a message, shift_jis") << in("ファイル「%s」を開けません\n", "SHIFT_JIS") << sjis << 0;
     QTest::newRow("a message, euc-jp") << in("ファイル「%s」を開けません\n", "EUC-JP") << euc << 0;
 
+    // Half-width katakana read the other way are kanji: "ﾃﾞｰﾀ" with its voiced mark in place,
+    // and EUC-JP's two-byte half-width kana, which Shift_JIS reads as kanji of one row.
+    QTest::newRow("half-width word, shift_jis") << BYTES("\xc3\xde\xb0\xc0") << sjis << 0;
+    QTest::newRow("half-width word, euc-jp") << in("ﾃﾞｰﾀ", "EUC-JP") << euc << 0;
+    QTest::newRow("half-width csv, euc-jp")
+        << in("3599,ﾌﾂｳ,611725\r\n7350,ｺｳｻﾞ,419752\r\n", "EUC-JP") << euc << 0;
+    // "追加しました。" cut in its last character: in Shift_JIS half-width kana, "ﾄﾉｲﾃ､ｷ､ﾞ､ｷ､ｿ｡".
+    QTest::newRow("euc-jp cut in its last character")
+        << BYTES("\xc4\xc9\xb2\xc3\xa4\xb7\xa4\xde\xa4\xb7\xa4\xbf\xa1") << euc << 1;
+
+    // ISO-2022-JP with a byte dropped: "これは日本語" without the last byte of its way back to
+    // ASCII, or of its last kanji.
+    QTest::newRow("iso-2022-jp, its last escape cut")
+        << BYTES("\x1b$B$3$l$OF|K\\8l\x1b(") << Encoding::Iso2022Jp << 2;
+    QTest::newRow("iso-2022-jp, a byte of its last kanji dropped")
+        << BYTES("\x1b$B$3$l$OF|K\\8\x1b(B\n") << Encoding::Iso2022Jp << 1;
+
     // Real UTF-8 characters and a few bytes that begin none: UTF-8.
     const auto utf8 = Encoding::Utf8;
     QTest::newRow("one utf-8 character, a latin-1 line after it")
@@ -938,6 +1043,11 @@ void TestTextCodec::textsOpenInTheirEncoding_data()
         << QByteArray("Signed-off-by: Rog\xc3\xa9rio Brito\nSuggestions by S\xe9" "bastien\n") << utf8 << 1;
     QTest::newRow("utf-8 cut inside its last character")
         << QByteArray("Zo\xc3\xab, Jos\xc3\xa9 \xe2\x80\xa6 10 \xe2\x82") << utf8 << 2;
+    // "独り言" and "没趣味" cut: whole Shift_JIS too, as kanji and half-width kana.
+    QTest::newRow("japanese utf-8 cut inside its last character")
+        << QByteArray("\xe7\x8b\xac\xe3\x82\x8a\xe8\xa8") << utf8 << 2;
+    QTest::newRow("japanese utf-8 cut after its first byte")
+        << QByteArray("\xe6\xb2\xa1\xe8\xb6\xa3\xe5\x91") << utf8 << 2;
     QTest::newRow("a replacement character of its own and a latin-1 word")
         << QByteArray("Thanks to Diego Petten\xef\xbf\xbd\ncaf\xe9\n") << utf8 << 1;
     // A byte-order mark names the encoding whatever follows it.
@@ -1574,7 +1684,8 @@ void TestTextCodec::editedIso2022JpReadsBackTheSame()
     for (int round = 0; round < 20000; ++round) {
         const QByteArray bytes = "\x1b$B\x30\x21" + joinedPieces(random, pieces, 10);
         const TextCodec::DecodedText read = TextCodec::decode(bytes);
-        if (read.encoding != Encoding::Iso2022Jp)
+        // A damaged file keeps its unread bytes only in the lines left as they were.
+        if (read.encoding != Encoding::Iso2022Jp || read.unreadBytes > 0)
             continue;
         QString text = read.text;
         TextCodec::FileCodes codes = read.fileCodes;

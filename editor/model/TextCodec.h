@@ -13,19 +13,29 @@
 // names the encoding whatever follows it, ISO-2022-JP (7-bit bytes with an escape into a Japanese
 // set), strict UTF-8, Shift_JIS, EUC-JP, Shift_JIS-2004 and EUC-JIS-2004 (the JIS X 0213
 // supersets, only for bytes neither plain table reads, and only when most characters beyond
-// ASCII are common Japanese ones; a tie goes to Shift_JIS-2004), and Latin-1, which takes any
-// bytes. Shift_JIS is read with the Windows table (0x5C is a backslash, 0x8160 is U+FF5E), EUC-JP
+// ASCII are common Japanese ones; a tie goes to Shift_JIS-2004), and Windows-1252, which takes
+// any bytes: its 27 characters in 0x80-0x9F are themselves, the five bytes it leaves undefined
+// (81 8D 8F 90 9D) are unread bytes (below). Shift_JIS is read with the Windows table (0x5C is a backslash, 0x8160 is U+FF5E), EUC-JP
 // with its Windows extensions (circled digits, IBM kanji). A byte sequence counts only when every
 // character in it is assigned: stray C1 bytes, unassigned codes and cut-off characters rule an
 // encoding out. A Japanese reading counts only where the text reads as Japanese: its runs of
 // characters beyond ASCII are words, Japanese where they hold what Latin-1 text never forms
 // (kana, Japanese punctuation, most kanji) or common kanji or half-width katakana, Latin where an
 // ASCII letter stands right before and after them (the "ç" of "François" or the "ß" of "Straße"
-// read as a kanji or a half-width kana), and the Japanese ones must hold more characters. When
+// read as a kanji or a half-width kana), or where they hold what Windows-1252 text makes of its
+// C1 bytes and marks (an apostrophe or small letter between ASCII letters, an apostrophe
+// before an accented letter, an opening quote or a capital before a word: "n’t", "l’état",
+// "“now”", "Škoda"; « » ¿ ¡ before an accented capital), and the
+// Japanese ones must hold more characters. When
 // the bytes read as both Shift_JIS and EUC-JP, the reading with fewer unusual characters
 // (halfwidth katakana, second-level and supplementary kanji, rare symbol rows, user-defined
-// codes) wins; a tie goes to Shift_JIS. Short texts can still be read either way.
+// codes) wins; a tie goes to Shift_JIS. Half-width katakana are the exception: EUC-JP that is
+// all half-width kana is EUC-JP (Shift_JIS would read kanji of one row), and Shift_JIS that is
+// all half-width kana with its voiced marks after kana that take them ("ﾃﾞｰﾀ") is Shift_JIS.
+// Short texts can still be read either way.
 //
+// UTF-8 whole but for a character cut off at the end, after two characters of three bytes or
+// more, is UTF-8 before any of the Japanese encodings.
 // A file that none of these reads whole but UTF-8, Shift_JIS or EUC-JP reads but for a few bytes
 // (a stray byte, a character cut off, a code outside the tables) is read in that encoding: each
 // byte that begins no character is one U+FFFD, and reading goes on at the next byte. UTF-8 counts
@@ -34,9 +44,14 @@
 // U+FFFD), eight such bytes for each; such characters also win over a Shift_JIS reading with no
 // character that begins with a C1 byte. In Shift_JIS and EUC-JP only usual characters count, at
 // least four for each such byte; they must be most, kana or Japanese punctuation must be among
-// them, and the text must read as Japanese. Latin-1 takes the rest. After a mark, UTF-8 takes any
+// them, and the text must read as Japanese; EUC-JP with kana so read beats a whole Shift_JIS
+// reading that has no character beginning with a C1 byte (EUC-JP cut in its last character
+// reads in Shift_JIS as half-width kana). Windows-1252 takes the rest. After a mark, UTF-8 takes any
 // bytes, and the odd last byte of UTF-16 is one such byte. The bytes are kept with the file's
-// codes (below), so each is written back where its U+FFFD is left.
+// codes (below), so each is written back where its U+FFFD is left. ISO-2022-JP that the
+// converter refuses (a byte dropped, an escape cut off) is read within ASCII, JIS X 0201 and
+// JIS X 0208 where the unread bytes do not outnumber the Japanese characters; its unread bytes
+// go back with the file's own lines (below) where those are left as they were.
 //
 // Every line break (CRLF, CR or LF) becomes '\n' in the text. The file's line ending is the most
 // common of the three (a tie goes to the one met first; no break at all counts as LF), and

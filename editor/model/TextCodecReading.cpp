@@ -61,6 +61,39 @@ int utf8Length(const uchar *p, qsizetype i, qsizetype n)
     return 0;
 }
 
+// UTF-8 cut inside its last character: whole up to a start of a character that the end cuts
+// off, after at least two characters of three bytes or more (Japanese is written so), which
+// Shift_JIS and EUC-JP text forms only by chance. The bytes cut off, or 0 where it is not.
+qsizetype utf8CutAtEnd(QByteArrayView bytes)
+{
+    const auto *p = reinterpret_cast<const uchar *>(bytes.data());
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    int long3 = 0;
+    while ((i = skipAscii(p, i, n)) < n) {
+        const int length = utf8Length(p, i, n);
+        if (!length)
+            break;
+        long3 += length >= 3;
+        i += length;
+    }
+    const qsizetype rest = n - i;
+    if (rest == 0 || rest > 3 || long3 < 2)
+        return 0;
+    const uchar lead = p[i];
+    const int needed = lead >= 0xC2 && lead <= 0xDF ? 2
+                       : lead >= 0xE0 && lead <= 0xEF ? 3
+                       : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                       : 0;
+    if (rest >= needed)
+        return 0;
+    for (qsizetype k = i + 1; k < n; ++k) {
+        if ((p[k] & 0xC0) != 0x80)
+            return 0;
+    }
+    return rest;
+}
+
 bool isStrictUtf8(QByteArrayView bytes)
 {
     const auto *p = reinterpret_cast<const uchar *>(bytes.data());
@@ -145,6 +178,81 @@ int eucLength(const uchar *p, qsizetype i, qsizetype n, const JisTables &t)
 
 bool isAsciiLetter(uchar c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
 
+// Windows-1252 text puts its C1 bytes inside Latin words: an apostrophe or a small letter
+// between ASCII letters ("n’t", "it’s"), an opening quote or a capital before a word ("“now”",
+// "Škoda", "Œuvre", "Žižek"). In Shift_JIS they read as a kanji whose second byte is a letter,
+// glued to ASCII letters, which Japanese text seldom does. Not the bytes that lead kana (0x82
+// "‚", 0x83 "ƒ") or full-width letters. `afterAscii`: what stands before p[i] is ASCII (or
+// nothing), not the end of another character.
+bool windows1252Word(const uchar *p, qsizetype i, qsizetype n, bool afterAscii)
+{
+    if (i + 1 >= n || !afterAscii)
+        return false;
+    const uchar trail = p[i + 1];
+    const bool afterLetter = i > 0 && isAsciiLetter(p[i - 1]);
+    const bool beforeLetter = isAsciiLetter(trail);
+    const auto smallLetter = [&](qsizetype k) {
+        if (k >= n)
+            return false;
+        if (p[k] >= 'a' && p[k] <= 'z')
+            return true;
+        return (p[k] == 0x9A || p[k] == 0x9C || p[k] == 0x9E) && k + 1 < n && p[k + 1] >= 'a'
+               && p[k + 1] <= 'z';
+    };
+    switch (p[i]) {
+    case 0x92:  // ’, also before an accented letter ("l’état", "d’être")
+        return afterLetter
+               && (beforeLetter
+                   || (trail >= 0xC0 && trail != 0xD7 && trail != 0xF7 && i + 2 < n
+                       && isAsciiLetter(p[i + 2])));
+    case 0x9A: case 0x9C: case 0x9E:  // š œ ž, also doubled ("apaššikielet")
+        if (afterLetter)
+            return beforeLetter || trail == 0x9A || trail == 0x9C || trail == 0x9E;
+        return beforeLetter && smallLetter(i + 2);
+    case 0x84: case 0x91: case 0x93:  // „ ‘ “
+    case 0x8A: case 0x8C: case 0x8E: case 0x9F:  // Š Œ Ž Ÿ
+        return beforeLetter
+               && ((afterLetter && p[i] == 0x91) || (!afterLetter && smallLetter(i + 2)));
+    default:
+        return false;
+    }
+}
+
+// Half-width voiced marks where Japanese puts them: ﾞ after ｳ, ｶ-ﾄ, ﾊ-ﾎ; ﾟ after ﾊ-ﾎ. 1 for
+// a mark so placed, -1 for one that is not, 0 for another kana.
+int voicedMark(uchar kana, uchar mark)
+{
+    if (mark == 0xDE)
+        return kana == 0xB3 || (kana >= 0xB6 && kana <= 0xC4) || (kana >= 0xCA && kana <= 0xCE)
+                   ? 1
+                   : -1;
+    if (mark == 0xDF)
+        return kana >= 0xCA && kana <= 0xCE ? 1 : -1;
+    return 0;
+}
+
+// « and » (French, German) and ¿ and ¡ (Spanish) at the start of a word, before an accented
+// capital that ASCII follows: "«À bientôt»", "¿Él vino? ¡Órale!". In Shift_JIS two half-width
+// kana no word begins with, in EUC-JP a kanji or a bracket glued to ASCII.
+bool westernMarkBeforeCapital(const uchar *p, qsizetype i, qsizetype n, bool afterAscii)
+{
+    if (i + 2 >= n || !afterAscii || (i > 0 && isAsciiLetter(p[i - 1])))
+        return false;
+    const uchar mark = p[i], capital = p[i + 1], after = p[i + 2];
+    if (mark == 0xBF || mark == 0xA1) {
+        static constexpr uchar spanish[] = {0xC1, 0xC9, 0xCD, 0xD3, 0xDA, 0xD1, 0xDC};
+        return std::find(std::begin(spanish), std::end(spanish), capital) != std::end(spanish)
+               && after >= 'a' && after <= 'z';
+    }
+    if (mark == 0xAB || mark == 0xBB) {
+        static constexpr uchar french[] = {0xC0, 0xC2, 0xC4, 0xC7, 0xC8, 0xC9, 0xCA, 0xCB,
+                                           0xCE, 0xCF, 0xD4, 0xD6, 0xD9, 0xDB, 0xDC};
+        return std::find(std::begin(french), std::end(french), capital) != std::end(french)
+               && (isAsciiLetter(after) || after == ' ');
+    }
+    return false;
+}
+
 // Runs of characters beyond ASCII, as words. Japanese where they hold a character Latin-1 text
 // never forms (in Shift_JIS kana, Japanese punctuation and most kanji hold a C1 byte; in EUC-JP
 // half-width kana do, and kana and Japanese punctuation need "¤", "¥" or "¡" before a letter). Else Latin where they stand
@@ -162,6 +270,7 @@ struct Words
     qsizetype length = 0;
     bool afterLetter = false;
     bool sure = false;
+    bool western = false;  // holds what Western text makes of its C1 bytes or marks
     int usual = 0;
     int halfwidth = 0;
     uchar firstKana = 0;
@@ -178,6 +287,7 @@ struct Words
         length = 1;
         afterLetter = i > 0 && isAsciiLetter(p[i - 1]);
         sure = false;
+        western = false;
         usual = 0;
         halfwidth = 0;
         kanaVary = false;
@@ -194,7 +304,9 @@ struct Words
         if (!inRun)
             return;
         inRun = false;
-        if (sure)
+        if (western)
+            latin += length;
+        else if (sure)
             japanese += length;
         else if (afterLetter && beforeLetter)
             latin += length;
@@ -211,9 +323,18 @@ struct JapaneseScan
     qsizetype usual = 0;    // and those it is made of
     qsizetype kana = 0;     // of these, kana and Japanese punctuation
     qsizetype unread = 0;   // bytes that begin no character
-    // Read only with the words.
     qsizetype c1Leads = 0;  // Shift_JIS characters that begin with a C1 byte
+    // Characters that read as Western text's (windows1252Word, westernMarkBeforeCapital).
+    qsizetype western = 0;
+    qsizetype halfwidth = 0;  // half-width katakana
+    // Of those in Shift_JIS, the voiced marks right after a kana that takes them ("ﾃﾞｰﾀ"), as
+    // half-width Japanese is written, and those that are not.
+    qsizetype kanaMarks = 0;
+    qsizetype strayMarks = 0;
     Words words;
+
+    // Whether every character beyond ASCII is a half-width kana.
+    bool onlyHalfwidth() const { return halfwidth > 0 && halfwidth == usual + unusual; }
 
     bool whole() const { return unread == 0; }
     void row(int row)
@@ -241,6 +362,7 @@ JapaneseScan scanShiftJis(QByteArrayView bytes, const JisTables &t, bool stopEar
         const qsizetype next = skipAscii(p, i, n);
         if (WithWords && next != i)
             s.words.end(isAsciiLetter(p[i]));
+        const bool runStart = next != i || i == 0;
         s.units += next - i;
         i = next;
         if (i >= n) {
@@ -253,14 +375,29 @@ JapaneseScan scanShiftJis(QByteArrayView bytes, const JisTables &t, bool stopEar
         const int length = sjisLength(p, i, n, t);
         if (length == 1) {
             ++s.unusual;
-            if (WithWords)
+            ++s.halfwidth;
+            if (p[i] >= 0xDE) {
+                if (i > 0 && voicedMark(p[i - 1], p[i]) > 0)
+                    ++s.kanaMarks;
+                else
+                    ++s.strayMarks;
+            }
+            const bool western = (p[i] == 0xAB || p[i] == 0xBB || p[i] == 0xBF || p[i] == 0xA1)
+                                 && westernMarkBeforeCapital(p, i, n, runStart);
+            s.western += western;
+            if (WithWords) {
                 s.words.kana(p[i]);
+                s.words.western |= western;
+            }
         } else if (length == 2) {
             s.row(sjisRow(p[i], p[i + 1]));
+            const bool c1Lead = p[i] <= 0x9F;
+            const bool western = c1Lead && windows1252Word(p, i, n, runStart);
+            s.western += western;
+            s.c1Leads += c1Lead;
             if (WithWords) {
-                const bool c1Lead = p[i] <= 0x9F;
-                s.c1Leads += c1Lead;
-                s.words.sure |= c1Lead | (uchar(p[i + 1] - 0x80) < 0x20);
+                s.words.sure |= (c1Lead && !western) | (uchar(p[i + 1] - 0x80) < 0x20);
+                s.words.western |= western;
             }
         } else {
             ++s.unread;
@@ -285,11 +422,14 @@ JapaneseScan scanEucJp(QByteArrayView bytes, const JisTables &t, bool stopEarly)
     bool inRun = n > 0 && p[0] >= 0x80;
     bool afterLetter = false;
     bool sure = false;
+    bool western = false;
     qsizetype runUnits = 0, runUsual = 0, runKana = 0;
     qsizetype japanese = 0, latin = 0;
     const auto endRun = [&](bool beforeLetter) {
         const qsizetype length = s.units - runUnits;
-        if (sure || s.kana > runKana)
+        if (western)
+            latin += length;
+        else if (sure || s.kana > runKana)
             japanese += length;
         else if (afterLetter && beforeLetter)
             latin += length;
@@ -308,6 +448,7 @@ JapaneseScan scanEucJp(QByteArrayView bytes, const JisTables &t, bool stopEarly)
             inRun = i < n;
             afterLetter = isAsciiLetter(p[i - 1]);
             sure = false;
+            western = false;
             runUnits = s.units;
             runUsual = s.usual;
             runKana = s.kana;
@@ -321,6 +462,7 @@ JapaneseScan scanEucJp(QByteArrayView bytes, const JisTables &t, bool stopEarly)
         ++s.units;
         if (c == 0x8E && i + 1 < n && p[i + 1] >= 0xA1 && p[i + 1] <= 0xDF) {
             ++s.unusual;
+            ++s.halfwidth;
             sure = true;
             i += 2;
         } else if (c == 0x8F && i + 2 < n && t.eucDecode3[p[i + 1] << 8 | p[i + 2]]) {
@@ -329,6 +471,11 @@ JapaneseScan scanEucJp(QByteArrayView bytes, const JisTables &t, bool stopEarly)
             i += 3;
         } else if (i + 1 < n && isEucByte(c) && t.eucDecode[c << 8 | p[i + 1]]) {
             s.row(c - 0xA0);
+            if ((c == 0xBF || c == 0xA1 || c == 0xBB)
+                && westernMarkBeforeCapital(p, i, n, i == 0 || p[i - 1] < 0x80)) {
+                western = true;
+                ++s.western;
+            }
             i += 2;
         } else {
             ++s.unread;
@@ -570,7 +717,7 @@ bool wordsJapanese(const JapaneseScan &s, bool sjis, QByteArrayView bytes, const
 {
     if (!sjis)
         return s.words.readAsJapanese();
-    if (s.usual * 2 > s.usual + s.unusual + s.unread)
+    if (s.western == 0 && s.usual * 2 > s.usual + s.unusual + s.unread)
         return true;
     JapaneseScan words = scanShiftJis<true>(bytes, t, false);
     const bool japanese = words.words.readAsJapanese();
@@ -616,6 +763,76 @@ Detection damagedReading(QByteArrayView bytes, const JisTables &t)
     return japanese ? *std::move(japanese) : Detection{};
 }
 
+// ISO-2022-JP that the converter refuses (a byte dropped, an escape cut off), read within ASCII,
+// JIS X 0201 and JIS X 0208 as the converter reads them, each byte that begins no character one
+// U+FFFD. Nothing where it uses the JIS X 0213 sets, or where the unread bytes outnumber the
+// Japanese characters read: 7-bit text with a Japanese escape is seldom anything else.
+std::optional<Detection> damagedIso2022Jp(QByteArrayView bytes, const JisTables &t)
+{
+    enum class Set { Ascii, Roman, Kana, Kanji };
+    static constexpr std::pair<const char *, Set> escapes[] = {
+        {"\x1b(B", Set::Ascii}, {"\x1b(J", Set::Roman}, {"\x1b(I", Set::Kana},
+        {"\x1b$@", Set::Kanji}, {"\x1b$B", Set::Kanji}};
+    if (bytes.contains("\x1b$("))
+        return std::nullopt;
+    const auto *p = reinterpret_cast<const uchar *>(bytes.data());
+    const qsizetype n = bytes.size();
+    QString text;
+    text.reserve(n);
+    Set set = Set::Ascii;
+    qsizetype unread = 0, japanese = 0;
+    for (qsizetype i = 0; i < n;) {
+        const uchar c = p[i];
+        if (c == 0x1b) {
+            qsizetype length = 0;
+            for (auto [escape, to] : escapes) {
+                if (bytes.sliced(i).startsWith(QByteArrayView(escape))) {
+                    set = to;
+                    length = qsizetype(std::strlen(escape));
+                    break;
+                }
+            }
+            if (length) {
+                i += length;
+                continue;
+            }
+        }
+        if (c < 0x21 || c == 0x7f || set == Set::Ascii) {
+            if (c == 0x1b) {
+                ++unread;
+                text.append(QChar(0xFFFD));
+            } else {
+                text.append(QChar(c));
+            }
+            ++i;
+        } else if (set == Set::Roman) {
+            text.append(c == '\\' ? QChar(0xA5) : c == '~' ? QChar(0x203E) : QChar(c));
+            ++i;
+        } else if (set == Set::Kana) {
+            if (c <= 0x5f) {
+                text.append(QChar(0xFF61 + c - 0x21));
+                ++japanese;
+            } else {
+                ++unread;
+                text.append(QChar(0xFFFD));
+            }
+            ++i;
+        } else if (i + 1 < n && p[i + 1] >= 0x21 && p[i + 1] < 0x7f
+                   && t.eucDecode[(c | 0x80) << 8 | (p[i + 1] | 0x80)]) {
+            text.append(QChar(t.eucDecode[(c | 0x80) << 8 | (p[i + 1] | 0x80)]));
+            ++japanese;
+            i += 2;
+        } else {
+            ++unread;
+            text.append(QChar(0xFFFD));
+            ++i;
+        }
+    }
+    if (!unread || unread > japanese)
+        return std::nullopt;
+    return Detection{Encoding::Iso2022Jp, 0, std::move(text), unread};
+}
+
 } // namespace
 
 bool isAscii(QByteArrayView bytes)
@@ -640,9 +857,13 @@ Detection detect(QByteArrayView bytes)
     if (bytes.contains('\x1b') && isAscii(bytes) && hasJisEscape(bytes)) {
         if (std::optional<QString> text = convertFrom("ISO-2022-JP-3", bytes))
             return {Encoding::Iso2022Jp, 0, *std::move(text)};
+        if (std::optional<Detection> damaged = damagedIso2022Jp(bytes, jisTables()))
+            return *std::move(damaged);
     }
     if (isStrictUtf8(bytes))
         return {Encoding::Utf8};
+    if (const qsizetype cut = utf8CutAtEnd(bytes))
+        return {Encoding::Utf8, 0, {}, cut};
 
     const JisTables &t = jisTables();
     const JapaneseScan sjis = scanShiftJis<false>(bytes, t, true);
@@ -650,7 +871,21 @@ Detection detect(QByteArrayView bytes)
     std::optional<JapaneseScan> sjisWords;
     const bool sjisWhole = sjis.whole() && wordsJapanese(sjis, true, bytes, t, &sjisWords);
     const bool eucWhole = euc.whole() && wordsJapanese(euc, false, bytes, t);
-    if (sjisWhole && (!eucWhole || sjis.unusual <= euc.unusual)) {
+    // Half-width katakana read the other way are kanji: in EUC-JP each is two bytes, which
+    // Shift_JIS reads as kanji of one row; in Shift_JIS a word with its voiced marks and long
+    // vowels in place.
+    const bool eucKana = eucWhole && euc.onlyHalfwidth() && euc.halfwidth >= 2;
+    const bool sjisKana =
+        sjisWhole && sjis.onlyHalfwidth() && sjis.kanaMarks > 0 && sjis.strayMarks == 0;
+    if (sjisWhole && !eucKana && (!eucWhole || sjisKana || sjis.unusual <= euc.unusual)) {
+        // EUC-JP with kana cut in its last character or missing a byte reads in Shift_JIS as
+        // half-width kana and rare kanji, with no character that begins with a C1 byte.
+        if (sjis.c1Leads == 0 && !sjisKana) {
+            const JapaneseScan damagedEuc = scanEucJp(bytes, t, false);
+            if (damagedEuc.unread > 0 && damagedEuc.kana >= 2
+                && readsAsJapanese(damagedEuc, false, bytes, t))
+                return {Encoding::EucJp, damagedEuc.units, {}, damagedEuc.unread};
+        }
         // UTF-8 read as Shift_JIS is half-width kana and rare kanji, where Japanese text has
         // kana, common kanji and symbols, which begin with a C1 byte: without any of those,
         // UTF-8 characters with a C1 byte beside a few unread bytes still make it UTF-8 ("Zoë
@@ -665,11 +900,15 @@ Detection detect(QByteArrayView bytes)
     if (eucWhole)
         return {Encoding::EucJp, euc.units};
 
-    // Only what neither plain table reads may be JIS X 0213; a tie goes to Shift_JIS.
+    // Only what neither plain table reads may be JIS X 0213 (bytes one reads whole but not as
+    // Japanese read so in its superset too); a tie goes to Shift_JIS.
+    // Both converters run every time: the C library unloads one left unused for a while, and
+    // loading it again costs far more than converting a short text.
     std::optional<QString> sjis2004 = convertFrom("SHIFT_JISX0213", bytes);
     std::optional<QString> euc2004 = convertFrom("EUC-JISX0213", bytes);
-    const Plausibility sjisSeems = sjis2004 ? plausibility(*sjis2004, t) : Plausibility();
-    const Plausibility eucSeems = euc2004 ? plausibility(*euc2004, t) : Plausibility();
+    const Plausibility sjisSeems =
+        sjis2004 && !sjis.whole() ? plausibility(*sjis2004, t) : Plausibility();
+    const Plausibility eucSeems = euc2004 && !euc.whole() ? plausibility(*euc2004, t) : Plausibility();
     if (sjisSeems.japanese && (!eucSeems.japanese || sjisSeems.unusual <= eucSeems.unusual)) {
         asciiForRoman(*sjis2004);
         return {Encoding::ShiftJis2004, 0, *std::move(sjis2004)};
@@ -754,6 +993,25 @@ void keepUnreadBytes(DecodedText &decoded, const UnreadBytes &marks)
     codes.exceptions = std::move(merged);
     codes.text = decoded.text;
     decoded.unreadBytes = qsizetype(places.size());
+}
+
+// Windows-1252: each byte one character, the five undefined ones unread.
+QString decodeWindows1252(QByteArrayView bytes, UnreadBytes &unread)
+{
+    const auto *p = reinterpret_cast<const uchar *>(bytes.data());
+    const qsizetype n = bytes.size();
+    QString text(n, Qt::Uninitialized);
+    auto *out = reinterpret_cast<char16_t *>(text.data());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = windows1252At(p[i]);
+        if (u || !p[i]) {
+            out[i] = u;
+        } else {
+            unread.emplace_back(i, p[i]);
+            out[i] = 0xFFFD;
+        }
+    }
+    return text;
 }
 
 // Copied unit by unit so that even unpaired surrogates come back out unchanged.
@@ -890,7 +1148,7 @@ DecodedText decodeFound(const QByteArray &bytes, Detection found)
     case Encoding::EucJp:
         break;
     case Encoding::Windows1252:
-        decoded.text = QString::fromLatin1(bytes);
+        decoded.text = decodeWindows1252(bytes, unread);
         break;
     case Encoding::Iso2022Jp:
     case Encoding::ShiftJis2004:
@@ -921,6 +1179,8 @@ DecodedText decodeFound(const QByteArray &bytes, Detection found)
     decoded.fileCodes = notes.list(decoded.text);
     keepUnreadBytes(decoded, marks);
     if (found.encoding == Encoding::Iso2022Jp) {
+        // Its unread bytes go back with the lines that hold them, written as they were.
+        decoded.unreadBytes = found.unread;
         decoded.fileCodes.escapes = jisEscapesOf(bytes);
         decoded.fileCodes.jisText = decoded.text;
         decoded.fileCodes.jisBytes = bytes;

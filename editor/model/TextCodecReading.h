@@ -15,6 +15,20 @@ inline const QByteArrayView utf16BEBom("\xFE\xFF", 2);
 
 bool isAscii(QByteArrayView bytes);
 
+// Windows-1252's characters for the bytes 0x80-0x9F; 0 for the five it leaves undefined (81 8D
+// 8F 90 9D), which are unread bytes. The bytes from 0xA0 on are Latin-1's.
+inline constexpr char16_t windows1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+// The character a Windows-1252 byte reads as, or 0 where the byte is unread.
+inline char16_t windows1252At(uchar c)
+{
+    return c >= 0x80 && c < 0xA0 ? windows1252High[c - 0x80] : char16_t(c);
+}
+
 struct Detection
 {
     Encoding encoding = Encoding::Windows1252;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <utility>
@@ -17,20 +18,6 @@ namespace TextCodec {
 namespace {
 
 
-struct Latin1Writer
-{
-    template <class Sink>
-    void ascii(char c, Sink &s) { s.put(c); }
-    template <class Sink>
-    bool put(const char16_t *&p, const char16_t *, Sink &s)
-    {
-        const char16_t u = *p++;
-        if (u > 0xFF)
-            return false;
-        s.put(char(u));
-        return true;
-    }
-};
 
 // The codes to write in place of the first ones, for a text that has a file behind it.
 struct CodeChoice
@@ -137,6 +124,36 @@ struct Utf8Writer : WriterPlace
             s.put(char(0x80 | (u >> 6 & 0x3F)));
             s.put(char(0x80 | (u & 0x3F)));
         }
+        return true;
+    }
+};
+
+// Windows-1252: a U+FFFD that stood for a byte the file held unread is that byte again.
+struct Windows1252Writer : WriterPlace
+{
+    template <class Sink>
+    bool put(const char16_t *&p, const char16_t *, Sink &s)
+    {
+        const char16_t u = *p;
+        if (choice && u == 0xFFFD) {
+            const quint32 code = choice->pick(0xFFFD, p - start, next, 0);
+            if (code & UnreadByte) {
+                if (!(code & LeftOut))
+                    s.put(char(code & 0xFF));
+                ++p;
+                return true;
+            }
+        }
+        ++p;
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            s.put(char(u));
+            return true;
+        }
+        const char16_t *const high = std::find(std::begin(windows1252High),
+                                               std::end(windows1252High), u);
+        if (high == std::end(windows1252High))
+            return false;
+        s.put(char(0x80 + (high - windows1252High)));
         return true;
     }
 };
@@ -448,7 +465,10 @@ std::optional<QByteArray> encodeIn(QStringView text, Encoding encoding, LineEndi
         return encodeWith(text, ending, w, {}, unheldAt);
     }
     case Encoding::Windows1252: {
-        Latin1Writer w;
+        std::optional<CodeChoice> choice;
+        if (holdsUnreadBytes(fileCodes))
+            choice = chosenCodes(text, encoding, fileCodes, false, jisTables());
+        Windows1252Writer w{{choice ? &*choice : nullptr}};
         return encodeWith(text, ending, w, {}, unheldAt);
     }
     case Encoding::Iso2022Jp:
