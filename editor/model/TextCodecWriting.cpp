@@ -640,7 +640,7 @@ struct Written
     };
     How how = How::Written;
     QByteArray bytes;
-    DecodedText back;
+    DecodedText back;             // its text only where the bytes were read whole
     FileCodes placed;             // with the marks of the bytes left out
     std::vector<qsizetype> left;  // the places left out by this save
     // The character's place where the writer knows it, or the first place that came back otherwise.
@@ -667,8 +667,16 @@ Written writeAndReadBack(const QString &text, Encoding encoding, LineEnding endi
             out.how = Written::How::CannotHold;
             return out;
         }
-        DecodedText back = readBack(*bytes, encoding);
         const QString expected = withoutLeftOut(text, out.placed);
+        // With no unread byte to put back, these encodings keep no codes of the file: the bytes
+        // are checked as they are read, and the 20 MB text they read as is never built.
+        if (out.placed.exceptions.empty()
+            && readsBackAs(*bytes, encoding, expected)) {
+            out.bytes = *std::move(bytes);
+            out.back.encoding = encoding;
+            return out;
+        }
+        DecodedText back = readBack(*bytes, encoding);
         if (sameText(back.text, expected, encoding)) {
             out.bytes = *std::move(bytes);
             out.back = std::move(back);
@@ -835,6 +843,82 @@ EncodeResult encode(const QString &text, Encoding encoding, LineEnding lineEndin
     if (misread)
         return *std::move(misread);
     return cannotHold(text, encoding, lineEnding, placed, unheldAt);
+}
+
+bool readsBackAs(QByteArrayView bytes, Encoding encoding, QStringView text)
+{
+    const bool utf8 = encoding == Encoding::Utf8 || encoding == Encoding::Utf8Bom;
+    if (!utf8 && encoding != Encoding::Windows1252)
+        return false;
+    if (utf8 && bytes.startsWith(utf8Bom))
+        bytes = bytes.sliced(utf8Bom.size());
+    const auto *p = reinterpret_cast<const uchar *>(bytes.data());
+    const qsizetype n = bytes.size();
+    const char16_t *t = text.utf16();
+    const qsizetype m = text.size();
+    qsizetype i = 0;
+    qsizetype j = 0;
+    // Reading makes CRLF and CR '\n'; so does the check of a text that holds them.
+    const auto lineBreak = [](auto *d, qsizetype &k, qsizetype size) {
+        if (d[k] != '\r')
+            return false;
+        if (k + 1 < size && d[k + 1] == '\n')
+            ++k;
+        return true;
+    };
+    while (i < n && j < m) {
+        const uchar c = p[i];
+        if (c < 0x80) {
+            const bool breakRead = lineBreak(p, i, n);
+            const bool breakWritten = lineBreak(t, j, m);
+            if (breakRead || breakWritten) {
+                if (!(breakRead || c == '\n') || !(breakWritten || t[j] == u'\n'))
+                    return false;
+            } else if (t[j] != c) {
+                return false;
+            }
+            ++i;
+            ++j;
+            continue;
+        }
+        if (!utf8) {
+            if (windows1252At(c) == 0 || t[j] != windows1252At(c))
+                return false;
+            ++i;
+            ++j;
+            continue;
+        }
+        // Only whole, shortest forms: anything else the reader reads as U+FFFD.
+        const auto cont = [&](qsizetype k, uchar low = 0x80, uchar high = 0xBF) {
+            return i + k < n && p[i + k] >= low && p[i + k] <= high;
+        };
+        char32_t u;
+        if (c >= 0xC2 && c <= 0xDF && cont(1)) {
+            u = (c & 0x1F) << 6 | (p[i + 1] & 0x3F);
+            i += 2;
+        } else if (c >= 0xE0 && c <= 0xEF
+                   && cont(1, c == 0xE0 ? 0xA0 : 0x80, c == 0xED ? 0x9F : 0xBF) && cont(2)) {
+            u = (c & 0x0F) << 12 | (p[i + 1] & 0x3F) << 6 | (p[i + 2] & 0x3F);
+            i += 3;
+        } else if (c >= 0xF0 && c <= 0xF4
+                   && cont(1, c == 0xF0 ? 0x90 : 0x80, c == 0xF4 ? 0x8F : 0xBF) && cont(2)
+                   && cont(3)) {
+            u = (c & 0x07) << 18 | (p[i + 1] & 0x3F) << 12 | (p[i + 2] & 0x3F) << 6
+                | (p[i + 3] & 0x3F);
+            i += 4;
+        } else {
+            return false;
+        }
+        if (u < 0x10000) {
+            if (t[j++] != u)
+                return false;
+        } else {
+            if (j + 1 >= m || t[j] != QChar::highSurrogate(u) || t[j + 1] != QChar::lowSurrogate(u))
+                return false;
+            j += 2;
+        }
+    }
+    return i == n && j == m;
 }
 
 EncodeResult encodeAsUtf8(const QString &text, LineEnding lineEnding, const FileCodes &fileCodes)
