@@ -246,11 +246,27 @@ bool writeText(QStringView text, LineEnding ending, Writer &w, Sink &s)
     return true;
 }
 
-// With no code for a character, nothing, and the character's place in unheldAt.
+// With no code for a character, nothing, and the character's place in unheldAt. A size told
+// (without the prefix) saves the pass that counts the bytes.
 template <class Writer>
 std::optional<QByteArray> encodeWith(QStringView text, LineEnding ending, Writer &w,
-                                     QByteArrayView prefix = {}, qsizetype *unheldAt = nullptr)
+                                     QByteArrayView prefix = {}, qsizetype *unheldAt = nullptr,
+                                     qsizetype size = -1)
 {
+    if (size >= 0) {
+        QByteArray bytes(prefix.size() + size, Qt::Uninitialized);
+        if (!prefix.isEmpty())
+            std::memcpy(bytes.data(), prefix.data(), prefix.size());
+        BoundedFillSink fill{bytes.data() + prefix.size(), bytes.data() + bytes.size()};
+        const bool held = writeText(text, ending, w, fill);
+        if (!held && !fill.over) {
+            if (unheldAt)
+                *unheldAt = fill.unheldAt;
+            return std::nullopt;
+        }
+        if (held && !fill.over && fill.at == fill.end)
+            return bytes;
+    }
     CountSink count;
     if (!writeText(text, ending, w, count)) {
         if (unheldAt)
@@ -264,6 +280,31 @@ std::optional<QByteArray> encodeWith(QStringView text, LineEnding ending, Writer
     FillSink fill{bytes.data() + prefix.size()};
     writeText(text, ending, w, fill);
     return bytes;
+}
+
+// The bytes of the text in UTF-8, as Utf8Writer writes it without unread bytes to put back.
+qsizetype utf8Size(QStringView text, LineEnding ending)
+{
+    const char16_t *p = text.utf16();
+    const qsizetype n = text.size();
+    const qsizetype lineBreak = ending == LineEnding::CRLF ? 2 : 1;
+    qsizetype size = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = p[i];
+        if (u == u'\n') {
+            size += lineBreak;
+        } else if (u < 0x80) {
+            ++size;
+        } else if (u < 0x800) {
+            size += 2;
+        } else if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(p[i + 1])) {
+            size += 4;
+            ++i;
+        } else {
+            size += 3;
+        }
+    }
+    return size;
 }
 
 // The codes to write for a text: the file's own where it held them (and they still read as the
@@ -439,7 +480,8 @@ std::optional<QByteArray> encodeIn(QStringView text, Encoding encoding, LineEndi
         if (holdsUnreadBytes(fileCodes))
             choice = chosenCodes(text, encoding, fileCodes, false, jisTables());
         Utf8Writer w{{choice ? &*choice : nullptr}};
-        std::optional<QByteArray> bytes = encodeWith(text, ending, w, utf8Mark(text, encoding));
+        std::optional<QByteArray> bytes = encodeWith(text, ending, w, utf8Mark(text, encoding),
+                                                     nullptr, choice ? -1 : utf8Size(text, ending));
         return w.replaced ? std::nullopt : bytes;
     }
     case Encoding::Utf16LE:
@@ -469,7 +511,11 @@ std::optional<QByteArray> encodeIn(QStringView text, Encoding encoding, LineEndi
         if (holdsUnreadBytes(fileCodes))
             choice = chosenCodes(text, encoding, fileCodes, false, jisTables());
         Windows1252Writer w{{choice ? &*choice : nullptr}};
-        return encodeWith(text, ending, w, {}, unheldAt);
+        // Without unread bytes, a byte for each character held, and for each line break its own.
+        const qsizetype size =
+            choice ? -1
+                   : text.size() + (ending == LineEnding::CRLF ? text.count(u'\n') : 0);
+        return encodeWith(text, ending, w, {}, unheldAt, size);
     }
     case Encoding::Iso2022Jp:
         if ((fileCodes.escapes & JisFile) && seconds) {
