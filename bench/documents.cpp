@@ -1,5 +1,5 @@
 // Opening and saving a large document: a generated 20 MB Japanese and English text in UTF-8, in
-// Shift_JIS and in EUC-JP. Each measurement runs in a fresh child process so that its peak memory
+// Shift_JIS and in EUC-JP, and a Western one of the same size in Windows-1252. Each measurement runs in a fresh child process so that its peak memory
 // is its own.
 // The "document window" steps go the way the program goes: the window reads the file (saying yes
 // to the question about a large file), is built around the text and paints; Save writes it back.
@@ -7,6 +7,8 @@
 //   bench_documents [--runs N] [--megabytes M] [--steps S,...]   the table, or some of its steps
 //   bench_documents [--runs N] [--megabytes M] [--only STEP-PREFIX] [--utf8-only 1]
 //   bench_documents --phase STEP --file PATH             one measurement (used by the table)
+//   bench_documents --samples DIR [--megabytes M]        writes the sample files into DIR only,
+//                                                        to measure other builds on the same files
 
 #include "bench/BenchSupport.h"
 #include "editor/TextWindow.h"
@@ -16,6 +18,7 @@
 #include "platform/Services.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -69,6 +72,10 @@ const char *const japanesePhrases[] = {
     "日本語の文章と", "英語の文章が", "交互に並んでいます。", "カタカナ、ひらがな、漢字、",
     "全角記号（）「」『』・…", "半角ｶﾀｶﾅも少し。", "東京都千代田区", "①②③ⅠⅡⅢ",
     "テキストエディタで開いて保存します。", "～〒※"};
+// Western phrases with the accents and signs of Windows-1252, for its text.
+const char *const westernPhrases[] = {
+    "Le café est prêt. ", "Größe und Maß, ", "«très» naïve façade ", "€ 12,50 — £ 9 ",
+    "señor Muñoz ", "“quoted” text… ", "Ærø Øresund ", "½ ¼ ¾ ° © ® ™ ", "œuvre, Š, Ž "};
 
 int saveOnce(const QString &path)
 {
@@ -211,6 +218,8 @@ void styleEveryFewLines(QTextDocument &document)
 
 // A line put near the end of the generated text, found once there.
 const QString findMark = QStringLiteral("目印の行 marker-near-the-end");
+const QString westernFindMark = QStringLiteral("Zeile marquée near-the-end");
+const QString windows1252Label = QStringLiteral("Windows-1252");
 
 void press(QWidget &widget, int key, Qt::KeyboardModifiers modifiers, const QString &text = {})
 {
@@ -268,9 +277,11 @@ int windowOnce(const QString &step, const QString &path)
         base = statusKiB("VmRSS");
         resetPeak();
         timer.start();
-        window->Find(findMark, std::nullopt);
+        const QString &mark =
+            QFileInfo(path).baseName() == windows1252Label ? westernFindMark : findMark;
+        window->Find(mark, std::nullopt);
         paintNow(edit);
-        if (window->TextField().SelText() != findMark)
+        if (window->TextField().SelText() != mark)
             return 5;
     }
     if (step == QLatin1String("window-style") || step == QLatin1String("window-print")) {
@@ -361,12 +372,21 @@ T median(QList<T> values)
     return values.isEmpty() ? T() : values[values.size() / 2];
 }
 
-int runTable(int runs, int megabytes, const QStringList &wanted, const QString &only, bool utf8Only)
+int runTable(int runs, int megabytes, const QStringList &wanted, const QString &only, bool utf8Only,
+             const QString &samples)
 {
-    QTemporaryDir dir;
+    QTemporaryDir temporary;
+    const QDir dir(samples.isEmpty() ? temporary.path() : samples);
     QString text = BenchSupport::generateText(qint64(megabytes) * 1024 * 1024, englishWords,
                                               japanesePhrases);
     text.insert(text.indexOf(u'\n', text.size() * 95 / 100) + 1, findMark + u'\n');
+    QString western;
+    if (!utf8Only) {
+        western = BenchSupport::generateText(qint64(megabytes) * 1024 * 1024, englishWords,
+                                             westernPhrases);
+        western.insert(western.indexOf(u'\n', western.size() * 95 / 100) + 1,
+                       westernFindMark + u'\n');
+    }
     struct File
     {
         const char *label;
@@ -376,23 +396,27 @@ int runTable(int runs, int megabytes, const QStringList &wanted, const QString &
     QList<File> files;
     for (auto [label, encoding] : {std::pair{"UTF-8", TextCodec::Encoding::Utf8},
                                    std::pair{"Shift_JIS", TextCodec::Encoding::ShiftJis},
-                                   std::pair{"EUC-JP", TextCodec::Encoding::EucJp}}) {
+                                   std::pair{"EUC-JP", TextCodec::Encoding::EucJp},
+                                   std::pair{"Windows-1252", TextCodec::Encoding::Windows1252}}) {
         if (utf8Only && encoding != TextCodec::Encoding::Utf8)
             continue;
         const QString path = dir.filePath(QString::fromLatin1(label) + QStringLiteral(".txt"));
-        const DocumentFile::WriteResult w =
-            DocumentFile::write(path, text, encoding, TextCodec::LineEnding::LF);
+        const bool isWestern = encoding == TextCodec::Encoding::Windows1252;
+        const DocumentFile::WriteResult w = DocumentFile::write(
+            path, isWestern ? western : text, encoding, TextCodec::LineEnding::LF);
         if (w.status != DocumentFile::WriteResult::Status::Ok || w.encodingChanged()) {
             std::fprintf(stderr, "could not write the %s sample\n", label);
             return 1;
         }
         files.append({label, path, QFileInfo(path).size()});
     }
+    if (!samples.isEmpty())
+        return 0;
 
-    std::printf("%lld characters, %d runs each, medians; memory is the child's peak resident\n"
+    std::printf("%lld characters (Windows-1252: %lld), %d runs each, medians; memory is the child's peak resident\n"
                 "size, and its growth over the size before the step\n\n",
-                qlonglong(text.size()), runs);
-    std::printf("%-10s %6s  %-36s %6s %6s %8s %10s %7s %7s\n", "file", "MB", "step", "ms",
+                qlonglong(text.size()), qlonglong(western.size()), runs);
+    std::printf("%-12s %6s  %-36s %6s %6s %8s %10s %7s %7s\n", "file", "MB", "step", "ms",
                 "goal", "peak MB", "growth MB", "peak/MB", "grow/MB");
     const struct
     {
@@ -435,7 +459,7 @@ int runTable(int runs, int megabytes, const QStringList &wanted, const QString &
             const double sizeMB = file.size / 1048576.0;
             const double peakMB = median(peak) / 1024.0;
             const double growthMB = median(growth) / 1024.0;
-            std::printf("%-10s %6.1f  %-36s %6lld %6s %8.1f %10.1f %7.1f %7.1f\n", file.label,
+            std::printf("%-12s %6.1f  %-36s %6lld %6s %8.1f %10.1f %7.1f %7.1f\n", file.label,
                         sizeMB, step.label, median(ms), step.goal, peakMB, growthMB,
                         peakMB / sizeMB, growthMB / sizeMB);
         }
@@ -454,6 +478,7 @@ int main(int argc, char *argv[])
     QStringList steps;
     QString only;
     bool utf8Only = false;
+    QString samples;
     for (int i = 1; i + 1 < argc; i += 2) {
         const QByteArray option = argv[i];
         if (option == "--phase")
@@ -468,6 +493,8 @@ int main(int argc, char *argv[])
             utf8Only = true;
         else if (option == "--megabytes")
             megabytes = std::max(1, QByteArray(argv[i + 1]).toInt());
+        else if (option == "--samples")
+            samples = QString::fromLocal8Bit(argv[i + 1]);
         else if (option == "--steps")
             steps = QString::fromLocal8Bit(argv[i + 1]).split(u',', Qt::SkipEmptyParts);
     }
@@ -479,5 +506,5 @@ int main(int argc, char *argv[])
         return runPhase(phase, path);
     }
     QCoreApplication app(argc, argv);
-    return runTable(runs, megabytes, steps, only, utf8Only);
+    return runTable(runs, megabytes, steps, only, utf8Only, samples);
 }

@@ -175,6 +175,8 @@ private slots:
     void savedTextsReadBackTheSame();
     void leadingFeffComesBack_data();
     void leadingFeffComesBack();
+    void savesCheckedAsRead_data();
+    void savesCheckedAsRead();
     void readStatuses();
     void unsizedFilesAreReadToTheirEnd();
     void writeReportsEncodingChange();
@@ -1798,6 +1800,73 @@ void TestTextCodec::leadingFeffComesBack()
         // Written again as what it was read as, it stays the same bytes.
         QCOMPARE(TextCodec::encode(back.text, back.encoding, LineEnding::CRLF).bytes, bytes);
     }
+}
+
+// A save checks UTF-8 and Windows-1252 bytes while reading them, without building the text:
+// it must say yes exactly where reading the bytes whole gives the text and reads every byte.
+void TestTextCodec::savesCheckedAsRead_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<Encoding>("encoding");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("same");
+
+    const auto u8 = Encoding::Utf8;
+    const auto l1 = Encoding::Windows1252;
+    QTest::newRow("utf-8 same") << BYTES("a\xe6\x97\xa5\xc3\xa9\n") << u8
+                                << QStringLiteral("a日é\n") << true;
+    QTest::newRow("utf-8 empty") << QByteArray() << u8 << QString() << true;
+    QTest::newRow("utf-8 pair") << BYTES("\xf0\x9f\x98\x80") << u8 << QStringLiteral("😀") << true;
+    QTest::newRow("utf-8 nul") << BYTES("a\0b") << u8 << QString(QStringLiteral("a_b")).replace(u'_', QChar(0))
+                               << true;
+    QTest::newRow("crlf read as the text's cr") << BYTES("a\r\nb\rc\n") << u8
+                                                 << QStringLiteral("a\rb\r\nc\r") << true;
+    QTest::newRow("mark taken off") << BYTES("\xef\xbb\xbf\xef\xbb\xbf" "a") << u8
+                                    << QStringLiteral("\ufeffa") << true;
+    QTest::newRow("mark only read off") << BYTES("\xef\xbb\xbf" "a") << u8 << QStringLiteral("\ufeffa") << false;
+    QTest::newRow("utf-8 other character") << BYTES("a\xe6\x97\xa6") << u8 << QStringLiteral("a日")
+                                           << false;
+    QTest::newRow("utf-8 ascii differs") << BYTES("abd") << u8 << QStringLiteral("abc") << false;
+    QTest::newRow("bytes left over") << BYTES("abc") << u8 << QStringLiteral("ab") << false;
+    QTest::newRow("text left over") << BYTES("ab") << u8 << QStringLiteral("abc") << false;
+    QTest::newRow("break read, none written") << BYTES("a\r") << u8 << QStringLiteral("ax") << false;
+    QTest::newRow("break written, none read") << BYTES("ax") << u8 << QStringLiteral("a\r") << false;
+    QTest::newRow("unread byte") << BYTES("a\xff") << u8 << QStringLiteral("a\ufffd") << false;
+    QTest::newRow("overlong") << BYTES("\xc0\xaf") << u8 << QStringLiteral("/") << false;
+    QTest::newRow("surrogate in utf-8") << BYTES("\xed\xa0\x80") << u8
+                                        << QString(QChar(0xD800)) << false;
+    QTest::newRow("beyond unicode") << BYTES("\xf4\x90\x80\x80") << u8 << QStringLiteral("\ufffd")
+                                    << false;
+    QTest::newRow("cut off") << BYTES("a\xe6\x97") << u8 << QStringLiteral("a\ufffd") << false;
+    QTest::newRow("pair half") << BYTES("\xf0\x9f\x98\x80") << u8 << QString(QChar(0xD83D)) << false;
+    QTest::newRow("latin-1 same") << BYTES("caf\xe9 \x80\x9f\r\n") << l1 << QStringLiteral("café €Ÿ\n")
+                                  << true;
+    QTest::newRow("latin-1 other character") << BYTES("caf\xe8") << l1 << QStringLiteral("café")
+                                             << false;
+    QTest::newRow("latin-1 undefined byte") << BYTES("a\x81") << l1 << QStringLiteral("a\ufffd")
+                                            << false;
+    QTest::newRow("latin-1 c1 control") << BYTES("a\x81") << l1 << QStringLiteral("a\u0081") << false;
+    QTest::newRow("latin-1 as its c1 code") << BYTES("\x80") << l1 << QStringLiteral("\u0080") << false;
+    QTest::newRow("latin-1 mark kept") << BYTES("\xef\xbb\xbf") << l1 << QStringLiteral("ï»¿") << true;
+    QTest::newRow("shift_jis not told") << BYTES("abc") << Encoding::ShiftJis << QStringLiteral("abc")
+                                        << false;
+}
+
+void TestTextCodec::savesCheckedAsRead()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(Encoding, encoding);
+    QFETCH(QString, text);
+    QFETCH(bool, same);
+    QCOMPARE(TextCodec::readsBackAs(bytes, encoding, text), same);
+    if (encoding == Encoding::ShiftJis)
+        return;
+    // Reading the bytes whole says the same.
+    const std::optional<TextCodec::DecodedText> read = TextCodec::decode(bytes, encoding);
+    QVERIFY(read);
+    QString expected = text;
+    expected.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    QCOMPARE(read->text == expected && read->unreadBytes == 0, same);
 }
 
 void TestTextCodec::readStatuses()

@@ -257,6 +257,12 @@ struct EncodeResult
 EncodeResult encode(const QString &text, Encoding encoding, LineEnding lineEnding,
                     const FileCodes &fileCodes = {});
 
+// Whether the bytes, read in the encoding as decode() with that encoding reads them, give the
+// text (a CR or CRLF in it counting as the '\n' reading makes of it) with no byte left unread:
+// told without building the text read, for a save to check its bytes. Only UTF-8 (a leading
+// mark taken off, with or without Utf8Bom) and Windows-1252 are told so; false for the others.
+bool readsBackAs(QByteArrayView bytes, Encoding encoding, QStringView text);
+
 // The text as UTF-8, for one its encoding cannot hold (the user said so): the unread bytes of
 // the file (fileCodes as encode() takes them) go back as they were, and a byte-order mark goes in
 // front where the bytes would otherwise read as another encoding.

@@ -246,11 +246,27 @@ bool writeText(QStringView text, LineEnding ending, Writer &w, Sink &s)
     return true;
 }
 
-// With no code for a character, nothing, and the character's place in unheldAt.
+// With no code for a character, nothing, and the character's place in unheldAt. A size told
+// (without the prefix) saves the pass that counts the bytes.
 template <class Writer>
 std::optional<QByteArray> encodeWith(QStringView text, LineEnding ending, Writer &w,
-                                     QByteArrayView prefix = {}, qsizetype *unheldAt = nullptr)
+                                     QByteArrayView prefix = {}, qsizetype *unheldAt = nullptr,
+                                     qsizetype size = -1)
 {
+    if (size >= 0) {
+        QByteArray bytes(prefix.size() + size, Qt::Uninitialized);
+        if (!prefix.isEmpty())
+            std::memcpy(bytes.data(), prefix.data(), prefix.size());
+        BoundedFillSink fill{bytes.data() + prefix.size(), bytes.data() + bytes.size()};
+        const bool held = writeText(text, ending, w, fill);
+        if (!held && !fill.over) {
+            if (unheldAt)
+                *unheldAt = fill.unheldAt;
+            return std::nullopt;
+        }
+        if (held && !fill.over && fill.at == fill.end)
+            return bytes;
+    }
     CountSink count;
     if (!writeText(text, ending, w, count)) {
         if (unheldAt)
@@ -264,6 +280,31 @@ std::optional<QByteArray> encodeWith(QStringView text, LineEnding ending, Writer
     FillSink fill{bytes.data() + prefix.size()};
     writeText(text, ending, w, fill);
     return bytes;
+}
+
+// The bytes of the text in UTF-8, as Utf8Writer writes it without unread bytes to put back.
+qsizetype utf8Size(QStringView text, LineEnding ending)
+{
+    const char16_t *p = text.utf16();
+    const qsizetype n = text.size();
+    const qsizetype lineBreak = ending == LineEnding::CRLF ? 2 : 1;
+    qsizetype size = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = p[i];
+        if (u == u'\n') {
+            size += lineBreak;
+        } else if (u < 0x80) {
+            ++size;
+        } else if (u < 0x800) {
+            size += 2;
+        } else if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(p[i + 1])) {
+            size += 4;
+            ++i;
+        } else {
+            size += 3;
+        }
+    }
+    return size;
 }
 
 // The codes to write for a text: the file's own where it held them (and they still read as the
@@ -439,7 +480,8 @@ std::optional<QByteArray> encodeIn(QStringView text, Encoding encoding, LineEndi
         if (holdsUnreadBytes(fileCodes))
             choice = chosenCodes(text, encoding, fileCodes, false, jisTables());
         Utf8Writer w{{choice ? &*choice : nullptr}};
-        std::optional<QByteArray> bytes = encodeWith(text, ending, w, utf8Mark(text, encoding));
+        std::optional<QByteArray> bytes = encodeWith(text, ending, w, utf8Mark(text, encoding),
+                                                     nullptr, choice ? -1 : utf8Size(text, ending));
         return w.replaced ? std::nullopt : bytes;
     }
     case Encoding::Utf16LE:
@@ -469,7 +511,11 @@ std::optional<QByteArray> encodeIn(QStringView text, Encoding encoding, LineEndi
         if (holdsUnreadBytes(fileCodes))
             choice = chosenCodes(text, encoding, fileCodes, false, jisTables());
         Windows1252Writer w{{choice ? &*choice : nullptr}};
-        return encodeWith(text, ending, w, {}, unheldAt);
+        // Without unread bytes, a byte for each character held, and for each line break its own.
+        const qsizetype size =
+            choice ? -1
+                   : text.size() + (ending == LineEnding::CRLF ? text.count(u'\n') : 0);
+        return encodeWith(text, ending, w, {}, unheldAt, size);
     }
     case Encoding::Iso2022Jp:
         if ((fileCodes.escapes & JisFile) && seconds) {
@@ -640,7 +686,7 @@ struct Written
     };
     How how = How::Written;
     QByteArray bytes;
-    DecodedText back;
+    DecodedText back;             // its text only where the bytes were read whole
     FileCodes placed;             // with the marks of the bytes left out
     std::vector<qsizetype> left;  // the places left out by this save
     // The character's place where the writer knows it, or the first place that came back otherwise.
@@ -667,8 +713,16 @@ Written writeAndReadBack(const QString &text, Encoding encoding, LineEnding endi
             out.how = Written::How::CannotHold;
             return out;
         }
-        DecodedText back = readBack(*bytes, encoding);
         const QString expected = withoutLeftOut(text, out.placed);
+        // With no unread byte to put back, these encodings keep no codes of the file: the bytes
+        // are checked as they are read, and the 20 MB text they read as is never built.
+        if (out.placed.exceptions.empty()
+            && readsBackAs(*bytes, encoding, expected)) {
+            out.bytes = *std::move(bytes);
+            out.back.encoding = encoding;
+            return out;
+        }
+        DecodedText back = readBack(*bytes, encoding);
         if (sameText(back.text, expected, encoding)) {
             out.bytes = *std::move(bytes);
             out.back = std::move(back);
@@ -835,6 +889,82 @@ EncodeResult encode(const QString &text, Encoding encoding, LineEnding lineEndin
     if (misread)
         return *std::move(misread);
     return cannotHold(text, encoding, lineEnding, placed, unheldAt);
+}
+
+bool readsBackAs(QByteArrayView bytes, Encoding encoding, QStringView text)
+{
+    const bool utf8 = encoding == Encoding::Utf8 || encoding == Encoding::Utf8Bom;
+    if (!utf8 && encoding != Encoding::Windows1252)
+        return false;
+    if (utf8 && bytes.startsWith(utf8Bom))
+        bytes = bytes.sliced(utf8Bom.size());
+    const auto *p = reinterpret_cast<const uchar *>(bytes.data());
+    const qsizetype n = bytes.size();
+    const char16_t *t = text.utf16();
+    const qsizetype m = text.size();
+    qsizetype i = 0;
+    qsizetype j = 0;
+    // Reading makes CRLF and CR '\n'; so does the check of a text that holds them.
+    const auto lineBreak = [](auto *d, qsizetype &k, qsizetype size) {
+        if (d[k] != '\r')
+            return false;
+        if (k + 1 < size && d[k + 1] == '\n')
+            ++k;
+        return true;
+    };
+    while (i < n && j < m) {
+        const uchar c = p[i];
+        if (c < 0x80) {
+            const bool breakRead = lineBreak(p, i, n);
+            const bool breakWritten = lineBreak(t, j, m);
+            if (breakRead || breakWritten) {
+                if (!(breakRead || c == '\n') || !(breakWritten || t[j] == u'\n'))
+                    return false;
+            } else if (t[j] != c) {
+                return false;
+            }
+            ++i;
+            ++j;
+            continue;
+        }
+        if (!utf8) {
+            if (windows1252At(c) == 0 || t[j] != windows1252At(c))
+                return false;
+            ++i;
+            ++j;
+            continue;
+        }
+        // Only whole, shortest forms: anything else the reader reads as U+FFFD.
+        const auto cont = [&](qsizetype k, uchar low = 0x80, uchar high = 0xBF) {
+            return i + k < n && p[i + k] >= low && p[i + k] <= high;
+        };
+        char32_t u;
+        if (c >= 0xC2 && c <= 0xDF && cont(1)) {
+            u = (c & 0x1F) << 6 | (p[i + 1] & 0x3F);
+            i += 2;
+        } else if (c >= 0xE0 && c <= 0xEF
+                   && cont(1, c == 0xE0 ? 0xA0 : 0x80, c == 0xED ? 0x9F : 0xBF) && cont(2)) {
+            u = (c & 0x0F) << 12 | (p[i + 1] & 0x3F) << 6 | (p[i + 2] & 0x3F);
+            i += 3;
+        } else if (c >= 0xF0 && c <= 0xF4
+                   && cont(1, c == 0xF0 ? 0x90 : 0x80, c == 0xF4 ? 0x8F : 0xBF) && cont(2)
+                   && cont(3)) {
+            u = (c & 0x07) << 18 | (p[i + 1] & 0x3F) << 12 | (p[i + 2] & 0x3F) << 6
+                | (p[i + 3] & 0x3F);
+            i += 4;
+        } else {
+            return false;
+        }
+        if (u < 0x10000) {
+            if (t[j++] != u)
+                return false;
+        } else {
+            if (j + 1 >= m || t[j] != QChar::highSurrogate(u) || t[j + 1] != QChar::lowSurrogate(u))
+                return false;
+            j += 2;
+        }
+    }
+    return i == n && j == m;
 }
 
 EncodeResult encodeAsUtf8(const QString &text, LineEnding lineEnding, const FileCodes &fileCodes)
