@@ -1007,6 +1007,12 @@ void TestTextCodec::textsOpenInTheirEncoding_data()
     QTest::newRow("ja fixture, euc-jp") << iconvBytes(ja, "EUC-JP") << euc << 0;
     QTest::newRow("ja fixture, iso-2022-jp") << iconvBytes(ja, "ISO-2022-JP") << Encoding::Iso2022Jp
                                              << 0;
+    // Names and words of second-level kanji only: no Western word is made of a letter and
+    // signs glued together, or a capital right after a small letter.
+    QTest::newRow("second-level kanji name, euc-jp") << in("薔薇", "EUC-JP") << euc << 0;
+    QTest::newRow("second-level kanji word, euc-jp") << in("蚯蚓", "EUC-JP") << euc << 0;
+    QTest::newRow("second-level kanji, one, euc-jp") << in("舅", "EUC-JP") << euc << 0;
+    QTest::newRow("second-level kanji pair, euc-jp") << in("穹窿", "EUC-JP") << euc << 0;
     QTest::newRow("kana between letters, shift_jis") << in("AとB\n", "SHIFT_JIS") << sjis << 0;
     QTest::newRow("kanji between letters, shift_jis") << in("Unix系OS\n", "SHIFT_JIS") << sjis << 0;
     QTest::newRow("half-width katakana words") << in("ﾃｽﾄ ﾌｧｲﾙ\n", "SHIFT_JIS") << sjis << 0;
