@@ -962,27 +962,30 @@ std::optional<Detection> japaneseOverWestern(QByteArrayView bytes, const Japanes
     const auto noNote = [](char16_t, quint32) {};
     std::optional<Detection> best;
     int bestScore = westernScore(sample);
-    if (sjis.whole()) {
+    {
         const JapaneseScan s = scanShiftJis<false>(sample, t, false);
         UnreadBytes unread;
-        if (s.western == 0) {
+        if (s.western == 0 && (sjis.whole() || fewUnread(s.unread, s.usual))) {
             const int score =
                 japaneseScore(decodeShiftJis(sample, s.units, t, noNote, &unread), t);
             if (score > bestScore) {
                 bestScore = score;
-                best = Detection{Encoding::ShiftJis, sjis.units};
+                const JapaneseScan all =
+                    sjis.whole() ? sjis : scanShiftJis<false>(bytes, t, false);
+                best = Detection{Encoding::ShiftJis, all.units, {}, all.unread};
             }
         }
     }
-    if (euc.whole()) {
+    {
         const JapaneseScan s = scanEucJp(sample, t, false);
         UnreadBytes unread;
-        if (s.western == 0) {
+        if (s.western == 0 && (euc.whole() || fewUnread(s.unread, s.usual))) {
             const int score = japaneseScore(decodeEucJp(sample, s.units, t, noNote, &unread), t);
             // On a tie EUC-JP: its bytes are all beyond 0xA0, which Shift_JIS kanji seldom are.
             if (score > bestScore || (best && score == bestScore)) {
                 bestScore = score;
-                best = Detection{Encoding::EucJp, euc.units};
+                const JapaneseScan all = euc.whole() ? euc : scanEucJp(bytes, t, false);
+                best = Detection{Encoding::EucJp, all.units, {}, all.unread};
             }
         }
     }
@@ -1072,7 +1075,7 @@ Detection detect(QByteArrayView bytes)
     if (eucSeems.japanese)
         return {Encoding::EucJis2004, 0, *std::move(euc2004)};
     Detection damaged = damagedReading(bytes, t);
-    if (damaged.encoding == Encoding::Windows1252 && (sjis.whole() || euc.whole())) {
+    if (damaged.encoding == Encoding::Windows1252) {
         if (std::optional<Detection> japanese = japaneseOverWestern(bytes, sjis, euc, t))
             return *std::move(japanese);
     }
