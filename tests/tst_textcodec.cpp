@@ -1009,6 +1009,12 @@ void TestTextCodec::textsOpenInTheirEncoding_data()
     QTest::newRow("ja fixture, euc-jp") << iconvBytes(ja, "EUC-JP") << euc << 0;
     QTest::newRow("ja fixture, iso-2022-jp") << iconvBytes(ja, "ISO-2022-JP") << Encoding::Iso2022Jp
                                              << 0;
+    // Names and words of second-level kanji only: no Western word is made of a letter and
+    // signs glued together, or a capital right after a small letter.
+    QTest::newRow("second-level kanji name, euc-jp") << in("薔薇", "EUC-JP") << euc << 0;
+    QTest::newRow("second-level kanji word, euc-jp") << in("蚯蚓", "EUC-JP") << euc << 0;
+    QTest::newRow("second-level kanji, one, euc-jp") << in("舅", "EUC-JP") << euc << 0;
+    QTest::newRow("second-level kanji pair, euc-jp") << in("穹窿", "EUC-JP") << euc << 0;
     QTest::newRow("kana between letters, shift_jis") << in("AとB\n", "SHIFT_JIS") << sjis << 0;
     QTest::newRow("kanji between letters, shift_jis") << in("Unix系OS\n", "SHIFT_JIS") << sjis << 0;
     QTest::newRow("half-width katakana words") << in("ﾃｽﾄ ﾌｧｲﾙ\n", "SHIFT_JIS") << sjis << 0;
@@ -1029,6 +1035,12 @@ void TestTextCodec::textsOpenInTheirEncoding_data()
     // "追加しました。" cut in its last character: in Shift_JIS half-width kana, "ﾄﾉｲﾃ､ｷ､ﾞ､ｷ､ｿ｡".
     QTest::newRow("euc-jp cut in its last character")
         << BYTES("\xc4\xc9\xb2\xc3\xa4\xb7\xa4\xde\xa4\xb7\xa4\xbf\xa1") << euc << 1;
+    // EUC-JP missing a byte, whose Western reading is letters and signs glued together:
+    // "特殊な表示処理を行います。" without the second byte of its second character.
+    QTest::newRow("euc-jp line missing a byte")
+        << BYTES("\xc6\xc3\xbc\xa4\xca\xc9\xbd\xbc\xa8\xbd\xe8\xcd\xfd\xa4\xf2\xb9\xd4\xa4"
+                 "\xa4\xa4\xde\xa4\xb9\xa1\xa3")
+        << euc << 1;
 
     // ISO-2022-JP with a byte dropped: "これは日本語" without the last byte of its way back to
     // ASCII, or of its last kanji.

@@ -1,6 +1,7 @@
 #include "editor/model/TextCodecReading.h"
 
 #include "editor/model/TextCodecConverters.h"
+#include "editor/model/TextCodecFrequency.h"
 #include "editor/model/TextCodecTables.h"
 
 #include <QStringDecoder>
@@ -833,6 +834,164 @@ std::optional<Detection> damagedIso2022Jp(QByteArrayView bytes, const JisTables 
     return Detection{Encoding::Iso2022Jp, 0, std::move(text), unread};
 }
 
+// How Japanese a reading is, per character beyond ASCII, over the first of them: the more often
+// its characters appear in Japanese text the higher; a half-width kana as its full-width one,
+// less, and nothing where no other kana stands beside it; a character outside the usual rows
+// nothing; an unread byte a cost.
+constexpr qsizetype ScoredCharacters = 256;
+constexpr int UnreadCost = 10;
+
+bool isHalfwidthKana(char16_t u) { return u >= 0xFF61 && u <= 0xFF9F; }
+
+int japaneseScore(QStringView text, const JisTables &t)
+{
+    int score = 0;
+    qsizetype seen = 0;
+    for (qsizetype i = 0; i < text.size() && seen < ScoredCharacters; ++i) {
+        char16_t u = text[i].unicode();
+        if (u < 0x80)
+            continue;
+        ++seen;
+        if (u == 0xFFFD) {
+            score -= UnreadCost;
+            continue;
+        }
+        int less = 0;
+        if (isHalfwidthKana(u)) {
+            if (!(i > 0 && isHalfwidthKana(text[i - 1].unicode()))
+                && !(i + 1 < text.size() && isHalfwidthKana(text[i + 1].unicode())))
+                continue;
+            const QString full = text[i].decomposition();
+            if (!full.isEmpty())
+                u = full.front().unicode();
+            less = 3;
+        }
+        if (const int frequency = japaneseFrequencyOf(u)) {
+            score += std::max(frequency - less, 0);
+            continue;
+        }
+        const quint16 code = t.sjisEncode[u];
+        score += code && isUsualRow(sjisRow(code >> 8, code & 0xFF)) ? 2 : 0;
+    }
+    return seen ? score * 16 / int(seen) : 0;
+}
+
+bool isWindows1252Letter(uchar c)
+{
+    return (c >= 0xC0 && c != 0xD7 && c != 0xF7) || c == 0x8A || c == 0x8C || c == 0x8E
+           || c == 0x9A || c == 0x9C || c == 0x9E || c == 0x9F || c == 0xAA || c == 0xBA;
+}
+
+bool isWindows1252Capital(uchar c)
+{
+    return (c >= 0xC0 && c <= 0xDE && c != 0xD7) || c == 0x8A || c == 0x8C || c == 0x8E
+           || c == 0x9F;
+}
+
+// Signs Western text seldom types, least of all beside another byte beyond ASCII.
+bool isWindows1252Symbol(uchar c)
+{
+    return c == 0xA4 || c == 0xA6 || c == 0xA8 || c == 0xAC || c == 0xAD || c == 0xAF || c == 0xB4
+           || c == 0xB8;
+}
+
+bool isWindows1252Undefined(uchar c)
+{
+    return c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D;
+}
+
+// How Western the Windows-1252 reading is, per character beyond ASCII, on the same scale:
+// accented letters beside ASCII letters or standing as a word, punctuation between words;
+// punctuation before a capital; symbols among other bytes beyond ASCII, and a capital right
+// after a small letter, are how Japanese bytes read, not how Western text is made.
+int westernScore(QByteArrayView bytes)
+{
+    const auto *p = reinterpret_cast<const uchar *>(bytes.data());
+    const qsizetype n = bytes.size();
+    int score = 0;
+    qsizetype seen = 0;
+    for (qsizetype i = skipAscii(p, 0, n); i < n && seen < ScoredCharacters;
+         i = skipAscii(p, i + 1, n)) {
+        const uchar c = p[i];
+        ++seen;
+        const int before = i > 0 ? p[i - 1] : -1;
+        const int after = i + 1 < n ? p[i + 1] : -1;
+        const bool letterBeside = (before >= 0 && before < 0x80 && isAsciiLetter(uchar(before)))
+                                  || (after >= 0 && after < 0x80 && isAsciiLetter(uchar(after)));
+        const bool highBefore = before >= 0x80, highAfter = after >= 0x80;
+        if (isWindows1252Undefined(c))
+            score -= UnreadCost;
+        else if (letterBeside)
+            score += 12;
+        else if (!highBefore && !highAfter)
+            score += isWindows1252Letter(c) ? 4 : 10;
+        else if (isWindows1252Letter(c))
+            // Western words put no capital right after a small letter.
+            score += isWindows1252Capital(c) && highBefore && isWindows1252Letter(uchar(before))
+                             && !isWindows1252Capital(uchar(before))
+                         ? -4
+                         : 0;
+        else if (isWindows1252Symbol(c))
+            score += highBefore && highAfter ? -3 : -1;
+        else
+            score += highAfter && isWindows1252Capital(uchar(after)) ? 10 : 0;
+    }
+    return seen ? score * 16 / int(seen) : 0;
+}
+
+// The first bytes of a text, ended at ASCII, for scoring without reading a whole large file.
+QByteArrayView scoredSample(QByteArrayView bytes)
+{
+    constexpr qsizetype Sample = 4096;
+    if (bytes.size() <= Sample)
+        return bytes;
+    qsizetype end = Sample;
+    while (end > 0 && uchar(bytes[end - 1]) >= 0x80)
+        --end;
+    return bytes.first(end ? end : Sample);
+}
+
+// A text whose structural rules left it Western: a whole Japanese reading wins where its
+// characters are more how Japanese is written than its bytes are how Western text is; not one
+// that holds what Western text makes of its C1 bytes and marks (windows1252Word,
+// westernMarkBeforeCapital).
+std::optional<Detection> japaneseOverWestern(QByteArrayView bytes, const JapaneseScan &sjis,
+                                             const JapaneseScan &euc, const JisTables &t)
+{
+    const QByteArrayView sample = scoredSample(bytes);
+    const auto noNote = [](char16_t, quint32) {};
+    std::optional<Detection> best;
+    int bestScore = westernScore(sample);
+    {
+        const JapaneseScan s = scanShiftJis<false>(sample, t, false);
+        UnreadBytes unread;
+        if (s.western == 0 && (sjis.whole() || fewUnread(s.unread, s.usual))) {
+            const int score =
+                japaneseScore(decodeShiftJis(sample, s.units, t, noNote, &unread), t);
+            if (score > bestScore) {
+                bestScore = score;
+                const JapaneseScan all =
+                    sjis.whole() ? sjis : scanShiftJis<false>(bytes, t, false);
+                best = Detection{Encoding::ShiftJis, all.units, {}, all.unread};
+            }
+        }
+    }
+    {
+        const JapaneseScan s = scanEucJp(sample, t, false);
+        UnreadBytes unread;
+        if (s.western == 0 && (euc.whole() || fewUnread(s.unread, s.usual))) {
+            const int score = japaneseScore(decodeEucJp(sample, s.units, t, noNote, &unread), t);
+            // On a tie EUC-JP: its bytes are all beyond 0xA0, which Shift_JIS kanji seldom are.
+            if (score > bestScore || (best && score == bestScore)) {
+                bestScore = score;
+                const JapaneseScan all = euc.whole() ? euc : scanEucJp(bytes, t, false);
+                best = Detection{Encoding::EucJp, all.units, {}, all.unread};
+            }
+        }
+    }
+    return best;
+}
+
 } // namespace
 
 bool isAscii(QByteArrayView bytes)
@@ -915,7 +1074,12 @@ Detection detect(QByteArrayView bytes)
     }
     if (eucSeems.japanese)
         return {Encoding::EucJis2004, 0, *std::move(euc2004)};
-    return damagedReading(bytes, t);
+    Detection damaged = damagedReading(bytes, t);
+    if (damaged.encoding == Encoding::Windows1252) {
+        if (std::optional<Detection> japanese = japaneseOverWestern(bytes, sjis, euc, t))
+            return *std::move(japanese);
+    }
+    return damaged;
 }
 
 namespace {
