@@ -50,6 +50,22 @@ struct WriterPlace
     }
     template <class Sink>
     void ascii(char c, Sink &s) { s.put(c); }
+
+    // A U+FFFD that stands for a byte the file held unread is that byte again (or nothing, where
+    // a save left it out); true where it was one.
+    template <class Sink>
+    bool putUnread(const char16_t *&p, Sink &s)
+    {
+        if (!choice || *p != 0xFFFD)
+            return false;
+        const quint32 code = choice->pick(0xFFFD, p - start, next, 0);
+        if (!(code & UnreadByte))
+            return false;
+        if (!(code & LeftOut))
+            s.put(char(code & 0xFF));
+        ++p;
+        return true;
+    }
 };
 
 // UTF-16; with a choice, a U+FFFD that stood for the odd last byte of the file is that byte again.
@@ -70,15 +86,8 @@ struct Utf16Writer : WriterPlace
     template <class Sink>
     bool put(const char16_t *&p, const char16_t *, Sink &s)
     {
-        if (choice && *p == 0xFFFD) {
-            const quint32 code = choice->pick(0xFFFD, p - start, next, 0);
-            if (code & UnreadByte) {
-                if (!(code & LeftOut))
-                    s.put(char(code & 0xFF));
-                ++p;
-                return true;
-            }
-        }
+        if (putUnread(p, s))
+            return true;
         unit(*p++, s);
         return true;
     }
@@ -93,15 +102,8 @@ struct Utf8Writer : WriterPlace
     template <class Sink>
     bool put(const char16_t *&p, const char16_t *end, Sink &s)
     {
-        if (choice && *p == 0xFFFD) {
-            const quint32 code = choice->pick(0xFFFD, p - start, next, 0);
-            if (code & UnreadByte) {
-                if (!(code & LeftOut))
-                    s.put(char(code & 0xFF));
-                ++p;
-                return true;
-            }
-        }
+        if (putUnread(p, s))
+            return true;
         char32_t u = *p++;
         if (QChar::isHighSurrogate(u) && p < end && QChar::isLowSurrogate(*p)) {
             u = QChar::surrogateToUcs4(char16_t(u), *p++);
@@ -134,17 +136,9 @@ struct Windows1252Writer : WriterPlace
     template <class Sink>
     bool put(const char16_t *&p, const char16_t *, Sink &s)
     {
-        const char16_t u = *p;
-        if (choice && u == 0xFFFD) {
-            const quint32 code = choice->pick(0xFFFD, p - start, next, 0);
-            if (code & UnreadByte) {
-                if (!(code & LeftOut))
-                    s.put(char(code & 0xFF));
-                ++p;
-                return true;
-            }
-        }
-        ++p;
+        if (putUnread(p, s))
+            return true;
+        const char16_t u = *p++;
         if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
             s.put(char(u));
             return true;
