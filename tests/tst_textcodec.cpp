@@ -1030,6 +1030,15 @@ void TestTextCodec::textsOpenInTheirEncoding_data()
     // and EUC-JP's two-byte half-width kana, which Shift_JIS reads as kanji of one row.
     QTest::newRow("half-width word, shift_jis") << BYTES("\xc3\xde\xb0\xc0") << sjis << 0;
     QTest::newRow("half-width word, euc-jp") << in("ﾃﾞｰﾀ", "EUC-JP") << euc << 0;
+    // Which reading is likelier Japanese: half-width kana in the order Japanese puts them
+    // against two kanji seldom written together, and the other way round, kanji of a word
+    // against kana that no word strings so ("ﾃﾏｿﾞ", "ｾｮｻﾞ").
+    for (const char *name : {"ﾅｶﾑﾗ", "ﾌｸｼﾏ"})
+        QTest::newRow(qPrintable(QStringLiteral("half-width name %1, shift_jis").arg(QString::fromUtf8(name))))
+            << in(name, "SHIFT_JIS") << sjis << 0;
+    for (const char *word : {"地図", "小枝", "下図"})
+        QTest::newRow(qPrintable(QStringLiteral("kanji word %1, euc-jp").arg(QString::fromUtf8(word))))
+            << in(word, "EUC-JP") << euc << 0;
     QTest::newRow("half-width csv, euc-jp")
         << in("3599,ﾌﾂｳ,611725\r\n7350,ｺｳｻﾞ,419752\r\n", "EUC-JP") << euc << 0;
     // "追加しました。" cut in its last character: in Shift_JIS half-width kana, "ﾄﾉｲﾃ､ｷ､ﾞ､ｷ､ｿ｡".
@@ -1412,13 +1421,13 @@ void TestTextCodec::foreignFileCodesAreIgnored()
     QCOMPARE(encoded.status, EncodeStatus::Ok);
     // The Shift_JIS code of ≒, and the EUC-JP code of ≒ given for ⊥.
     codes.usual = {{u'≒', 0x8790}, {u'⊥', 0xADF0}};
-    // Neither is used: the text stays EUC-JP in its usual codes, which detection would read as
-    // Shift_JIS; the save says so.
+    // Neither is used: the text stays EUC-JP in its usual codes, which detection reads back as
+    // EUC-JP (two symbols and a kana, where Shift_JIS reads "｢笋ﾝ治").
     encoded = TextCodec::encode(text, Encoding::EucJp, LineEnding::LF, codes);
     QCOMPARE(encoded.status, EncodeStatus::Ok);
     QCOMPARE(encoded.encoding, Encoding::EucJp);
     QCOMPARE(encoded.bytes, BYTES("\xa2\xe2\xa2\xdd\x8e\xa1"));
-    QVERIFY(encoded.detectedAs == Encoding::ShiftJis);
+    QVERIFY(!encoded.detectedAs);
 }
 
 // A file that holds both codes of one character gets each back where it was left unedited;

@@ -18,4 +18,13 @@ extern const std::size_t japaneseFrequencySize;
 // How often the character appears in Japanese text, 1 to 15; 0 for one that is not among them.
 int japaneseFrequencyOf(char16_t c);
 
+// How many bits each character costs in Japanese text (-log2 of its share), by code; 0 for one
+// seldom or never met.
+extern const FrequencyEntry japaneseBits[];
+int japaneseBitsOf(char16_t c);
+
+// How many bits each half-width katakana costs after another: [before][after], 1-63 for
+// U+FF61-U+FF9F, 0 for the edge of a run of them (before its first, after its last).
+extern const unsigned char halfwidthKanaPairBits[64][64];
+
 } // namespace TextCodec

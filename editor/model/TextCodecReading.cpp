@@ -876,6 +876,73 @@ int japaneseScore(QStringView text, const JisTables &t)
     return seen ? score * 16 / int(seen) : 0;
 }
 
+// The first bytes of a text, ended at ASCII, for scoring without reading a whole large file.
+QByteArrayView scoredSample(QByteArrayView bytes)
+{
+    constexpr qsizetype Sample = 4096;
+    if (bytes.size() <= Sample)
+        return bytes;
+    qsizetype end = Sample;
+    while (end > 0 && uchar(bytes[end - 1]) >= 0x80)
+        --end;
+    return bytes.first(end ? end : Sample);
+}
+
+// How many bits a reading costs as Japanese text: each character its share of Japanese text,
+// half-width katakana by which kana follows which (voiced marks after the kana that take them,
+// small kana after those they soften), with a cost for writing in half-width kana at all, which
+// most Japanese text does not. Of two readings of the same bytes the cheaper is the likelier.
+constexpr int HalfwidthRunBits = 5;
+constexpr int AsciiBits = 8;
+constexpr int RareBits = 21;     // a usual character the tables do not hold
+constexpr int UnusualBits = 25;  // one outside the usual rows
+constexpr int UnreadBits = 32;
+
+int readingBits(QStringView text, const JisTables &t)
+{
+    int bits = 0;
+    int kanaBefore = 0;
+    for (const QChar ch : text) {
+        const char16_t u = ch.unicode();
+        if (isHalfwidthKana(u)) {
+            const int kana = u - 0xFF60;
+            bits += (kanaBefore ? 0 : HalfwidthRunBits) + halfwidthKanaPairBits[kanaBefore][kana];
+            kanaBefore = kana;
+            continue;
+        }
+        if (kanaBefore)
+            bits += halfwidthKanaPairBits[kanaBefore][0];
+        kanaBefore = 0;
+        if (u < 0x80) {
+            bits += AsciiBits;
+        } else if (u == 0xFFFD) {
+            bits += UnreadBits;
+        } else if (const int known = japaneseBitsOf(u)) {
+            bits += known;
+        } else {
+            const quint16 code = t.sjisEncode[u];
+            bits += code && isUsualRow(sjisRow(code >> 8, code & 0xFF)) ? RareBits : UnusualBits;
+        }
+    }
+    if (kanaBefore)
+        bits += halfwidthKanaPairBits[kanaBefore][0];
+    return bits;
+}
+
+// Of bytes that Shift_JIS and EUC-JP both read whole, whether the Shift_JIS reading is the
+// likelier Japanese text, judged on the first bytes.
+bool shiftJisLikelier(QByteArrayView bytes, const JisTables &t)
+{
+    const QByteArrayView sample = scoredSample(bytes);
+    const auto noNote = [](char16_t, quint32) {};
+    const JapaneseScan sjis = scanShiftJis<false>(sample, t, true);
+    const JapaneseScan euc = scanEucJp(sample, t, true);
+    if (!sjis.whole() || !euc.whole())
+        return euc.whole() ? false : true;
+    return readingBits(decodeShiftJis(sample, sjis.units, t, noNote), t)
+           < readingBits(decodeEucJp(sample, euc.units, t, noNote), t);
+}
+
 bool isWindows1252Letter(uchar c)
 {
     return (c >= 0xC0 && c != 0xD7 && c != 0xF7) || c == 0x8A || c == 0x8C || c == 0x8E
@@ -937,18 +1004,6 @@ int westernScore(QByteArrayView bytes)
             score += highAfter && isWindows1252Capital(uchar(after)) ? 10 : 0;
     }
     return seen ? score * 16 / int(seen) : 0;
-}
-
-// The first bytes of a text, ended at ASCII, for scoring without reading a whole large file.
-QByteArrayView scoredSample(QByteArrayView bytes)
-{
-    constexpr qsizetype Sample = 4096;
-    if (bytes.size() <= Sample)
-        return bytes;
-    qsizetype end = Sample;
-    while (end > 0 && uchar(bytes[end - 1]) >= 0x80)
-        --end;
-    return bytes.first(end ? end : Sample);
 }
 
 // A text whose structural rules left it Western: a whole Japanese reading wins where its
@@ -1036,7 +1091,7 @@ Detection detect(QByteArrayView bytes)
     const bool eucKana = eucWhole && euc.onlyHalfwidth() && euc.halfwidth >= 2;
     const bool sjisKana =
         sjisWhole && sjis.onlyHalfwidth() && sjis.kanaMarks > 0 && sjis.strayMarks == 0;
-    if (sjisWhole && !eucKana && (!eucWhole || sjisKana || sjis.unusual <= euc.unusual)) {
+    if (sjisWhole && !eucKana && (!eucWhole || shiftJisLikelier(bytes, t))) {
         // EUC-JP with kana cut in its last character or missing a byte reads in Shift_JIS as
         // half-width kana and rare kanji, with no character that begins with a C1 byte.
         if (sjis.c1Leads == 0 && !sjisKana) {
