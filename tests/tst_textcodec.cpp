@@ -857,6 +857,14 @@ void TestTextCodec::windows1252Texts_data()
     QTest::newRow("Žižek") << BYTES("\x8e" "i\x9e" "ek") << QStringLiteral("Žižek") << 0;
     QTest::newRow("Œuvre") << BYTES("\x8cuvre") << QStringLiteral("Œuvre") << 0;
     QTest::newRow("œuvre") << BYTES("\x9cuvre") << QStringLiteral("œuvre") << 0;
+    // š beside another accented letter inside a name, which Shift_JIS reads as a kanji glued
+    // to the Latin letters.
+    QTest::newRow("accented letter before š ending a name")
+        << BYTES("Mikul\xe1\x9a") << QStringLiteral("Mikuláš") << 0;
+    QTest::newRow("š before an accented letter inside a name")
+        << BYTES("Luk\xe1\x9a Va\x9a\xedk") << QStringLiteral("Lukáš Vašík") << 0;
+    QTest::newRow("š before an accented letter, the name alone")
+        << BYTES("Va\x9a\xedk") << QStringLiteral("Vašík") << 0;
     QTest::newRow("an apostrophe before an accented letter")
         << BYTES("d\x92\xe9tablissement") << QStringLiteral("d’établissement") << 0;
     QTest::newRow("french quotes before an accented capital")

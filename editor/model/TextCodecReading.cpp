@@ -206,16 +206,20 @@ bool windows1252Word(const uchar *p, qsizetype i, qsizetype n, bool afterAscii)
                && (beforeLetter
                    || (trail >= 0xC0 && trail != 0xD7 && trail != 0xF7 && i + 2 < n
                        && isAsciiLetter(p[i + 2])));
-    case 0x9A: case 0x9C: case 0x9E:  // š œ ž, also doubled ("apaššikielet")
+    case 0x9A: case 0x9C: case 0x9E:  // š œ ž, also doubled ("apaššikielet") or accented ("Olšák")
         if (afterLetter)
-            return beforeLetter || trail == 0x9A || trail == 0x9C || trail == 0x9E;
+            return beforeLetter || trail == 0x9A || trail == 0x9C || trail == 0x9E
+                   || (trail >= 0xC0 && trail != 0xD7 && trail != 0xF7 && i + 2 < n
+                       && isAsciiLetter(p[i + 2]));
         return beforeLetter && smallLetter(i + 2);
     case 0x84: case 0x91: case 0x93:  // „ ‘ “
     case 0x8A: case 0x8C: case 0x8E: case 0x9F:  // Š Œ Ž Ÿ
         return beforeLetter
                && ((afterLetter && p[i] == 0x91) || (!afterLetter && smallLetter(i + 2)));
     default:
-        return false;
+        // A small accented letter before š œ ž, right after letters ("Mitáš", "Tomáš"): in
+        // Shift_JIS a second-level kanji glued to the end of a Latin word.
+        return p[i] >= 0xE0 && afterLetter && (trail == 0x9A || trail == 0x9C || trail == 0x9E);
     }
 }
 
@@ -393,7 +397,7 @@ JapaneseScan scanShiftJis(QByteArrayView bytes, const JisTables &t, bool stopEar
         } else if (length == 2) {
             s.row(sjisRow(p[i], p[i + 1]));
             const bool c1Lead = p[i] <= 0x9F;
-            const bool western = c1Lead && windows1252Word(p, i, n, runStart);
+            const bool western = (c1Lead || p[i + 1] <= 0x9F) && windows1252Word(p, i, n, runStart);
             s.western += western;
             s.c1Leads += c1Lead;
             if (WithWords) {
