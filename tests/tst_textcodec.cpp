@@ -1023,6 +1023,12 @@ void TestTextCodec::textsOpenInTheirEncoding_data()
     QTest::newRow("second-level kanji word, euc-jp") << in("蚯蚓", "EUC-JP") << euc << 0;
     QTest::newRow("second-level kanji, one, euc-jp") << in("舅", "EUC-JP") << euc << 0;
     QTest::newRow("second-level kanji pair, euc-jp") << in("穹窿", "EUC-JP") << euc << 0;
+    for (const char *word : {"躊躇", "饂飩", "蟷螂", "痙攣"}) {
+        for (const char *encoding : {"SHIFT_JIS", "EUC-JP"})
+            QTest::newRow(qPrintable(QStringLiteral("second-level kanji %1, %2")
+                                         .arg(QString::fromUtf8(word), QString::fromUtf8(encoding))))
+                << in(word, encoding) << (encoding[0] == 'S' ? sjis : euc) << 0;
+    }
     QTest::newRow("kana between letters, shift_jis") << in("AとB\n", "SHIFT_JIS") << sjis << 0;
     QTest::newRow("kanji between letters, shift_jis") << in("Unix系OS\n", "SHIFT_JIS") << sjis << 0;
     QTest::newRow("half-width katakana words") << in("ﾃｽﾄ ﾌｧｲﾙ\n", "SHIFT_JIS") << sjis << 0;

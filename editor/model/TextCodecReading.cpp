@@ -845,6 +845,8 @@ std::optional<Detection> damagedIso2022Jp(QByteArrayView bytes, const JisTables 
 constexpr qsizetype ScoredCharacters = 256;
 constexpr int UnreadCost = 10;
 
+constexpr int SeldomKanjiBits = 20;
+
 bool isHalfwidthKana(char16_t u) { return u >= 0xFF61 && u <= 0xFF9F; }
 
 int japaneseScore(QStringView text, const JisTables &t)
@@ -875,7 +877,12 @@ int japaneseScore(QStringView text, const JisTables &t)
             continue;
         }
         const quint16 code = t.sjisEncode[u];
-        score += code && isUsualRow(sjisRow(code >> 8, code & 0xFF)) ? 2 : 0;
+        // A second-level kanji that Japanese words use, though seldom (once in a million
+        // characters or more often), still counts a little.
+        const int bits = japaneseBitsOf(u);
+        score += code && isUsualRow(sjisRow(code >> 8, code & 0xFF)) ? 2
+                 : bits && bits <= SeldomKanjiBits                   ? 1
+                                                                     : 0;
     }
     return seen ? score * 16 / int(seen) : 0;
 }
@@ -990,12 +997,21 @@ int westernScore(QByteArrayView bytes)
         const bool letterBeside = (before >= 0 && before < 0x80 && isAsciiLetter(uchar(before)))
                                   || (after >= 0 && after < 0x80 && isAsciiLetter(uchar(after)));
         const bool highBefore = before >= 0x80, highAfter = after >= 0x80;
+        const bool letter = isWindows1252Letter(c);
+        // A small letter right before a capital, or a letter glued to a sign that no word
+        // ends with ("åA", "ç^", "á@"), is no Western word.
+        const bool asciiLetterBefore = before >= 0 && before < 0x80 && isAsciiLetter(uchar(before));
+        const bool capitalAfter =
+            after >= 'A' && after <= 'Z' && !(asciiLetterBefore && before >= 'a');
+        const bool signAfter = after > 0 && std::strchr("@\\^`{|}~", after);
         if (isWindows1252Undefined(c))
             score -= UnreadCost;
+        else if (letter && !isWindows1252Capital(c) && (capitalAfter || signAfter))
+            score -= 4;
         else if (letterBeside)
             score += 12;
         else if (!highBefore && !highAfter)
-            score += isWindows1252Letter(c) ? 4 : 10;
+            score += letter ? 4 : 10;
         else if (isWindows1252Letter(c))
             // Western words put no capital right after a small letter.
             score += isWindows1252Capital(c) && highBefore && isWindows1252Letter(uchar(before))
@@ -1095,7 +1111,10 @@ Detection detect(QByteArrayView bytes)
     const bool eucKana = eucWhole && euc.onlyHalfwidth() && euc.halfwidth >= 2;
     const bool sjisKana =
         sjisWhole && sjis.onlyHalfwidth() && sjis.kanaMarks > 0 && sjis.strayMarks == 0;
-    if (sjisWhole && !eucKana && (!eucWhole || shiftJisLikelier(bytes, t))) {
+    // Where EUC-JP reads the bytes whole too, its reading may be the likelier even where its
+    // words alone do not show it (second-level kanji only).
+    const bool eucLikelier = sjisWhole && euc.whole() && !shiftJisLikelier(bytes, t);
+    if (sjisWhole && !eucKana && !eucLikelier) {
         // EUC-JP with kana cut in its last character or missing a byte reads in Shift_JIS as
         // half-width kana and rare kanji, with no character that begins with a C1 byte.
         if (sjis.c1Leads == 0 && !sjisKana) {
@@ -1115,7 +1134,7 @@ Detection detect(QByteArrayView bytes)
         }
         return {Encoding::ShiftJis, sjis.units};
     }
-    if (eucWhole)
+    if (eucWhole || (sjisWhole && eucLikelier))
         return {Encoding::EucJp, euc.units};
 
     // Only what neither plain table reads may be JIS X 0213 (bytes one reads whole but not as
