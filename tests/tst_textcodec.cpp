@@ -1029,6 +1029,16 @@ void TestTextCodec::textsOpenInTheirEncoding_data()
                                          .arg(QString::fromUtf8(word), QString::fromUtf8(encoding))))
                 << in(word, encoding) << (encoding[0] == 'S' ? sjis : euc) << 0;
     }
+    // Japanese whose bytes are UTF-8 by chance, as characters no script writes so ("ͭ̾", "Ǯ",
+    // "ɽ", "ʶ޷"); a Greek or Cyrillic word stays UTF-8.
+    for (const char *word : {"有名", "熱", "表"})
+        QTest::newRow(qPrintable(QStringLiteral("utf-8 by chance, %1, euc-jp").arg(QString::fromUtf8(word))))
+            << in(word, "EUC-JP") << euc << 0;
+    for (const char *word : {"ﾊｶﾞｷ"})
+        QTest::newRow(qPrintable(QStringLiteral("utf-8 by chance, %1, shift_jis").arg(QString::fromUtf8(word))))
+            << in(word, "SHIFT_JIS") << sjis << 0;
+    QTest::newRow("a greek word, utf-8") << QByteArray("Ωμέγα") << Encoding::Utf8 << 0;
+    QTest::newRow("a cyrillic word, utf-8") << QByteArray("Москва") << Encoding::Utf8 << 0;
     QTest::newRow("kana between letters, shift_jis") << in("AとB\n", "SHIFT_JIS") << sjis << 0;
     QTest::newRow("kanji between letters, shift_jis") << in("Unix系OS\n", "SHIFT_JIS") << sjis << 0;
     QTest::newRow("half-width katakana words") << in("ﾃｽﾄ ﾌｧｲﾙ\n", "SHIFT_JIS") << sjis << 0;

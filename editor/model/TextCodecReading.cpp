@@ -95,6 +95,8 @@ qsizetype utf8CutAtEnd(QByteArrayView bytes)
     return rest;
 }
 
+bool isAsciiLetter(uchar c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
+
 bool isStrictUtf8(QByteArrayView bytes)
 {
     const auto *p = reinterpret_cast<const uchar *>(bytes.data());
@@ -107,6 +109,69 @@ bool isStrictUtf8(QByteArrayView bytes)
         i += length;
     }
     return true;
+}
+
+// Whether strict UTF-8 reads as text only by chance: all its characters are of two bytes, and a
+// word of them that stands apart from Latin letters is not how any script is written (a C1
+// control, a character of the blocks that text seldom uses, a combining mark with nothing to
+// combine with, or two scripts in one word: "Ǯ", "ˮʸ", "ж޷", "ӳĳ"). Two Japanese characters
+// read as UTF-8 make such words; Greek, Cyrillic or accented Latin words stay UTF-8.
+bool utf8ByChance(QByteArrayView bytes)
+{
+    enum Script { None, Latin, Greek, Cyrillic, Armenian, Hebrew, Arabic };
+    const auto *p = reinterpret_cast<const uchar *>(bytes.data());
+    const qsizetype n = bytes.size();
+    bool byChance = false;
+    Script script = None;
+    bool odd = false;
+    qsizetype start = -1;
+    const auto endWord = [&](qsizetype end) {
+        const bool inLatinWord = (start > 0 && isAsciiLetter(p[start - 1]))
+                                 || (end < n && isAsciiLetter(p[end]));
+        byChance = byChance || (odd && !inLatinWord);
+        script = None;
+        odd = false;
+        start = -1;
+    };
+    qsizetype i = 0;
+    while (i < n) {
+        if (p[i] < 0x80) {
+            if (start >= 0)
+                endWord(i);
+            ++i;
+            continue;
+        }
+        if (utf8Length(p, i, n) != 2)
+            return false;
+        const char16_t u = char16_t((p[i] & 0x1F) << 6 | (p[i + 1] & 0x3F));
+        Script is = None;
+        if (u < 0xA0 || (u >= 0x180 && u < 0x300) || (u >= 0x500 && u < 0x530) || u >= 0x700)
+            odd = true;
+        else if (u >= 0x300 && u < 0x370)
+            odd = odd || start < 0;
+        else if (u >= 0xC0 && u < 0x180 && u != 0xD7 && u != 0xF7)
+            is = Latin;
+        else if (u >= 0x370 && u < 0x400)
+            is = Greek;
+        else if (u >= 0x400 && u < 0x500)
+            is = Cyrillic;
+        else if (u >= 0x530 && u < 0x590)
+            is = Armenian;
+        else if (u >= 0x590 && u < 0x600)
+            is = Hebrew;
+        else if (u >= 0x600)
+            is = Arabic;
+        if (is != None) {
+            odd = odd || (script != None && script != is);
+            script = is;
+        }
+        if (start < 0)
+            start = i;
+        i += 2;
+    }
+    if (start >= 0)
+        endWord(n);
+    return byChance;
 }
 
 // UTF-8 read but for the bytes that begin no character: each of those is one unread byte, and
@@ -176,8 +241,6 @@ int eucLength(const uchar *p, qsizetype i, qsizetype n, const JisTables &t)
         return i + 2 < n && t.eucDecode3[p[i + 1] << 8 | p[i + 2]] ? 3 : 0;
     return i + 1 < n && isEucByte(c) && t.eucDecode[c << 8 | p[i + 1]] ? 2 : 0;
 }
-
-bool isAsciiLetter(uchar c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
 
 // Windows-1252 text puts its C1 bytes inside Latin words: an apostrophe or a small letter
 // between ASCII letters ("n’t", "it’s"), an opening quote or a capital before a word ("“now”",
@@ -1094,7 +1157,10 @@ Detection detect(QByteArrayView bytes)
         if (std::optional<Detection> damaged = damagedIso2022Jp(bytes, jisTables()))
             return *std::move(damaged);
     }
-    if (isStrictUtf8(bytes))
+    // UTF-8 that reads as text only by chance goes to the Japanese readings first, and stays
+    // UTF-8 where neither reads it whole.
+    const bool strictUtf8 = isStrictUtf8(bytes);
+    if (strictUtf8 && !utf8ByChance(bytes))
         return {Encoding::Utf8};
     if (const qsizetype cut = utf8CutAtEnd(bytes))
         return {Encoding::Utf8, 0, {}, cut};
@@ -1127,7 +1193,7 @@ Detection detect(QByteArrayView bytes)
         // kana, common kanji and symbols, which begin with a C1 byte: without any of those,
         // UTF-8 characters with a C1 byte beside a few unread bytes still make it UTF-8 ("Zoë
         // … 10 €" cut inside the "€").
-        if (sjisWords && sjisWords->c1Leads == 0) {
+        if (sjisWords && sjisWords->c1Leads == 0 && !strictUtf8) {
             const Utf8Scan utf8 = scanUtf8(bytes);
             if (utf8.unread <= utf8.c1 * UnreadPerSure)
                 return {Encoding::Utf8, 0, {}, utf8.unread};
@@ -1136,6 +1202,8 @@ Detection detect(QByteArrayView bytes)
     }
     if (eucWhole || (sjisWhole && eucLikelier))
         return {Encoding::EucJp, euc.units};
+    if (strictUtf8)
+        return {Encoding::Utf8};
 
     // Only what neither plain table reads may be JIS X 0213 (bytes one reads whole but not as
     // Japanese read so in its superset too); a tie goes to Shift_JIS.
