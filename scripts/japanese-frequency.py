@@ -85,8 +85,8 @@ def countPairs(texts):
             pairs[prev][0] += 1
     return pairs
 
-# Half from the running texts, half from the readings of the dictionary's words (each once), so
-# that the kana of names and everyday words count beside those of prose.
+# A quarter from the running texts, three quarters from the readings of the dictionary's words
+# (each once): words written in half-width kana are names and words, seldom prose.
 readings = []
 for path in sorted(glob.glob("/usr/share/mecab/dic/ipadic/*.csv")):
     for row in open(path, encoding="euc-jp", errors="replace"):
@@ -97,7 +97,7 @@ fromText, fromWords = countPairs(texts), countPairs(readings)
 pairBits = []
 for textRow, wordRow in zip(fromText, fromWords):
     inText, inWords = sum(textRow) + 32, sum(wordRow) + 32
-    pairBits.append([min(31, round(-math.log2(((t + 0.5) / inText + (w + 0.5) / inWords) / 2)))
+    pairBits.append([min(31, round(-math.log2((t + 0.5) / inText / 4 + (w + 0.5) / inWords * 3 / 4)))
                      for t, w in zip(textRow, wordRow)])
 
 top = counts.most_common(4000)

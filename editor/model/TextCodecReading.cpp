@@ -966,7 +966,7 @@ QByteArrayView scoredSample(QByteArrayView bytes)
 // half-width katakana by which kana follows which (voiced marks after the kana that take them,
 // small kana after those they soften), with a cost for writing in half-width kana at all, which
 // most Japanese text does not. Of two readings of the same bytes the cheaper is the likelier.
-constexpr int HalfwidthRunBits = 5;
+constexpr int HalfwidthRunBits = 6;
 constexpr int AsciiBits = 8;
 constexpr int RareBits = 21;     // a usual character the tables do not hold
 constexpr int UnusualBits = 25;  // one outside the usual rows
