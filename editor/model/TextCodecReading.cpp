@@ -118,6 +118,10 @@ bool isStrictUtf8(QByteArrayView bytes)
 // read as UTF-8 make such words; Greek, Cyrillic or accented Latin words stay UTF-8.
 bool utf8ByChance(QByteArrayView bytes)
 {
+    // Only a short text forms UTF-8 by chance.
+    constexpr qsizetype Short = 256;
+    if (bytes.size() > Short)
+        return false;
     enum Script { None, Latin, Greek, Cyrillic, Armenian, Hebrew, Arabic };
     const auto *p = reinterpret_cast<const uchar *>(bytes.data());
     const qsizetype n = bytes.size();
