@@ -1042,6 +1042,29 @@ void TestTextCodec::textsOpenInTheirEncoding_data()
                  "\xa4\xa4\xde\xa4\xb9\xa1\xa3")
         << euc << 1;
 
+    // Short Japanese cut inside its last character, or missing a byte: the reading that leaves
+    // that byte unread and the rest ordinary Japanese, not a whole one of half-width kana that
+    // repeat a byte at every other place or break how kana follow each other ("､｢､ﾎ､ｬ､ﾈ､",
+    // "･瘁｢･"), rare kanji or Western signs ("ƒtƒ@ƒCƒ‹ƒ").
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        Encoding encoding;
+    } lost[] = {
+        {"ありがとう", BYTES("\xa4\xa2\xa4\xea\xa4\xac\xa4\xc8\xa4"), euc},
+        {"メモリ", BYTES("\xa5\xe1\xa5\xe2\xa5"), euc},
+        // Without the second byte of "開": the rest of the word is read a byte off.
+        {"エラー: %s を開けません",
+         BYTES("\xa5\xa8\xa5\xe9\xa1\xbc: %s \xa4\xf2\xb3\xa4\xb1\xa4\xde\xa4\xbb\xa4\xf3"), euc},
+        {"ファイル", BYTES("\x83\x74\x83\x40\x83\x43\x83"), sjis},
+        {"名前を変更", BYTES("\x96\xbc\x91\x4f\x82\xf0\x95\xcf\x8d"), sjis},
+    };
+    for (const auto &text : lost)
+        QTest::addRow("%s, a byte lost, %s", text.name,
+                      text.encoding == euc ? "euc-jp" : "shift_jis")
+            << text.bytes << text.encoding << 1;
+
     // ISO-2022-JP with a byte dropped: "これは日本語" without the last byte of its way back to
     // ASCII, or of its last kanji.
     QTest::newRow("iso-2022-jp, its last escape cut")

@@ -843,6 +843,27 @@ constexpr int UnreadCost = 10;
 
 bool isHalfwidthKana(char16_t u) { return u >= 0xFF61 && u <= 0xFF9F; }
 
+// Whether a half-width kana follows the one before it (0: none) as Japanese writes them: a voiced mark
+// after a kana that takes it, a small vowel after one that makes a sound with it ("ﾌｧ", "ﾃｨ",
+// "ｳｫ"), a small ya, yu or yo after an i-row kana ("ｷｬ", "ｼﾞｮ"), a long-vowel mark after a kana.
+// Japanese in another encoding read as half-width kana breaks these all the time.
+bool halfwidthFollows(uchar kana, uchar before)
+{
+    if (kana == 0xDE || kana == 0xDF)
+        return voicedMark(before, kana) > 0;
+    if (kana >= 0xA7 && kana <= 0xAB) {
+        static constexpr uchar takeVowel[] = {0xB3, 0xB8, 0xBC, 0xC1, 0xC2, 0xC3, 0xC4, 0xCC, 0xDE};
+        return std::find(std::begin(takeVowel), std::end(takeVowel), before) != std::end(takeVowel);
+    }
+    if (kana >= 0xAC && kana <= 0xAE) {
+        static constexpr uchar iRow[] = {0xB7, 0xBC, 0xC1, 0xC3, 0xC6, 0xCB, 0xCC, 0xD0, 0xD8, 0xDE, 0xDF};
+        return std::find(std::begin(iRow), std::end(iRow), before) != std::end(iRow);
+    }
+    if (kana == 0xB0)
+        return before >= 0xA6 && before != 0xAF && before != 0xB0;
+    return true;
+}
+
 int japaneseScore(QStringView text, const JisTables &t)
 {
     int score = 0;
@@ -858,9 +879,21 @@ int japaneseScore(QStringView text, const JisTables &t)
         }
         int less = 0;
         if (isHalfwidthKana(u)) {
-            if (!(i > 0 && isHalfwidthKana(text[i - 1].unicode()))
-                && !(i + 1 < text.size() && isHalfwidthKana(text[i + 1].unicode())))
+            const auto kanaAt = [&](qsizetype k) {
+                return k >= 0 && k < text.size() && isHalfwidthKana(text[k].unicode())
+                           ? uchar(text[k].unicode() - 0xFF61 + 0xA1)
+                           : uchar(0);
+            };
+            const uchar kana = kanaAt(i), before = kanaAt(i - 1);
+            if (!before && !kanaAt(i + 1))
                 continue;
+            // The same kana at every other place ("､ﾞ､ｿ､", "･ｷ･ｹ") is the lead byte of
+            // another encoding's kana, not a word.
+            if (!halfwidthFollows(kana, before)
+                || (before && before != kana && kanaAt(i - 2) == kana)) {
+                score -= UnreadCost;
+                continue;
+            }
             const QString full = text[i].decomposition();
             if (!full.isEmpty())
                 u = full.front().unicode();
@@ -921,6 +954,10 @@ int westernScore(QByteArrayView bytes)
         const bool highBefore = before >= 0x80, highAfter = after >= 0x80;
         if (isWindows1252Undefined(c))
             score -= UnreadCost;
+        else if (c == 0x83)
+            // The florin sign stands before numbers, not inside words; Shift_JIS katakana lead
+            // with its byte.
+            continue;
         else if (letterBeside)
             score += 12;
         else if (!highBefore && !highAfter)
@@ -951,40 +988,80 @@ QByteArrayView scoredSample(QByteArrayView bytes)
     return bytes.first(end ? end : Sample);
 }
 
+// A text cut or missing a byte leaves one or two bytes unread in its own encoding, however
+// short it is; its score weighs them.
+constexpr qsizetype LostBytes = 2;
+
+int shiftJisScore(QByteArrayView sample, const JisTables &t)
+{
+    const JapaneseScan s = scanShiftJis<false>(sample, t, false);
+    UnreadBytes unread;
+    return japaneseScore(
+        decodeShiftJis(sample, s.units, t, [](char16_t, quint32) {}, &unread), t);
+}
+
+int eucJpScore(QByteArrayView sample, const JisTables &t)
+{
+    const JapaneseScan s = scanEucJp(sample, t, false);
+    UnreadBytes unread;
+    return japaneseScore(decodeEucJp(sample, s.units, t, [](char16_t, quint32) {}, &unread), t);
+}
+
 // A text whose structural rules left it Western: a whole Japanese reading wins where its
 // characters are more how Japanese is written than its bytes are how Western text is; not one
 // that holds what Western text makes of its C1 bytes and marks (windows1252Word,
-// westernMarkBeforeCapital).
+// westernMarkBeforeCapital). So does a reading that lost a byte or two (`lostIn`), where no
+// lost byte stands right after an ASCII letter (as the "é" of "café" would) and its characters
+// outnumber them; not where the JIS X 0213 form reads the bytes whole (`whole2004`), as those
+// are its characters rather than lost bytes.
 std::optional<Detection> japaneseOverWestern(QByteArrayView bytes, const JapaneseScan &sjis,
-                                             const JapaneseScan &euc, const JisTables &t)
+                                             const JapaneseScan &euc, const JisTables &t,
+                                             bool sjisWhole2004, bool eucWhole2004)
 {
     const QByteArrayView sample = scoredSample(bytes);
     const auto noNote = [](char16_t, quint32) {};
+    const auto lostIn = [](const JapaneseScan &all, const JapaneseScan &s, QStringView text,
+                           const UnreadBytes &unread) {
+        if (all.unread > LostBytes || s.usual < s.unread)
+            return false;
+        return std::none_of(unread.begin(), unread.end(), [&](const auto &at) {
+            return at.first > 0 && text[at.first - 1].unicode() < 0x80
+                   && isAsciiLetter(uchar(text[at.first - 1].unicode()));
+        });
+    };
     std::optional<Detection> best;
     int bestScore = westernScore(sample);
     {
         const JapaneseScan s = scanShiftJis<false>(sample, t, false);
+        const JapaneseScan all = sjis.whole() || sample.size() == bytes.size()
+                                     ? (sjis.whole() ? sjis : s)
+                                     : scanShiftJis<false>(bytes, t, false);
         UnreadBytes unread;
-        if (s.western == 0 && (sjis.whole() || fewUnread(s.unread, s.usual))) {
-            const int score =
-                japaneseScore(decodeShiftJis(sample, s.units, t, noNote, &unread), t);
+        const QString text = decodeShiftJis(sample, s.units, t, noNote, &unread);
+        if (s.western == 0
+            && (sjis.whole() || fewUnread(s.unread, s.usual)
+                || (!sjisWhole2004 && lostIn(all, s, text, unread)))) {
+            const int score = japaneseScore(text, t);
             if (score > bestScore) {
                 bestScore = score;
-                const JapaneseScan all =
-                    sjis.whole() ? sjis : scanShiftJis<false>(bytes, t, false);
                 best = Detection{Encoding::ShiftJis, all.units, {}, all.unread};
             }
         }
     }
     {
         const JapaneseScan s = scanEucJp(sample, t, false);
+        const JapaneseScan all = euc.whole() || sample.size() == bytes.size()
+                                     ? (euc.whole() ? euc : s)
+                                     : scanEucJp(bytes, t, false);
         UnreadBytes unread;
-        if (s.western == 0 && (euc.whole() || fewUnread(s.unread, s.usual))) {
-            const int score = japaneseScore(decodeEucJp(sample, s.units, t, noNote, &unread), t);
+        const QString text = decodeEucJp(sample, s.units, t, noNote, &unread);
+        if (s.western == 0
+            && (euc.whole() || fewUnread(s.unread, s.usual)
+                || (!eucWhole2004 && lostIn(all, s, text, unread)))) {
+            const int score = japaneseScore(text, t);
             // On a tie EUC-JP: its bytes are all beyond 0xA0, which Shift_JIS kanji seldom are.
             if (score > bestScore || (best && score == bestScore)) {
                 bestScore = score;
-                const JapaneseScan all = euc.whole() ? euc : scanEucJp(bytes, t, false);
                 best = Detection{Encoding::EucJp, all.units, {}, all.unread};
             }
         }
@@ -1041,8 +1118,12 @@ Detection detect(QByteArrayView bytes)
         // half-width kana and rare kanji, with no character that begins with a C1 byte.
         if (sjis.c1Leads == 0 && !sjisKana) {
             const JapaneseScan damagedEuc = scanEucJp(bytes, t, false);
-            if (damagedEuc.unread > 0 && damagedEuc.kana >= 2
-                && readsAsJapanese(damagedEuc, false, bytes, t))
+            // Or where its reading, the unread bytes a cost, is more Japanese than the
+            // Shift_JIS one.
+            if (damagedEuc.unread > 0
+                && ((damagedEuc.kana >= 2 && readsAsJapanese(damagedEuc, false, bytes, t))
+                    || eucJpScore(scoredSample(bytes), t)
+                           > std::max(shiftJisScore(scoredSample(bytes), t), 0)))
                 return {Encoding::EucJp, damagedEuc.units, {}, damagedEuc.unread};
         }
         // UTF-8 read as Shift_JIS is half-width kana and rare kanji, where Japanese text has
@@ -1076,7 +1157,8 @@ Detection detect(QByteArrayView bytes)
         return {Encoding::EucJis2004, 0, *std::move(euc2004)};
     Detection damaged = damagedReading(bytes, t);
     if (damaged.encoding == Encoding::Windows1252) {
-        if (std::optional<Detection> japanese = japaneseOverWestern(bytes, sjis, euc, t))
+        if (std::optional<Detection> japanese =
+                japaneseOverWestern(bytes, sjis, euc, t, sjis2004.has_value(), euc2004.has_value()))
             return *std::move(japanese);
     }
     return damaged;
