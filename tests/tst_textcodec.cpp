@@ -1054,6 +1054,9 @@ void TestTextCodec::textsOpenInTheirEncoding_data()
     } lost[] = {
         {"ありがとう", BYTES("\xa4\xa2\xa4\xea\xa4\xac\xa4\xc8\xa4"), euc},
         {"メモリ", BYTES("\xa5\xe1\xa5\xe2\xa5"), euc},
+        // In Shift_JIS half-width kana glued to rare kanji, and a bare "､" for "の".
+        {"画面の表示", BYTES("\xb2\xe8\xcc\xcc\xa4\xce\xc9\xbd\xbc"), euc},
+        {"設定の変更", BYTES("\xc0\xdf\xc4\xea\xa4\xce\xca\xd1\xb9"), euc},
         // Without the second byte of "開": the rest of the word is read a byte off.
         {"エラー: %s を開けません",
          BYTES("\xa5\xa8\xa5\xe9\xa1\xbc: %s \xa4\xf2\xb3\xa4\xb1\xa4\xde\xa4\xbb\xa4\xf3"), euc},

@@ -887,6 +887,23 @@ int japaneseScore(QStringView text, const JisTables &t)
             const uchar kana = kanaAt(i), before = kanaAt(i - 1);
             if (!before && !kanaAt(i + 1))
                 continue;
+            // Half-width katakana words stand apart from rare kanji: glued to one, they are
+            // another encoding's bytes.
+            const auto rareKanji = [&](qsizetype k) {
+                if (k < 0 || k >= text.size())
+                    return false;
+                const char16_t v = text[k].unicode();
+                const quint16 code = t.sjisEncode[v];
+                return v >= 0x4E00 && v < 0xA000 && !(code && isUsualRow(sjisRow(code >> 8, code & 0xFF)));
+            };
+            if (rareKanji(i - 1) || rareKanji(i + 1)) {
+                score -= UnreadCost;
+                continue;
+            }
+            // Half-width punctuation is what another encoding's lead bytes of kana and signs
+            // read as far more often than it is written.
+            if (kana <= 0xA5)
+                continue;
             // The same kana at every other place ("､ﾞ､ｿ､", "･ｷ･ｹ") is the lead byte of
             // another encoding's kana, not a word.
             if (!halfwidthFollows(kana, before)
@@ -1010,10 +1027,10 @@ int eucJpScore(QByteArrayView sample, const JisTables &t)
 // A text whose structural rules left it Western: a whole Japanese reading wins where its
 // characters are more how Japanese is written than its bytes are how Western text is; not one
 // that holds what Western text makes of its C1 bytes and marks (windows1252Word,
-// westernMarkBeforeCapital). So does a reading that lost a byte or two (`lostIn`), where no
-// lost byte stands right after an ASCII letter (as the "é" of "café" would) and its characters
-// outnumber them; not where the JIS X 0213 form reads the bytes whole (`whole2004`), as those
-// are its characters rather than lost bytes.
+// westernMarkBeforeCapital). So does a reading that lost a byte or two (`lostIn`) and scores
+// above nothing, where no lost byte stands right after an ASCII letter (as the "é" of "café"
+// would) and its characters outnumber them; not where the JIS X 0213 form reads the bytes whole
+// (`whole2004`), as those are its characters rather than lost bytes.
 std::optional<Detection> japaneseOverWestern(QByteArrayView bytes, const JapaneseScan &sjis,
                                              const JapaneseScan &euc, const JisTables &t,
                                              bool sjisWhole2004, bool eucWhole2004)
@@ -1038,11 +1055,10 @@ std::optional<Detection> japaneseOverWestern(QByteArrayView bytes, const Japanes
                                      : scanShiftJis<false>(bytes, t, false);
         UnreadBytes unread;
         const QString text = decodeShiftJis(sample, s.units, t, noNote, &unread);
-        if (s.western == 0
-            && (sjis.whole() || fewUnread(s.unread, s.usual)
-                || (!sjisWhole2004 && lostIn(all, s, text, unread)))) {
+        const bool lost = !sjisWhole2004 && lostIn(all, s, text, unread);
+        if (s.western == 0 && (sjis.whole() || fewUnread(s.unread, s.usual) || lost)) {
             const int score = japaneseScore(text, t);
-            if (score > bestScore) {
+            if (score > bestScore && (score > 0 || !lost)) {
                 bestScore = score;
                 best = Detection{Encoding::ShiftJis, all.units, {}, all.unread};
             }
@@ -1055,12 +1071,11 @@ std::optional<Detection> japaneseOverWestern(QByteArrayView bytes, const Japanes
                                      : scanEucJp(bytes, t, false);
         UnreadBytes unread;
         const QString text = decodeEucJp(sample, s.units, t, noNote, &unread);
-        if (s.western == 0
-            && (euc.whole() || fewUnread(s.unread, s.usual)
-                || (!eucWhole2004 && lostIn(all, s, text, unread)))) {
+        const bool lost = !eucWhole2004 && lostIn(all, s, text, unread);
+        if (s.western == 0 && (euc.whole() || fewUnread(s.unread, s.usual) || lost)) {
             const int score = japaneseScore(text, t);
             // On a tie EUC-JP: its bytes are all beyond 0xA0, which Shift_JIS kanji seldom are.
-            if (score > bestScore || (best && score == bestScore)) {
+            if ((score > bestScore || (best && score == bestScore)) && (score > 0 || !lost)) {
                 bestScore = score;
                 best = Detection{Encoding::EucJp, all.units, {}, all.unread};
             }
