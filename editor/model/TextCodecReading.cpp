@@ -620,6 +620,46 @@ QString decodeShiftJis(QByteArrayView bytes, qsizetype units, const JisTables &t
     return text;
 }
 
+// A run of EUC-JP bytes of odd length that lost a byte: read in pairs from its start, every
+// pair after the lost one is a byte off ("しました" read as "靴泙"), and only the last byte is left
+// over. The lost byte is placed where the pairs on both sides read as the most common Japanese;
+// its place (the byte left unread) or -1 where the pairs from the start read best or where they
+// do not all read. Bytes from `from` to `to` are all 0xA1 to 0xFE.
+qsizetype loneEucByte(const uchar *p, qsizetype from, qsizetype to, const JisTables &t)
+{
+    const qsizetype pairs = (to - from) / 2;
+    const auto weight = [&](qsizetype k) {
+        const char16_t u = t.eucDecode[p[k] << 8 | p[k + 1]];
+        if (!u)
+            return -1;
+        if (const int frequency = japaneseFrequencyOf(u))
+            return frequency;
+        return isUsualRow(p[k] - 0xA0) ? 1 : 0;
+    };
+    // before[j]: the pairs ahead of a lone byte at from + 2j; -1 once one does not read.
+    std::vector<int> before(pairs + 1);
+    for (qsizetype j = 1; j <= pairs; ++j) {
+        const int w = before[j - 1] < 0 ? -1 : weight(from + 2 * (j - 1));
+        before[j] = w < 0 ? -1 : before[j - 1] + w;
+    }
+    if (before[pairs] < 0)
+        return -1;
+    int after = 0;
+    int best = before[pairs];
+    qsizetype lone = -1;
+    for (qsizetype j = pairs - 1; j >= 0; --j) {
+        const int w = weight(from + 2 * j + 1);
+        if (w < 0)
+            break;
+        after += w;
+        if (before[j] >= 0 && before[j] + after > best) {
+            best = before[j] + after;
+            lone = from + 2 * j;
+        }
+    }
+    return lone;
+}
+
 template <class Note>
 QString decodeEucJp(QByteArrayView bytes, qsizetype units, const JisTables &t, Note note,
                     UnreadBytes *unread = nullptr)
@@ -631,6 +671,28 @@ QString decodeEucJp(QByteArrayView bytes, qsizetype units, const JisTables &t, N
     char16_t *out = start;
     for (qsizetype i = 0; i < n;) {
         const uchar c = p[i];
+        if (unread && isEucByte(c) && (i == 0 || !isEucByte(p[i - 1]))) {
+            qsizetype end = i + 1;
+            while (end < n && isEucByte(p[end]))
+                ++end;
+            if ((end - i) % 2) {
+                if (const qsizetype lone = loneEucByte(p, i, end, t); lone >= 0) {
+                    for (; i < end; i += 2) {
+                        if (i == lone) {
+                            unread->emplace_back(out - start, p[i]);
+                            *out++ = 0xFFFD;
+                            ++i;
+                        }
+                        const quint32 code = quint32(p[i] << 8 | p[i + 1]);
+                        const char16_t u = t.eucDecode[code];
+                        if (t.eucTwice[u])
+                            note(u, code);
+                        *out++ = u;
+                    }
+                    continue;
+                }
+            }
+        }
         if (c < 0x80) {
             *out++ = c;
             ++i;
