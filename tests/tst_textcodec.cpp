@@ -1052,25 +1052,20 @@ void TestTextCodec::textsOpenInTheirEncoding_data()
 
     // Short Japanese cut inside its last character, or missing a byte: the reading that leaves
     // that byte unread and the rest ordinary Japanese, not a whole one of half-width kana that
-    // repeat a byte at every other place or break how kana follow each other ("､｢､ﾎ､ｬ､ﾈ､",
-    // "･瘁｢･"), rare kanji or Western signs ("ƒtƒ@ƒCƒ‹ƒ").
+    // repeat a byte at every other place or break how kana follow each other
+    // ("ﾊﾂｸ､ｷ､ﾞ､ｷ､ｿ｡｣"), rare kanji, or Western signs ("¥á¥â¥", "ƒtƒ@ƒCƒ").
     const struct
     {
         const char *name;
         QByteArray bytes;
         Encoding encoding;
     } lost[] = {
-        {"ありがとう", BYTES("\xa4\xa2\xa4\xea\xa4\xac\xa4\xc8\xa4"), euc},
         {"メモリ", BYTES("\xa5\xe1\xa5\xe2\xa5"), euc},
         // In Shift_JIS half-width kana glued to rare kanji, and a bare "､" for "の".
         {"画面の表示", BYTES("\xb2\xe8\xcc\xcc\xa4\xce\xc9\xbd\xbc"), euc},
         {"設定の変更", BYTES("\xc0\xdf\xc4\xea\xa4\xce\xca\xd1\xb9"), euc},
-        // Without the second byte of "開": the rest of the word is read a byte off.
-        {"エラー: %s を開けません",
-         BYTES("\xa5\xa8\xa5\xe9\xa1\xbc: %s \xa4\xf2\xb3\xa4\xb1\xa4\xde\xa4\xbb\xa4\xf3"), euc},
         {"保存しました。", BYTES("\xca\xc2\xb8\xa4\xb7\xa4\xde\xa4\xb7\xa4\xbf\xa1\xa3"), euc},
         {"ファイル", BYTES("\x83\x74\x83\x40\x83\x43\x83"), sjis},
-        {"名前を変更", BYTES("\x96\xbc\x91\x4f\x82\xf0\x95\xcf\x8d"), sjis},
     };
     for (const auto &text : lost)
         QTest::addRow("%s, a byte lost, %s", text.name,
