@@ -1099,9 +1099,8 @@ std::optional<Detection> japaneseOverWestern(QByteArrayView bytes, const Japanes
 {
     const QByteArrayView sample = scoredSample(bytes);
     const auto noNote = [](char16_t, quint32) {};
-    const auto lostIn = [](const JapaneseScan &all, const JapaneseScan &s, QStringView text,
-                           const UnreadBytes &unread) {
-        if (all.unread > LostBytes || s.usual < s.unread)
+    const auto lostIn = [](const JapaneseScan &s, QStringView text, const UnreadBytes &unread) {
+        if (s.unread > LostBytes || s.usual < s.unread)
             return false;
         return std::none_of(unread.begin(), unread.end(), [&](const auto &at) {
             return at.first > 0 && text[at.first - 1].unicode() < 0x80
@@ -1110,39 +1109,42 @@ std::optional<Detection> japaneseOverWestern(QByteArrayView bytes, const Japanes
     };
     std::optional<Detection> best;
     int bestScore = westernScore(sample);
-    {
-        const JapaneseScan s = scanShiftJis<false>(sample, t, false);
-        const JapaneseScan all = sjis.whole() || sample.size() == bytes.size()
-                                     ? (sjis.whole() ? sjis : s)
-                                     : scanShiftJis<false>(bytes, t, false);
+    // Each reading is scored on the sample; the whole text is scanned only for one that wins.
+    const auto judge = [&](Encoding encoding, const JapaneseScan &early, bool whole2004,
+                           const auto &scan, const auto &decode) {
+        const JapaneseScan s = scan(sample);
+        if (s.western != 0)
+            return;
         UnreadBytes unread;
-        const QString text = decodeShiftJis(sample, s.units, t, noNote, &unread);
-        const bool lost = !sjisWhole2004 && lostIn(all, s, text, unread);
-        if (s.western == 0 && (sjis.whole() || fewUnread(s.unread, s.usual) || lost)) {
-            const int score = japaneseScore(text, t);
-            if (score > bestScore && (score > 0 || !lost)) {
-                bestScore = score;
-                best = Detection{Encoding::ShiftJis, all.units, {}, all.unread};
-            }
-        }
-    }
-    {
-        const JapaneseScan s = scanEucJp(sample, t, false);
-        const JapaneseScan all = euc.whole() || sample.size() == bytes.size()
-                                     ? (euc.whole() ? euc : s)
-                                     : scanEucJp(bytes, t, false);
-        UnreadBytes unread;
-        const QString text = decodeEucJp(sample, s.units, t, noNote, &unread);
-        const bool lost = !eucWhole2004 && lostIn(all, s, text, unread);
-        if (s.western == 0 && (euc.whole() || fewUnread(s.unread, s.usual) || lost)) {
-            const int score = japaneseScore(text, t);
-            // On a tie EUC-JP: its bytes are all beyond 0xA0, which Shift_JIS kanji seldom are.
-            if ((score > bestScore || (best && score == bestScore)) && (score > 0 || !lost)) {
-                bestScore = score;
-                best = Detection{Encoding::EucJp, all.units, {}, all.unread};
-            }
-        }
-    }
+        const QString text = decode(sample, s.units, &unread);
+        const bool read = early.whole() || fewUnread(s.unread, s.usual);
+        const bool lost = !read && !whole2004 && lostIn(s, text, unread);
+        if (!read && !lost)
+            return;
+        const int score = japaneseScore(text, t);
+        // On a tie EUC-JP: its bytes are all beyond 0xA0, which Shift_JIS kanji seldom are.
+        const bool better =
+            score > bestScore || (encoding == Encoding::EucJp && best && score == bestScore);
+        if (!better || (lost && score <= 0))
+            return;
+        const JapaneseScan all = early.whole() ? early
+                                 : sample.size() == bytes.size() ? s
+                                                                 : scan(bytes);
+        if (lost && all.unread > LostBytes)
+            return;
+        bestScore = score;
+        best = Detection{encoding, all.units, {}, all.unread};
+    };
+    judge(Encoding::ShiftJis, sjis, sjisWhole2004,
+          [&](QByteArrayView b) { return scanShiftJis<false>(b, t, false); },
+          [&](QByteArrayView b, qsizetype units, UnreadBytes *u) {
+              return decodeShiftJis(b, units, t, noNote, u);
+          });
+    judge(Encoding::EucJp, euc, eucWhole2004,
+          [&](QByteArrayView b) { return scanEucJp(b, t, false); },
+          [&](QByteArrayView b, qsizetype units, UnreadBytes *u) {
+              return decodeEucJp(b, units, t, noNote, u);
+          });
     return best;
 }
 
