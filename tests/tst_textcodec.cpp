@@ -1053,7 +1053,8 @@ void TestTextCodec::textsOpenInTheirEncoding_data()
     // Short Japanese cut inside its last character, or missing a byte: the reading that leaves
     // that byte unread and the rest ordinary Japanese, not a whole one of half-width kana that
     // repeat a byte at every other place or break how kana follow each other
-    // ("ﾊﾂｸ､ｷ､ﾞ､ｷ､ｿ｡｣"), rare kanji, or Western signs ("¥á¥â¥", "ƒtƒ@ƒCƒ").
+    // ("ﾊﾂｸ､ｷ､ﾞ､ｷ､ｿ｡｣"), rare kanji, Western signs ("¥á¥â¥", "ƒtƒ@ƒCƒ") or UTF-8 made by
+    // chance.
     const struct
     {
         const char *name;
@@ -1066,6 +1067,8 @@ void TestTextCodec::textsOpenInTheirEncoding_data()
         {"設定の変更", BYTES("\xc0\xdf\xc4\xea\xa4\xce\xca\xd1\xb9"), euc},
         {"保存しました。", BYTES("\xca\xc2\xb8\xa4\xb7\xa4\xde\xa4\xb7\xa4\xbf\xa1\xa3"), euc},
         {"ファイル", BYTES("\x83\x74\x83\x40\x83\x43\x83"), sjis},
+        // In UTF-8 a combining mark and characters of other scripts between unread bytes.
+        {"この設定は", BYTES("\x82\xb1\x82\xcc\x90\xdd\x92\xe8\x82"), sjis},
     };
     for (const auto &text : lost)
         QTest::addRow("%s, a byte lost, %s", text.name,

@@ -804,10 +804,81 @@ bool readsAsUtf8(const Utf8Scan &s)
     return fewUnread(s.unread, s.characters) || s.unread <= s.sure * UnreadPerSure;
 }
 
+// A text cut or missing a byte leaves one or two bytes unread in its own encoding, however
+// short it is; its score weighs them.
+constexpr qsizetype LostBytes = 2;
+
+// Whether a reading's unread bytes may be bytes its text lost: few, outnumbered by its usual
+// characters, and none right after an ASCII letter (as the "é" of "café" would be).
+bool lostBytesOnly(const JapaneseScan &s, QStringView text, const UnreadBytes &unread)
+{
+    if (s.unread > LostBytes || s.usual < s.unread)
+        return false;
+    return std::none_of(unread.begin(), unread.end(), [&](const auto &at) {
+        return at.first > 0 && text[at.first - 1].unicode() < 0x80
+               && isAsciiLetter(uchar(text[at.first - 1].unicode()));
+    });
+}
+
+int japaneseScore(QStringView text, const JisTables &t);
+QString decodeDamagedUtf8(QByteArrayView bytes, UnreadBytes &unread);
+QByteArrayView scoredSample(QByteArrayView bytes);
+
+// Shift_JIS or EUC-JP that lost a byte or two reads in UTF-8 as a few characters its bytes form
+// by chance (combining marks, letters of other scripts, rare kanji) between more unread bytes:
+// the Japanese reading wins where it leaves fewer bytes unread, the UTF-8 one holds no kana or
+// kanji of JIS X 0208, and its words and characters are more how Japanese is written. Not where
+// the JIS X 0213 form reads the bytes whole (`whole2004`).
+std::optional<Detection> lostOverUtf8(QByteArrayView bytes, const JapaneseScan &sjis,
+                                      const JapaneseScan &euc, const Utf8Scan &utf8,
+                                      const JisTables &t, bool whole2004)
+{
+    if (whole2004)
+        return std::nullopt;
+    const QByteArrayView sample = scoredSample(bytes);
+    UnreadBytes utf8Unread;
+    const QString utf8Text = decodeDamagedUtf8(sample, utf8Unread);
+    const bool japaneseInUtf8 = std::any_of(utf8Text.begin(), utf8Text.end(), [&](QChar c) {
+        const char16_t u = c.unicode();
+        const quint16 code = u >= 0x80 ? t.sjisEncode[u] : 0;
+        const int row = code ? sjisRow(code >> 8, code & 0xFF) : 0;
+        return japaneseFrequencyOf(u) || isUsualRow(row) || (row >= 48 && row <= 84);
+    });
+    if (japaneseInUtf8)
+        return std::nullopt;
+    int bestScore = japaneseScore(utf8Text, t);
+    std::optional<Detection> best;
+    const auto noNote = [](char16_t, quint32) {};
+    const auto judge = [&](Encoding encoding, const JapaneseScan &all, const JapaneseScan &s,
+                           const auto &decode) {
+        if (all.unread == 0 || all.unread > LostBytes || all.unread >= utf8.unread
+            || all.western != 0 || !wordsJapanese(all, encoding == Encoding::ShiftJis, bytes, t))
+            return;
+        UnreadBytes unread;
+        const QString text = decode(sample, s.units, &unread);
+        const int score = japaneseScore(text, t);
+        if (score > 0 && score > bestScore && lostBytesOnly(s, text, unread)) {
+            bestScore = score;
+            best = Detection{encoding, all.units, {}, all.unread};
+        }
+    };
+    const bool whole = sample.size() == bytes.size();
+    judge(Encoding::ShiftJis, sjis, whole ? sjis : scanShiftJis<false>(sample, t, false),
+          [&](QByteArrayView b, qsizetype units, UnreadBytes *u) {
+              return decodeShiftJis(b, units, t, noNote, u);
+          });
+    judge(Encoding::EucJp, euc, whole ? euc : scanEucJp(sample, t, false),
+          [&](QByteArrayView b, qsizetype units, UnreadBytes *u) {
+              return decodeEucJp(b, units, t, noNote, u);
+          });
+    return best;
+}
+
 // For a file that no encoding reads whole: the reading that leaves the fewest bytes unread of
 // those that are still plainly their encoding (UTF-8 first, then the one with fewer unusual
-// characters, Shift_JIS on a tie); Latin-1 where none is.
-Detection damagedReading(QByteArrayView bytes, const JisTables &t)
+// characters, Shift_JIS on a tie; a Japanese one that only lost bytes over UTF-8 as
+// lostOverUtf8 tells); Latin-1 where none is. `whole2004`: a JIS X 0213 form reads the bytes whole.
+Detection damagedReading(QByteArrayView bytes, const JisTables &t, bool whole2004)
 {
     const JapaneseScan sjis = scanShiftJis<false>(bytes, t, false);
     const JapaneseScan euc = scanEucJp(bytes, t, false);
@@ -821,8 +892,13 @@ Detection damagedReading(QByteArrayView bytes, const JisTables &t)
         japanese = Detection{Encoding::EucJp, euc.units, {}, euc.unread};
 
     const Utf8Scan utf8 = scanUtf8(bytes);
-    if (readsAsUtf8(utf8) && (!japanese || utf8.unread <= japanese->unread))
+    if (readsAsUtf8(utf8) && (!japanese || utf8.unread <= japanese->unread)) {
+        if (!japanese) {
+            if (std::optional<Detection> lost = lostOverUtf8(bytes, sjis, euc, utf8, t, whole2004))
+                return *std::move(lost);
+        }
         return {Encoding::Utf8, 0, {}, utf8.unread};
+    }
     return japanese ? *std::move(japanese) : Detection{};
 }
 
@@ -905,9 +981,10 @@ constexpr int UnreadCost = 10;
 
 bool isHalfwidthKana(char16_t u) { return u >= 0xFF61 && u <= 0xFF9F; }
 
-// Whether a half-width kana follows the one before it (0: none) as Japanese writes them: a voiced mark
-// after a kana that takes it, a small vowel after one that makes a sound with it ("ﾌｧ", "ﾃｨ",
-// "ｳｫ"), a small ya, yu or yo after an i-row kana ("ｷｬ", "ｼﾞｮ"), a long-vowel mark after a kana.
+// Whether a half-width kana follows the one before it (0: none) as Japanese writes them: a
+// voiced mark after a kana that takes it, a small vowel after one that makes a sound with it
+// ("ﾌｧ", "ﾃｨ", "ｳｫ"), a small ya, yu or yo after an i-row kana ("ｷｬ", "ｼﾞｮ"), a long-vowel mark
+// after a kana.
 // Japanese in another encoding read as half-width kana breaks these all the time.
 bool halfwidthFollows(uchar kana, uchar before)
 {
@@ -915,10 +992,12 @@ bool halfwidthFollows(uchar kana, uchar before)
         return voicedMark(before, kana) > 0;
     if (kana >= 0xA7 && kana <= 0xAB) {
         static constexpr uchar takeVowel[] = {0xB3, 0xB8, 0xBC, 0xC1, 0xC2, 0xC3, 0xC4, 0xCC, 0xDE};
-        return std::find(std::begin(takeVowel), std::end(takeVowel), before) != std::end(takeVowel);
+        return std::find(std::begin(takeVowel), std::end(takeVowel), before)
+               != std::end(takeVowel);
     }
     if (kana >= 0xAC && kana <= 0xAE) {
-        static constexpr uchar iRow[] = {0xB7, 0xBC, 0xC1, 0xC3, 0xC6, 0xCB, 0xCC, 0xD0, 0xD8, 0xDE, 0xDF};
+        static constexpr uchar iRow[] = {0xB7, 0xBC, 0xC1, 0xC3, 0xC6, 0xCB,
+                                         0xCC, 0xD0, 0xD8, 0xDE, 0xDF};
         return std::find(std::begin(iRow), std::end(iRow), before) != std::end(iRow);
     }
     if (kana == 0xB0)
@@ -956,7 +1035,8 @@ int japaneseScore(QStringView text, const JisTables &t)
                     return false;
                 const char16_t v = text[k].unicode();
                 const quint16 code = t.sjisEncode[v];
-                return v >= 0x4E00 && v < 0xA000 && !(code && isUsualRow(sjisRow(code >> 8, code & 0xFF)));
+                return v >= 0x4E00 && v < 0xA000
+                       && !(code && isUsualRow(sjisRow(code >> 8, code & 0xFF)));
             };
             if (rareKanji(i - 1) || rareKanji(i + 1)) {
                 score -= UnreadCost;
@@ -1067,10 +1147,6 @@ QByteArrayView scoredSample(QByteArrayView bytes)
     return bytes.first(end ? end : Sample);
 }
 
-// A text cut or missing a byte leaves one or two bytes unread in its own encoding, however
-// short it is; its score weighs them.
-constexpr qsizetype LostBytes = 2;
-
 int shiftJisScore(QByteArrayView sample, const JisTables &t)
 {
     const JapaneseScan s = scanShiftJis<false>(sample, t, false);
@@ -1089,7 +1165,7 @@ int eucJpScore(QByteArrayView sample, const JisTables &t)
 // A text whose structural rules left it Western: a whole Japanese reading wins where its
 // characters are more how Japanese is written than its bytes are how Western text is; not one
 // that holds what Western text makes of its C1 bytes and marks (windows1252Word,
-// westernMarkBeforeCapital). So does a reading that lost a byte or two (`lostIn`) and scores
+// westernMarkBeforeCapital). So does a reading that lost a byte or two (`lostBytesOnly`) and scores
 // above nothing, where no lost byte stands right after an ASCII letter (as the "é" of "café"
 // would) and its characters outnumber them; not where the JIS X 0213 form reads the bytes whole
 // (`whole2004`), as those are its characters rather than lost bytes.
@@ -1099,14 +1175,6 @@ std::optional<Detection> japaneseOverWestern(QByteArrayView bytes, const Japanes
 {
     const QByteArrayView sample = scoredSample(bytes);
     const auto noNote = [](char16_t, quint32) {};
-    const auto lostIn = [](const JapaneseScan &s, QStringView text, const UnreadBytes &unread) {
-        if (s.unread > LostBytes || s.usual < s.unread)
-            return false;
-        return std::none_of(unread.begin(), unread.end(), [&](const auto &at) {
-            return at.first > 0 && text[at.first - 1].unicode() < 0x80
-                   && isAsciiLetter(uchar(text[at.first - 1].unicode()));
-        });
-    };
     std::optional<Detection> best;
     int bestScore = westernScore(sample);
     // Each reading is scored on the sample; the whole text is scanned only for one that wins.
@@ -1118,7 +1186,7 @@ std::optional<Detection> japaneseOverWestern(QByteArrayView bytes, const Japanes
         UnreadBytes unread;
         const QString text = decode(sample, s.units, &unread);
         const bool read = early.whole() || fewUnread(s.unread, s.usual);
-        const bool lost = !read && !whole2004 && lostIn(s, text, unread);
+        const bool lost = !read && !whole2004 && lostBytesOnly(s, text, unread);
         if (!read && !lost)
             return;
         const int score = japaneseScore(text, t);
@@ -1234,7 +1302,7 @@ Detection detect(QByteArrayView bytes)
     }
     if (eucSeems.japanese)
         return {Encoding::EucJis2004, 0, *std::move(euc2004)};
-    Detection damaged = damagedReading(bytes, t);
+    Detection damaged = damagedReading(bytes, t, sjis2004 || euc2004);
     if (damaged.encoding == Encoding::Windows1252) {
         if (std::optional<Detection> japanese =
                 japaneseOverWestern(bytes, sjis, euc, t, sjis2004.has_value(), euc2004.has_value()))
