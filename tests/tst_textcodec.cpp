@@ -1067,8 +1067,9 @@ void TestTextCodec::textsOpenInTheirEncoding_data()
         {"設定の変更", BYTES("\xc0\xdf\xc4\xea\xa4\xce\xca\xd1\xb9"), euc},
         {"保存しました。", BYTES("\xca\xc2\xb8\xa4\xb7\xa4\xde\xa4\xb7\xa4\xbf\xa1\xa3"), euc},
         {"ファイル", BYTES("\x83\x74\x83\x40\x83\x43\x83"), sjis},
-        // In UTF-8 a combining mark and characters of other scripts between unread bytes.
-        {"この設定は", BYTES("\x82\xb1\x82\xcc\x90\xdd\x92\xe8\x82"), sjis},
+        {"ください", BYTES("\x82\xad\x82\xbe\x82\xb3\x82"), sjis},
+        // In UTF-8 a letter of another script between unread bytes.
+        {"%s と同じ", BYTES("%s \x82\xc6\x93\xaf\x82"), sjis},
     };
     for (const auto &text : lost)
         QTest::addRow("%s, a byte lost, %s", text.name,
