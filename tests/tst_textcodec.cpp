@@ -1068,7 +1068,7 @@ void TestTextCodec::textsOpenInTheirEncoding_data()
         {"保存しました。", BYTES("\xca\xc2\xb8\xa4\xb7\xa4\xde\xa4\xb7\xa4\xbf\xa1\xa3"), euc},
         {"ファイル", BYTES("\x83\x74\x83\x40\x83\x43\x83"), sjis},
         {"ください", BYTES("\x82\xad\x82\xbe\x82\xb3\x82"), sjis},
-        // In UTF-8 a letter of another script between unread bytes.
+        // In UTF-8 "Ɠ" between unread bytes.
         {"%s と同じ", BYTES("%s \x82\xc6\x93\xaf\x82"), sjis},
     };
     for (const auto &text : lost)
