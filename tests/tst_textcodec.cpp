@@ -1065,6 +1065,9 @@ void TestTextCodec::textsOpenInTheirEncoding_data()
         // In Shift_JIS half-width kana glued to rare kanji, and a bare "､" for "の".
         {"画面の表示", BYTES("\xb2\xe8\xcc\xcc\xa4\xce\xc9\xbd\xbc"), euc},
         {"設定の変更", BYTES("\xc0\xdf\xc4\xea\xa4\xce\xca\xd1\xb9"), euc},
+        // Kanji alone: in Shift_JIS half-width kana, which today's Japanese seldom writes.
+        {"以上", BYTES("\xb0\xca\xbe"), euc},
+        {"使用中", BYTES("\xbb\xc8\xcd\xd1\xc3"), euc},
         {"保存しました。", BYTES("\xca\xc2\xb8\xa4\xb7\xa4\xde\xa4\xb7\xa4\xbf\xa1\xa3"), euc},
         {"ファイル", BYTES("\x83\x74\x83\x40\x83\x43\x83"), sjis},
         {"ください", BYTES("\x82\xad\x82\xbe\x82\xb3\x82"), sjis},

@@ -974,8 +974,8 @@ std::optional<Detection> damagedIso2022Jp(QByteArrayView bytes, const JisTables 
 
 // How Japanese a reading is, per character beyond ASCII, over the first of them: the more often
 // its characters appear in Japanese text the higher; a half-width kana as its full-width one,
-// less, and nothing where no other kana stands beside it; a character outside the usual rows
-// nothing; an unread byte a cost.
+// less (today's Japanese seldom writes them), and nothing where no other kana stands beside it;
+// a character outside the usual rows nothing; an unread byte a cost.
 constexpr qsizetype ScoredCharacters = 256;
 constexpr int UnreadCost = 10;
 
@@ -1056,7 +1056,7 @@ int japaneseScore(QStringView text, const JisTables &t)
             const QString full = text[i].decomposition();
             if (!full.isEmpty())
                 u = full.front().unicode();
-            less = 3;
+            less = 6;
         }
         if (const int frequency = japaneseFrequencyOf(u)) {
             score += std::max(frequency - less, 0);
