@@ -1316,9 +1316,10 @@ void TestDocuments::unreadBytesThatWouldJoinAreTold_data()
     // 0x82 0x61 reads as "ｂ".
     QTest::newRow("shift_jis, a letter typed after a cut character")
         << sjis + "\x82" << "a" << sjis + "a" << "2 行目";
-    // 0xA4 0xA5 reads as "ぅ"; the kana comes as an input method commits it.
+    // 0xA4 0xA4 0xA4 reads as "い" and a byte left over; the kana comes as an input method
+    // commits it.
     QTest::newRow("euc-jp, a kana typed after a cut character")
-        << euc + euc + "\xa4" << "メ" << euc + euc + "\xa5\xe1" << "3 行目";
+        << euc + euc + "\xa4" << "い" << euc + euc + "\xa4\xa4" << "3 行目";
     // 0xC3 0xA9 reads as "é".
     QTest::newRow("utf-8, two unread bytes brought together")
         << u8 + u8 + "\xc3x\xa9" << QString() << u8 + u8 + "\xa9" << "3 行目";

@@ -794,6 +794,14 @@ void TestTextCodec::damagedFilesKeepTheirEncoding_data()
     QTest::newRow("utf-16 BE, an odd last byte")
         << BYTES("\xfe\xff\x00H\x00i\x00") << Encoding::Utf16BE << QStringLiteral("Hi\uFFFD") << 1
         << BYTES("\x30\xe1\x30\xe2");
+    // Without the second byte of a line's first kanji: read in pairs from the start, the rest
+    // of the line would be a byte off ("靴泙靴拭" for "しました").
+    QTest::newRow("euc-jp, a byte lost inside a line")
+        << euc + "\xca\xc2\xb8\xa4\xb7\xa4\xde\xa4\xb7\xa4\xbf\xa1\xa3\n" << Encoding::EucJp
+        << ja + QStringLiteral("\uFFFD存しました。\n") << 1 << eucMemo;
+    QTest::newRow("euc-jp, a byte lost inside a word before ascii")
+        << euc + "\xc0\xc2\xb3\xa4\xc7\xa4\xad\xa4\xde\xa4\xbb\xa4\xf3: %s\n" << Encoding::EucJp
+        << ja + QStringLiteral("\uFFFD続できません: %s\n") << 1 << eucMemo;
     QTest::newRow("euc-jp, a lone a4 among ascii")
         << euc + "abc\xa4 def\n" << Encoding::EucJp << ja + QStringLiteral("abc\uFFFD def\n") << 1
         << eucMemo;
@@ -1075,6 +1083,35 @@ void TestTextCodec::textsOpenInTheirEncoding_data()
                  "\xa4\xa4\xde\xa4\xb9\xa1\xa3")
         << euc << 1;
 
+    // Short Japanese cut inside its last character, or missing a byte: the reading that leaves
+    // that byte unread and the rest ordinary Japanese, not a whole one of half-width kana that
+    // repeat a byte at every other place or break how kana follow each other
+    // ("ﾊﾂｸ､ｷ､ﾞ､ｷ､ｿ｡｣"), rare kanji, Western signs ("¥á¥â¥", "ƒtƒ@ƒCƒ") or UTF-8 made by
+    // chance.
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        Encoding encoding;
+    } lost[] = {
+        {"メモリ", BYTES("\xa5\xe1\xa5\xe2\xa5"), euc},
+        // In Shift_JIS half-width kana glued to rare kanji, and a bare "､" for "の".
+        {"画面の表示", BYTES("\xb2\xe8\xcc\xcc\xa4\xce\xc9\xbd\xbc"), euc},
+        {"設定の変更", BYTES("\xc0\xdf\xc4\xea\xa4\xce\xca\xd1\xb9"), euc},
+        // Kanji alone: in Shift_JIS half-width kana, which today's Japanese seldom writes.
+        {"以上", BYTES("\xb0\xca\xbe"), euc},
+        {"使用中", BYTES("\xbb\xc8\xcd\xd1\xc3"), euc},
+        {"保存しました。", BYTES("\xca\xc2\xb8\xa4\xb7\xa4\xde\xa4\xb7\xa4\xbf\xa1\xa3"), euc},
+        {"ファイル", BYTES("\x83\x74\x83\x40\x83\x43\x83"), sjis},
+        {"ください", BYTES("\x82\xad\x82\xbe\x82\xb3\x82"), sjis},
+        // In UTF-8 "Ɠ" between unread bytes.
+        {"%s と同じ", BYTES("%s \x82\xc6\x93\xaf\x82"), sjis},
+    };
+    for (const auto &text : lost)
+        QTest::addRow("%s, a byte lost, %s", text.name,
+                      text.encoding == euc ? "euc-jp" : "shift_jis")
+            << text.bytes << text.encoding << 1;
+
     // ISO-2022-JP with a byte dropped: "これは日本語" without the last byte of its way back to
     // ASCII, or of its last kanji.
     QTest::newRow("iso-2022-jp, its last escape cut")
@@ -1213,9 +1250,12 @@ void TestTextCodec::editsBesideUnreadBytes_data()
     const QByteArray s = BYTES("\x93\xfa\x96\x7b\x8c\xea\x82\xcc\x83\x81\x83\x82\n");
     const QByteArray e = BYTES("\xc6\xfc\xcb\xdc\xb8\xec\xa4\xce\xa5\xe1\xa5\xe2\n");
 
-    // Cut inside its last character: 0xA4 0xA5 would read as "ぅ".
+    // Cut inside its last character: 0xA4 0xA4 0xA4 would read as "い" and a lone byte.
     QTest::newRow("euc-jp cut short, a kana typed after the lone byte")
-        << e + "\xa4" << QStringList{"8:0:メ"} << ok << e + "\xa5\xe1" << QList<int>{2} << 0;
+        << e + "\xa4" << QStringList{"8:0:い"} << ok << e + "\xa4\xa4" << QList<int>{2} << 0;
+    // 0xA4 0xA5 0xE1 reads best as the lone byte and "メ", as typed: nothing gives way.
+    QTest::newRow("euc-jp cut short, a kana typed that reads apart from the lone byte")
+        << e + "\xa4" << QStringList{"8:0:メ"} << ok << e + "\xa4\xa5\xe1" << QList<int>{} << 0;
     QTest::newRow("euc-jp cut short, a letter typed after the lone byte")
         << e + "\xa4" << QStringList{"8:0:x"} << ok << e + "\xa4x" << QList<int>{} << 0;
     // A stray lead byte before a line break: 0x82 0x61 would read as "ｂ".

@@ -691,6 +691,46 @@ QString decodeShiftJis(QByteArrayView bytes, qsizetype units, const JisTables &t
     return text;
 }
 
+// A run of EUC-JP bytes of odd length that lost a byte: read in pairs from its start, every
+// pair after the lost one is a byte off ("しました" read as "靴泙"), and only the last byte is left
+// over. The lost byte is placed where the pairs on both sides read as the most common Japanese;
+// its place (the byte left unread) or -1 where the pairs from the start read best or where they
+// do not all read. Bytes from `from` to `to` are all 0xA1 to 0xFE.
+qsizetype loneEucByte(const uchar *p, qsizetype from, qsizetype to, const JisTables &t)
+{
+    const qsizetype pairs = (to - from) / 2;
+    const auto weight = [&](qsizetype k) {
+        const char16_t u = t.eucDecode[p[k] << 8 | p[k + 1]];
+        if (!u)
+            return -1;
+        if (const int frequency = japaneseFrequencyOf(u))
+            return frequency;
+        return isUsualRow(p[k] - 0xA0) ? 1 : 0;
+    };
+    // before[j]: the pairs ahead of a lone byte at from + 2j; -1 once one does not read.
+    std::vector<int> before(pairs + 1);
+    for (qsizetype j = 1; j <= pairs; ++j) {
+        const int w = before[j - 1] < 0 ? -1 : weight(from + 2 * (j - 1));
+        before[j] = w < 0 ? -1 : before[j - 1] + w;
+    }
+    if (before[pairs] < 0)
+        return -1;
+    int after = 0;
+    int best = before[pairs];
+    qsizetype lone = -1;
+    for (qsizetype j = pairs - 1; j >= 0; --j) {
+        const int w = weight(from + 2 * j + 1);
+        if (w < 0)
+            break;
+        after += w;
+        if (before[j] >= 0 && before[j] + after > best) {
+            best = before[j] + after;
+            lone = from + 2 * j;
+        }
+    }
+    return lone;
+}
+
 template <class Note>
 QString decodeEucJp(QByteArrayView bytes, qsizetype units, const JisTables &t, Note note,
                     UnreadBytes *unread = nullptr)
@@ -702,6 +742,28 @@ QString decodeEucJp(QByteArrayView bytes, qsizetype units, const JisTables &t, N
     char16_t *out = start;
     for (qsizetype i = 0; i < n;) {
         const uchar c = p[i];
+        if (unread && isEucByte(c) && (i == 0 || !isEucByte(p[i - 1]))) {
+            qsizetype end = i + 1;
+            while (end < n && isEucByte(p[end]))
+                ++end;
+            if ((end - i) % 2) {
+                if (const qsizetype lone = loneEucByte(p, i, end, t); lone >= 0) {
+                    for (; i < end; i += 2) {
+                        if (i == lone) {
+                            unread->emplace_back(out - start, p[i]);
+                            *out++ = 0xFFFD;
+                            ++i;
+                        }
+                        const quint32 code = quint32(p[i] << 8 | p[i + 1]);
+                        const char16_t u = t.eucDecode[code];
+                        if (t.eucTwice[u])
+                            note(u, code);
+                        *out++ = u;
+                    }
+                    continue;
+                }
+            }
+        }
         if (c < 0x80) {
             *out++ = c;
             ++i;
@@ -813,10 +875,81 @@ bool readsAsUtf8(const Utf8Scan &s)
     return fewUnread(s.unread, s.characters) || s.unread <= s.sure * UnreadPerSure;
 }
 
+// A text cut or missing a byte leaves one or two bytes unread in its own encoding, however
+// short it is; its score weighs them.
+constexpr qsizetype LostBytes = 2;
+
+// Whether a reading's unread bytes may be bytes its text lost: few, outnumbered by its usual
+// characters, and none right after an ASCII letter (as the "é" of "café" would be).
+bool lostBytesOnly(const JapaneseScan &s, QStringView text, const UnreadBytes &unread)
+{
+    if (s.unread > LostBytes || s.usual < s.unread)
+        return false;
+    return std::none_of(unread.begin(), unread.end(), [&](const auto &at) {
+        return at.first > 0 && text[at.first - 1].unicode() < 0x80
+               && isAsciiLetter(uchar(text[at.first - 1].unicode()));
+    });
+}
+
+int japaneseScore(QStringView text, const JisTables &t);
+QString decodeDamagedUtf8(QByteArrayView bytes, UnreadBytes &unread);
+QByteArrayView scoredSample(QByteArrayView bytes);
+
+// Shift_JIS or EUC-JP that lost a byte or two reads in UTF-8 as a few characters its bytes form
+// by chance (combining marks, letters of other scripts, rare kanji) between more unread bytes:
+// the Japanese reading wins where it leaves fewer bytes unread, the UTF-8 one holds no kana or
+// kanji of JIS X 0208, and its words and characters are more how Japanese is written. Not where
+// the JIS X 0213 form reads the bytes whole (`whole2004`).
+std::optional<Detection> lostOverUtf8(QByteArrayView bytes, const JapaneseScan &sjis,
+                                      const JapaneseScan &euc, const Utf8Scan &utf8,
+                                      const JisTables &t, bool whole2004)
+{
+    if (whole2004)
+        return std::nullopt;
+    const QByteArrayView sample = scoredSample(bytes);
+    UnreadBytes utf8Unread;
+    const QString utf8Text = decodeDamagedUtf8(sample, utf8Unread);
+    const bool japaneseInUtf8 = std::any_of(utf8Text.begin(), utf8Text.end(), [&](QChar c) {
+        const char16_t u = c.unicode();
+        const quint16 code = u >= 0x80 ? t.sjisEncode[u] : 0;
+        const int row = code ? sjisRow(code >> 8, code & 0xFF) : 0;
+        return japaneseFrequencyOf(u) || isUsualRow(row) || (row >= 48 && row <= 84);
+    });
+    if (japaneseInUtf8)
+        return std::nullopt;
+    int bestScore = japaneseScore(utf8Text, t);
+    std::optional<Detection> best;
+    const auto noNote = [](char16_t, quint32) {};
+    const auto judge = [&](Encoding encoding, const JapaneseScan &all, const JapaneseScan &s,
+                           const auto &decode) {
+        if (all.unread == 0 || all.unread > LostBytes || all.unread >= utf8.unread
+            || all.western != 0 || !wordsJapanese(all, encoding == Encoding::ShiftJis, bytes, t))
+            return;
+        UnreadBytes unread;
+        const QString text = decode(sample, s.units, &unread);
+        const int score = japaneseScore(text, t);
+        if (score > 0 && score > bestScore && lostBytesOnly(s, text, unread)) {
+            bestScore = score;
+            best = Detection{encoding, all.units, {}, all.unread};
+        }
+    };
+    const bool whole = sample.size() == bytes.size();
+    judge(Encoding::ShiftJis, sjis, whole ? sjis : scanShiftJis<false>(sample, t, false),
+          [&](QByteArrayView b, qsizetype units, UnreadBytes *u) {
+              return decodeShiftJis(b, units, t, noNote, u);
+          });
+    judge(Encoding::EucJp, euc, whole ? euc : scanEucJp(sample, t, false),
+          [&](QByteArrayView b, qsizetype units, UnreadBytes *u) {
+              return decodeEucJp(b, units, t, noNote, u);
+          });
+    return best;
+}
+
 // For a file that no encoding reads whole: the reading that leaves the fewest bytes unread of
 // those that are still plainly their encoding (UTF-8 first, then the one with fewer unusual
-// characters, Shift_JIS on a tie); Latin-1 where none is.
-Detection damagedReading(QByteArrayView bytes, const JisTables &t)
+// characters, Shift_JIS on a tie; a Japanese one that only lost bytes over UTF-8 as
+// lostOverUtf8 tells); Latin-1 where none is. `whole2004`: a JIS X 0213 form reads the bytes whole.
+Detection damagedReading(QByteArrayView bytes, const JisTables &t, bool whole2004)
 {
     const JapaneseScan sjis = scanShiftJis<false>(bytes, t, false);
     const JapaneseScan euc = scanEucJp(bytes, t, false);
@@ -830,8 +963,13 @@ Detection damagedReading(QByteArrayView bytes, const JisTables &t)
         japanese = Detection{Encoding::EucJp, euc.units, {}, euc.unread};
 
     const Utf8Scan utf8 = scanUtf8(bytes);
-    if (readsAsUtf8(utf8) && (!japanese || utf8.unread <= japanese->unread))
+    if (readsAsUtf8(utf8) && (!japanese || utf8.unread <= japanese->unread)) {
+        if (!japanese) {
+            if (std::optional<Detection> lost = lostOverUtf8(bytes, sjis, euc, utf8, t, whole2004))
+                return *std::move(lost);
+        }
         return {Encoding::Utf8, 0, {}, utf8.unread};
+    }
     return japanese ? *std::move(japanese) : Detection{};
 }
 
@@ -907,14 +1045,38 @@ std::optional<Detection> damagedIso2022Jp(QByteArrayView bytes, const JisTables 
 
 // How Japanese a reading is, per character beyond ASCII, over the first of them: the more often
 // its characters appear in Japanese text the higher; a half-width kana as its full-width one,
-// less, and nothing where no other kana stands beside it; a character outside the usual rows
-// nothing; an unread byte a cost.
+// less (today's Japanese seldom writes them), and nothing where no other kana stands beside it;
+// a character outside the usual rows nothing; an unread byte a cost.
 constexpr qsizetype ScoredCharacters = 256;
 constexpr int UnreadCost = 10;
 
 constexpr int SeldomKanjiBits = 20;
 
 bool isHalfwidthKana(char16_t u) { return u >= 0xFF61 && u <= 0xFF9F; }
+
+// Whether a half-width kana follows the one before it (0: none) as Japanese writes them: a
+// voiced mark after a kana that takes it, a small vowel after one that makes a sound with it
+// ("ﾌｧ", "ﾃｨ", "ｳｫ"), a small ya, yu or yo after an i-row kana ("ｷｬ", "ｼﾞｮ"), a long-vowel mark
+// after a kana.
+// Japanese in another encoding read as half-width kana breaks these all the time.
+bool halfwidthFollows(uchar kana, uchar before)
+{
+    if (kana == 0xDE || kana == 0xDF)
+        return voicedMark(before, kana) > 0;
+    if (kana >= 0xA7 && kana <= 0xAB) {
+        static constexpr uchar takeVowel[] = {0xB3, 0xB8, 0xBC, 0xC1, 0xC2, 0xC3, 0xC4, 0xCC, 0xDE};
+        return std::find(std::begin(takeVowel), std::end(takeVowel), before)
+               != std::end(takeVowel);
+    }
+    if (kana >= 0xAC && kana <= 0xAE) {
+        static constexpr uchar iRow[] = {0xB7, 0xBC, 0xC1, 0xC3, 0xC6, 0xCB,
+                                         0xCC, 0xD0, 0xD8, 0xDE, 0xDF};
+        return std::find(std::begin(iRow), std::end(iRow), before) != std::end(iRow);
+    }
+    if (kana == 0xB0)
+        return before >= 0xA6 && before != 0xAF && before != 0xB0;
+    return true;
+}
 
 int japaneseScore(QStringView text, const JisTables &t)
 {
@@ -931,13 +1093,43 @@ int japaneseScore(QStringView text, const JisTables &t)
         }
         int less = 0;
         if (isHalfwidthKana(u)) {
-            if (!(i > 0 && isHalfwidthKana(text[i - 1].unicode()))
-                && !(i + 1 < text.size() && isHalfwidthKana(text[i + 1].unicode())))
+            const auto kanaAt = [&](qsizetype k) {
+                return k >= 0 && k < text.size() && isHalfwidthKana(text[k].unicode())
+                           ? uchar(text[k].unicode() - 0xFF61 + 0xA1)
+                           : uchar(0);
+            };
+            const uchar kana = kanaAt(i), before = kanaAt(i - 1);
+            if (!before && !kanaAt(i + 1))
                 continue;
+            // Half-width katakana words stand apart from rare kanji: glued to one, they are
+            // another encoding's bytes.
+            const auto rareKanji = [&](qsizetype k) {
+                if (k < 0 || k >= text.size())
+                    return false;
+                const char16_t v = text[k].unicode();
+                const quint16 code = t.sjisEncode[v];
+                return v >= 0x4E00 && v < 0xA000
+                       && !(code && isUsualRow(sjisRow(code >> 8, code & 0xFF)));
+            };
+            if (rareKanji(i - 1) || rareKanji(i + 1)) {
+                score -= UnreadCost;
+                continue;
+            }
+            // Half-width punctuation is what another encoding's lead bytes of kana and signs
+            // read as far more often than it is written.
+            if (kana <= 0xA5)
+                continue;
+            // The same kana at every other place ("､ﾞ､ｿ､", "･ｷ･ｹ") is the lead byte of
+            // another encoding's kana, not a word.
+            if (!halfwidthFollows(kana, before)
+                || (before && before != kana && kanaAt(i - 2) == kana)) {
+                score -= UnreadCost;
+                continue;
+            }
             const QString full = text[i].decomposition();
             if (!full.isEmpty())
                 u = full.front().unicode();
-            less = 3;
+            less = 6;
         }
         if (const int frequency = japaneseFrequencyOf(u)) {
             score += std::max(frequency - less, 0);
@@ -1073,6 +1265,10 @@ int westernScore(QByteArrayView bytes)
         const bool signAfter = after > 0 && std::strchr("@\\^`{|}~", after);
         if (isWindows1252Undefined(c))
             score -= UnreadCost;
+        else if (c == 0x83)
+            // The florin sign stands before numbers, not inside words; Shift_JIS katakana lead
+            // with its byte.
+            continue;
         else if (letter && !isWindows1252Capital(c) && (capitalAfter || signAfter))
             score -= 4;
         else if (letterBeside)
@@ -1093,44 +1289,72 @@ int westernScore(QByteArrayView bytes)
     return seen ? score * 16 / int(seen) : 0;
 }
 
+int shiftJisScore(QByteArrayView sample, const JisTables &t)
+{
+    const JapaneseScan s = scanShiftJis<false>(sample, t, false);
+    UnreadBytes unread;
+    return japaneseScore(
+        decodeShiftJis(sample, s.units, t, [](char16_t, quint32) {}, &unread), t);
+}
+
+int eucJpScore(QByteArrayView sample, const JisTables &t)
+{
+    const JapaneseScan s = scanEucJp(sample, t, false);
+    UnreadBytes unread;
+    return japaneseScore(decodeEucJp(sample, s.units, t, [](char16_t, quint32) {}, &unread), t);
+}
+
 // A text whose structural rules left it Western: a whole Japanese reading wins where its
 // characters are more how Japanese is written than its bytes are how Western text is; not one
 // that holds what Western text makes of its C1 bytes and marks (windows1252Word,
-// westernMarkBeforeCapital).
+// westernMarkBeforeCapital). So does a reading that lost a byte or two (`lostBytesOnly`) and scores
+// above nothing, where no lost byte stands right after an ASCII letter (as the "é" of "café"
+// would) and its characters outnumber them; not where the JIS X 0213 form reads the bytes whole
+// (`whole2004`), as those are its characters rather than lost bytes.
 std::optional<Detection> japaneseOverWestern(QByteArrayView bytes, const JapaneseScan &sjis,
-                                             const JapaneseScan &euc, const JisTables &t)
+                                             const JapaneseScan &euc, const JisTables &t,
+                                             bool sjisWhole2004, bool eucWhole2004)
 {
     const QByteArrayView sample = scoredSample(bytes);
     const auto noNote = [](char16_t, quint32) {};
     std::optional<Detection> best;
     int bestScore = westernScore(sample);
-    {
-        const JapaneseScan s = scanShiftJis<false>(sample, t, false);
+    // Each reading is scored on the sample; the whole text is scanned only for one that wins.
+    const auto judge = [&](Encoding encoding, const JapaneseScan &early, bool whole2004,
+                           const auto &scan, const auto &decode) {
+        const JapaneseScan s = scan(sample);
+        if (s.western != 0)
+            return;
         UnreadBytes unread;
-        if (s.western == 0 && (sjis.whole() || fewUnread(s.unread, s.usual))) {
-            const int score =
-                japaneseScore(decodeShiftJis(sample, s.units, t, noNote, &unread), t);
-            if (score > bestScore) {
-                bestScore = score;
-                const JapaneseScan all =
-                    sjis.whole() ? sjis : scanShiftJis<false>(bytes, t, false);
-                best = Detection{Encoding::ShiftJis, all.units, {}, all.unread};
-            }
-        }
-    }
-    {
-        const JapaneseScan s = scanEucJp(sample, t, false);
-        UnreadBytes unread;
-        if (s.western == 0 && (euc.whole() || fewUnread(s.unread, s.usual))) {
-            const int score = japaneseScore(decodeEucJp(sample, s.units, t, noNote, &unread), t);
-            // On a tie EUC-JP: its bytes are all beyond 0xA0, which Shift_JIS kanji seldom are.
-            if (score > bestScore || (best && score == bestScore)) {
-                bestScore = score;
-                const JapaneseScan all = euc.whole() ? euc : scanEucJp(bytes, t, false);
-                best = Detection{Encoding::EucJp, all.units, {}, all.unread};
-            }
-        }
-    }
+        const QString text = decode(sample, s.units, &unread);
+        const bool read = early.whole() || fewUnread(s.unread, s.usual);
+        const bool lost = !read && !whole2004 && lostBytesOnly(s, text, unread);
+        if (!read && !lost)
+            return;
+        const int score = japaneseScore(text, t);
+        // On a tie EUC-JP: its bytes are all beyond 0xA0, which Shift_JIS kanji seldom are.
+        const bool better =
+            score > bestScore || (encoding == Encoding::EucJp && best && score == bestScore);
+        if (!better || (lost && score <= 0))
+            return;
+        const JapaneseScan all = early.whole() ? early
+                                 : sample.size() == bytes.size() ? s
+                                                                 : scan(bytes);
+        if (lost && all.unread > LostBytes)
+            return;
+        bestScore = score;
+        best = Detection{encoding, all.units, {}, all.unread};
+    };
+    judge(Encoding::ShiftJis, sjis, sjisWhole2004,
+          [&](QByteArrayView b) { return scanShiftJis<false>(b, t, false); },
+          [&](QByteArrayView b, qsizetype units, UnreadBytes *u) {
+              return decodeShiftJis(b, units, t, noNote, u);
+          });
+    judge(Encoding::EucJp, euc, eucWhole2004,
+          [&](QByteArrayView b) { return scanEucJp(b, t, false); },
+          [&](QByteArrayView b, qsizetype units, UnreadBytes *u) {
+              return decodeEucJp(b, units, t, noNote, u);
+          });
     return best;
 }
 
@@ -1189,8 +1413,12 @@ Detection detect(QByteArrayView bytes)
         // half-width kana and rare kanji, with no character that begins with a C1 byte.
         if (sjis.c1Leads == 0 && !sjisKana) {
             const JapaneseScan damagedEuc = scanEucJp(bytes, t, false);
-            if (damagedEuc.unread > 0 && damagedEuc.kana >= 2
-                && readsAsJapanese(damagedEuc, false, bytes, t))
+            // Or where its reading, the unread bytes a cost, is more Japanese than the
+            // Shift_JIS one.
+            if (damagedEuc.unread > 0
+                && ((damagedEuc.kana >= 2 && readsAsJapanese(damagedEuc, false, bytes, t))
+                    || eucJpScore(scoredSample(bytes), t)
+                           > std::max(shiftJisScore(scoredSample(bytes), t), 0)))
                 return {Encoding::EucJp, damagedEuc.units, {}, damagedEuc.unread};
         }
         // UTF-8 read as Shift_JIS is half-width kana and rare kanji, where Japanese text has
@@ -1224,9 +1452,10 @@ Detection detect(QByteArrayView bytes)
     }
     if (eucSeems.japanese)
         return {Encoding::EucJis2004, 0, *std::move(euc2004)};
-    Detection damaged = damagedReading(bytes, t);
+    Detection damaged = damagedReading(bytes, t, sjis2004 || euc2004);
     if (damaged.encoding == Encoding::Windows1252) {
-        if (std::optional<Detection> japanese = japaneseOverWestern(bytes, sjis, euc, t))
+        if (std::optional<Detection> japanese =
+                japaneseOverWestern(bytes, sjis, euc, t, sjis2004.has_value(), euc2004.has_value()))
             return *std::move(japanese);
     }
     return damaged;
