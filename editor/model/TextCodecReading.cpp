@@ -109,6 +109,10 @@ bool isStrictUtf8(QByteArrayView bytes)
     return true;
 }
 
+bool isAsciiLetter(uchar c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
+
+bool isSmallLetter(int c) { return c >= 'a' && c <= 'z'; }
+
 // UTF-8 read but for the bytes that begin no character: each of those is one unread byte, and
 // reading goes on at the next.
 struct Utf8Scan
@@ -121,6 +125,19 @@ struct Utf8Scan
     // show as "Ã©" or "Å¡"), and U+FFFD ("ï¿½").
     qsizetype sure = 0;
     qsizetype c1 = 0;  // of those, the ones with a C1 byte
+    // Of the characters, those that stand as Western text has them: a letter of the European
+    // languages written in Latin (and Romanian's "ș" and "ț") with an ASCII letter beside it
+    // ("Fallé", "Straße") or standing as a word ("è", "à"), Latin punctuation beside a letter or a space
+    // ("«fstat»", "© 2000"), no unread byte on either side. Half-width katakana read as UTF-8
+    // forms such a character seldom, and mostly between bytes that begin none.
+    qsizetype western = 0;
+    // Of the unread bytes, those that are how Western UTF-8 missing a byte reads: a lead "Â" or
+    // "Ã" alone right after a small letter ("FallÃ", "dÃplacement"), or a second byte alone
+    // between small letters ("d©placement", "rikkin¤inen"). Western text puts no capital after
+    // a small letter, and no sign inside a word; but for those it does put there: a no-break
+    // space between words, a soft hyphen, "´" for an apostrophe ("don´t"), "·" in Catalan
+    // ("col·lecció"), "ª" and "º" in Spanish and Portuguese ("nºs").
+    qsizetype signs = 0;
 };
 
 Utf8Scan scanUtf8(QByteArrayView bytes)
@@ -129,6 +146,7 @@ Utf8Scan scanUtf8(QByteArrayView bytes)
     const qsizetype n = bytes.size();
     Utf8Scan s;
     qsizetype i = 0;
+    qsizetype readUpTo = -1;  // where the last character read ends
     while ((i = skipAscii(p, i, n)) < n) {
         if (const int length = utf8Length(p, i, n)) {
             ++s.characters;
@@ -138,9 +156,33 @@ Utf8Scan scanUtf8(QByteArrayView bytes)
             s.c1 += c1;
             s.sure += c1 || p[i] <= 0xC5
                       || (length == 3 && p[i] == 0xEF && p[i + 1] == 0xBF && p[i + 2] == 0xBD);
+            if (length == 2) {
+                const int u = (p[i] & 0x1F) << 6 | (p[i + 1] & 0x3F);
+                const qsizetype j = i + 2;
+                const bool asciiBefore = i == 0 || p[i - 1] < 0x80;
+                const bool asciiAfter = j >= n || p[j] < 0x80;
+                const bool readBefore = asciiBefore || readUpTo == i;
+                const bool readAfter = asciiAfter || utf8Length(p, j, n) > 0;
+                const bool letter = (u >= 0xC0 && u <= 0x17F && u != 0xD7 && u != 0xF7)
+                                    || (u >= 0x218 && u <= 0x21B);
+                const bool letterBeside = (i > 0 && isAsciiLetter(p[i - 1]))
+                                          || (j < n && isAsciiLetter(p[j]));
+                const bool spaceBefore = i > 0 && p[i - 1] == ' ', spaceAfter = j < n && p[j] == ' ';
+                s.western += readBefore && readAfter
+                             && (letter ? letterBeside || (spaceBefore && spaceAfter)
+                                        : u >= 0xA0 && u <= 0xBF
+                                              && (letterBeside || spaceBefore || spaceAfter));
+            }
             i += length;
+            readUpTo = i;
         } else {
             ++s.unread;
+            const uchar c = p[i];
+            const bool afterSmall = i > 0 && isSmallLetter(p[i - 1]);
+            if (c == 0xC2 || c == 0xC3)
+                s.signs += afterSmall;
+            else if (c >= 0xA1 && c <= 0xBF && c != 0xAA && c != 0xAD && c != 0xB4 && c != 0xB7 && c != 0xBA)
+                s.signs += afterSmall && i + 1 < n && isSmallLetter(p[i + 1]);
             ++i;
         }
     }
@@ -176,8 +218,6 @@ int eucLength(const uchar *p, qsizetype i, qsizetype n, const JisTables &t)
         return i + 2 < n && t.eucDecode3[p[i + 1] << 8 | p[i + 2]] ? 3 : 0;
     return i + 1 < n && isEucByte(c) && t.eucDecode[c << 8 | p[i + 1]] ? 2 : 0;
 }
-
-bool isAsciiLetter(uchar c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
 
 // Windows-1252 text puts its C1 bytes inside Latin words: an apostrophe or a small letter
 // between ASCII letters ("n’t", "it’s"), an opening quote or a capital before a word ("“now”",
@@ -739,7 +779,7 @@ constexpr qsizetype UnreadPerSure = 8;
 
 bool readsAsUtf8(const Utf8Scan &s)
 {
-    return fewUnread(s.unread, s.characters) || s.unread <= s.sure * UnreadPerSure;
+    return fewUnread(s.unread - s.signs, s.characters) || s.unread <= s.sure * UnreadPerSure;
 }
 
 // For a file that no encoding reads whole: the reading that leaves the fewest bytes unread of
@@ -992,6 +1032,44 @@ std::optional<Detection> japaneseOverWestern(QByteArrayView bytes, const Japanes
     return best;
 }
 
+QString decodeDamagedUtf8(QByteArrayView bytes, UnreadBytes &unread);
+
+// UTF-8 missing or gaining a byte that Shift_JIS or EUC-JP reads whole: UTF-8 where its
+// characters stand as Western text has them (Utf8Scan::western), at least one for each unread
+// byte and most of those it reads; or where it reads more as Japanese than the Japanese reading
+// does (Japanese UTF-8 read as Shift_JIS is rare kanji and half-width kana), its unread bytes
+// a cost. Real Shift_JIS and EUC-JP read as UTF-8 leave a byte unread for nearly every kana, so
+// a large file whose start reads so is settled by its start alone.
+std::optional<Detection> damagedUtf8OverJapanese(QByteArrayView bytes, bool sjis,
+                                                 const JisTables &t)
+{
+    const auto western = [](const Utf8Scan &s) {
+        return s.unread <= s.western && s.western * 2 > s.characters;
+    };
+    const QByteArrayView sample = scoredSample(bytes);
+    const Utf8Scan start = scanUtf8(sample);
+    if (start.unread > 0 && !western(start)) {
+        const auto noNote = [](char16_t, quint32) {};
+        UnreadBytes unread;
+        const JapaneseScan japanese = sjis ? scanShiftJis<false>(sample, t, false)
+                                           : scanEucJp(sample, t, false);
+        const QString asJapanese =
+            sjis ? decodeShiftJis(sample, japanese.units, t, noNote, &unread)
+                 : decodeEucJp(sample, japanese.units, t, noNote, &unread);
+        unread.clear();
+        if (japaneseScore(decodeDamagedUtf8(sample, unread), t) <= japaneseScore(asJapanese, t))
+            return std::nullopt;
+    } else if (start.unread == 0 && start.characters == 0) {
+        return std::nullopt;
+    }
+    if (sample.size() == bytes.size())
+        return Detection{Encoding::Utf8, 0, {}, start.unread};
+    const Utf8Scan all = scanUtf8(bytes);
+    if (western(all) || fewUnread(all.unread, all.characters))
+        return Detection{Encoding::Utf8, 0, {}, all.unread};
+    return std::nullopt;
+}
+
 } // namespace
 
 bool isAscii(QByteArrayView bytes)
@@ -1053,6 +1131,10 @@ Detection detect(QByteArrayView bytes)
             const Utf8Scan utf8 = scanUtf8(bytes);
             if (utf8.unread <= utf8.c1 * UnreadPerSure)
                 return {Encoding::Utf8, 0, {}, utf8.unread};
+        }
+        if (!sjisKana) {
+            if (std::optional<Detection> utf8 = damagedUtf8OverJapanese(bytes, true, t))
+                return *std::move(utf8);
         }
         return {Encoding::ShiftJis, sjis.units};
     }
