@@ -948,7 +948,7 @@ void TestTextCodec::latin1TextsStayLatin1_data()
                              // Signs Western text does put inside words or after a letter,
                              // and a capital "Ã" inside capitals.
                              "Silben\u00adtrennung", "Seite\u00a0drei", "los nºs 3 y 4\n",
-                             "it´s fine\n", "col·lecció\n", "SÃO PAULO\n"})
+                             "it´s fine\n", "col·lectiu\n", "SÃO PAULO\n"})
         QTest::addRow("%s", text) << QString::fromUtf8(text);
 }
 
