@@ -127,10 +127,12 @@ struct Utf8Scan
     qsizetype c1 = 0;  // of those, the ones with a C1 byte
     // Of the characters, those that stand as Western text has them: a letter of the European
     // languages written in Latin (and Romanian's "ș" and "ț") with an ASCII letter beside it
-    // ("Fallé", "Straße") or standing as a word ("è", "à"), Latin punctuation beside a letter or a space
-    // ("«fstat»", "© 2000"), no unread byte on either side. Half-width katakana read as UTF-8
-    // forms such a character seldom, and mostly between bytes that begin none.
+    // ("Fallé", "Straße") or standing as a word ("è", "à"), punctuation beside a letter or a
+    // space ("«fstat»", "© 2000", "don’t", "10 €"), no unread byte on either side. Half-width
+    // katakana read as UTF-8 form such a character seldom, and mostly between bytes that begin
+    // none.
     qsizetype western = 0;
+    qsizetype longer = 0;  // characters of three bytes or four, which half-width katakana never form
     // Of the unread bytes, those that are how Western UTF-8 missing a byte reads: a lead "Â" or
     // "Ã" alone right after a small letter ("FallÃ", "dÃplacement"), or a second byte alone
     // between small letters ("d©placement", "rikkin¤inen"). Western text puts no capital after
@@ -139,6 +141,32 @@ struct Utf8Scan
     // ("col·lecció"), "ª" and "º" in Spanish and Portuguese ("nºs").
     qsizetype signs = 0;
 };
+
+// Whether the UTF-8 character of `length` bytes at p[i] stands as Western text has it (see
+// Utf8Scan::western); `afterCharacter`: a character read ends right before it.
+bool standsAsWestern(const uchar *p, qsizetype i, int length, qsizetype n, bool afterCharacter)
+{
+    if (length > 3)
+        return false;
+    const int u = length == 2 ? (p[i] & 0x1F) << 6 | (p[i + 1] & 0x3F)
+                              : (p[i] & 0x0F) << 12 | (p[i + 1] & 0x3F) << 6 | (p[i + 2] & 0x3F);
+    const qsizetype j = i + length;
+    const bool asciiBefore = i == 0 || p[i - 1] < 0x80;
+    const bool asciiAfter = j >= n || p[j] < 0x80;
+    if (!(asciiBefore || afterCharacter) || !(asciiAfter || utf8Length(p, j, n) > 0))
+        return false;
+    const bool letterBeside =
+        (i > 0 && isAsciiLetter(p[i - 1])) || (j < n && isAsciiLetter(p[j]));
+    const bool spaceBefore = i > 0 && p[i - 1] == ' ', spaceAfter = j < n && p[j] == ' ';
+    const bool letter = (u >= 0xC0 && u <= 0x17F && u != 0xD7 && u != 0xF7)
+                        || (u >= 0x218 && u <= 0x21B);
+    if (letter)
+        return letterBeside || (spaceBefore && spaceAfter);
+    // Latin-1's signs, and the quotes, dashes and signs Western text takes from beyond it.
+    const bool sign = (u >= 0xA0 && u <= 0xBF) || (u >= 0x2010 && u <= 0x205E) || u == 0x20AC
+                      || u == 0x2122;
+    return sign && (letterBeside || spaceBefore || spaceAfter);
+}
 
 Utf8Scan scanUtf8(QByteArrayView bytes)
 {
@@ -156,23 +184,8 @@ Utf8Scan scanUtf8(QByteArrayView bytes)
             s.c1 += c1;
             s.sure += c1 || p[i] <= 0xC5
                       || (length == 3 && p[i] == 0xEF && p[i + 1] == 0xBF && p[i + 2] == 0xBD);
-            if (length == 2) {
-                const int u = (p[i] & 0x1F) << 6 | (p[i + 1] & 0x3F);
-                const qsizetype j = i + 2;
-                const bool asciiBefore = i == 0 || p[i - 1] < 0x80;
-                const bool asciiAfter = j >= n || p[j] < 0x80;
-                const bool readBefore = asciiBefore || readUpTo == i;
-                const bool readAfter = asciiAfter || utf8Length(p, j, n) > 0;
-                const bool letter = (u >= 0xC0 && u <= 0x17F && u != 0xD7 && u != 0xF7)
-                                    || (u >= 0x218 && u <= 0x21B);
-                const bool letterBeside = (i > 0 && isAsciiLetter(p[i - 1]))
-                                          || (j < n && isAsciiLetter(p[j]));
-                const bool spaceBefore = i > 0 && p[i - 1] == ' ', spaceAfter = j < n && p[j] == ' ';
-                s.western += readBefore && readAfter
-                             && (letter ? letterBeside || (spaceBefore && spaceAfter)
-                                        : u >= 0xA0 && u <= 0xBF
-                                              && (letterBeside || spaceBefore || spaceAfter));
-            }
+            s.western += standsAsWestern(p, i, length, n, readUpTo == i);
+            s.longer += length > 2;
             i += length;
             readUpTo = i;
         } else {
@@ -1036,19 +1049,22 @@ QString decodeDamagedUtf8(QByteArrayView bytes, UnreadBytes &unread);
 
 // UTF-8 missing or gaining a byte that Shift_JIS or EUC-JP reads whole: UTF-8 where its
 // characters stand as Western text has them (Utf8Scan::western), at least one for each unread
-// byte and most of those it reads; or where it reads more as Japanese than the Japanese reading
-// does (Japanese UTF-8 read as Shift_JIS is rare kanji and half-width kana), its unread bytes
-// a cost. Real Shift_JIS and EUC-JP read as UTF-8 leave a byte unread for nearly every kana, so
-// a large file whose start reads so is settled by its start alone.
+// byte and most of those it reads; where those and its characters of three bytes or more (which
+// half-width katakana never form) are four for each unread byte; or where it reads more as
+// Japanese than the Japanese reading does (Japanese UTF-8 read as Shift_JIS is rare kanji and
+// half-width kana), its unread bytes a cost. Real Shift_JIS and EUC-JP read as UTF-8 leave a
+// byte unread for nearly every kana, so a large file whose start reads so is settled by its
+// start alone.
 std::optional<Detection> damagedUtf8OverJapanese(QByteArrayView bytes, bool sjis,
                                                  const JisTables &t)
 {
-    const auto western = [](const Utf8Scan &s) {
-        return s.unread <= s.western && s.western * 2 > s.characters;
+    const auto reads = [](const Utf8Scan &s) {
+        return (s.unread <= s.western && s.western * 2 > s.characters)
+               || fewUnread(s.unread, s.western + s.longer);
     };
     const QByteArrayView sample = scoredSample(bytes);
     const Utf8Scan start = scanUtf8(sample);
-    if (start.unread > 0 && !western(start)) {
+    if (start.unread > 0 && !reads(start)) {
         const auto noNote = [](char16_t, quint32) {};
         UnreadBytes unread;
         const JapaneseScan japanese = sjis ? scanShiftJis<false>(sample, t, false)
@@ -1065,7 +1081,7 @@ std::optional<Detection> damagedUtf8OverJapanese(QByteArrayView bytes, bool sjis
     if (sample.size() == bytes.size())
         return Detection{Encoding::Utf8, 0, {}, start.unread};
     const Utf8Scan all = scanUtf8(bytes);
-    if (western(all) || fewUnread(all.unread, all.characters))
+    if (reads(all))
         return Detection{Encoding::Utf8, 0, {}, all.unread};
     return std::nullopt;
 }
