@@ -948,7 +948,9 @@ void TestTextCodec::latin1TextsStayLatin1_data()
                              // Signs Western text does put inside words or after a letter,
                              // and a capital "Ã" inside capitals.
                              "Silben\u00adtrennung", "Seite\u00a0drei", "los nºs 3 y 4\n",
-                             "it´s fine\n", "col·lectiu\n", "SÃO PAULO\n"})
+                             "it´s fine\n", "col·lectiu\n", "SÃO PAULO\n",
+                             // and where it puts signs and capitals at a word's start.
+                             "Âme perdue\n", "¿por que no?\n", "¡hola amigo!\n", "wait 10 µs\n"})
         QTest::addRow("%s", text) << QString::fromUtf8(text);
 }
 
@@ -1099,6 +1101,18 @@ void TestTextCodec::textsOpenInTheirEncoding_data()
     QTest::newRow("utf-8 letter missing its lead, inside a word")
         << QByteArray("Eintr\xa4ge konnten nicht gelesen werden\n") << utf8 << 1;
     QTest::newRow("western utf-8 cut after a lead") << QByteArray("Impossible de cr\xc3") << utf8 << 1;
+    // Nor "Ã" as a word or before a small letter at a word's start, "¡" or "¿" after a word,
+    // a sign between a capital and a small letter or at a word's start before a small letter.
+    QTest::newRow("utf-8 letter as a word, missing its second byte")
+        << QByteArray("Il file \xc3 vuoto\n") << utf8 << 1;
+    QTest::newRow("utf-8 capital at a word's start, missing its second byte")
+        << QByteArray("Datei \xc3" "bertragen\n") << utf8 << 1;
+    QTest::newRow("utf-8 letter at a word's end, missing its lead")
+        << QByteArray("La red est\xa1 lista\n") << utf8 << 1;
+    QTest::newRow("utf-8 letter after a capital, missing its lead")
+        << QByteArray("F\xbcr alle Dateien\n") << utf8 << 1;
+    QTest::newRow("utf-8 letter at a word's start, missing its lead")
+        << QByteArray("Le fichier \xa9tait vide\n") << utf8 << 1;
     // Half-width katakana whose pairs are also UTF-8 letters or signs stay Shift_JIS.
     QTest::newRow("half-width katakana that pair into utf-8 letters")
         << in("ﾃｨｰﾁｬｰ ﾊﾟｰﾃｨｰ ﾒﾆｭｰ\n", "SHIFT_JIS") << sjis << 0;

@@ -134,13 +134,35 @@ struct Utf8Scan
     qsizetype western = 0;
     qsizetype longer = 0;  // characters of three bytes or four, which half-width katakana never form
     // Of the unread bytes, those that are how Western UTF-8 missing a byte reads: a lead "Â" or
-    // "Ã" alone right after a small letter ("FallÃ", "dÃplacement"), or a second byte alone
-    // between small letters ("d©placement", "rikkin¤inen"). Western text puts no capital after
-    // a small letter, and no sign inside a word; but for those it does put there: a no-break
-    // space between words, a soft hyphen, "´" for an apostrophe ("don´t"), "·" in Catalan
-    // ("col·lecció"), "ª" and "º" in Spanish and Portuguese ("nºs").
+    // "Ã" alone right after a small letter ("FallÃ", "dÃplacement") or as a word ("non Ã un"),
+    // "Ã" before a small letter at a word's start ("Ãbergeben"); a second byte alone between a
+    // letter and a small one ("d©placement", "F¼r"), at a word's start before a small letter
+    // ("©tait"), "¡" or "¿" after a small letter ("est¡"). Western text puts no capital after a
+    // small letter, and no sign inside a word; but for those it does put there: a no-break space
+    // between words, a soft hyphen, "´" for an apostrophe ("don´t"), "·" in Catalan
+    // ("col·lectiu"), "ª" and "º" in Spanish and Portuguese ("nºs"); and it opens words with
+    // "«", "»", "µ" ("µs"), "¡", "¿" and "Â" ("Âme").
     qsizetype signs = 0;
 };
+
+// Whether the byte at p[i], which begins no UTF-8 character, is how Western UTF-8 missing a byte
+// reads (see Utf8Scan::signs).
+bool damagedWestern(const uchar *p, qsizetype i, qsizetype n)
+{
+    const uchar c = p[i];
+    const int before = i > 0 ? p[i - 1] : ' ';
+    const int after = i + 1 < n ? p[i + 1] : ' ';
+    const bool smallAfter = isSmallLetter(after);
+    const bool wordStart = before == ' ' || before == '\n' || before == '\t';
+    if (c == 0xC2 || c == 0xC3)
+        return isSmallLetter(before) || (wordStart && (after == ' ' || (c == 0xC3 && smallAfter)));
+    if (c < 0xA1 || c > 0xBF || c == 0xAA || c == 0xAD || c == 0xB4 || c == 0xB7 || c == 0xBA)
+        return false;
+    if (c == 0xA1 || c == 0xBF)
+        return isSmallLetter(before);
+    const bool opens = c == 0xAB || c == 0xBB || c == 0xB5;  // « » µ
+    return smallAfter && ((before < 0x80 && isAsciiLetter(uchar(before))) || (wordStart && !opens));
+}
 
 // Whether the UTF-8 character of `length` bytes at p[i] stands as Western text has it (see
 // Utf8Scan::western); `afterCharacter`: a character read ends right before it.
@@ -190,12 +212,7 @@ Utf8Scan scanUtf8(QByteArrayView bytes)
             readUpTo = i;
         } else {
             ++s.unread;
-            const uchar c = p[i];
-            const bool afterSmall = i > 0 && isSmallLetter(p[i - 1]);
-            if (c == 0xC2 || c == 0xC3)
-                s.signs += afterSmall;
-            else if (c >= 0xA1 && c <= 0xBF && c != 0xAA && c != 0xAD && c != 0xB4 && c != 0xB7 && c != 0xBA)
-                s.signs += afterSmall && i + 1 < n && isSmallLetter(p[i + 1]);
+            s.signs += damagedWestern(p, i, n);
             ++i;
         }
     }
