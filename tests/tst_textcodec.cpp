@@ -950,7 +950,8 @@ void TestTextCodec::latin1TextsStayLatin1_data()
                              "Silben\u00adtrennung", "Seite\u00a0drei", "los nºs 3 y 4\n",
                              "it´s fine\n", "col·lectiu\n", "SÃO PAULO\n",
                              // and where it puts signs and capitals at a word's start.
-                             "Âme perdue\n", "¿por que no?\n", "¡hola amigo!\n", "wait 10 µs\n"})
+                             "Âme perdue\n", "¿por que no?\n", "¡hola amigo!\n", "wait 10 µs\n",
+                             "Åse\n", "Java® runs\n", "3 m² and 2 km³\n", "n° 5\n"})
         QTest::addRow("%s", text) << QString::fromUtf8(text);
 }
 
@@ -1113,6 +1114,13 @@ void TestTextCodec::textsOpenInTheirEncoding_data()
         << QByteArray("F\xbcr alle Dateien\n") << utf8 << 1;
     QTest::newRow("utf-8 letter at a word's start, missing its lead")
         << QByteArray("Le fichier \xa9tait vide\n") << utf8 << 1;
+    // Nor a capital "Ã" between a capital and a small letter, "Å" or "Ä" right after a small
+    // letter (the leads of Central European letters), a currency sign ending a word.
+    QTest::newRow("utf-8 name missing a second byte after its capital")
+        << QByteArray("J\xc3rgen Schmidt\n") << utf8 << 1;
+    QTest::newRow("polish name cut after a lead") << QByteArray("Micha\xc5") << utf8 << 1;
+    QTest::newRow("czech name missing a second byte") << QByteArray("Bed\xc5ich Smetana\n") << utf8 << 1;
+    QTest::newRow("utf-8 word missing a lead at its end") << QByteArray("ik\xa4") << utf8 << 1;
     // Half-width katakana whose pairs are also UTF-8 letters or signs stay Shift_JIS.
     QTest::newRow("half-width katakana that pair into utf-8 letters")
         << in("ﾃｨｰﾁｬｰ ﾊﾟｰﾃｨｰ ﾒﾆｭｰ\n", "SHIFT_JIS") << sjis << 0;

@@ -133,15 +133,17 @@ struct Utf8Scan
     // none.
     qsizetype western = 0;
     qsizetype longer = 0;  // characters of three bytes or four, which half-width katakana never form
-    // Of the unread bytes, those that are how Western UTF-8 missing a byte reads: a lead "Â" or
-    // "Ã" alone right after a small letter ("FallÃ", "dÃplacement") or as a word ("non Ã un"),
-    // "Ã" before a small letter at a word's start ("Ãbergeben"); a second byte alone between a
+    // Of the unread bytes, those that are how Western UTF-8 missing a byte reads: a lead "Â",
+    // "Ã", "Ä", "Å" or "È" alone right after a small letter ("FallÃ", "dÃplacement", "MichaÅ"),
+    // "Â" or "Ã" between a letter and a small one ("JÃrgen") or as a word ("non Ã un"), "Ã"
+    // before a small letter at a word's start ("Ãbergeben"); a second byte alone between a
     // letter and a small one ("d©placement", "F¼r"), at a word's start before a small letter
-    // ("©tait"), "¡" or "¿" after a small letter ("est¡"). Western text puts no capital after a
-    // small letter, and no sign inside a word; but for those it does put there: a no-break space
-    // between words, a soft hyphen, "´" for an apostrophe ("don´t"), "·" in Catalan
-    // ("col·lectiu"), "ª" and "º" in Spanish and Portuguese ("nºs"); and it opens words with
-    // "«", "»", "µ" ("µs"), "¡", "¿" and "Â" ("Âme").
+    // ("©tait"), or a sign no word ends with after a small letter ("est¡", "ik¤"). Western text
+    // puts no capital after a small letter, and no sign inside a word; but for those it does
+    // put there: a no-break space between words, a soft hyphen, "´" for an apostrophe
+    // ("don´t"), "·" in Catalan ("col·lectiu"), "ª" and "º" in Spanish and Portuguese ("nºs");
+    // it ends words with "°", "®", "²", "³" ("n°", "m²"), and opens them with "«", "»", "µ"
+    // ("µs"), "¡", "¿", "Â" ("Âme"), "Ä" and "Å" ("Åse").
     qsizetype signs = 0;
 };
 
@@ -154,14 +156,25 @@ bool damagedWestern(const uchar *p, qsizetype i, qsizetype n)
     const int after = i + 1 < n ? p[i + 1] : ' ';
     const bool smallAfter = isSmallLetter(after);
     const bool wordStart = before == ' ' || before == '\n' || before == '\t';
+    const bool letterBefore = before < 0x80 && isAsciiLetter(uchar(before));
     if (c == 0xC2 || c == 0xC3)
-        return isSmallLetter(before) || (wordStart && (after == ' ' || (c == 0xC3 && smallAfter)));
+        return isSmallLetter(before) || (letterBefore && smallAfter)
+               || (wordStart && (after == ' ' || (c == 0xC3 && smallAfter)));
+    // The leads of Central European and Romanian letters: "Ä", "Å", "È" in Windows-1252.
+    if (c == 0xC4 || c == 0xC5 || c == 0xC8)
+        return isSmallLetter(before);
     if (c < 0xA1 || c > 0xBF || c == 0xAA || c == 0xAD || c == 0xB4 || c == 0xB7 || c == 0xBA)
         return false;
-    if (c == 0xA1 || c == 0xBF)
-        return isSmallLetter(before);
-    const bool opens = c == 0xAB || c == 0xBB || c == 0xB5;  // « » µ
-    return smallAfter && ((before < 0x80 && isAsciiLetter(uchar(before))) || (wordStart && !opens));
+    // Signs no Western word ends with.
+    static constexpr uchar neverAfterLetter[] = {0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA7, 0xA8,
+                                                 0xA9, 0xAC, 0xAF, 0xB1, 0xB6, 0xB8, 0xBC, 0xBD,
+                                                 0xBE, 0xBF};
+    if (isSmallLetter(before)
+        && std::find(std::begin(neverAfterLetter), std::end(neverAfterLetter), c)
+               != std::end(neverAfterLetter))
+        return true;
+    const bool opens = c == 0xA1 || c == 0xBF || c == 0xAB || c == 0xBB || c == 0xB5;  // ¡ ¿ « » µ
+    return smallAfter && (letterBefore || (wordStart && !opens));
 }
 
 // Whether the UTF-8 character of `length` bytes at p[i] stands as Western text has it (see
