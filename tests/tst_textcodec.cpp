@@ -1121,6 +1121,11 @@ void TestTextCodec::textsOpenInTheirEncoding_data()
     QTest::newRow("polish name cut after a lead") << QByteArray("Micha\xc5") << utf8 << 1;
     QTest::newRow("czech name missing a second byte") << QByteArray("Bed\xc5ich Smetana\n") << utf8 << 1;
     QTest::newRow("utf-8 word missing a lead at its end") << QByteArray("ik\xa4") << utf8 << 1;
+    // A curly apostrophe a byte short inside a word: "lâ™ordre", "d€™album".
+    QTest::newRow("utf-8 apostrophe missing its middle byte")
+        << QByteArray("l\xe2\x99" "ordre del dia\n") << utf8 << 2;
+    QTest::newRow("utf-8 apostrophe missing its lead")
+        << QByteArray("d\x80\x99" "album\n") << utf8 << 2;
     // Half-width katakana whose pairs are also UTF-8 letters or signs stay Shift_JIS.
     QTest::newRow("half-width katakana that pair into utf-8 letters")
         << in("ﾃｨｰﾁｬｰ ﾊﾟｰﾃｨｰ ﾒﾆｭｰ\n", "SHIFT_JIS") << sjis << 0;

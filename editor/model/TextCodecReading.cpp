@@ -138,7 +138,8 @@ struct Utf8Scan
     // "Â" or "Ã" between a letter and a small one ("JÃrgen") or as a word ("non Ã un"), "Ã"
     // before a small letter at a word's start ("Ãbergeben"); a second byte alone between a
     // letter and a small one ("d©placement", "F¼r"), at a word's start before a small letter
-    // ("©tait"), or a sign no word ends with after a small letter ("est¡", "ik¤"). Western text
+    // ("©tait"), or a sign no word ends with after a small letter ("est¡", "ik¤"); a quote or
+    // a dash of three bytes a byte short inside a word ("lâ™ordre", "d€™album"). Western text
     // puts no capital after a small letter, and no sign inside a word; but for those it does
     // put there: a no-break space between words, a soft hyphen, "´" for an apostrophe
     // ("don´t"), "·" in Catalan ("col·lectiu"), "ª" and "º" in Spanish and Portuguese ("nºs");
@@ -157,6 +158,13 @@ bool damagedWestern(const uchar *p, qsizetype i, qsizetype n)
     const bool smallAfter = isSmallLetter(after);
     const bool wordStart = before == ' ' || before == '\n' || before == '\t';
     const bool letterBefore = before < 0x80 && isAsciiLetter(uchar(before));
+    // Quotes and dashes (E2 80 xx) a byte short inside a word: "lâ™ordre", "d€™album".
+    if (c == 0xE2)
+        return letterBefore && (after & 0xC0) == 0x80;
+    if (c < 0xC0 && (before == 0xE2 || (before == 0x80 && i > 1 && isAsciiLetter(p[i - 2]))))
+        return after < 0x80 && isAsciiLetter(uchar(after));
+    if (c == 0x80)
+        return letterBefore && (after & 0xC0) == 0x80;
     if (c == 0xC2 || c == 0xC3)
         return isSmallLetter(before) || (letterBefore && smallAfter)
                || (wordStart && (after == ' ' || (c == 0xC3 && smallAfter)));
@@ -1078,8 +1086,9 @@ std::optional<Detection> japaneseOverWestern(QByteArrayView bytes, const Japanes
 QString decodeDamagedUtf8(QByteArrayView bytes, UnreadBytes &unread);
 
 // UTF-8 missing or gaining a byte that Shift_JIS or EUC-JP reads whole: UTF-8 where its
-// characters stand as Western text has them (Utf8Scan::western), at least one for each unread
-// byte and most of those it reads; where those and its characters of three bytes or more (which
+// characters stand as Western text has them (Utf8Scan::western), most of those it reads, and
+// with its unread bytes that read as damaged Western UTF-8 (Utf8Scan::signs) as many as its
+// unread bytes, or where those signs are all it holds; where those and its characters of three bytes or more (which
 // half-width katakana never form) are four for each unread byte; or where it reads more as
 // Japanese than the Japanese reading does (Japanese UTF-8 read as Shift_JIS is rare kanji and
 // half-width kana), its unread bytes a cost. Real Shift_JIS and EUC-JP read as UTF-8 leave a
@@ -1089,7 +1098,8 @@ std::optional<Detection> damagedUtf8OverJapanese(QByteArrayView bytes, bool sjis
                                                  const JisTables &t)
 {
     const auto reads = [](const Utf8Scan &s) {
-        return (s.unread <= s.western && s.western * 2 > s.characters)
+        return (s.unread <= s.western + s.signs
+                && (s.western * 2 > s.characters || (s.characters == 0 && s.signs == s.unread)))
                || fewUnread(s.unread, s.western + s.longer);
     };
     const QByteArrayView sample = scoredSample(bytes);
