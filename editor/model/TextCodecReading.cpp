@@ -1085,15 +1085,16 @@ std::optional<Detection> japaneseOverWestern(QByteArrayView bytes, const Japanes
 
 QString decodeDamagedUtf8(QByteArrayView bytes, UnreadBytes &unread);
 
-// UTF-8 missing or gaining a byte that Shift_JIS or EUC-JP reads whole: UTF-8 where its
-// characters stand as Western text has them (Utf8Scan::western), most of those it reads, and
-// with its unread bytes that read as damaged Western UTF-8 (Utf8Scan::signs) as many as its
-// unread bytes, or where those signs are all it holds; where those and its characters of three bytes or more (which
-// half-width katakana never form) are four for each unread byte; or where it reads more as
-// Japanese than the Japanese reading does (Japanese UTF-8 read as Shift_JIS is rare kanji and
-// half-width kana), its unread bytes a cost. Real Shift_JIS and EUC-JP read as UTF-8 leave a
-// byte unread for nearly every kana, so a large file whose start reads so is settled by its
-// start alone.
+// UTF-8 missing or gaining a byte that Shift_JIS or EUC-JP reads whole is UTF-8 where:
+// - most of its characters stand as Western text has them (Utf8Scan::western), and those and
+//   its unread bytes that read as damaged Western UTF-8 (Utf8Scan::signs) are as many as its
+//   unread bytes; or it holds nothing but such unread bytes;
+// - those characters and its characters of three bytes or more (which half-width katakana
+//   never form) are four for each unread byte;
+// - or it reads more as Japanese than the Japanese reading does, its unread bytes a cost
+//   (Japanese UTF-8 read as Shift_JIS is rare kanji and half-width kana).
+// Real Shift_JIS and EUC-JP read as UTF-8 leave a byte unread for nearly every kana, so a large
+// file whose start reads so is settled by its start alone.
 std::optional<Detection> damagedUtf8OverJapanese(QByteArrayView bytes, bool sjis,
                                                  const JisTables &t)
 {
