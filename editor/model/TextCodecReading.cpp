@@ -1106,6 +1106,10 @@ std::optional<Detection> damagedUtf8OverJapanese(QByteArrayView bytes, bool sjis
     const QByteArrayView sample = scoredSample(bytes);
     const Utf8Scan start = scanUtf8(sample);
     if (start.unread > 0 && !reads(start)) {
+        // Japanese UTF-8 holds more characters of three bytes than bytes a damage left unread;
+        // Shift_JIS and EUC-JP read as UTF-8 far fewer.
+        if (start.unread > start.longer)
+            return std::nullopt;
         const auto noNote = [](char16_t, quint32) {};
         UnreadBytes unread;
         const JapaneseScan japanese = sjis ? scanShiftJis<false>(sample, t, false)
