@@ -1083,6 +1083,8 @@ void TestTextCodec::textsOpenInTheirEncoding_data()
         << QByteArray("durch \xc3\x9c" "berpr\xbc" "fung der Datei\n") << utf8 << 1;
     QTest::newRow("utf-8 apostrophe, a section sign missing its lead")
         << QByteArray("as said in Policy \xa7" "12.3, we\xe2\x80\x99ll rely on it\n") << utf8 << 1;
+    QTest::newRow("utf-8 name of two letters in a row, a latin-1 letter added")
+        << QByteArray("Tom\xc3\xa1\xc5\xa1 \xe0Novak\n") << utf8 << 1;
     QTest::newRow("utf-8 letters, a latin-1 letter added")
         << QByteArray("Il fil\xe0" "e %s \xc3\xa8 pi\xc3\xb9 grande\n") << utf8 << 1;
     // Japanese UTF-8 a byte short or long reads in Shift_JIS as rare kanji and half-width kana,

@@ -127,10 +127,10 @@ struct Utf8Scan
     qsizetype c1 = 0;  // of those, the ones with a C1 byte
     // Of the characters, those that stand as Western text has them: a letter of the European
     // languages written in Latin (and Romanian's "ș" and "ț") with an ASCII letter beside it
-    // ("Fallé", "Straße") or standing as a word ("è", "à"), punctuation beside a letter or a
-    // space ("«fstat»", "© 2000", "don’t", "10 €"), no unread byte on either side. Half-width
-    // katakana read as UTF-8 form such a character seldom, and mostly between bytes that begin
-    // none.
+    // ("Fallé", "Straße"), or beside a letter that has one ("Tomáš"), or standing as a word
+    // ("è", "à"); punctuation beside a letter or a space ("«fstat»", "© 2000", "don’t",
+    // "10 €"); no unread byte on either side. Half-width katakana read as UTF-8 form such a
+    // character seldom, and mostly between bytes that begin none.
     qsizetype western = 0;
     qsizetype longer = 0;  // characters of three bytes or four, which half-width katakana never form
     // Of the unread bytes, those that are how Western UTF-8 missing a byte reads: a lead "Â",
@@ -194,17 +194,27 @@ bool standsAsWestern(const uchar *p, qsizetype i, int length, qsizetype n, bool 
     const int u = length == 2 ? (p[i] & 0x1F) << 6 | (p[i + 1] & 0x3F)
                               : (p[i] & 0x0F) << 12 | (p[i + 1] & 0x3F) << 6 | (p[i + 2] & 0x3F);
     const qsizetype j = i + length;
-    const bool asciiBefore = i == 0 || p[i - 1] < 0x80;
-    const bool asciiAfter = j >= n || p[j] < 0x80;
-    if (!(asciiBefore || afterCharacter) || !(asciiAfter || utf8Length(p, j, n) > 0))
+    const bool readBefore = i == 0 || p[i - 1] < 0x80 || afterCharacter;
+    const bool readAfter = j >= n || p[j] < 0x80 || utf8Length(p, j, n) > 0;
+    if (!readBefore || !readAfter)
         return false;
+    const auto isLetter = [](int c) {
+        return (c >= 0xC0 && c <= 0x17F && c != 0xD7 && c != 0xF7) || (c >= 0x218 && c <= 0x21B);
+    };
     const bool letterBeside =
         (i > 0 && isAsciiLetter(p[i - 1])) || (j < n && isAsciiLetter(p[j]));
     const bool spaceBefore = i > 0 && p[i - 1] == ' ', spaceAfter = j < n && p[j] == ' ';
-    const bool letter = (u >= 0xC0 && u <= 0x17F && u != 0xD7 && u != 0xF7)
-                        || (u >= 0x218 && u <= 0x21B);
-    if (letter)
-        return letterBeside || (spaceBefore && spaceAfter);
+    if (isLetter(u)) {
+        // Of two letters in a row, each stands beside the ASCII letter the other touches.
+        const bool latinBefore = afterCharacter && i >= 3 && p[i - 2] >= 0xC2 && p[i - 2] <= 0xDF
+                                 && isLetter((p[i - 2] & 0x1F) << 6 | (p[i - 1] & 0x3F))
+                                 && isAsciiLetter(p[i - 3]);
+        const bool latinAfter = j + 2 < n && p[j] >= 0xC2 && p[j] <= 0xDF
+                                && (p[j + 1] & 0xC0) == 0x80
+                                && isLetter((p[j] & 0x1F) << 6 | (p[j + 1] & 0x3F))
+                                && isAsciiLetter(p[j + 2]);
+        return letterBeside || latinBefore || latinAfter || (spaceBefore && spaceAfter);
+    }
     // Latin-1's signs, and the quotes, dashes and signs Western text takes from beyond it.
     const bool sign = (u >= 0xA0 && u <= 0xBF) || (u >= 0x2010 && u <= 0x205E) || u == 0x20AC
                       || u == 0x2122;
