@@ -1121,6 +1121,8 @@ void TestTextCodec::textsOpenInTheirEncoding_data()
     QTest::newRow("utf-8 name missing a second byte after its capital")
         << QByteArray("J\xc3rgen Schmidt\n") << utf8 << 1;
     QTest::newRow("polish name cut after a lead") << QByteArray("Micha\xc5") << utf8 << 1;
+    QTest::newRow("finnish name cut after an accented letter")
+        << QByteArray("Jukka Hyv\xc3\xa4\xc3") << utf8 << 1;
     QTest::newRow("czech name missing a second byte") << QByteArray("Bed\xc5ich Smetana\n") << utf8 << 1;
     QTest::newRow("utf-8 word missing a lead at its end") << QByteArray("ik\xa4") << utf8 << 1;
     // A curly apostrophe a byte short inside a word: "lâ™ordre", "d€™album".

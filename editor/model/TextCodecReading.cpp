@@ -195,7 +195,10 @@ bool standsAsWestern(const uchar *p, qsizetype i, int length, qsizetype n, bool 
                               : (p[i] & 0x0F) << 12 | (p[i + 1] & 0x3F) << 6 | (p[i + 2] & 0x3F);
     const qsizetype j = i + length;
     const bool readBefore = i == 0 || p[i - 1] < 0x80 || afterCharacter;
-    const bool readAfter = j >= n || p[j] < 0x80 || utf8Length(p, j, n) > 0;
+    // A character cut off at the end is read as far as it goes.
+    const bool cutAfter = (j == n - 1 && p[j] >= 0xC2)
+                          || (j == n - 2 && p[j] >= 0xE0 && (p[j + 1] & 0xC0) == 0x80);
+    const bool readAfter = j >= n || p[j] < 0x80 || utf8Length(p, j, n) > 0 || cutAfter;
     if (!readBefore || !readAfter)
         return false;
     const auto isLetter = [](int c) {
