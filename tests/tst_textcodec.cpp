@@ -951,7 +951,8 @@ void TestTextCodec::latin1TextsStayLatin1_data()
                              "it´s fine\n", "col·lectiu\n", "SÃO PAULO\n",
                              // and where it puts signs and capitals at a word's start.
                              "Âme perdue\n", "¿por que no?\n", "¡hola amigo!\n", "wait 10 µs\n",
-                             "Åse\n", "Java® runs\n", "3 m² and 2 km³\n", "n° 5\n"})
+                             "Åse\n", "Java® runs\n", "3 m² and 2 km³\n", "n° 5\n",
+                             "MINHA IRMÃ"})
         QTest::addRow("%s", text) << QString::fromUtf8(text);
 }
 
@@ -1075,9 +1076,11 @@ void TestTextCodec::textsOpenInTheirEncoding_data()
     // Shift_JIS reading is half-width kana glued to letters ("ﾂｫconfigﾂｻ"), or a kanji whose
     // second byte is a letter ("ﾃ彙erpr…").
     QTest::newRow("utf-8 quotes, the lead of the last one dropped")
-        << QByteArray("no se pudo leer \xc2\xab" "config\xc2\xbb ni \xc2\xab" "datos\xbb\n") << utf8 << 1;
+        << QByteArray("no se pudo leer \xc2\xab" "config\xc2\xbb ni \xc2\xab" "datos\xbb\n") << utf8
+        << 1;
     QTest::newRow("utf-8 copyright line, a letter cut short")
-        << QByteArray("Copyright \xc2\xa9 2024 \xc3\x89" "cole Polytechnique, Jos\xc3 Mart\xc3\xadnez\n")
+        << QByteArray("Copyright \xc2\xa9 2024 \xc3\x89" "cole Polytechnique, "
+                      "Jos\xc3 Mart\xc3\xadnez\n")
         << utf8 << 1;
     QTest::newRow("utf-8 capital umlaut, a small one missing its lead")
         << QByteArray("durch \xc3\x9c" "berpr\xbc" "fung der Datei\n") << utf8 << 1;
@@ -1103,7 +1106,8 @@ void TestTextCodec::textsOpenInTheirEncoding_data()
         << QByteArray("Param\xc3tres invalides\n") << utf8 << 1;
     QTest::newRow("utf-8 letter missing its lead, inside a word")
         << QByteArray("Eintr\xa4ge konnten nicht gelesen werden\n") << utf8 << 1;
-    QTest::newRow("western utf-8 cut after a lead") << QByteArray("Impossible de cr\xc3") << utf8 << 1;
+    QTest::newRow("western utf-8 cut after a lead")
+        << QByteArray("Impossible de cr\xc3") << utf8 << 1;
     // Nor "Ã" as a word or before a small letter at a word's start, "¡" or "¿" after a word,
     // a sign between a capital and a small letter or at a word's start before a small letter.
     QTest::newRow("utf-8 letter as a word, missing its second byte")
@@ -1121,9 +1125,12 @@ void TestTextCodec::textsOpenInTheirEncoding_data()
     QTest::newRow("utf-8 name missing a second byte after its capital")
         << QByteArray("J\xc3rgen Schmidt\n") << utf8 << 1;
     QTest::newRow("polish name cut after a lead") << QByteArray("Micha\xc5") << utf8 << 1;
+    QTest::newRow("utf-8 paragraph cut after a capital's lead")
+        << QByteArray("commit 0123abcd\nAuthor: J\xc3") << utf8 << 1;
     QTest::newRow("finnish name cut after an accented letter")
         << QByteArray("Jukka Hyv\xc3\xa4\xc3") << utf8 << 1;
-    QTest::newRow("czech name missing a second byte") << QByteArray("Bed\xc5ich Smetana\n") << utf8 << 1;
+    QTest::newRow("czech name missing a second byte")
+        << QByteArray("Bed\xc5ich Smetana\n") << utf8 << 1;
     QTest::newRow("utf-8 word missing a lead at its end") << QByteArray("ik\xa4") << utf8 << 1;
     // A curly apostrophe a byte short inside a word: "lâ™ordre", "d€™album".
     QTest::newRow("utf-8 apostrophe missing its middle byte")

@@ -132,19 +132,23 @@ struct Utf8Scan
     // "10 €"); no unread byte on either side. Half-width katakana read as UTF-8 form such a
     // character seldom, and mostly between bytes that begin none.
     qsizetype western = 0;
-    qsizetype longer = 0;  // characters of three bytes or four, which half-width katakana never form
-    // Of the unread bytes, those that are how Western UTF-8 missing a byte reads: a lead "Â",
-    // "Ã", "Ä", "Å" or "È" alone right after a small letter ("FallÃ", "dÃplacement", "MichaÅ"),
-    // "Â" or "Ã" between a letter and a small one ("JÃrgen") or as a word ("non Ã un"), "Ã"
-    // before a small letter at a word's start ("Ãbergeben"); a second byte alone between a
-    // letter and a small one ("d©placement", "F¼r"), at a word's start before a small letter
-    // ("©tait"), or a sign no word ends with after a small letter ("est¡", "ik¤"); a quote or
-    // a dash of three bytes a byte short inside a word ("lâ™ordre", "d€™album"). Western text
-    // puts no capital after a small letter, and no sign inside a word; but for those it does
-    // put there: a no-break space between words, a soft hyphen, "´" for an apostrophe
-    // ("don´t"), "·" in Catalan ("col·lectiu"), "ª" and "º" in Spanish and Portuguese ("nºs");
-    // it ends words with "°", "®", "²", "³" ("n°", "m²"), and opens them with "«", "»", "µ"
-    // ("µs"), "¡", "¿", "Â" ("Âme"), "Ä" and "Å" ("Åse").
+    // Characters of three bytes or four, which half-width katakana never form.
+    qsizetype longer = 0;
+    // Of the unread bytes, those that are how Western UTF-8 missing a byte reads:
+    // - a lead "Â", "Ã", "Ä", "Å" or "È" alone right after a small letter ("FallÃ",
+    //   "dÃplacement", "MichaÅ"); "Â" or "Ã" between a letter and a small one ("JÃrgen"),
+    //   ending the text after a letter but for a word in capitals ("Author: SÃ"), or as a word
+    //   ("non Ã un"); "Ã" before a small letter at a word's start ("Ãbergeben");
+    // - a second byte alone between a letter and a small one ("d©placement", "F¼r"), at a
+    //   word's start before a small letter ("©tait"), or a sign no word ends with after a small
+    //   letter ("est¡", "ik¤");
+    // - a quote or a dash of three bytes a byte short inside a word ("lâ™ordre", "d€™album").
+    // Western text puts no capital after a small letter, and no sign inside a word; but for
+    // those it does put there: a no-break space between words, a soft hyphen, "´" for an
+    // apostrophe ("don´t"), "·" in Catalan ("col·lectiu"), "ª" and "º" in Spanish and
+    // Portuguese ("nºs"); it ends words with "°", "®", "²", "³" ("n°", "m²") and Portuguese
+    // capitals with "Ã" ("IRMÃ"), and opens words with "«", "»", "µ" ("µs"), "¡", "¿", "Â"
+    // ("Âme"), "Ä" and "Å" ("Åse").
     qsizetype signs = 0;
 };
 
@@ -165,8 +169,11 @@ bool damagedWestern(const uchar *p, qsizetype i, qsizetype n)
         return after < 0x80 && isAsciiLetter(uchar(after));
     if (c == 0x80)
         return letterBefore && (after & 0xC0) == 0x80;
+    // At the very end: a text cut inside its last letter, but for a word in capitals ("IRMÃ").
+    const bool cutAfterWord =
+        i == n - 1 && letterBefore && !(i > 1 && p[i - 2] >= 'A' && p[i - 2] <= 'Z');
     if (c == 0xC2 || c == 0xC3)
-        return isSmallLetter(before) || (letterBefore && smallAfter)
+        return isSmallLetter(before) || (letterBefore && smallAfter) || cutAfterWord
                || (wordStart && (after == ' ' || (c == 0xC3 && smallAfter)));
     // The leads of Central European and Romanian letters: "Ä", "Å", "È" in Windows-1252.
     if (c == 0xC4 || c == 0xC5 || c == 0xC8)
