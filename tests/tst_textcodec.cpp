@@ -960,7 +960,15 @@ void TestTextCodec::latin1TextsStayLatin1_data()
     for (const char *text : {"Café crème, s'il vous plaît.\n", "Grüße aus München!\n",
                              "© 2024 Müller GmbH\n", "Straße", "Ça va ? Très bien, merci.\n",
                              "L'ÉTÉ À PARIS\n", "Señor Muñoz, año 1999\n", "À bientôt !",
-                             "Ærø, Åse, Øre\n", "Größe: 3 m² ± 5 %\n", "«Déjà vu»\n"})
+                             "Ærø, Åse, Øre\n", "Größe: 3 m² ± 5 %\n", "«Déjà vu»\n",
+                             // Signs Western text does put inside words or after a letter,
+                             // and a capital "Ã" inside capitals.
+                             "Silben\u00adtrennung", "Seite\u00a0drei", "los nºs 3 y 4\n",
+                             "it´s fine\n", "col·lectiu\n", "SÃO PAULO\n",
+                             // and where it puts signs and capitals at a word's start.
+                             "Âme perdue\n", "¿por que no?\n", "¡hola amigo!\n", "wait 10 µs\n",
+                             "Åse\n", "Java® runs\n", "3 m² and 2 km³\n", "n° 5\n",
+                             "MINHA IRMÃ"})
         QTest::addRow("%s", text) << QString::fromUtf8(text);
 }
 
@@ -1134,6 +1142,76 @@ void TestTextCodec::textsOpenInTheirEncoding_data()
         << QByteArray("\xe6\xb2\xa1\xe8\xb6\xa3\xe5\x91") << utf8 << 2;
     QTest::newRow("a replacement character of its own and a latin-1 word")
         << QByteArray("Thanks to Diego Petten\xef\xbf\xbd\ncaf\xe9\n") << utf8 << 1;
+    // Western UTF-8 a byte short or long beside real characters that stand in Latin words: its
+    // Shift_JIS reading is half-width kana glued to letters ("ﾂｫconfigﾂｻ"), or a kanji whose
+    // second byte is a letter ("ﾃ彙erpr…").
+    QTest::newRow("utf-8 quotes, the lead of the last one dropped")
+        << QByteArray("no se pudo leer \xc2\xab" "config\xc2\xbb ni \xc2\xab" "datos\xbb\n") << utf8
+        << 1;
+    QTest::newRow("utf-8 copyright line, a letter cut short")
+        << QByteArray("Copyright \xc2\xa9 2024 \xc3\x89" "cole Polytechnique, "
+                      "Jos\xc3 Mart\xc3\xadnez\n")
+        << utf8 << 1;
+    QTest::newRow("utf-8 capital umlaut, a small one missing its lead")
+        << QByteArray("durch \xc3\x9c" "berpr\xbc" "fung der Datei\n") << utf8 << 1;
+    QTest::newRow("utf-8 apostrophe, a section sign missing its lead")
+        << QByteArray("as said in Policy \xa7" "12.3, we\xe2\x80\x99ll rely on it\n") << utf8 << 1;
+    QTest::newRow("utf-8 name of two letters in a row, a latin-1 letter added")
+        << QByteArray("Tom\xc3\xa1\xc5\xa1 \xe0Novak\n") << utf8 << 1;
+    QTest::newRow("utf-8 letters, a latin-1 letter added")
+        << QByteArray("Il fil\xe0" "e %s \xc3\xa8 pi\xc3\xb9 grande\n") << utf8 << 1;
+    // Japanese UTF-8 a byte short or long reads in Shift_JIS as rare kanji and half-width kana,
+    // far less Japanese than its own reading.
+    const QByteArray message = QStringLiteral("設定ファイルを開けませんでした").toUtf8();
+    QTest::newRow("japanese utf-8, a byte dropped")
+        << QByteArray(message).remove(7, 1) << utf8 << 2;
+    QTest::newRow("japanese utf-8, a latin-1 byte added")
+        << QByteArray(message).insert(12, '\xe9') << utf8 << 1;
+    // Western UTF-8 missing a byte that leaves no whole character: a capital "Ã" or "Â" right
+    // after a small letter, or a sign inside a word between small letters, is how it reads in
+    // Windows-1252, not how Western text is written.
+    QTest::newRow("utf-8 letter missing its second byte")
+        << QByteArray("No se encontr\xc3 el archivo\n") << utf8 << 1;
+    QTest::newRow("utf-8 letter missing its second byte, inside a word")
+        << QByteArray("Param\xc3tres invalides\n") << utf8 << 1;
+    QTest::newRow("utf-8 letter missing its lead, inside a word")
+        << QByteArray("Eintr\xa4ge konnten nicht gelesen werden\n") << utf8 << 1;
+    QTest::newRow("western utf-8 cut after a lead")
+        << QByteArray("Impossible de cr\xc3") << utf8 << 1;
+    // Nor "Ã" as a word or before a small letter at a word's start, "¡" or "¿" after a word,
+    // a sign between a capital and a small letter or at a word's start before a small letter.
+    QTest::newRow("utf-8 letter as a word, missing its second byte")
+        << QByteArray("Il file \xc3 vuoto\n") << utf8 << 1;
+    QTest::newRow("utf-8 capital at a word's start, missing its second byte")
+        << QByteArray("Datei \xc3" "bertragen\n") << utf8 << 1;
+    QTest::newRow("utf-8 letter at a word's end, missing its lead")
+        << QByteArray("La red est\xa1 lista\n") << utf8 << 1;
+    QTest::newRow("utf-8 letter after a capital, missing its lead")
+        << QByteArray("F\xbcr alle Dateien\n") << utf8 << 1;
+    QTest::newRow("utf-8 letter at a word's start, missing its lead")
+        << QByteArray("Le fichier \xa9tait vide\n") << utf8 << 1;
+    // Nor a capital "Ã" between a capital and a small letter, "Å" or "Ä" right after a small
+    // letter (the leads of Central European letters), a currency sign ending a word.
+    QTest::newRow("utf-8 name missing a second byte after its capital")
+        << QByteArray("J\xc3rgen Schmidt\n") << utf8 << 1;
+    QTest::newRow("polish name cut after a lead") << QByteArray("Micha\xc5") << utf8 << 1;
+    QTest::newRow("utf-8 paragraph cut after a capital's lead")
+        << QByteArray("commit 0123abcd\nAuthor: J\xc3") << utf8 << 1;
+    QTest::newRow("finnish name cut after an accented letter")
+        << QByteArray("Jukka Hyv\xc3\xa4\xc3") << utf8 << 1;
+    QTest::newRow("czech name missing a second byte")
+        << QByteArray("Bed\xc5ich Smetana\n") << utf8 << 1;
+    QTest::newRow("utf-8 word missing a lead at its end") << QByteArray("ik\xa4") << utf8 << 1;
+    // A curly apostrophe a byte short inside a word: "lâ™ordre", "d€™album".
+    QTest::newRow("utf-8 apostrophe missing its middle byte")
+        << QByteArray("l\xe2\x99" "ordre del dia\n") << utf8 << 2;
+    QTest::newRow("utf-8 apostrophe missing its lead")
+        << QByteArray("d\x80\x99" "album\n") << utf8 << 2;
+    // Half-width katakana whose pairs are also UTF-8 letters or signs stay Shift_JIS.
+    QTest::newRow("half-width katakana that pair into utf-8 letters")
+        << in("ﾃｨｰﾁｬｰ ﾊﾟｰﾃｨｰ ﾒﾆｭｰ\n", "SHIFT_JIS") << sjis << 0;
+    QTest::newRow("half-width katakana csv, a pair that is a utf-8 sign")
+        << in("1203,ﾂｴ,5521\r\n1204,ﾊｲｶ,5522\r\n1205,ﾅｲﾖｳ,5523\r\n", "SHIFT_JIS") << sjis << 0;
     // A byte-order mark names the encoding whatever follows it.
     QTest::newRow("utf-8 mark, ascii and a stray byte")
         << QByteArray("\xef\xbb\xbfplain text\xff\n") << Encoding::Utf8Bom << 1;

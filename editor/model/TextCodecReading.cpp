@@ -178,6 +178,8 @@ bool utf8ByChance(QByteArrayView bytes)
     return byChance;
 }
 
+bool isSmallLetter(int c) { return c >= 'a' && c <= 'z'; }
+
 // UTF-8 read but for the bytes that begin no character: each of those is one unread byte, and
 // reading goes on at the next.
 struct Utf8Scan
@@ -190,7 +192,111 @@ struct Utf8Scan
     // show as "Ã©" or "Å¡"), and U+FFFD ("ï¿½").
     qsizetype sure = 0;
     qsizetype c1 = 0;  // of those, the ones with a C1 byte
+    // Of the characters, those that stand as Western text has them: a letter of the European
+    // languages written in Latin (and Romanian's "ș" and "ț") with an ASCII letter beside it
+    // ("Fallé", "Straße"), or beside a letter that has one ("Tomáš"), or standing as a word
+    // ("è", "à"); punctuation beside a letter or a space ("«fstat»", "© 2000", "don’t",
+    // "10 €"); no unread byte on either side. Half-width katakana read as UTF-8 form such a
+    // character seldom, and mostly between bytes that begin none.
+    qsizetype western = 0;
+    // Characters of three bytes or four, which half-width katakana never form.
+    qsizetype longer = 0;
+    // Of the unread bytes, those that are how Western UTF-8 missing a byte reads:
+    // - a lead "Â", "Ã", "Ä", "Å" or "È" alone right after a small letter ("FallÃ",
+    //   "dÃplacement", "MichaÅ"); "Â" or "Ã" between a letter and a small one ("JÃrgen"),
+    //   ending the text after a letter but for a word in capitals ("Author: SÃ"), or as a word
+    //   ("non Ã un"); "Ã" before a small letter at a word's start ("Ãbergeben");
+    // - a second byte alone between a letter and a small one ("d©placement", "F¼r"), at a
+    //   word's start before a small letter ("©tait"), or a sign no word ends with after a small
+    //   letter ("est¡", "ik¤");
+    // - a quote or a dash of three bytes a byte short inside a word ("lâ™ordre", "d€™album").
+    // Western text puts no capital after a small letter, and no sign inside a word; but for
+    // those it does put there: a no-break space between words, a soft hyphen, "´" for an
+    // apostrophe ("don´t"), "·" in Catalan ("col·lectiu"), "ª" and "º" in Spanish and
+    // Portuguese ("nºs"); it ends words with "°", "®", "²", "³" ("n°", "m²") and Portuguese
+    // capitals with "Ã" ("IRMÃ"), and opens words with "«", "»", "µ" ("µs"), "¡", "¿", "Â"
+    // ("Âme"), "Ä" and "Å" ("Åse").
+    qsizetype signs = 0;
 };
+
+// Whether the byte at p[i], which begins no UTF-8 character, is how Western UTF-8 missing a byte
+// reads (see Utf8Scan::signs).
+bool damagedWestern(const uchar *p, qsizetype i, qsizetype n)
+{
+    const uchar c = p[i];
+    const int before = i > 0 ? p[i - 1] : ' ';
+    const int after = i + 1 < n ? p[i + 1] : ' ';
+    const bool smallAfter = isSmallLetter(after);
+    const bool wordStart = before == ' ' || before == '\n' || before == '\t';
+    const bool letterBefore = before < 0x80 && isAsciiLetter(uchar(before));
+    // Quotes and dashes (E2 80 xx) a byte short inside a word: "lâ™ordre", "d€™album".
+    if (c == 0xE2)
+        return letterBefore && (after & 0xC0) == 0x80;
+    if (c < 0xC0 && (before == 0xE2 || (before == 0x80 && i > 1 && isAsciiLetter(p[i - 2]))))
+        return after < 0x80 && isAsciiLetter(uchar(after));
+    if (c == 0x80)
+        return letterBefore && (after & 0xC0) == 0x80;
+    // At the very end: a text cut inside its last letter, but for a word in capitals ("IRMÃ").
+    const bool cutAfterWord =
+        i == n - 1 && letterBefore && !(i > 1 && p[i - 2] >= 'A' && p[i - 2] <= 'Z');
+    if (c == 0xC2 || c == 0xC3)
+        return isSmallLetter(before) || (letterBefore && smallAfter) || cutAfterWord
+               || (wordStart && (after == ' ' || (c == 0xC3 && smallAfter)));
+    // The leads of Central European and Romanian letters: "Ä", "Å", "È" in Windows-1252.
+    if (c == 0xC4 || c == 0xC5 || c == 0xC8)
+        return isSmallLetter(before);
+    if (c < 0xA1 || c > 0xBF || c == 0xAA || c == 0xAD || c == 0xB4 || c == 0xB7 || c == 0xBA)
+        return false;
+    // Signs no Western word ends with.
+    static constexpr uchar neverAfterLetter[] = {0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA7, 0xA8,
+                                                 0xA9, 0xAC, 0xAF, 0xB1, 0xB6, 0xB8, 0xBC, 0xBD,
+                                                 0xBE, 0xBF};
+    if (isSmallLetter(before)
+        && std::find(std::begin(neverAfterLetter), std::end(neverAfterLetter), c)
+               != std::end(neverAfterLetter))
+        return true;
+    const bool opens = c == 0xA1 || c == 0xBF || c == 0xAB || c == 0xBB || c == 0xB5;  // ¡ ¿ « » µ
+    return smallAfter && (letterBefore || (wordStart && !opens));
+}
+
+// Whether the UTF-8 character of `length` bytes at p[i] stands as Western text has it (see
+// Utf8Scan::western); `afterCharacter`: a character read ends right before it.
+bool standsAsWestern(const uchar *p, qsizetype i, int length, qsizetype n, bool afterCharacter)
+{
+    if (length > 3)
+        return false;
+    const int u = length == 2 ? (p[i] & 0x1F) << 6 | (p[i + 1] & 0x3F)
+                              : (p[i] & 0x0F) << 12 | (p[i + 1] & 0x3F) << 6 | (p[i + 2] & 0x3F);
+    const qsizetype j = i + length;
+    const bool readBefore = i == 0 || p[i - 1] < 0x80 || afterCharacter;
+    // A character cut off at the end is read as far as it goes.
+    const bool cutAfter = (j == n - 1 && p[j] >= 0xC2)
+                          || (j == n - 2 && p[j] >= 0xE0 && (p[j + 1] & 0xC0) == 0x80);
+    const bool readAfter = j >= n || p[j] < 0x80 || utf8Length(p, j, n) > 0 || cutAfter;
+    if (!readBefore || !readAfter)
+        return false;
+    const auto isLetter = [](int c) {
+        return (c >= 0xC0 && c <= 0x17F && c != 0xD7 && c != 0xF7) || (c >= 0x218 && c <= 0x21B);
+    };
+    const bool letterBeside =
+        (i > 0 && isAsciiLetter(p[i - 1])) || (j < n && isAsciiLetter(p[j]));
+    const bool spaceBefore = i > 0 && p[i - 1] == ' ', spaceAfter = j < n && p[j] == ' ';
+    if (isLetter(u)) {
+        // Of two letters in a row, each stands beside the ASCII letter the other touches.
+        const bool latinBefore = afterCharacter && i >= 3 && p[i - 2] >= 0xC2 && p[i - 2] <= 0xDF
+                                 && isLetter((p[i - 2] & 0x1F) << 6 | (p[i - 1] & 0x3F))
+                                 && isAsciiLetter(p[i - 3]);
+        const bool latinAfter = j + 2 < n && p[j] >= 0xC2 && p[j] <= 0xDF
+                                && (p[j + 1] & 0xC0) == 0x80
+                                && isLetter((p[j] & 0x1F) << 6 | (p[j + 1] & 0x3F))
+                                && isAsciiLetter(p[j + 2]);
+        return letterBeside || latinBefore || latinAfter || (spaceBefore && spaceAfter);
+    }
+    // Latin-1's signs, and the quotes, dashes and signs Western text takes from beyond it.
+    const bool sign = (u >= 0xA0 && u <= 0xBF) || (u >= 0x2010 && u <= 0x205E) || u == 0x20AC
+                      || u == 0x2122;
+    return sign && (letterBeside || spaceBefore || spaceAfter);
+}
 
 Utf8Scan scanUtf8(QByteArrayView bytes)
 {
@@ -198,6 +304,7 @@ Utf8Scan scanUtf8(QByteArrayView bytes)
     const qsizetype n = bytes.size();
     Utf8Scan s;
     qsizetype i = 0;
+    qsizetype readUpTo = -1;  // where the last character read ends
     while ((i = skipAscii(p, i, n)) < n) {
         if (const int length = utf8Length(p, i, n)) {
             ++s.characters;
@@ -207,9 +314,13 @@ Utf8Scan scanUtf8(QByteArrayView bytes)
             s.c1 += c1;
             s.sure += c1 || p[i] <= 0xC5
                       || (length == 3 && p[i] == 0xEF && p[i + 1] == 0xBF && p[i + 2] == 0xBD);
+            s.western += standsAsWestern(p, i, length, n, readUpTo == i);
+            s.longer += length > 2;
             i += length;
+            readUpTo = i;
         } else {
             ++s.unread;
+            s.signs += damagedWestern(p, i, n);
             ++i;
         }
     }
@@ -872,7 +983,7 @@ constexpr qsizetype UnreadPerSure = 8;
 
 bool readsAsUtf8(const Utf8Scan &s)
 {
-    return fewUnread(s.unread, s.characters) || s.unread <= s.sure * UnreadPerSure;
+    return fewUnread(s.unread - s.signs, s.characters) || s.unread <= s.sure * UnreadPerSure;
 }
 
 // A text cut or missing a byte leaves one or two bytes unread in its own encoding, however
@@ -1358,6 +1469,54 @@ std::optional<Detection> japaneseOverWestern(QByteArrayView bytes, const Japanes
     return best;
 }
 
+QString decodeDamagedUtf8(QByteArrayView bytes, UnreadBytes &unread);
+
+// UTF-8 missing or gaining a byte that Shift_JIS or EUC-JP reads whole is UTF-8 where:
+// - most of its characters stand as Western text has them (Utf8Scan::western), and those and
+//   its unread bytes that read as damaged Western UTF-8 (Utf8Scan::signs) are as many as its
+//   unread bytes; or it holds nothing but such unread bytes;
+// - those characters and its characters of three bytes or more (which half-width katakana
+//   never form) are four for each unread byte;
+// - or it reads more as Japanese than the Japanese reading does, its unread bytes a cost
+//   (Japanese UTF-8 read as Shift_JIS is rare kanji and half-width kana).
+// Real Shift_JIS and EUC-JP read as UTF-8 leave a byte unread for nearly every kana, so a large
+// file whose start reads so is settled by its start alone.
+std::optional<Detection> damagedUtf8OverJapanese(QByteArrayView bytes, bool sjis,
+                                                 const JisTables &t)
+{
+    const auto reads = [](const Utf8Scan &s) {
+        return (s.unread <= s.western + s.signs
+                && (s.western * 2 > s.characters || (s.characters == 0 && s.signs == s.unread)))
+               || fewUnread(s.unread, s.western + s.longer);
+    };
+    const QByteArrayView sample = scoredSample(bytes);
+    const Utf8Scan start = scanUtf8(sample);
+    if (start.unread > 0 && !reads(start)) {
+        // Japanese UTF-8 holds more characters of three bytes than bytes a damage left unread;
+        // Shift_JIS and EUC-JP read as UTF-8 far fewer.
+        if (start.unread > start.longer)
+            return std::nullopt;
+        const auto noNote = [](char16_t, quint32) {};
+        UnreadBytes unread;
+        const JapaneseScan japanese = sjis ? scanShiftJis<false>(sample, t, false)
+                                           : scanEucJp(sample, t, false);
+        const QString asJapanese =
+            sjis ? decodeShiftJis(sample, japanese.units, t, noNote, &unread)
+                 : decodeEucJp(sample, japanese.units, t, noNote, &unread);
+        unread.clear();
+        if (japaneseScore(decodeDamagedUtf8(sample, unread), t) <= japaneseScore(asJapanese, t))
+            return std::nullopt;
+    } else if (start.unread == 0 && start.characters == 0) {
+        return std::nullopt;
+    }
+    if (sample.size() == bytes.size())
+        return Detection{Encoding::Utf8, 0, {}, start.unread};
+    const Utf8Scan all = scanUtf8(bytes);
+    if (reads(all))
+        return Detection{Encoding::Utf8, 0, {}, all.unread};
+    return std::nullopt;
+}
+
 } // namespace
 
 bool isAscii(QByteArrayView bytes)
@@ -1409,6 +1568,11 @@ Detection detect(QByteArrayView bytes)
     // words alone do not show it (second-level kanji only).
     const bool eucLikelier = sjisWhole && euc.whole() && !shiftJisLikelier(bytes, t);
     if (sjisWhole && !eucKana && !eucLikelier) {
+        // Strict UTF-8 came this far only as UTF-8 by chance.
+        if (!sjisKana && !strictUtf8) {
+            if (std::optional<Detection> utf8 = damagedUtf8OverJapanese(bytes, true, t))
+                return *std::move(utf8);
+        }
         // EUC-JP with kana cut in its last character or missing a byte reads in Shift_JIS as
         // half-width kana and rare kanji, with no character that begins with a C1 byte.
         if (sjis.c1Leads == 0 && !sjisKana) {
