@@ -1126,6 +1126,10 @@ void TestTextCodec::textsOpenInTheirEncoding_data()
         << BYTES("\x1b$B$3$l$OF|K\\8l\x1b(") << Encoding::Iso2022Jp << 2;
     QTest::newRow("iso-2022-jp, a byte of its last kanji dropped")
         << BYTES("\x1b$B$3$l$OF|K\\8\x1b(B\n") << Encoding::Iso2022Jp << 1;
+    QTest::newRow("iso-2022-jp, a kanji alone missing a byte")
+        << BYTES("\x1b$B0\x1b(B") << Encoding::Iso2022Jp << 1;
+    QTest::newRow("iso-2022-jp, a kanji alone missing a byte, left open")
+        << BYTES("\x1b$B9") << Encoding::Iso2022Jp << 1;
 
     // Real UTF-8 characters and a few bytes that begin none: UTF-8.
     const auto utf8 = Encoding::Utf8;

@@ -1087,7 +1087,8 @@ Detection damagedReading(QByteArrayView bytes, const JisTables &t, bool whole200
 // ISO-2022-JP that the converter refuses (a byte dropped, an escape cut off), read within ASCII,
 // JIS X 0201 and JIS X 0208 as the converter reads them, each byte that begins no character one
 // U+FFFD. Nothing where it uses the JIS X 0213 sets, or where the unread bytes outnumber the
-// Japanese characters read: 7-bit text with a Japanese escape is seldom anything else.
+// Japanese characters read by more than one: 7-bit text with a Japanese escape is seldom anything
+// else, even a lone kanji that lost a byte.
 std::optional<Detection> damagedIso2022Jp(QByteArrayView bytes, const JisTables &t)
 {
     enum class Set { Ascii, Roman, Kana, Kanji };
@@ -1149,7 +1150,7 @@ std::optional<Detection> damagedIso2022Jp(QByteArrayView bytes, const JisTables 
             ++i;
         }
     }
-    if (!unread || unread > japanese)
+    if (!unread || unread > japanese + 1)
         return std::nullopt;
     return Detection{Encoding::Iso2022Jp, 0, std::move(text), unread};
 }
