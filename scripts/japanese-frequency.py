@@ -6,6 +6,9 @@ than the detection bench's corpora).
 Then, from those, the Japanese manual pages (manpages-ja) and the words of the MeCab IPA dictionary
 (mecab-ipadic), how many bits each character costs in Japanese text, and which half-width katakana follow each other: kana pairs counted in
 hiragana and katakana alike, as half-width katakana, voiced marks apart.
+And which kanji pairs Japanese writes side by side: from the running texts above but the manual
+pages, GnuPG's Japanese help, the Japanese message catalogues and the words of the JUMAN
+dictionary (mecab-jumandic-utf8).
 Usage: scripts/japanese-frequency.py [html-dir] > editor/model/TextCodecFrequency.cpp"""
 import collections, glob, gzip, html, math, os, re, sys, unicodedata
 
@@ -37,6 +40,7 @@ for path in [vim + "/tutor/tutor.ja.utf-8", vim + "/lang/ja/LC_MESSAGES/vim.mo"]
             if ord(ch) >= 0x3000:
                 counts[ch] += 1
 
+pairTexts = list(texts)
 for path in sorted(glob.glob("/usr/share/man/ja/**/*.gz", recursive=True)):
     texts.append(gzip.open(path).read().decode("utf-8", errors="replace"))
 
@@ -99,6 +103,29 @@ for textRow, wordRow in zip(fromText, fromWords):
     inText, inWords = sum(textRow) + 32, sum(wordRow) + 32
     pairBits.append([min(31, round(-math.log2((t + 0.5) / inText / 4 + (w + 0.5) / inWords * 3 / 4)))
                      for t, w in zip(textRow, wordRow)])
+
+# Kanji pairs that Japanese running text writes side by side, from texts the detection bench's
+# word and name corpora do not draw from (not the dictionary, not the manual pages); the message
+# catalogues are the bench's sources of lines and paragraphs only.
+def catalogue(path):
+    import gettext
+    with open(path, "rb") as f:
+        return list(gettext.GNUTranslations(f)._catalog.values())
+
+for path in ["/usr/share/gnupg/help.ja.txt"]:
+    if os.path.exists(path):
+        pairTexts.append(open(path, encoding="utf-8", errors="replace").read())
+if os.environ.get("PAIRS_FROM_CATALOGUES", "1") == "1":
+    for path in sorted(glob.glob("/usr/share/locale/ja/LC_MESSAGES/*.mo")):
+        pairTexts += catalogue(path)
+# And the words of the JUMAN dictionary (mecab-jumandic-utf8), a word list made apart from the IPA
+# one, each once.
+for path in sorted(glob.glob("/usr/share/mecab/dic/juman/*.csv")):
+    pairTexts += [row.split(",", 1)[0] for row in open(path, encoding="utf-8", errors="replace")]
+def isKanji(ch):
+    return 0x4E00 <= ord(ch) <= 0x9FFF
+kanjiPairs = sorted(set((ord(a) << 16) | ord(b) for text in pairTexts for a, b in zip(text, text[1:])
+                        if isKanji(a) and isKanji(b)))
 
 top = counts.most_common(4000)
 most = top[0][1]
@@ -163,5 +190,22 @@ print("const unsigned char halfwidthKanaPairBits[64][64] = {")
 for row in pairBits:
     print("    {" + ", ".join(str(b) for b in row) + "},")
 print("};")
+print()
+print("const unsigned kanjiPairs[] = {")
+line = "   "
+for pair in kanjiPairs:
+    item = " 0x%08x," % pair
+    if len(line) + len(item) > 98:
+        print(line)
+        line = "   "
+    line += item
+print(line)
+print("};")
+print()
+print("bool kanjiPairWritten(char16_t first, char16_t second)")
+print("{")
+print("    const unsigned pair = unsigned(first) << 16 | second;")
+print("    return std::binary_search(std::begin(kanjiPairs), std::end(kanjiPairs), pair);")
+print("}")
 print()
 print("} // namespace TextCodec")

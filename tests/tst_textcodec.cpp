@@ -1073,10 +1073,12 @@ void TestTextCodec::textsOpenInTheirEncoding_data()
     // Which reading is likelier Japanese: half-width kana in the order Japanese puts them
     // against two kanji seldom written together, and the other way round, kanji of a word
     // against kana that no word strings so ("ﾃﾏｿﾞ", "ｾｮｻﾞ").
-    for (const char *name : {"ﾅｶﾑﾗ", "ﾌｸｼﾏ"})
+    // Two common kanji that no word writes together ("温折", "下芹", "君餅") against a word in
+    // half-width kana; kanji that words do write together stay kanji.
+    for (const char *name : {"ﾅｶﾑﾗ", "ﾌｸｼﾏ", "ｲｹﾀﾞ", "ｲｼｶﾜ", "ｷｯﾌﾟ"})
         QTest::newRow(qPrintable(QStringLiteral("half-width name %1, shift_jis").arg(QString::fromUtf8(name))))
             << in(name, "SHIFT_JIS") << sjis << 0;
-    for (const char *word : {"地図", "小枝", "下図"})
+    for (const char *word : {"地図", "小枝", "下図", "家族", "写真", "技術"})
         QTest::newRow(qPrintable(QStringLiteral("kanji word %1, euc-jp").arg(QString::fromUtf8(word))))
             << in(word, "EUC-JP") << euc << 0;
     QTest::newRow("half-width csv, euc-jp")

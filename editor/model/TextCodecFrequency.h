@@ -27,4 +27,7 @@ int japaneseBitsOf(char16_t c);
 // U+FF61-U+FF9F, 0 for the edge of a run of them (before its first, after its last).
 extern const unsigned char halfwidthKanaPairBits[64][64];
 
+// Whether Japanese running text writes the two kanji side by side.
+bool kanjiPairWritten(char16_t first, char16_t second);
+
 } // namespace TextCodec

@@ -1280,12 +1280,36 @@ constexpr int RareBits = 21;     // a usual character the tables do not hold
 constexpr int UnusualBits = 25;  // one outside the usual rows
 constexpr int UnreadBits = 32;
 
+bool isKanji(char16_t u) { return u >= 0x4E00 && u <= 0x9FFF; }
+
+// Two kanji that Japanese words write side by side cost less than each alone, and two common
+// kanji that no word puts together cost more: the other encoding's bytes read as kanji make
+// pairs of common kanji that form no word. The list of pairs holds few of the second-level
+// kanji, so a pair missing there says nothing about those.
+constexpr int WrittenPairBits = -8;
+constexpr int UnwrittenPairBits = 4;
+
+int kanjiPairBits(char16_t first, char16_t second, const JisTables &t)
+{
+    if (kanjiPairWritten(first, second))
+        return WrittenPairBits;
+    const auto usual = [&](char16_t k) {
+        const quint16 code = t.sjisEncode[k];
+        return code && isUsualRow(sjisRow(code >> 8, code & 0xFF));
+    };
+    return usual(first) && usual(second) ? UnwrittenPairBits : 0;
+}
+
 int readingBits(QStringView text, const JisTables &t)
 {
     int bits = 0;
     int kanaBefore = 0;
+    char16_t before = 0;
     for (const QChar ch : text) {
         const char16_t u = ch.unicode();
+        if (isKanji(u) && isKanji(before))
+            bits += kanjiPairBits(before, u, t);
+        before = u;
         if (isHalfwidthKana(u)) {
             const int kana = u - 0xFF60;
             bits += (kanaBefore ? 0 : HalfwidthRunBits) + halfwidthKanaPairBits[kanaBefore][kana];
