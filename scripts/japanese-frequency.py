@@ -120,6 +120,8 @@ if os.environ.get("PAIRS_FROM_CATALOGUES", "1") == "1":
         pairTexts += catalogue(path)
 # And the words of the JUMAN dictionary (mecab-jumandic-utf8), a word list made apart from the IPA
 # one, each once.
+if not glob.glob("/usr/share/mecab/dic/juman/*.csv"):
+    sys.exit("japanese-frequency.py: install mecab-jumandic-utf8 first")
 for path in sorted(glob.glob("/usr/share/mecab/dic/juman/*.csv")):
     pairTexts += [row.split(",", 1)[0] for row in open(path, encoding="utf-8", errors="replace")]
 def isKanji(ch):
