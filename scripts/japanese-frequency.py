@@ -7,8 +7,7 @@ Then, from those, the Japanese manual pages (manpages-ja) and the words of the M
 (mecab-ipadic), how many bits each character costs in Japanese text, and which half-width katakana follow each other: kana pairs counted in
 hiragana and katakana alike, as half-width katakana, voiced marks apart.
 And which kanji pairs Japanese writes side by side: from the running texts above but the manual
-pages, GnuPG's Japanese help, the Japanese message catalogues and the words of the JUMAN
-dictionary (mecab-jumandic-utf8).
+pages, GnuPG's Japanese help and the words of the JUMAN dictionary (mecab-jumandic-utf8).
 Usage: scripts/japanese-frequency.py [html-dir] > editor/model/TextCodecFrequency.cpp"""
 import collections, glob, gzip, html, math, os, re, sys, unicodedata
 
@@ -104,20 +103,11 @@ for textRow, wordRow in zip(fromText, fromWords):
     pairBits.append([min(31, round(-math.log2((t + 0.5) / inText / 4 + (w + 0.5) / inWords * 3 / 4)))
                      for t, w in zip(textRow, wordRow)])
 
-# Kanji pairs that Japanese running text writes side by side, from texts the detection bench's
-# word and name corpora do not draw from (not the dictionary, not the manual pages); the message
-# catalogues are the bench's sources of lines and paragraphs only.
-def catalogue(path):
-    import gettext
-    with open(path, "rb") as f:
-        return list(gettext.GNUTranslations(f)._catalog.values())
-
+# Kanji pairs that Japanese writes side by side, from texts the detection bench's corpora do not
+# draw from (not the IPA dictionary, the manual pages or the Japanese message catalogues).
 for path in ["/usr/share/gnupg/help.ja.txt"]:
     if os.path.exists(path):
         pairTexts.append(open(path, encoding="utf-8", errors="replace").read())
-if os.environ.get("PAIRS_FROM_CATALOGUES", "1") == "1":
-    for path in sorted(glob.glob("/usr/share/locale/ja/LC_MESSAGES/*.mo")):
-        pairTexts += catalogue(path)
 # And the words of the JUMAN dictionary (mecab-jumandic-utf8), a word list made apart from the IPA
 # one, each once.
 if not glob.glob("/usr/share/mecab/dic/juman/*.csv"):
