@@ -1114,6 +1114,10 @@ void TestTextCodec::textsOpenInTheirEncoding_data()
         {"ください", BYTES("\x82\xad\x82\xbe\x82\xb3\x82"), sjis},
         // In UTF-8 "Ɠ" between unread bytes.
         {"%s と同じ", BYTES("%s \x82\xc6\x93\xaf\x82"), sjis},
+        // In UTF-8 as many bytes unread, beside combining marks and letters of other scripts
+        // that stand in no word.
+        {"範囲は", BYTES("\x94\xcd\x88\xcd\x82"), sjis},
+        {"変数", BYTES("\x95\xcf\x90"), sjis},
     };
     for (const auto &text : lost)
         QTest::addRow("%s, a byte lost, %s", text.name,
@@ -1164,6 +1168,9 @@ void TestTextCodec::textsOpenInTheirEncoding_data()
         << QByteArray("Tom\xc3\xa1\xc5\xa1 \xe0Novak\n") << utf8 << 1;
     QTest::newRow("utf-8 letters, a latin-1 letter added")
         << QByteArray("Il fil\xe0" "e %s \xc3\xa8 pi\xc3\xb9 grande\n") << utf8 << 1;
+    // As many bytes unread in EUC-JP ("端ller 暗"), but "ü" and "Š" stand in Latin words.
+    QTest::newRow("utf-8 names, a latin-1 byte added before a capital")
+        << QByteArray("M\xc3\xbcller \xb0\xc5\xa0imon\n") << utf8 << 1;
     // Japanese UTF-8 a byte short or long reads in Shift_JIS as rare kanji and half-width kana,
     // far less Japanese than its own reading.
     const QByteArray message = QStringLiteral("設定ファイルを開けませんでした").toUtf8();

@@ -1007,10 +1007,12 @@ QString decodeDamagedUtf8(QByteArrayView bytes, UnreadBytes &unread);
 QByteArrayView scoredSample(QByteArrayView bytes);
 
 // Shift_JIS or EUC-JP that lost a byte or two reads in UTF-8 as a few characters its bytes form
-// by chance (combining marks, letters of other scripts, rare kanji) between more unread bytes:
-// the Japanese reading wins where it leaves fewer bytes unread, the UTF-8 one holds no kana or
-// kanji of JIS X 0208, and its words and characters are more how Japanese is written. Not where
-// the JIS X 0213 form reads the bytes whole (`whole2004`).
+// by chance (combining marks, letters of other scripts, rare kanji) between unread bytes: the
+// Japanese reading wins where it leaves fewer bytes unread, or as few where no UTF-8 character
+// stands as Western text has it ("範囲は" cut after the lead of its kana is two combining marks
+// after an unread byte), the UTF-8 one holds no kana or kanji of JIS X 0208, and its words and
+// characters are more how Japanese is written. Not where the JIS X 0213 form reads the bytes
+// whole (`whole2004`).
 std::optional<Detection> lostOverUtf8(QByteArrayView bytes, const JapaneseScan &sjis,
                                       const JapaneseScan &euc, const Utf8Scan &utf8,
                                       const JisTables &t, bool whole2004)
@@ -1033,7 +1035,8 @@ std::optional<Detection> lostOverUtf8(QByteArrayView bytes, const JapaneseScan &
     const auto noNote = [](char16_t, quint32) {};
     const auto judge = [&](Encoding encoding, const JapaneseScan &all, const JapaneseScan &s,
                            const auto &decode) {
-        if (all.unread == 0 || all.unread > LostBytes || all.unread >= utf8.unread
+        if (all.unread == 0 || all.unread > LostBytes || all.unread > utf8.unread
+            || (all.unread == utf8.unread && utf8.western > 0)
             || all.western != 0 || !wordsJapanese(all, encoding == Encoding::ShiftJis, bytes, t))
             return;
         UnreadBytes unread;
