@@ -880,6 +880,18 @@ void TestTextCodec::windows1252Texts_data()
         << 0;
     QTest::newRow("spanish marks before accented capitals")
         << BYTES("\xbf\xc9l vino? \xa1\xd3rale!") << QStringLiteral("¿Él vino? ¡Órale!") << 0;
+    // In Shift_JIS a kanji whose second byte is the letter after it, glued to a Latin word.
+    QTest::newRow("an apostrophe after a number")
+        << BYTES("Back in the 1990\x92s the web was new.\n")
+        << QStringLiteral("Back in the 1990’s the web was new.\n") << 0;
+    QTest::newRow("a dash typed for two hyphens before an option")
+        << BYTES("Run it again with \x96verbose to see why.\n")
+        << QStringLiteral("Run it again with –verbose to see why.\n") << 0;
+    QTest::newRow("a dash between two names")
+        << BYTES("The Bose\x96" "Einstein statistics apply here.\n")
+        << QStringLiteral("The Bose–Einstein statistics apply here.\n") << 0;
+    QTest::newRow("a long dash before a word")
+        << BYTES("It failed \x97" "again.\n") << QStringLiteral("It failed —again.\n") << 0;
     QTest::newRow("euro, dash and ellipsis")
         << BYTES("Price: \x80 5 \x96 10, tax incl\x85\r\n")
         << QStringLiteral("Price: € 5 – 10, tax incl…\n") << 0;

@@ -358,8 +358,8 @@ int eucLength(const uchar *p, qsizetype i, qsizetype n, const JisTables &t)
 }
 
 // Windows-1252 text puts its C1 bytes inside Latin words: an apostrophe or a small letter
-// between ASCII letters ("n’t", "it’s"), an opening quote or a capital before a word ("“now”",
-// "Škoda", "Œuvre", "Žižek"). In Shift_JIS they read as a kanji whose second byte is a letter,
+// between ASCII letters ("n’t", "it’s", "1990’s"), an opening quote, a dash or a capital before
+// a word ("“now”", "–help", "Škoda", "Œuvre", "Žižek"). In Shift_JIS they read as a kanji whose second byte is a letter,
 // glued to ASCII letters, which Japanese text seldom does. Not the bytes that lead kana (0x82
 // "‚", 0x83 "ƒ") or full-width letters. `afterAscii`: what stands before p[i] is ASCII (or
 // nothing), not the end of another character.
@@ -379,11 +379,17 @@ bool windows1252Word(const uchar *p, qsizetype i, qsizetype n, bool afterAscii)
                && p[k + 1] <= 'z';
     };
     switch (p[i]) {
-    case 0x92:  // ’, also before an accented letter ("l’état", "d’être")
+    case 0x92:  // ’, also before an accented letter ("l’état", "d’être"), or after a number
+                // ("the 1990’s")
+        if (i > 0 && p[i - 1] >= '0' && p[i - 1] <= '9')
+            return trail == 's' && (i + 2 >= n || !isAsciiLetter(p[i + 2]));
         return afterLetter
                && (beforeLetter
                    || (trail >= 0xC0 && trail != 0xD7 && trail != 0xF7 && i + 2 < n
                        && isAsciiLetter(p[i + 2])));
+    case 0x96: case 0x97:  // – — before a word ("–help"), or between names ("Staudt–Clausen")
+        return beforeLetter && smallLetter(i + 2)
+               && (!afterLetter || (trail >= 'A' && trail <= 'Z'));
     case 0x9A: case 0x9C: case 0x9E:  // š œ ž, also doubled ("apaššikielet") or accented ("Olšák")
         if (afterLetter)
             return beforeLetter || trail == 0x9A || trail == 0x9C || trail == 0x9E
