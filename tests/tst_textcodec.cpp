@@ -1130,6 +1130,8 @@ void TestTextCodec::textsOpenInTheirEncoding_data()
         // that stand in no word.
         {"範囲は", BYTES("\x94\xcd\x88\xcd\x82"), sjis},
         {"変数", BYTES("\x95\xcf\x90"), sjis},
+        // Kanji alone, whose bytes Shift_JIS X 0213 reads whole as rare characters.
+        {"言語環境変数", BYTES("\xb8\xc0\xb8\xec\xb4\xc4\xb6\xad\xca\xd1\xbf"), euc},
     };
     for (const auto &text : lost)
         QTest::addRow("%s, a byte lost, %s", text.name,
@@ -1181,6 +1183,10 @@ void TestTextCodec::textsOpenInTheirEncoding_data()
     QTest::newRow("utf-8 letters, a latin-1 letter added")
         << QByteArray("Il fil\xe0" "e %s \xc3\xa8 pi\xc3\xb9 grande\n") << utf8 << 1;
     // As many bytes unread in EUC-JP ("端ller 暗"), but "ü" and "Š" stand in Latin words.
+    // "ää" inside a word a byte short: in EUC-JP "っ" and an unread byte, glued inside a Latin
+    // word.
+    QTest::newRow("utf-8 letters doubled inside a word, a byte lost")
+        << QByteArray("tyyppim\xa4\xc3\xa4rittely\n") << utf8 << 1;
     QTest::newRow("utf-8 names, a latin-1 byte added before a capital")
         << QByteArray("M\xc3\xbcller \xb0\xc5\xa0imon\n") << utf8 << 1;
     // Japanese UTF-8 a byte short or long reads in Shift_JIS as rare kanji and half-width kana,

@@ -1017,14 +1017,29 @@ QByteArrayView scoredSample(QByteArrayView bytes);
 // Japanese reading wins where it leaves fewer bytes unread, or as few where no UTF-8 character
 // stands as Western text has it ("範囲は" cut after the lead of its kana is two combining marks
 // after an unread byte), the UTF-8 one holds no kana or kanji of JIS X 0208, and its words and
-// characters are more how Japanese is written. Not where the JIS X 0213 form reads the bytes
-// whole (`whole2004`).
+// characters are more how Japanese is written. Not where its JIS X 0213 form reads the bytes
+// whole (`sjisWhole2004`, `eucWhole2004`): those are its characters rather than lost bytes.
+// The other encoding's form reading them says nothing of it.
 std::optional<Detection> lostOverUtf8(QByteArrayView bytes, const JapaneseScan &sjis,
                                       const JapaneseScan &euc, const Utf8Scan &utf8,
-                                      const JisTables &t, bool whole2004)
+                                      const JisTables &t, bool sjisWhole2004,
+                                      bool eucWhole2004)
 {
-    if (whole2004)
+    if (sjisWhole2004 && eucWhole2004)
         return std::nullopt;
+    // Bytes beyond ASCII between two ASCII letters are a Latin word's letters ("päätepiste"
+    // missing a byte reads in EUC-JP as "っ" and an unread byte), which that JIS X 0213 form
+    // reads whole as rare characters.
+    if (sjisWhole2004 || eucWhole2004) {
+        const auto *p = reinterpret_cast<const uchar *>(bytes.data());
+        const qsizetype n = bytes.size();
+        for (qsizetype i = skipAscii(p, 0, n); i < n;) {
+            const qsizetype end = std::find_if(p + i, p + n, [](uchar c) { return c < 0x80; }) - p;
+            if (i > 0 && end < n && isAsciiLetter(p[i - 1]) && isAsciiLetter(p[end]))
+                return std::nullopt;
+            i = skipAscii(p, end, n);
+        }
+    }
     const QByteArrayView sample = scoredSample(bytes);
     UnreadBytes utf8Unread;
     const QString utf8Text = decodeDamagedUtf8(sample, utf8Unread);
@@ -1041,7 +1056,8 @@ std::optional<Detection> lostOverUtf8(QByteArrayView bytes, const JapaneseScan &
     const auto noNote = [](char16_t, quint32) {};
     const auto judge = [&](Encoding encoding, const JapaneseScan &all, const JapaneseScan &s,
                            const auto &decode) {
-        if (all.unread == 0 || all.unread > LostBytes || all.unread > utf8.unread
+        if ((encoding == Encoding::ShiftJis ? sjisWhole2004 : eucWhole2004) || all.unread == 0
+            || all.unread > LostBytes || all.unread > utf8.unread
             || (all.unread == utf8.unread && utf8.western > 0)
             || all.western != 0 || !wordsJapanese(all, encoding == Encoding::ShiftJis, bytes, t))
             return;
@@ -1068,8 +1084,10 @@ std::optional<Detection> lostOverUtf8(QByteArrayView bytes, const JapaneseScan &
 // For a file that no encoding reads whole: the reading that leaves the fewest bytes unread of
 // those that are still plainly their encoding (UTF-8 first, then the one with fewer unusual
 // characters, Shift_JIS on a tie; a Japanese one that only lost bytes over UTF-8 as
-// lostOverUtf8 tells); Latin-1 where none is. `whole2004`: a JIS X 0213 form reads the bytes whole.
-Detection damagedReading(QByteArrayView bytes, const JisTables &t, bool whole2004)
+// lostOverUtf8 tells); Latin-1 where none is. `sjisWhole2004`, `eucWhole2004`: that JIS X 0213
+// form reads the bytes whole.
+Detection damagedReading(QByteArrayView bytes, const JisTables &t, bool sjisWhole2004,
+                         bool eucWhole2004)
 {
     const JapaneseScan sjis = scanShiftJis<false>(bytes, t, false);
     const JapaneseScan euc = scanEucJp(bytes, t, false);
@@ -1085,7 +1103,8 @@ Detection damagedReading(QByteArrayView bytes, const JisTables &t, bool whole200
     const Utf8Scan utf8 = scanUtf8(bytes);
     if (readsAsUtf8(utf8) && (!japanese || utf8.unread <= japanese->unread)) {
         if (!japanese) {
-            if (std::optional<Detection> lost = lostOverUtf8(bytes, sjis, euc, utf8, t, whole2004))
+            if (std::optional<Detection> lost =
+                    lostOverUtf8(bytes, sjis, euc, utf8, t, sjisWhole2004, eucWhole2004))
                 return *std::move(lost);
         }
         return {Encoding::Utf8, 0, {}, utf8.unread};
@@ -1626,7 +1645,7 @@ Detection detect(QByteArrayView bytes)
     }
     if (eucSeems.japanese)
         return {Encoding::EucJis2004, 0, *std::move(euc2004)};
-    Detection damaged = damagedReading(bytes, t, sjis2004 || euc2004);
+    Detection damaged = damagedReading(bytes, t, sjis2004.has_value(), euc2004.has_value());
     if (damaged.encoding == Encoding::Windows1252) {
         if (std::optional<Detection> japanese =
                 japaneseOverWestern(bytes, sjis, euc, t, sjis2004.has_value(), euc2004.has_value()))
