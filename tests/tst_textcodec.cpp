@@ -880,6 +880,18 @@ void TestTextCodec::windows1252Texts_data()
         << 0;
     QTest::newRow("spanish marks before accented capitals")
         << BYTES("\xbf\xc9l vino? \xa1\xd3rale!") << QStringLiteral("¿Él vino? ¡Órale!") << 0;
+    // In Shift_JIS a kanji whose second byte is the letter after it, glued to a Latin word.
+    QTest::newRow("an apostrophe after a number")
+        << BYTES("Back in the 1990\x92s the web was new.\n")
+        << QStringLiteral("Back in the 1990’s the web was new.\n") << 0;
+    QTest::newRow("a dash typed for two hyphens before an option")
+        << BYTES("Run it again with \x96verbose to see why.\n")
+        << QStringLiteral("Run it again with –verbose to see why.\n") << 0;
+    QTest::newRow("a dash between two names")
+        << BYTES("The Bose\x96" "Einstein statistics apply here.\n")
+        << QStringLiteral("The Bose–Einstein statistics apply here.\n") << 0;
+    QTest::newRow("a long dash before a word")
+        << BYTES("It failed \x97" "again.\n") << QStringLiteral("It failed —again.\n") << 0;
     QTest::newRow("euro, dash and ellipsis")
         << BYTES("Price: \x80 5 \x96 10, tax incl\x85\r\n")
         << QStringLiteral("Price: € 5 – 10, tax incl…\n") << 0;
@@ -1116,6 +1128,12 @@ void TestTextCodec::textsOpenInTheirEncoding_data()
         {"ください", BYTES("\x82\xad\x82\xbe\x82\xb3\x82"), sjis},
         // In UTF-8 "Ɠ" between unread bytes.
         {"%s と同じ", BYTES("%s \x82\xc6\x93\xaf\x82"), sjis},
+        // In UTF-8 as many bytes unread, beside combining marks and letters of other scripts
+        // that stand in no word.
+        {"範囲は", BYTES("\x94\xcd\x88\xcd\x82"), sjis},
+        {"変数", BYTES("\x95\xcf\x90"), sjis},
+        // Kanji alone, whose bytes Shift_JIS X 0213 reads whole as rare characters.
+        {"言語環境変数", BYTES("\xb8\xc0\xb8\xec\xb4\xc4\xb6\xad\xca\xd1\xbf"), euc},
     };
     for (const auto &text : lost)
         QTest::addRow("%s, a byte lost, %s", text.name,
@@ -1166,6 +1184,13 @@ void TestTextCodec::textsOpenInTheirEncoding_data()
         << QByteArray("Tom\xc3\xa1\xc5\xa1 \xe0Novak\n") << utf8 << 1;
     QTest::newRow("utf-8 letters, a latin-1 letter added")
         << QByteArray("Il fil\xe0" "e %s \xc3\xa8 pi\xc3\xb9 grande\n") << utf8 << 1;
+    // As many bytes unread in EUC-JP ("端ller 暗"), but "ü" and "Š" stand in Latin words.
+    // "ää" inside a word a byte short: in EUC-JP "っ" and an unread byte, glued inside a Latin
+    // word.
+    QTest::newRow("utf-8 letters doubled inside a word, a byte lost")
+        << QByteArray("tyyppim\xa4\xc3\xa4rittely\n") << utf8 << 1;
+    QTest::newRow("utf-8 names, a latin-1 byte added before a capital")
+        << QByteArray("M\xc3\xbcller \xb0\xc5\xa0imon\n") << utf8 << 1;
     // Japanese UTF-8 a byte short or long reads in Shift_JIS as rare kanji and half-width kana,
     // far less Japanese than its own reading.
     const QByteArray message = QStringLiteral("設定ファイルを開けませんでした").toUtf8();

@@ -358,8 +358,8 @@ int eucLength(const uchar *p, qsizetype i, qsizetype n, const JisTables &t)
 }
 
 // Windows-1252 text puts its C1 bytes inside Latin words: an apostrophe or a small letter
-// between ASCII letters ("n’t", "it’s"), an opening quote or a capital before a word ("“now”",
-// "Škoda", "Œuvre", "Žižek"). In Shift_JIS they read as a kanji whose second byte is a letter,
+// between ASCII letters ("n’t", "it’s", "1990’s"), an opening quote, a dash or a capital before
+// a word ("“now”", "–help", "Škoda", "Œuvre", "Žižek"). In Shift_JIS they read as a kanji whose second byte is a letter,
 // glued to ASCII letters, which Japanese text seldom does. Not the bytes that lead kana (0x82
 // "‚", 0x83 "ƒ") or full-width letters. `afterAscii`: what stands before p[i] is ASCII (or
 // nothing), not the end of another character.
@@ -379,11 +379,17 @@ bool windows1252Word(const uchar *p, qsizetype i, qsizetype n, bool afterAscii)
                && p[k + 1] <= 'z';
     };
     switch (p[i]) {
-    case 0x92:  // ’, also before an accented letter ("l’état", "d’être")
+    case 0x92:  // ’, also before an accented letter ("l’état", "d’être"), or after a number
+                // ("the 1990’s")
+        if (i > 0 && p[i - 1] >= '0' && p[i - 1] <= '9')
+            return trail == 's' && (i + 2 >= n || !isAsciiLetter(p[i + 2]));
         return afterLetter
                && (beforeLetter
                    || (trail >= 0xC0 && trail != 0xD7 && trail != 0xF7 && i + 2 < n
                        && isAsciiLetter(p[i + 2])));
+    case 0x96: case 0x97:  // – — before a word ("–help"), or between names ("Staudt–Clausen")
+        return beforeLetter && smallLetter(i + 2)
+               && (!afterLetter || (trail >= 'A' && trail <= 'Z'));
     case 0x9A: case 0x9C: case 0x9E:  // š œ ž, also doubled ("apaššikielet") or accented ("Olšák")
         if (afterLetter)
             return beforeLetter || trail == 0x9A || trail == 0x9C || trail == 0x9E
@@ -1007,16 +1013,33 @@ QString decodeDamagedUtf8(QByteArrayView bytes, UnreadBytes &unread);
 QByteArrayView scoredSample(QByteArrayView bytes);
 
 // Shift_JIS or EUC-JP that lost a byte or two reads in UTF-8 as a few characters its bytes form
-// by chance (combining marks, letters of other scripts, rare kanji) between more unread bytes:
-// the Japanese reading wins where it leaves fewer bytes unread, the UTF-8 one holds no kana or
-// kanji of JIS X 0208, and its words and characters are more how Japanese is written. Not where
-// the JIS X 0213 form reads the bytes whole (`whole2004`).
+// by chance (combining marks, letters of other scripts, rare kanji) between unread bytes: the
+// Japanese reading wins where it leaves fewer bytes unread, or as few where no UTF-8 character
+// stands as Western text has it ("範囲は" cut after the lead of its kana is two combining marks
+// after an unread byte), the UTF-8 one holds no kana or kanji of JIS X 0208, and its words and
+// characters are more how Japanese is written. Not where its JIS X 0213 form reads the bytes
+// whole (`sjisWhole2004`, `eucWhole2004`): those are its characters rather than lost bytes.
+// The other encoding's form reading them says nothing of it.
 std::optional<Detection> lostOverUtf8(QByteArrayView bytes, const JapaneseScan &sjis,
                                       const JapaneseScan &euc, const Utf8Scan &utf8,
-                                      const JisTables &t, bool whole2004)
+                                      const JisTables &t, bool sjisWhole2004,
+                                      bool eucWhole2004)
 {
-    if (whole2004)
+    if (sjisWhole2004 && eucWhole2004)
         return std::nullopt;
+    // Bytes beyond ASCII between two ASCII letters are a Latin word's letters ("päätepiste"
+    // missing a byte reads in EUC-JP as "っ" and an unread byte), which that JIS X 0213 form
+    // reads whole as rare characters.
+    if (sjisWhole2004 || eucWhole2004) {
+        const auto *p = reinterpret_cast<const uchar *>(bytes.data());
+        const qsizetype n = bytes.size();
+        for (qsizetype i = skipAscii(p, 0, n); i < n;) {
+            const qsizetype end = std::find_if(p + i, p + n, [](uchar c) { return c < 0x80; }) - p;
+            if (i > 0 && end < n && isAsciiLetter(p[i - 1]) && isAsciiLetter(p[end]))
+                return std::nullopt;
+            i = skipAscii(p, end, n);
+        }
+    }
     const QByteArrayView sample = scoredSample(bytes);
     UnreadBytes utf8Unread;
     const QString utf8Text = decodeDamagedUtf8(sample, utf8Unread);
@@ -1033,7 +1056,9 @@ std::optional<Detection> lostOverUtf8(QByteArrayView bytes, const JapaneseScan &
     const auto noNote = [](char16_t, quint32) {};
     const auto judge = [&](Encoding encoding, const JapaneseScan &all, const JapaneseScan &s,
                            const auto &decode) {
-        if (all.unread == 0 || all.unread > LostBytes || all.unread >= utf8.unread
+        if ((encoding == Encoding::ShiftJis ? sjisWhole2004 : eucWhole2004) || all.unread == 0
+            || all.unread > LostBytes || all.unread > utf8.unread
+            || (all.unread == utf8.unread && utf8.western > 0)
             || all.western != 0 || !wordsJapanese(all, encoding == Encoding::ShiftJis, bytes, t))
             return;
         UnreadBytes unread;
@@ -1059,8 +1084,10 @@ std::optional<Detection> lostOverUtf8(QByteArrayView bytes, const JapaneseScan &
 // For a file that no encoding reads whole: the reading that leaves the fewest bytes unread of
 // those that are still plainly their encoding (UTF-8 first, then the one with fewer unusual
 // characters, Shift_JIS on a tie; a Japanese one that only lost bytes over UTF-8 as
-// lostOverUtf8 tells); Latin-1 where none is. `whole2004`: a JIS X 0213 form reads the bytes whole.
-Detection damagedReading(QByteArrayView bytes, const JisTables &t, bool whole2004)
+// lostOverUtf8 tells); Latin-1 where none is. `sjisWhole2004`, `eucWhole2004`: that JIS X 0213
+// form reads the bytes whole.
+Detection damagedReading(QByteArrayView bytes, const JisTables &t, bool sjisWhole2004,
+                         bool eucWhole2004)
 {
     const JapaneseScan sjis = scanShiftJis<false>(bytes, t, false);
     const JapaneseScan euc = scanEucJp(bytes, t, false);
@@ -1076,7 +1103,8 @@ Detection damagedReading(QByteArrayView bytes, const JisTables &t, bool whole200
     const Utf8Scan utf8 = scanUtf8(bytes);
     if (readsAsUtf8(utf8) && (!japanese || utf8.unread <= japanese->unread)) {
         if (!japanese) {
-            if (std::optional<Detection> lost = lostOverUtf8(bytes, sjis, euc, utf8, t, whole2004))
+            if (std::optional<Detection> lost =
+                    lostOverUtf8(bytes, sjis, euc, utf8, t, sjisWhole2004, eucWhole2004))
                 return *std::move(lost);
         }
         return {Encoding::Utf8, 0, {}, utf8.unread};
@@ -1641,7 +1669,7 @@ Detection detect(QByteArrayView bytes)
     }
     if (eucSeems.japanese)
         return {Encoding::EucJis2004, 0, *std::move(euc2004)};
-    Detection damaged = damagedReading(bytes, t, sjis2004 || euc2004);
+    Detection damaged = damagedReading(bytes, t, sjis2004.has_value(), euc2004.has_value());
     if (damaged.encoding == Encoding::Windows1252) {
         if (std::optional<Detection> japanese =
                 japaneseOverWestern(bytes, sjis, euc, t, sjis2004.has_value(), euc2004.has_value()))
