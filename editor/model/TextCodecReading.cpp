@@ -1301,8 +1301,10 @@ QByteArrayView scoredSample(QByteArrayView bytes)
 // How many bits a reading costs as Japanese text: each character its share of Japanese text,
 // half-width katakana by which kana follows which (voiced marks after the kana that take them,
 // small kana after those they soften), with a cost for writing in half-width kana at all, which
-// most Japanese text does not. Of two readings of the same bytes the cheaper is the likelier.
-constexpr int HalfwidthRunBits = 6;
+// most Japanese text does not (set where half-width words and kanji words are misread least
+// in all: a higher cost reads more katakana words as kanji, a lower one more kanji as katakana).
+// Of two readings of the same bytes the cheaper is the likelier.
+constexpr int HalfwidthRunBits = 4;
 constexpr int AsciiBits = 8;
 constexpr int RareBits = 21;     // a usual character the tables do not hold
 constexpr int UnusualBits = 25;  // one outside the usual rows
