@@ -1164,6 +1164,20 @@ void TestTextCodec::textsOpenInTheirEncoding_data()
         << QByteArray("Tom\xc3\xa1\xc5\xa1 \xe0Novak\n") << utf8 << 1;
     QTest::newRow("utf-8 letters, a latin-1 letter added")
         << QByteArray("Il fil\xe0" "e %s \xc3\xa8 pi\xc3\xb9 grande\n") << utf8 << 1;
+    // The same in a long file that begins in ASCII, as change logs and manual pages do: judged
+    // on the characters it holds, wherever they first come.
+    QByteArray history;
+    for (int entry = 0; entry < 70; ++entry)
+        history += "  * Rebuild against the new toolchain, entry " + QByteArray::number(entry)
+                   + " of a long history.\n";
+    QTest::newRow("long utf-8 change log, a capital missing its second byte at its end")
+        << history + "  * Its symbols aren\xe2\x80\x99t all meant for use; they can\xe2\x80\x99t "
+                     "be hidden yet.\n\n -- \xc3tienne Mollier <emollier@example.org>\n"
+        << utf8 << 1;
+    QTest::newRow("long utf-8 change log, a section sign missing its lead")
+        << history + "    (which Policy \xc2\xa7" "12.3 says cannot be ignored, as recommended "
+                     "in Policy \xa7" "12.3).\n"
+        << utf8 << 1;
     // Japanese UTF-8 a byte short or long reads in Shift_JIS as rare kanji and half-width kana,
     // far less Japanese than its own reading.
     const QByteArray message = QStringLiteral("設定ファイルを開けませんでした").toUtf8();

@@ -1270,6 +1270,18 @@ QByteArrayView scoredSample(QByteArrayView bytes)
     return bytes.first(end ? end : Sample);
 }
 
+// The first bytes of a text from the line that holds its first byte beyond ASCII: a large file
+// that begins in ASCII (a changelog, a manual page) is judged on the characters it holds.
+QByteArrayView sampleBeyondAscii(QByteArrayView bytes)
+{
+    const auto *p = reinterpret_cast<const uchar *>(bytes.data());
+    const qsizetype first = skipAscii(p, 0, bytes.size());
+    qsizetype start = first;
+    while (start > 0 && p[start - 1] != '\n' && first - start < 256)
+        --start;
+    return scoredSample(bytes.sliced(start));
+}
+
 // How many bits a reading costs as Japanese text: each character its share of Japanese text,
 // half-width katakana by which kana follows which (voiced marks after the kana that take them,
 // small kana after those they soften), with a cost for writing in half-width kana at all, which
@@ -1490,7 +1502,7 @@ std::optional<Detection> damagedUtf8OverJapanese(QByteArrayView bytes, bool sjis
                 && (s.western * 2 > s.characters || (s.characters == 0 && s.signs == s.unread)))
                || fewUnread(s.unread, s.western + s.longer);
     };
-    const QByteArrayView sample = scoredSample(bytes);
+    const QByteArrayView sample = sampleBeyondAscii(bytes);
     const Utf8Scan start = scanUtf8(sample);
     if (start.unread > 0 && !reads(start)) {
         // Japanese UTF-8 holds more characters of three bytes than bytes a damage left unread;
@@ -1510,7 +1522,8 @@ std::optional<Detection> damagedUtf8OverJapanese(QByteArrayView bytes, bool sjis
     } else if (start.unread == 0 && start.characters == 0) {
         return std::nullopt;
     }
-    if (sample.size() == bytes.size())
+    // What the sample left out before it is ASCII.
+    if (sample.end() == bytes.end())
         return Detection{Encoding::Utf8, 0, {}, start.unread};
     const Utf8Scan all = scanUtf8(bytes);
     if (reads(all))
