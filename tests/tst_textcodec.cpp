@@ -880,6 +880,9 @@ void TestTextCodec::windows1252Texts_data()
         << 0;
     QTest::newRow("spanish marks before accented capitals")
         << BYTES("\xbf\xc9l vino? \xa1\xd3rale!") << QStringLiteral("¿Él vino? ¡Órale!") << 0;
+    // The euro sign before a closing quote or a mark of its own.
+    QTest::newRow("euro before a closing quote")
+        << BYTES("Cuesta \x93" "10 \x80\x94 ahora") << QStringLiteral("Cuesta “10 €” ahora") << 0;
     QTest::newRow("euro, dash and ellipsis")
         << BYTES("Price: \x80 5 \x96 10, tax incl\x85\r\n")
         << QStringLiteral("Price: € 5 – 10, tax incl…\n") << 0;
@@ -968,7 +971,14 @@ void TestTextCodec::latin1TextsStayLatin1_data()
                              // and where it puts signs and capitals at a word's start.
                              "Âme perdue\n", "¿por que no?\n", "¡hola amigo!\n", "wait 10 µs\n",
                              "Åse\n", "Java® runs\n", "3 m² and 2 km³\n", "n° 5\n",
-                             "MINHA IRMÃ"})
+                             "MINHA IRMÃ",
+                             // Where Latin-1 does write the bytes that Western UTF-8 leaves
+                             // alone: a no-break space before a sign or a number, a soft
+                             // hyphen at a line's end, "º" and "ª" ending abbreviations, "Ã"
+                             // inside capitals, "Â" opening a word after a bracket.
+                             "texte\u00a0: suite\n", "depuis dpkg\u00a01.18.5\n",
+                             "Silben\u00ad\ntrennung\n", "1º plano, 2ª vez, Exmº Sr.\n",
+                             "IRMÃOS\n", "(Âge: 12 ans)\n", "« Âme »\n"})
         QTest::addRow("%s", text) << QString::fromUtf8(text);
 }
 
@@ -1170,6 +1180,31 @@ void TestTextCodec::textsOpenInTheirEncoding_data()
     for (int entry = 0; entry < 70; ++entry)
         history += "  * Rebuild against the new toolchain, entry " + QByteArray::number(entry)
                    + " of a long history.\n";
+    // A lone byte of a Western UTF-8 character, where no Western text writes it so: "€¦" or
+    // "€“" (an ellipsis or a dash without its lead), a spacing accent as a word ("non ¨ un"), a
+    // no-break space before a space, a soft hyphen ending a word, "º" inside a longer word, "Ã"
+    // at a word's start, "Â" glued to a full stop before a letter.
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        int unread;
+    } loneBytes[] = {
+        {"an ellipsis without its lead", "[OPTION \x80\xa6]\n", 2},
+        {"a dash without its lead", "Figure L.9 \x80\x93 Uncoloured tiling\n", 2},
+        {"a letter as a word without its lead", "'%s' non \xa8 un nome di remoto valido\n", 1},
+        {"a capital starting a line without its lead", "\x88 richiesto specificare un file\n", 1},
+        {"a letter before a space without its lead", "alla velocit\xa0 massima\n", 1},
+        {"a letter ending a word without its lead", "guardar el correo aqu\xad (gran problema)\n", 1},
+        {"a letter inside a word without its lead", "falta la clave p\xba" "blica\n", 1},
+        {"a capital after an apostrophe without its second byte", "l'\xc3tiquette du volume\n", 1},
+        {"a capital before capitals without its second byte", "unter \xc3" "BERSICHT angegeben\n", 1},
+        {"a no-break space after a full stop without its second byte",
+         "<h2>4.7.\xc2" "Client Requests</h2>\n", 1},
+    };
+    for (const auto &row : loneBytes)
+        QTest::newRow(qPrintable(QStringLiteral("utf-8, %1").arg(QLatin1String(row.name))))
+            << row.bytes << utf8 << row.unread;
     QTest::newRow("long utf-8 change log, a capital missing its second byte at its end")
         << history + "  * Its symbols aren\xe2\x80\x99t all meant for use; they can\xe2\x80\x99t "
                      "be hidden yet.\n\n -- \xc3tienne Mollier <emollier@example.org>\n"

@@ -234,18 +234,46 @@ bool damagedWestern(const uchar *p, qsizetype i, qsizetype n)
         return letterBefore && (after & 0xC0) == 0x80;
     if (c < 0xC0 && (before == 0xE2 || (before == 0x80 && i > 1 && isAsciiLetter(p[i - 2]))))
         return after < 0x80 && isAsciiLetter(uchar(after));
+    // Their last two bytes alone, "€¦" or "€“": Western text puts no sign right after the euro.
+    const auto tail = [&](qsizetype k) {
+        return k + 1 < n && p[k] == 0x80 && (p[k + 1] & 0xC0) == 0x80
+               && (k + 2 >= n || (p[k + 2] & 0xC0) != 0x80);
+    };
+    if (tail(i) || (i > 0 && tail(i - 1)))
+        return true;
     if (c == 0x80)
         return letterBefore && (after & 0xC0) == 0x80;
     // At the very end: a text cut inside its last letter, but for a word in capitals ("IRMÃ").
     const bool cutAfterWord =
         i == n - 1 && letterBefore && !(i > 1 && p[i - 2] >= 'A' && p[i - 2] <= 'Z');
+    // No Portuguese word begins with "Ã"; "Â" comes after a space, not glued to a full stop.
+    const bool signBefore = before < 0x80 && !isAsciiLetter(uchar(before))
+                            && !(before >= '0' && before <= '9') && !wordStart;
+    const bool letterAfter = after < 0x80 && isAsciiLetter(uchar(after));
+    if (c == 0xC3 && (wordStart || signBefore) && letterAfter)
+        return true;
+    if (c == 0xC2 && letterAfter && std::strchr(".,;:)]", before) && before)
+        return true;
     if (c == 0xC2 || c == 0xC3)
         return isSmallLetter(before) || (letterBefore && smallAfter) || cutAfterWord
                || (wordStart && (after == ' ' || (c == 0xC3 && smallAfter)));
     // The leads of Central European and Romanian letters: "Ä", "Å", "È" in Windows-1252.
     if (c == 0xC4 || c == 0xC5 || c == 0xC8)
         return isSmallLetter(before);
-    if (c < 0xA1 || c > 0xBF || c == 0xAA || c == 0xAD || c == 0xB4 || c == 0xB7 || c == 0xBA)
+    const bool wordEnd = after == ' ' || after == '\n' || i + 1 == n;
+    // A spacing accent ("¨", "ˆ", "˜", "¯", "¸") is not written as a word of its own.
+    if ((c == 0x88 || c == 0x98 || c == 0xA8 || c == 0xAF || c == 0xB8) && wordStart && wordEnd)
+        return true;
+    // A no-break space stands in place of a space, not before one; a soft hyphen marks a break
+    // inside a word, not its end.
+    if (c == 0xA0)
+        return isSmallLetter(before) && after == ' ';
+    if (c == 0xAD)
+        return letterBefore && after != '\n' && after < 0x80 && std::strchr(" ),;]", after);
+    // "ª" and "º" end abbreviations ("nº", "nºs"), not stand inside a longer word.
+    if (c == 0xAA || c == 0xBA)
+        return smallAfter && i + 2 < n && isSmallLetter(p[i + 2]);
+    if (c < 0xA1 || c > 0xBF || c == 0xB4 || c == 0xB7)
         return false;
     // Signs no Western word ends with.
     static constexpr uchar neverAfterLetter[] = {0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA7, 0xA8,
