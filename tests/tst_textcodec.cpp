@@ -1069,6 +1069,9 @@ void TestTextCodec::textsOpenInTheirEncoding_data()
     QTest::newRow("kanji between letters, shift_jis") << in("Unix系OS\n", "SHIFT_JIS") << sjis << 0;
     QTest::newRow("half-width katakana words") << in("ﾃｽﾄ ﾌｧｲﾙ\n", "SHIFT_JIS") << sjis << 0;
     QTest::newRow("a kanji alone, shift_jis") << in("猫", "SHIFT_JIS") << sjis << 0;
+    // Its second bytes are capitals around "Ø" (C3 98): no Latin word.
+    QTest::newRow("a name whose second bytes are letters, shift_jis")
+        << in("宇津呂", "SHIFT_JIS") << sjis << 0;
     QTest::newRow("a kanji alone, euc-jp") << in("犬", "EUC-JP") << euc << 0;
     QTest::newRow("single kanji among ascii, euc-jp") << in("%Y年%m月%d日\n", "EUC-JP") << euc << 0;
     QTest::newRow("punctuation between latin words, euc-jp")
@@ -1201,6 +1204,12 @@ void TestTextCodec::textsOpenInTheirEncoding_data()
         {"a capital before capitals without its second byte", "unter \xc3" "BERSICHT angegeben\n", 1},
         {"a no-break space after a full stop without its second byte",
          "<h2>4.7.\xc2" "Client Requests</h2>\n", 1},
+        // Of two accented letters in a row inside a word, one read whole and one that lost a
+        // byte: in Shift_JIS a half-width kana and a kanji glued to Latin letters.
+        {"a letter read whole before one missing its lead",
+         "DECCRM (Standardm\xc3\xa4\x9fig aus): Steuerzeichen\n", 1},
+        {"a letter missing its lead before one read whole",
+         "relativ zur Schriftgr\xb6\xc3\x9f" "e des Men\xc3\xbc" "s\n", 1},
     };
     for (const auto &row : loneBytes)
         QTest::newRow(qPrintable(QStringLiteral("utf-8, %1").arg(QLatin1String(row.name))))

@@ -229,6 +229,21 @@ bool damagedWestern(const uchar *p, qsizetype i, qsizetype n)
     const bool smallAfter = isSmallLetter(after);
     const bool wordStart = before == ' ' || before == '\n' || before == '\t';
     const bool letterBefore = before < 0x80 && isAsciiLetter(uchar(before));
+    // Of two accented letters in a row inside a Latin word, one that lost a byte beside one read
+    // whole ("mä\x9fig", "gr\xb6ße").
+    const auto latinLetterAt = [&](qsizetype k) {
+        return k >= 0 && k + 1 < n && p[k] >= 0xC3 && p[k] <= 0xC5 && (p[k + 1] & 0xC0) == 0x80
+               && !(p[k] == 0xC3 && (p[k + 1] == 0x97 || p[k + 1] == 0xB7));
+    };
+    // Small letters around them, two on one side: Shift_JIS, whose second bytes are often
+    // ASCII letters, seldom strings them so.
+    const auto smallAt = [&](qsizetype k) { return k >= 0 && k < n && isSmallLetter(p[k]); };
+    if (c <= 0xC5
+        && ((latinLetterAt(i - 2) && smallAt(i - 3) && smallAt(i + 1)
+             && (smallAt(i - 4) || smallAt(i + 2)))
+            || (latinLetterAt(i + 1) && smallAt(i - 1) && smallAt(i + 3)
+                && (smallAt(i - 2) || smallAt(i + 4)))))
+        return true;
     // Quotes and dashes (E2 80 xx) a byte short inside a word: "lâ™ordre", "d€™album".
     if (c == 0xE2)
         return letterBefore && (after & 0xC0) == 0x80;
@@ -300,14 +315,19 @@ bool standsAsWestern(const uchar *p, qsizetype i, int length, qsizetype n, bool 
     // A character cut off at the end is read as far as it goes.
     const bool cutAfter = (j == n - 1 && p[j] >= 0xC2)
                           || (j == n - 2 && p[j] >= 0xE0 && (p[j + 1] & 0xC0) == 0x80);
-    const bool readAfter = j >= n || p[j] < 0x80 || utf8Length(p, j, n) > 0 || cutAfter;
-    if (!readBefore || !readAfter)
+    // A letter beside one that lost a byte (see damagedWestern) stands as read.
+    const bool damagedAfter = length == 2 && j < n && p[j] >= 0x80 && utf8Length(p, j, n) == 0
+                              && damagedWestern(p, j, n);
+    const bool readAfter =
+        j >= n || p[j] < 0x80 || utf8Length(p, j, n) > 0 || cutAfter || damagedAfter;
+    const bool damagedBefore = !readBefore && length == 2 && damagedWestern(p, i - 1, n);
+    if ((!readBefore && !damagedBefore) || !readAfter)
         return false;
     const auto isLetter = [](int c) {
         return (c >= 0xC0 && c <= 0x17F && c != 0xD7 && c != 0xF7) || (c >= 0x218 && c <= 0x21B);
     };
-    const bool letterBeside =
-        (i > 0 && isAsciiLetter(p[i - 1])) || (j < n && isAsciiLetter(p[j]));
+    const bool letterBeside = (i > 0 && isAsciiLetter(p[i - 1])) || (j < n && isAsciiLetter(p[j]))
+                              || damagedBefore || damagedAfter;
     const bool spaceBefore = i > 0 && p[i - 1] == ' ', spaceAfter = j < n && p[j] == ' ';
     if (isLetter(u)) {
         // Of two letters in a row, each stands beside the ASCII letter the other touches.
