@@ -1069,6 +1069,11 @@ void TestTextCodec::textsOpenInTheirEncoding_data()
     QTest::newRow("kanji between letters, shift_jis") << in("Unix系OS\n", "SHIFT_JIS") << sjis << 0;
     QTest::newRow("half-width katakana words") << in("ﾃｽﾄ ﾌｧｲﾙ\n", "SHIFT_JIS") << sjis << 0;
     QTest::newRow("a kanji alone, shift_jis") << in("猫", "SHIFT_JIS") << sjis << 0;
+    // The same bytes as the kanji of a quote or an ellipsis a byte short: in Japanese, alone or
+    // beside Japanese, they are kanji.
+    QTest::newRow("second-level kanji of e2 xx alone, shift_jis") << in("笙", "SHIFT_JIS") << sjis << 0;
+    QTest::newRow("second-level kanji of e2 xx beside kana, shift_jis")
+        << in("Ver 2 の筥\n", "SHIFT_JIS") << sjis << 0;
     // Its second bytes are capitals around "Ø" (C3 98): no Latin word.
     QTest::newRow("a name whose second bytes are letters, shift_jis")
         << in("宇津呂", "SHIFT_JIS") << sjis << 0;
@@ -1206,6 +1211,10 @@ void TestTextCodec::textsOpenInTheirEncoding_data()
          "<h2>4.7.\xc2" "Client Requests</h2>\n", 1},
         // Of two accented letters in a row inside a word, one read whole and one that lost a
         // byte: in Shift_JIS a half-width kana and a kanji glued to Latin letters.
+        // A quote, dash or ellipsis a byte short, which Shift_JIS reads as a second-level kanji
+        // alone among Latin words ("窶", "筥").
+        {"an ellipsis missing its last byte", "[Var=Locale | Var] [\xe2\x80]\n", 2},
+        {"an ellipsis missing its middle byte", "dpkg-divert [Option \xe2\xa6] Befehl\n", 2},
         {"a letter read whole before one missing its lead",
          "DECCRM (Standardm\xc3\xa4\x9fig aus): Steuerzeichen\n", 1},
         {"a letter missing its lead before one read whole",

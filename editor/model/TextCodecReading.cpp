@@ -245,8 +245,14 @@ bool damagedWestern(const uchar *p, qsizetype i, qsizetype n)
                 && (smallAt(i - 2) || smallAt(i + 4)))))
         return true;
     // Quotes and dashes (E2 80 xx) a byte short inside a word: "lâ™ordre", "d€™album".
+    // Or a byte short between ASCII ("[Option â¦]", "â€s"): Western text puts no sign after
+    // "â".
+    const bool shortBeforeAscii = i + 2 >= n || p[i + 2] < 0x80;
     if (c == 0xE2)
-        return letterBefore && (after & 0xC0) == 0x80;
+        return (after & 0xC0) == 0x80
+               && (letterBefore || (shortBeforeAscii && i > 0 && before < 0x80));
+    if (c < 0xC0 && before == 0xE2 && after < 0x80 && i >= 2 && p[i - 2] < 0x80)
+        return true;
     if (c < 0xC0 && (before == 0xE2 || (before == 0x80 && i > 1 && isAsciiLetter(p[i - 2]))))
         return after < 0x80 && isAsciiLetter(uchar(after));
     // Their last two bytes alone, "€¦" or "€“": Western text puts no sign right after the euro.
@@ -1532,6 +1538,33 @@ std::optional<Detection> japaneseOverWestern(QByteArrayView bytes, const Japanes
 
 QString decodeDamagedUtf8(QByteArrayView bytes, UnreadBytes &unread);
 
+// Whether every byte beyond ASCII is a quote, dash or ellipsis of Western UTF-8 (E2 80-BF xx) a
+// byte short, between Latin words: Shift_JIS reads each as a second-level kanji standing alone
+// among them, which is not how Japanese is written (it puts kana beside its kanji, and those
+// kanji are rare even so).
+bool punctuationShort(QByteArrayView bytes)
+{
+    const auto *p = reinterpret_cast<const uchar *>(bytes.data());
+    const qsizetype n = bytes.size();
+    qsizetype letters = 0;  // ASCII letters in a row, the most seen
+    qsizetype run = 0;
+    bool any = false;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (p[i] < 0x80) {
+            run = isAsciiLetter(p[i]) ? run + 1 : 0;
+            letters = std::max(letters, run);
+            continue;
+        }
+        if (p[i] != 0xE2 || i + 1 >= n || (p[i + 1] & 0xC0) != 0x80
+            || (i + 2 < n && p[i + 2] >= 0x80))
+            return false;
+        any = true;
+        run = 0;
+        ++i;
+    }
+    return any && letters >= 3;
+}
+
 // UTF-8 missing or gaining a byte that Shift_JIS or EUC-JP reads whole is UTF-8 where:
 // - most of its characters stand as Western text has them (Utf8Scan::western), and those and
 //   its unread bytes that read as damaged Western UTF-8 (Utf8Scan::signs) are as many as its
@@ -1552,6 +1585,8 @@ std::optional<Detection> damagedUtf8OverJapanese(QByteArrayView bytes, bool sjis
     };
     const QByteArrayView sample = sampleBeyondAscii(bytes);
     const Utf8Scan start = scanUtf8(sample);
+    if (sjis && start.characters == 0 && punctuationShort(bytes))
+        return Detection{Encoding::Utf8, 0, {}, scanUtf8(bytes).unread};
     if (start.unread > 0 && !reads(start)) {
         // Japanese UTF-8 holds more characters of three bytes than bytes a damage left unread;
         // Shift_JIS and EUC-JP read as UTF-8 far fewer.
