@@ -1071,7 +1071,8 @@ void TestTextCodec::textsOpenInTheirEncoding_data()
     QTest::newRow("a kanji alone, shift_jis") << in("猫", "SHIFT_JIS") << sjis << 0;
     // The same bytes as the kanji of a quote or an ellipsis a byte short: in Japanese, alone or
     // beside Japanese, they are kanji.
-    QTest::newRow("second-level kanji of e2 xx alone, shift_jis") << in("笙", "SHIFT_JIS") << sjis << 0;
+    QTest::newRow("second-level kanji of e2 xx alone, shift_jis")
+        << in("笙", "SHIFT_JIS") << sjis << 0;
     QTest::newRow("second-level kanji of e2 xx beside kana, shift_jis")
         << in("Ver 2 の筥\n", "SHIFT_JIS") << sjis << 0;
     // Its second bytes are capitals around "Ø" (C3 98): no Latin word.
@@ -1203,10 +1204,12 @@ void TestTextCodec::textsOpenInTheirEncoding_data()
         {"a letter as a word without its lead", "'%s' non \xa8 un nome di remoto valido\n", 1},
         {"a capital starting a line without its lead", "\x88 richiesto specificare un file\n", 1},
         {"a letter before a space without its lead", "alla velocit\xa0 massima\n", 1},
-        {"a letter ending a word without its lead", "guardar el correo aqu\xad (gran problema)\n", 1},
+        {"a letter ending a word without its lead", "guardar el correo aqu\xad (gran problema)\n",
+         1},
         {"a letter inside a word without its lead", "falta la clave p\xba" "blica\n", 1},
         {"a capital after an apostrophe without its second byte", "l'\xc3tiquette du volume\n", 1},
-        {"a capital before capitals without its second byte", "unter \xc3" "BERSICHT angegeben\n", 1},
+        {"a capital before capitals without its second byte",
+         "unter \xc3" "BERSICHT angegeben\n", 1},
         {"a no-break space after a full stop without its second byte",
          "<h2>4.7.\xc2" "Client Requests</h2>\n", 1},
         // Of two accented letters in a row inside a word, one read whole and one that lost a

@@ -205,13 +205,21 @@ struct Utf8Scan
     // - a lead "Â", "Ã", "Ä", "Å" or "È" alone right after a small letter ("FallÃ",
     //   "dÃplacement", "MichaÅ"); "Â" or "Ã" between a letter and a small one ("JÃrgen"),
     //   ending the text after a letter but for a word in capitals ("Author: SÃ"), or as a word
-    //   ("non Ã un"); "Ã" before a small letter at a word's start ("Ãbergeben");
+    //   ("non Ã un"); "Ã" before a letter at a word's start ("Ãbergeben", "l'Ãtiquette",
+    //   "ÃBERSICHT"); "Â" glued to a full stop or a comma before a letter ("4.7.ÂClient");
     // - a second byte alone between a letter and a small one ("d©placement", "F¼r"), at a
     //   word's start before a small letter ("©tait"), or a sign no word ends with after a small
     //   letter ("est¡", "ik¤");
-    // - a quote or a dash of three bytes a byte short inside a word ("lâ™ordre", "d€™album").
+    // - a quote or a dash of three bytes a byte short inside a word ("lâ™ordre", "d€™album"),
+    //   or between ASCII ("[Option â¦]"), or its last two bytes alone ("[OPTION €¦]");
+    // - a spacing accent as a word ("non ¨ un"), a no-break space before a space
+    //   ("velocit\xa0 massima"), a soft hyphen ending a word ("aqu\xad (gran"), "º" or "ª"
+    //   inside a longer word ("pºblica");
+    // - any byte glued to an accented letter read whole inside a word of small letters
+    //   ("Standardmä\x9fig", "Schriftgr\xb6ße").
     // Western text puts no capital after a small letter, and no sign inside a word; but for
-    // those it does put there: a no-break space between words, a soft hyphen, "´" for an
+    // those it does put there: a no-break space between words or before a sign, a soft hyphen
+    // inside a word or ending a line, "´" for an
     // apostrophe ("don´t"), "·" in Catalan ("col·lectiu"), "ª" and "º" in Spanish and
     // Portuguese ("nºs"); it ends words with "°", "®", "²", "³" ("n°", "m²") and Portuguese
     // capitals with "Ã" ("IRMÃ"), and opens words with "«", "»", "µ" ("µs"), "¡", "¿", "Â"
