@@ -1214,6 +1214,10 @@ void TestTextCodec::textsOpenInTheirEncoding_data()
          "<h2>4.7.\xc2" "Client Requests</h2>\n", 1},
         // Of two accented letters in a row inside a word, one read whole and one that lost a
         // byte: in Shift_JIS a half-width kana and a kanji glued to Latin letters.
+        // A letter's second byte of C1 alone inside a word of small letters, which Windows-1252
+        // shows as no letter of it and Shift_JIS reads as a kanji glued to Latin letters.
+        {"a letter missing its lead inside a word", "Dies ist eine gro\x9f" "artige Sache\n", 1},
+        {"a letter missing its lead inside a name", "Reviewed-by: Arkadiusz Mi\x9b" "kiewicz\n", 1},
         // A quote, dash or ellipsis a byte short, which Shift_JIS reads as a second-level kanji
         // alone among Latin words ("窶", "筥").
         {"an ellipsis missing its last byte", "[Var=Locale | Var] [\xe2\x80]\n", 2},

@@ -216,7 +216,8 @@ struct Utf8Scan
     //   ("velocit\xa0 massima"), a soft hyphen ending a word ("aqu\xad (gran"), "º" or "ª"
     //   inside a longer word ("pºblica");
     // - any byte glued to an accented letter read whole inside a word of small letters
-    //   ("Standardmä\x9fig", "Schriftgr\xb6ße").
+    //   ("Standardmä\x9fig", "Schriftgr\xb6ße"), or a second byte of C1 alone inside one
+    //   ("gro\x9fartige").
     // Western text puts no capital after a small letter, and no sign inside a word; but for
     // those it does put there: a no-break space between words or before a sign, a soft hyphen
     // inside a word or ending a line, "´" for an
@@ -246,6 +247,15 @@ bool damagedWestern(const uchar *p, qsizetype i, qsizetype n)
     // Small letters around them, two on one side: Shift_JIS, whose second bytes are often
     // ASCII letters, seldom strings them so.
     const auto smallAt = [&](qsizetype k) { return k >= 0 && k < n && isSmallLetter(p[k]); };
+    const auto asciiLetterAt = [&](qsizetype k) { return k >= 0 && k < n && isAsciiLetter(p[k]); };
+    // A second byte of C1 alone inside a word of small letters ("au\x9fer", "Mi\x9bkiewicz"):
+    // what Windows-1252 shows there ("Ÿ", "›", "™", "“") is no letter of such a word; but for
+    // "š", "œ", "ž", "ƒ", and the apostrophes and dashes Western text does put between letters.
+    // Two letters on each side: a Shift_JIS kanji glued to Latin letters ("Unix系OS") takes the
+    // letter after its lead byte as its second byte.
+    if (c >= 0x81 && c <= 0x9F && smallAt(i - 1) && asciiLetterAt(i - 2) && smallAt(i + 1)
+        && smallAt(i + 2) && !std::strchr("\x83\x85\x91\x92\x96\x97\x9a\x9c\x9e", c))
+        return true;
     if (c <= 0xC5
         && ((latinLetterAt(i - 2) && smallAt(i - 3) && smallAt(i + 1)
              && (smallAt(i - 4) || smallAt(i + 2)))
