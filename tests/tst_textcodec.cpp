@@ -978,7 +978,7 @@ void TestTextCodec::latin1TextsStayLatin1_data()
                              // inside capitals, "Â" opening a word after a bracket.
                              "texte\u00a0: suite\n", "depuis dpkg\u00a01.18.5\n",
                              "Silben\u00ad\ntrennung\n", "1º plano, 2ª vez, Exmº Sr.\n",
-                             "IRMÃOS\n", "(Âge: 12 ans)\n", "« Âme »\n"})
+                             "IRMÃOS\n", "(Âge: 12 ans)\n", "« Âme »\n", "L'ÂGE D'OR\n"})
         QTest::addRow("%s", text) << QString::fromUtf8(text);
 }
 
@@ -1214,6 +1214,11 @@ void TestTextCodec::textsOpenInTheirEncoding_data()
          "<h2>4.7.\xc2" "Client Requests</h2>\n", 1},
         // Of two accented letters in a row inside a word, one read whole and one that lost a
         // byte: in Shift_JIS a half-width kana and a kanji glued to Latin letters.
+        // "Â" alone before a sign or a space, or "â" ending the text: no Western word is so.
+        {"a no-break space missing its second byte before a number",
+         "  * Add debian/README.source (\xc2 4.9).\n", 1},
+        {"a no-break space cut at the end", ".PD 0\n.IP \"\xc2", 1},
+        {"an ellipsis cut after its lead at the end", ".B dpkg [\\fIOption\\fR \xe2", 1},
         // A letter's second byte of C1 alone inside a word of small letters, which Windows-1252
         // shows as no letter of it and Shift_JIS reads as a kanji glued to Latin letters.
         {"a letter missing its lead inside a word", "Dies ist eine gro\x9f" "artige Sache\n", 1},

@@ -214,7 +214,8 @@ struct Utf8Scan
     //   or between ASCII ("[Option â¦]"), or its last two bytes alone ("[OPTION €¦]");
     // - a spacing accent as a word ("non ¨ un"), a no-break space before a space
     //   ("velocit\xa0 massima"), a soft hyphen ending a word ("aqu\xad (gran"), "º" or "ª"
-    //   inside a longer word ("pºblica");
+    //   inside a longer word ("pºblica"), "Â" before a sign or a space, or "Â" or "â" cut at
+    //   the text's end after one ("(Â 4.9)", ".IP \"Â");
     // - any byte glued to an accented letter read whole inside a word of small letters
     //   ("Standardmä\x9fig", "Schriftgr\xb6ße"), or a second byte of C1 alone inside one
     //   ("gro\x9fartige").
@@ -266,9 +267,11 @@ bool damagedWestern(const uchar *p, qsizetype i, qsizetype n)
     // Or a byte short between ASCII ("[Option â¦]", "â€s"): Western text puts no sign after
     // "â".
     const bool shortBeforeAscii = i + 2 >= n || p[i + 2] < 0x80;
+    // "â" ending the text after a sign or a space is one cut after its lead.
     if (c == 0xE2)
-        return (after & 0xC0) == 0x80
-               && (letterBefore || (shortBeforeAscii && i > 0 && before < 0x80));
+        return ((after & 0xC0) == 0x80
+                && (letterBefore || (shortBeforeAscii && i > 0 && before < 0x80)))
+               || (i == n - 1 && i > 0 && before < 0x80 && !letterBefore);
     if (c < 0xC0 && before == 0xE2 && after < 0x80 && i >= 2 && p[i - 2] < 0x80)
         return true;
     if (c < 0xC0 && (before == 0xE2 || (before == 0x80 && i > 1 && isAsciiLetter(p[i - 2]))))
@@ -292,6 +295,10 @@ bool damagedWestern(const uchar *p, qsizetype i, qsizetype n)
     if (c == 0xC3 && (wordStart || signBefore) && letterAfter)
         return true;
     if (c == 0xC2 && letterAfter && std::strchr(".,;:)]", before) && before)
+        return true;
+    // "Â" only opens words: alone before a sign, a space or the text's end it is a character
+    // that lost its second byte, or was cut ("(Â 4.9)", ".IP \"Â[").
+    if (c == 0xC2 && after < 0x80 && !isAsciiLetter(uchar(after)))
         return true;
     if (c == 0xC2 || c == 0xC3)
         return isSmallLetter(before) || (letterBefore && smallAfter) || cutAfterWord
