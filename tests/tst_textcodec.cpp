@@ -892,6 +892,9 @@ void TestTextCodec::windows1252Texts_data()
         << QStringLiteral("The Bose–Einstein statistics apply here.\n") << 0;
     QTest::newRow("a long dash before a word")
         << BYTES("It failed \x97" "again.\n") << QStringLiteral("It failed —again.\n") << 0;
+    // The euro sign before a closing quote or a mark of its own.
+    QTest::newRow("euro before a closing quote")
+        << BYTES("Cuesta \x93" "10 \x80\x94 ahora") << QStringLiteral("Cuesta “10 €” ahora") << 0;
     QTest::newRow("euro, dash and ellipsis")
         << BYTES("Price: \x80 5 \x96 10, tax incl\x85\r\n")
         << QStringLiteral("Price: € 5 – 10, tax incl…\n") << 0;
@@ -980,7 +983,14 @@ void TestTextCodec::latin1TextsStayLatin1_data()
                              // and where it puts signs and capitals at a word's start.
                              "Âme perdue\n", "¿por que no?\n", "¡hola amigo!\n", "wait 10 µs\n",
                              "Åse\n", "Java® runs\n", "3 m² and 2 km³\n", "n° 5\n",
-                             "MINHA IRMÃ"})
+                             "MINHA IRMÃ",
+                             // Where Latin-1 does write the bytes that Western UTF-8 leaves
+                             // alone: a no-break space before a sign or a number, a soft
+                             // hyphen at a line's end, "º" and "ª" ending abbreviations, "Ã"
+                             // inside capitals, "Â" opening a word after a bracket.
+                             "texte\u00a0: suite\n", "depuis dpkg\u00a01.18.5\n",
+                             "Silben\u00ad\ntrennung\n", "1º plano, 2ª vez, Exmº Sr.\n",
+                             "IRMÃOS\n", "(Âge: 12 ans)\n", "« Âme »\n", "L'ÂGE D'OR\n"})
         QTest::addRow("%s", text) << QString::fromUtf8(text);
 }
 
@@ -1071,6 +1081,15 @@ void TestTextCodec::textsOpenInTheirEncoding_data()
     QTest::newRow("kanji between letters, shift_jis") << in("Unix系OS\n", "SHIFT_JIS") << sjis << 0;
     QTest::newRow("half-width katakana words") << in("ﾃｽﾄ ﾌｧｲﾙ\n", "SHIFT_JIS") << sjis << 0;
     QTest::newRow("a kanji alone, shift_jis") << in("猫", "SHIFT_JIS") << sjis << 0;
+    // The same bytes as the kanji of a quote or an ellipsis a byte short: in Japanese, alone or
+    // beside Japanese, they are kanji.
+    QTest::newRow("second-level kanji of e2 xx alone, shift_jis")
+        << in("笙", "SHIFT_JIS") << sjis << 0;
+    QTest::newRow("second-level kanji of e2 xx beside kana, shift_jis")
+        << in("Ver 2 の筥\n", "SHIFT_JIS") << sjis << 0;
+    // Its second bytes are capitals around "Ø" (C3 98): no Latin word.
+    QTest::newRow("a name whose second bytes are letters, shift_jis")
+        << in("宇津呂", "SHIFT_JIS") << sjis << 0;
     QTest::newRow("a kanji alone, euc-jp") << in("犬", "EUC-JP") << euc << 0;
     QTest::newRow("single kanji among ascii, euc-jp") << in("%Y年%m月%d日\n", "EUC-JP") << euc << 0;
     QTest::newRow("punctuation between latin words, euc-jp")
@@ -1191,6 +1210,66 @@ void TestTextCodec::textsOpenInTheirEncoding_data()
         << QByteArray("tyyppim\xa4\xc3\xa4rittely\n") << utf8 << 1;
     QTest::newRow("utf-8 names, a latin-1 byte added before a capital")
         << QByteArray("M\xc3\xbcller \xb0\xc5\xa0imon\n") << utf8 << 1;
+    // The same in a long file that begins in ASCII, as change logs and manual pages do: judged
+    // on the characters it holds, wherever they first come.
+    QByteArray history;
+    for (int entry = 0; entry < 70; ++entry)
+        history += "  * Rebuild against the new toolchain, entry " + QByteArray::number(entry)
+                   + " of a long history.\n";
+    // A lone byte of a Western UTF-8 character, where no Western text writes it so: "€¦" or
+    // "€“" (an ellipsis or a dash without its lead), a spacing accent as a word ("non ¨ un"), a
+    // no-break space before a space, a soft hyphen ending a word, "º" inside a longer word, "Ã"
+    // at a word's start, "Â" glued to a full stop before a letter.
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        int unread;
+    } loneBytes[] = {
+        {"an ellipsis without its lead", "[OPTION \x80\xa6]\n", 2},
+        {"a dash without its lead", "Figure L.9 \x80\x93 Uncoloured tiling\n", 2},
+        {"a letter as a word without its lead", "'%s' non \xa8 un nome di remoto valido\n", 1},
+        {"a capital starting a line without its lead", "\x88 richiesto specificare un file\n", 1},
+        {"a letter before a space without its lead", "alla velocit\xa0 massima\n", 1},
+        {"a letter ending a word without its lead", "guardar el correo aqu\xad (gran problema)\n",
+         1},
+        {"a letter inside a word without its lead", "falta la clave p\xba" "blica\n", 1},
+        {"a capital after an apostrophe without its second byte", "l'\xc3tiquette du volume\n", 1},
+        {"a capital before capitals without its second byte",
+         "unter \xc3" "BERSICHT angegeben\n", 1},
+        {"a no-break space after a full stop without its second byte",
+         "<h2>4.7.\xc2" "Client Requests</h2>\n", 1},
+        // Of two accented letters in a row inside a word, one read whole and one that lost a
+        // byte: in Shift_JIS a half-width kana and a kanji glued to Latin letters.
+        // "Â" alone before a sign or a space, or "â" ending the text: no Western word is so.
+        {"a no-break space missing its second byte before a number",
+         "  * Add debian/README.source (\xc2 4.9).\n", 1},
+        {"a no-break space cut at the end", ".PD 0\n.IP \"\xc2", 1},
+        {"an ellipsis cut after its lead at the end", ".B dpkg [\\fIOption\\fR \xe2", 1},
+        // A letter's second byte of C1 alone inside a word of small letters, which Windows-1252
+        // shows as no letter of it and Shift_JIS reads as a kanji glued to Latin letters.
+        {"a letter missing its lead inside a word", "Dies ist eine gro\x9f" "artige Sache\n", 1},
+        {"a letter missing its lead inside a name", "Reviewed-by: Arkadiusz Mi\x9b" "kiewicz\n", 1},
+        // A quote, dash or ellipsis a byte short, which Shift_JIS reads as a second-level kanji
+        // alone among Latin words ("窶", "筥").
+        {"an ellipsis missing its last byte", "[Var=Locale | Var] [\xe2\x80]\n", 2},
+        {"an ellipsis missing its middle byte", "dpkg-divert [Option \xe2\xa6] Befehl\n", 2},
+        {"a letter read whole before one missing its lead",
+         "DECCRM (Standardm\xc3\xa4\x9fig aus): Steuerzeichen\n", 1},
+        {"a letter missing its lead before one read whole",
+         "relativ zur Schriftgr\xb6\xc3\x9f" "e des Men\xc3\xbc" "s\n", 1},
+    };
+    for (const auto &row : loneBytes)
+        QTest::newRow(qPrintable(QStringLiteral("utf-8, %1").arg(QLatin1String(row.name))))
+            << row.bytes << utf8 << row.unread;
+    QTest::newRow("long utf-8 change log, a capital missing its second byte at its end")
+        << history + "  * Its symbols aren\xe2\x80\x99t all meant for use; they can\xe2\x80\x99t "
+                     "be hidden yet.\n\n -- \xc3tienne Mollier <emollier@example.org>\n"
+        << utf8 << 1;
+    QTest::newRow("long utf-8 change log, a section sign missing its lead")
+        << history + "    (which Policy \xc2\xa7" "12.3 says cannot be ignored, as recommended "
+                     "in Policy \xa7" "12.3).\n"
+        << utf8 << 1;
     // Japanese UTF-8 a byte short or long reads in Shift_JIS as rare kanji and half-width kana,
     // far less Japanese than its own reading.
     const QByteArray message = QStringLiteral("設定ファイルを開けませんでした").toUtf8();

@@ -205,13 +205,23 @@ struct Utf8Scan
     // - a lead "Â", "Ã", "Ä", "Å" or "È" alone right after a small letter ("FallÃ",
     //   "dÃplacement", "MichaÅ"); "Â" or "Ã" between a letter and a small one ("JÃrgen"),
     //   ending the text after a letter but for a word in capitals ("Author: SÃ"), or as a word
-    //   ("non Ã un"); "Ã" before a small letter at a word's start ("Ãbergeben");
+    //   ("non Ã un"); "Ã" before a letter at a word's start ("Ãbergeben", "l'Ãtiquette",
+    //   "ÃBERSICHT"); "Â" glued to a full stop or a comma before a letter ("4.7.ÂClient");
     // - a second byte alone between a letter and a small one ("d©placement", "F¼r"), at a
     //   word's start before a small letter ("©tait"), or a sign no word ends with after a small
     //   letter ("est¡", "ik¤");
-    // - a quote or a dash of three bytes a byte short inside a word ("lâ™ordre", "d€™album").
+    // - a quote or a dash of three bytes a byte short inside a word ("lâ™ordre", "d€™album"),
+    //   or between ASCII ("[Option â¦]"), or its last two bytes alone ("[OPTION €¦]");
+    // - a spacing accent as a word ("non ¨ un"), a no-break space before a space
+    //   ("velocit\xa0 massima"), a soft hyphen ending a word ("aqu\xad (gran"), "º" or "ª"
+    //   inside a longer word ("pºblica"), "Â" before a sign or a space, or "Â" or "â" cut at
+    //   the text's end after one ("(Â 4.9)", ".IP \"Â");
+    // - any byte glued to an accented letter read whole inside a word of small letters
+    //   ("Standardmä\x9fig", "Schriftgr\xb6ße"), or a second byte of C1 alone inside one
+    //   ("gro\x9fartige").
     // Western text puts no capital after a small letter, and no sign inside a word; but for
-    // those it does put there: a no-break space between words, a soft hyphen, "´" for an
+    // those it does put there: a no-break space between words or before a sign, a soft hyphen
+    // inside a word or ending a line, "´" for an
     // apostrophe ("don´t"), "·" in Catalan ("col·lectiu"), "ª" and "º" in Spanish and
     // Portuguese ("nºs"); it ends words with "°", "®", "²", "³" ("n°", "m²") and Portuguese
     // capitals with "Ã" ("IRMÃ"), and opens words with "«", "»", "µ" ("µs"), "¡", "¿", "Â"
@@ -229,23 +239,87 @@ bool damagedWestern(const uchar *p, qsizetype i, qsizetype n)
     const bool smallAfter = isSmallLetter(after);
     const bool wordStart = before == ' ' || before == '\n' || before == '\t';
     const bool letterBefore = before < 0x80 && isAsciiLetter(uchar(before));
+    // Of two accented letters in a row inside a Latin word, one that lost a byte beside one read
+    // whole ("mä\x9fig", "gr\xb6ße").
+    const auto latinLetterAt = [&](qsizetype k) {
+        return k >= 0 && k + 1 < n && p[k] >= 0xC3 && p[k] <= 0xC5 && (p[k + 1] & 0xC0) == 0x80
+               && !(p[k] == 0xC3 && (p[k + 1] == 0x97 || p[k + 1] == 0xB7));
+    };
+    // Small letters around them, two on one side: Shift_JIS, whose second bytes are often
+    // ASCII letters, seldom strings them so.
+    const auto smallAt = [&](qsizetype k) { return k >= 0 && k < n && isSmallLetter(p[k]); };
+    const auto asciiLetterAt = [&](qsizetype k) { return k >= 0 && k < n && isAsciiLetter(p[k]); };
+    // A second byte of C1 alone inside a word of small letters ("au\x9fer", "Mi\x9bkiewicz"):
+    // what Windows-1252 shows there ("Ÿ", "›", "™", "“") is no letter of such a word; but for
+    // "š", "œ", "ž", "ƒ", and the apostrophes and dashes Western text does put between letters.
+    // Two letters on each side: a Shift_JIS kanji glued to Latin letters ("Unix系OS") takes the
+    // letter after its lead byte as its second byte.
+    if (c >= 0x81 && c <= 0x9F && smallAt(i - 1) && asciiLetterAt(i - 2) && smallAt(i + 1)
+        && smallAt(i + 2) && !std::strchr("\x83\x85\x91\x92\x96\x97\x9a\x9c\x9e", c))
+        return true;
+    if (c <= 0xC5
+        && ((latinLetterAt(i - 2) && smallAt(i - 3) && smallAt(i + 1)
+             && (smallAt(i - 4) || smallAt(i + 2)))
+            || (latinLetterAt(i + 1) && smallAt(i - 1) && smallAt(i + 3)
+                && (smallAt(i - 2) || smallAt(i + 4)))))
+        return true;
     // Quotes and dashes (E2 80 xx) a byte short inside a word: "lâ™ordre", "d€™album".
+    // Or a byte short between ASCII ("[Option â¦]", "â€s"): Western text puts no sign after
+    // "â".
+    const bool shortBeforeAscii = i + 2 >= n || p[i + 2] < 0x80;
+    // "â" ending the text after a sign or a space is one cut after its lead.
     if (c == 0xE2)
-        return letterBefore && (after & 0xC0) == 0x80;
+        return ((after & 0xC0) == 0x80
+                && (letterBefore || (shortBeforeAscii && i > 0 && before < 0x80)))
+               || (i == n - 1 && i > 0 && before < 0x80 && !letterBefore);
+    if (c < 0xC0 && before == 0xE2 && after < 0x80 && i >= 2 && p[i - 2] < 0x80)
+        return true;
     if (c < 0xC0 && (before == 0xE2 || (before == 0x80 && i > 1 && isAsciiLetter(p[i - 2]))))
         return after < 0x80 && isAsciiLetter(uchar(after));
+    // Their last two bytes alone, "€¦" or "€“": Western text puts no sign right after the euro.
+    const auto tail = [&](qsizetype k) {
+        return k + 1 < n && p[k] == 0x80 && (p[k + 1] & 0xC0) == 0x80
+               && (k + 2 >= n || (p[k + 2] & 0xC0) != 0x80);
+    };
+    if (tail(i) || (i > 0 && tail(i - 1)))
+        return true;
     if (c == 0x80)
         return letterBefore && (after & 0xC0) == 0x80;
     // At the very end: a text cut inside its last letter, but for a word in capitals ("IRMÃ").
     const bool cutAfterWord =
         i == n - 1 && letterBefore && !(i > 1 && p[i - 2] >= 'A' && p[i - 2] <= 'Z');
+    // No Portuguese word begins with "Ã"; "Â" comes after a space, not glued to a full stop.
+    const bool signBefore = before < 0x80 && !isAsciiLetter(uchar(before))
+                            && !(before >= '0' && before <= '9') && !wordStart;
+    const bool letterAfter = after < 0x80 && isAsciiLetter(uchar(after));
+    if (c == 0xC3 && (wordStart || signBefore) && letterAfter)
+        return true;
+    if (c == 0xC2 && letterAfter && std::strchr(".,;:)]", before) && before)
+        return true;
+    // "Â" only opens words: alone before a sign, a space or the text's end it is a character
+    // that lost its second byte, or was cut ("(Â 4.9)", ".IP \"Â[").
+    if (c == 0xC2 && after < 0x80 && !isAsciiLetter(uchar(after)))
+        return true;
     if (c == 0xC2 || c == 0xC3)
         return isSmallLetter(before) || (letterBefore && smallAfter) || cutAfterWord
                || (wordStart && (after == ' ' || (c == 0xC3 && smallAfter)));
     // The leads of Central European and Romanian letters: "Ä", "Å", "È" in Windows-1252.
     if (c == 0xC4 || c == 0xC5 || c == 0xC8)
         return isSmallLetter(before);
-    if (c < 0xA1 || c > 0xBF || c == 0xAA || c == 0xAD || c == 0xB4 || c == 0xB7 || c == 0xBA)
+    const bool wordEnd = after == ' ' || after == '\n' || i + 1 == n;
+    // A spacing accent ("¨", "ˆ", "˜", "¯", "¸") is not written as a word of its own.
+    if ((c == 0x88 || c == 0x98 || c == 0xA8 || c == 0xAF || c == 0xB8) && wordStart && wordEnd)
+        return true;
+    // A no-break space stands in place of a space, not before one; a soft hyphen marks a break
+    // inside a word, not its end.
+    if (c == 0xA0)
+        return isSmallLetter(before) && after == ' ';
+    if (c == 0xAD)
+        return letterBefore && after != '\n' && after < 0x80 && std::strchr(" ),;]", after);
+    // "ª" and "º" end abbreviations ("nº", "nºs"), not stand inside a longer word.
+    if (c == 0xAA || c == 0xBA)
+        return smallAfter && i + 2 < n && isSmallLetter(p[i + 2]);
+    if (c < 0xA1 || c > 0xBF || c == 0xB4 || c == 0xB7)
         return false;
     // Signs no Western word ends with.
     static constexpr uchar neverAfterLetter[] = {0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA7, 0xA8,
@@ -272,14 +346,19 @@ bool standsAsWestern(const uchar *p, qsizetype i, int length, qsizetype n, bool 
     // A character cut off at the end is read as far as it goes.
     const bool cutAfter = (j == n - 1 && p[j] >= 0xC2)
                           || (j == n - 2 && p[j] >= 0xE0 && (p[j + 1] & 0xC0) == 0x80);
-    const bool readAfter = j >= n || p[j] < 0x80 || utf8Length(p, j, n) > 0 || cutAfter;
-    if (!readBefore || !readAfter)
+    // A letter beside one that lost a byte (see damagedWestern) stands as read.
+    const bool damagedAfter = length == 2 && j < n && p[j] >= 0x80 && utf8Length(p, j, n) == 0
+                              && damagedWestern(p, j, n);
+    const bool readAfter =
+        j >= n || p[j] < 0x80 || utf8Length(p, j, n) > 0 || cutAfter || damagedAfter;
+    const bool damagedBefore = !readBefore && length == 2 && damagedWestern(p, i - 1, n);
+    if ((!readBefore && !damagedBefore) || !readAfter)
         return false;
     const auto isLetter = [](int c) {
         return (c >= 0xC0 && c <= 0x17F && c != 0xD7 && c != 0xF7) || (c >= 0x218 && c <= 0x21B);
     };
-    const bool letterBeside =
-        (i > 0 && isAsciiLetter(p[i - 1])) || (j < n && isAsciiLetter(p[j]));
+    const bool letterBeside = (i > 0 && isAsciiLetter(p[i - 1])) || (j < n && isAsciiLetter(p[j]))
+                              || damagedBefore || damagedAfter;
     const bool spaceBefore = i > 0 && p[i - 1] == ' ', spaceAfter = j < n && p[j] == ' ';
     if (isLetter(u)) {
         // Of two letters in a row, each stands beside the ASCII letter the other touches.
@@ -1298,6 +1377,18 @@ QByteArrayView scoredSample(QByteArrayView bytes)
     return bytes.first(end ? end : Sample);
 }
 
+// The first bytes of a text from the line that holds its first byte beyond ASCII: a large file
+// that begins in ASCII (a changelog, a manual page) is judged on the characters it holds.
+QByteArrayView sampleBeyondAscii(QByteArrayView bytes)
+{
+    const auto *p = reinterpret_cast<const uchar *>(bytes.data());
+    const qsizetype first = skipAscii(p, 0, bytes.size());
+    qsizetype start = first;
+    while (start > 0 && p[start - 1] != '\n' && first - start < 256)
+        --start;
+    return scoredSample(bytes.sliced(start));
+}
+
 // How many bits a reading costs as Japanese text: each character its share of Japanese text,
 // half-width katakana by which kana follows which (voiced marks after the kana that take them,
 // small kana after those they soften), with a cost for writing in half-width kana at all, which
@@ -1526,6 +1617,33 @@ std::optional<Detection> japaneseOverWestern(QByteArrayView bytes, const Japanes
 
 QString decodeDamagedUtf8(QByteArrayView bytes, UnreadBytes &unread);
 
+// Whether every byte beyond ASCII is a quote, dash or ellipsis of Western UTF-8 (E2 80-BF xx) a
+// byte short, between Latin words: Shift_JIS reads each as a second-level kanji standing alone
+// among them, which is not how Japanese is written (it puts kana beside its kanji, and those
+// kanji are rare even so).
+bool punctuationShort(QByteArrayView bytes)
+{
+    const auto *p = reinterpret_cast<const uchar *>(bytes.data());
+    const qsizetype n = bytes.size();
+    qsizetype letters = 0;  // ASCII letters in a row, the most seen
+    qsizetype run = 0;
+    bool any = false;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (p[i] < 0x80) {
+            run = isAsciiLetter(p[i]) ? run + 1 : 0;
+            letters = std::max(letters, run);
+            continue;
+        }
+        if (p[i] != 0xE2 || i + 1 >= n || (p[i + 1] & 0xC0) != 0x80
+            || (i + 2 < n && p[i + 2] >= 0x80))
+            return false;
+        any = true;
+        run = 0;
+        ++i;
+    }
+    return any && letters >= 3;
+}
+
 // UTF-8 missing or gaining a byte that Shift_JIS or EUC-JP reads whole is UTF-8 where:
 // - most of its characters stand as Western text has them (Utf8Scan::western), and those and
 //   its unread bytes that read as damaged Western UTF-8 (Utf8Scan::signs) are as many as its
@@ -1544,8 +1662,10 @@ std::optional<Detection> damagedUtf8OverJapanese(QByteArrayView bytes, bool sjis
                 && (s.western * 2 > s.characters || (s.characters == 0 && s.signs == s.unread)))
                || fewUnread(s.unread, s.western + s.longer);
     };
-    const QByteArrayView sample = scoredSample(bytes);
+    const QByteArrayView sample = sampleBeyondAscii(bytes);
     const Utf8Scan start = scanUtf8(sample);
+    if (sjis && start.characters == 0 && punctuationShort(bytes))
+        return Detection{Encoding::Utf8, 0, {}, scanUtf8(bytes).unread};
     if (start.unread > 0 && !reads(start)) {
         // Japanese UTF-8 holds more characters of three bytes than bytes a damage left unread;
         // Shift_JIS and EUC-JP read as UTF-8 far fewer.
@@ -1564,7 +1684,8 @@ std::optional<Detection> damagedUtf8OverJapanese(QByteArrayView bytes, bool sjis
     } else if (start.unread == 0 && start.characters == 0) {
         return std::nullopt;
     }
-    if (sample.size() == bytes.size())
+    // What the sample left out before it is ASCII.
+    if (sample.end() == bytes.end())
         return Detection{Encoding::Utf8, 0, {}, start.unread};
     const Utf8Scan all = scanUtf8(bytes);
     if (reads(all))
