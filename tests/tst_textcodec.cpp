@@ -1165,6 +1165,14 @@ void TestTextCodec::textsOpenInTheirEncoding_data()
         << BYTES("\x1b$B$3$l$OF|K\\8l\x1b(") << Encoding::Iso2022Jp << 2;
     QTest::newRow("iso-2022-jp, a byte of its last kanji dropped")
         << BYTES("\x1b$B$3$l$OF|K\\8\x1b(B\n") << Encoding::Iso2022Jp << 1;
+    // EUC-JP half-width katakana that lost a byte ("ﾃﾞｰﾀ,ｶﾅ"): Shift_JIS reads each "8e xx" pair
+    // as a kanji of one row and the lone mark or kana as one more.
+    QTest::newRow("euc-jp half-width csv, a mark dropped")
+        << BYTES("12,\x8e\xc3\xde\x8e\xb0\x8e\xc0,3\r\n45,\x8e\xb6\x8e\xc5,6\r\n")
+        << Encoding::EucJp << 1;
+    QTest::newRow("euc-jp half-width csv, cut after a mark")
+        << BYTES("12,\x8e\xc3\x8e\xde\x8e\xb0\x8e\xc0,3\r\n45,\x8e\xb6\x8e")
+        << Encoding::EucJp << 1;
     QTest::newRow("iso-2022-jp, a kanji alone missing a byte")
         << BYTES("\x1b$B0\x1b(B") << Encoding::Iso2022Jp << 1;
     QTest::newRow("iso-2022-jp, a kanji alone missing a byte, left open")

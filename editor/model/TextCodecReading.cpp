@@ -1693,6 +1693,21 @@ std::optional<Detection> damagedUtf8OverJapanese(QByteArrayView bytes, bool sjis
     return std::nullopt;
 }
 
+// Whether every byte beyond ASCII is one of EUC-JP's half-width katakana: its mark 8e or a
+// kana byte, the mark at least twice.
+bool onlyEucHalfwidthBytes(QByteArrayView sample)
+{
+    qsizetype marks = 0;
+    for (const char ch : sample) {
+        const uchar c = uchar(ch);
+        if (c == 0x8e)
+            ++marks;
+        else if (c >= 0x80 && (c < 0xa1 || c > 0xdf))
+            return false;
+    }
+    return marks >= 2;
+}
+
 } // namespace
 
 bool isAscii(QByteArrayView bytes)
@@ -1734,6 +1749,14 @@ Detection detect(QByteArrayView bytes)
     std::optional<JapaneseScan> sjisWords;
     const bool sjisWhole = sjis.whole() && wordsJapanese(sjis, true, bytes, t, &sjisWords);
     const bool eucWhole = euc.whole() && wordsJapanese(euc, false, bytes, t);
+    // EUC-JP half-width katakana that lost a byte: Shift_JIS reads each "8e xx" pair as a kanji
+    // of one row, which no Japanese text is made of.
+    if (!euc.whole() && onlyEucHalfwidthBytes(scoredSample(bytes))) {
+        const JapaneseScan damagedEuc = scanEucJp(bytes, t, false);
+        if (damagedEuc.onlyHalfwidth() && damagedEuc.halfwidth >= 2
+            && fewUnread(damagedEuc.unread, damagedEuc.halfwidth))
+            return {Encoding::EucJp, damagedEuc.units, {}, damagedEuc.unread};
+    }
     // Half-width katakana read the other way are kanji: in EUC-JP each is two bytes, which
     // Shift_JIS reads as kanji of one row; in Shift_JIS a word with its voiced marks and long
     // vowels in place.
