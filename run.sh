@@ -8,11 +8,9 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   exit 1
 fi
 if [ ! -f build-release/build.ninja ]; then
+  echo "run.sh: configuring a Release build in build-release"
   cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -Wno-dev >/dev/null
 fi
-if ! cmake --build build-release --target vede > build-release/build.log 2>&1; then
-  grep -E 'error|FAILED' build-release/build.log | head -n 40 >&2
-  echo "run.sh: build failed (full log: build-release/build.log)" >&2
-  exit 1
-fi
+./scripts/build-progress.sh run.sh build-release --target vede || exit 1
+echo "run.sh: starting build-release/bin/vede"
 exec build-release/bin/vede "$@"

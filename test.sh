@@ -21,26 +21,25 @@ done
 
 ./scripts/install-deps.sh
 
-# build_and_test <folder> [cmake options...]: configures once (in CI, sets the warning switch
-# every time), builds quietly, runs the suite.
+# build_and_test <folder> <what> [cmake options...]: configures once (in CI, sets the warning
+# switch every time), builds showing its progress, runs the suite.
 build_and_test() {
-  local dir=$1
-  shift
+  local dir=$1 what=$2
+  shift 2
   if [ ! -f "$dir/build.ninja" ]; then
+    echo "test.sh: configuring $what in $dir"
     cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -Wno-dev "${strict[@]}" "$@" \
       >/dev/null
   elif [ ${#strict[@]} -gt 0 ]; then
+    echo "test.sh: configuring $what in $dir (warnings are errors)"
     cmake -S . -B "$dir" -Wno-dev "${strict[@]}" >/dev/null
   fi
-  if ! cmake --build "$dir" -- -j"$(nproc)" > "$dir/build.log" 2>&1; then
-    grep -E 'error|Error|FAILED' "$dir/build.log" | head -n 40 >&2
-    echo "test.sh: build failed (full log: $dir/build.log)" >&2
-    return 1
-  fi
+  ./scripts/build-progress.sh test.sh "$dir" -- -j"$(nproc)" || return 1
+  echo "test.sh: running the suite of $what ($dir)"
   (cd "$dir" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" --timeout 300)
 }
 
-build_and_test build
+build_and_test build "the plain build"
 
 if $sanitize; then
   flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
@@ -48,6 +47,6 @@ if $sanitize; then
   # prebuilt library frees some objects with a size other than the one it allocated.
   export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:new_delete_type_mismatch=0
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-  build_and_test build-asan -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" \
+  build_and_test build-asan "the sanitizer build" -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" \
     -DCMAKE_SHARED_LINKER_FLAGS="$flags"
 fi

@@ -13,6 +13,8 @@
 #include <span>
 #include <vector>
 
+#include <time.h>
+
 namespace BenchSupport {
 
 // A text of at least utf8Bytes bytes in UTF-8: lines of words from `english` alternating with
@@ -62,6 +64,33 @@ inline double peakMiB() { return statusMiB("VmHWM"); }
 
 // The most address space the process has held: memory taken but never touched counts here.
 inline double peakAddressMiB() { return statusMiB("VmPeak"); }
+
+// CPU time this thread has used, in nanoseconds. On a shared machine the wall clock counts the
+// other programs' turns too; this does not, so two builds compare on it run by run.
+inline qint64 threadCpuNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// Times one step by the wall clock and by the thread's CPU time, started together.
+class StepClock
+{
+public:
+    StepClock() { start(); }
+    void start()
+    {
+        m_cpuStart = threadCpuNs();
+        m_wall.start();
+    }
+    double wallMs() const { return double(m_wall.nsecsElapsed()) / 1e6; }
+    double cpuMs() const { return double(threadCpuNs() - m_cpuStart) / 1e6; }
+
+private:
+    QElapsedTimer m_wall;
+    qint64 m_cpuStart = 0;
+};
 
 // Median milliseconds of runs; setup runs untimed before each.
 inline double medianMs(int runs, const std::function<void()> &step, const std::function<void()> &setup = {})

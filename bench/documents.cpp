@@ -19,7 +19,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -54,6 +53,12 @@ qint64 statusKiB(const char *field)
     return -1;
 }
 
+// One measurement, for the table to read: wall and thread CPU milliseconds, memory in KiB.
+void printResult(double ms, double cpuMs, qint64 base)
+{
+    std::printf("RESULT ms=%.0f cpu=%.0f base=%lld peak=%lld\n", ms, cpuMs, base, statusKiB("VmHWM"));
+}
+
 // Starts the peak over from the present resident size, so set-up does not count.
 void resetPeak()
 {
@@ -84,15 +89,14 @@ int saveOnce(const QString &path)
         return 2;
     const qint64 base = statusKiB("VmRSS");
     resetPeak();
-    QElapsedTimer timer;
-    timer.start();
+    BenchSupport::StepClock timer;
     const DocumentFile::WriteResult written =
         DocumentFile::write(path + QStringLiteral(".saved"), read.decoded.text,
                             read.decoded.encoding, read.decoded.lineEnding);
-    const qint64 ms = timer.elapsed();
+    const double ms = timer.wallMs(), cpuMs = timer.cpuMs();
     if (written.status != DocumentFile::WriteResult::Status::Ok || written.encodingChanged())
         return 3;
-    std::printf("RESULT ms=%lld base=%lld peak=%lld\n", ms, base, statusKiB("VmHWM"));
+    printResult(ms, cpuMs, base);
     return 0;
 }
 
@@ -112,13 +116,12 @@ int decodeOnce(const QString &path)
     const QByteArray bytes = file.readAll();
     const qint64 base = statusKiB("VmRSS");
     resetPeak();
-    QElapsedTimer timer;
-    timer.start();
+    BenchSupport::StepClock timer;
     const TextCodec::DecodedText decoded = TextCodec::decode(bytes);
-    const qint64 ms = timer.elapsed();
+    const double ms = timer.wallMs(), cpuMs = timer.cpuMs();
     if (decoded.text.isEmpty())
         return 3;
-    std::printf("RESULT ms=%lld base=%lld peak=%lld\n", ms, base, statusKiB("VmHWM"));
+    printResult(ms, cpuMs, base);
     return 0;
 }
 
@@ -137,8 +140,7 @@ int openOnce(const QString &step, const QString &path)
     QCoreApplication::processEvents();
     const qint64 base = statusKiB("VmRSS");
     resetPeak();
-    QElapsedTimer timer;
-    timer.start();
+    BenchSupport::StepClock timer;
     const DocumentFile::ReadResult read = DocumentFile::read(path, DocumentFile::NoSizeLimit);
     if (read.status != DocumentFile::ReadResult::Status::Ok)
         return 2;
@@ -159,8 +161,8 @@ int openOnce(const QString &step, const QString &path)
         edit.insertPlainText(QStringLiteral("x"));
         paintNow(edit);
     }
-    const qint64 ms = timer.elapsed();
-    std::printf("RESULT ms=%lld base=%lld peak=%lld\n", ms, base, statusKiB("VmHWM"));
+    const double ms = timer.wallMs(), cpuMs = timer.cpuMs();
+    printResult(ms, cpuMs, base);
     return 0;
 }
 
@@ -245,8 +247,7 @@ int windowOnce(const QString &step, const QString &path)
 
     qint64 base = statusKiB("VmRSS");
     resetPeak();
-    QElapsedTimer timer;
-    timer.start();
+    BenchSupport::StepClock timer;
     TextWindow *window = TextWindow::openDocumentWindow(path);
     if (!window)
         return 2;
@@ -316,10 +317,10 @@ int windowOnce(const QString &step, const QString &path)
         if (!window->SaveFile(window->Title(), false))
             return 3;
     }
-    const qint64 ms = timer.elapsed();
+    const double ms = timer.wallMs(), cpuMs = timer.cpuMs();
     if (answers.messages)
         return 4;
-    std::printf("RESULT ms=%lld base=%lld peak=%lld\n", ms, base, statusKiB("VmHWM"));
+    printResult(ms, cpuMs, base);
     return 0;
 }
 
@@ -339,6 +340,7 @@ int runPhase(const QString &phase, const QString &path)
 struct Sample
 {
     qint64 ms = 0;
+    qint64 cpuMs = 0;
     qint64 peakKiB = 0;
     qint64 growthKiB = 0;
 };
@@ -359,7 +361,7 @@ std::optional<Sample> runChild(const QString &phase, const QString &path)
             const QList<QByteArray> kv = pair.split('=');
             values.insert(kv.value(0), kv.value(1).toLongLong());
         }
-        return Sample{values.value("ms"), values.value("peak"),
+        return Sample{values.value("ms"), values.value("cpu"), values.value("peak"),
                       values.value("peak") - values.value("base")};
     }
     return std::nullopt;
@@ -413,11 +415,12 @@ int runTable(int runs, int megabytes, const QStringList &wanted, const QString &
     if (!samples.isEmpty())
         return 0;
 
-    std::printf("%lld characters (Windows-1252: %lld), %d runs each, medians; memory is the child's peak resident\n"
+    std::printf("%lld characters (Windows-1252: %lld), %d runs each, medians; \"ms\" is the wall clock, \"cpu ms\" the\n"
+                "timing thread's CPU time (steadier on a shared machine); memory is the child's peak resident\n"
                 "size, and its growth over the size before the step\n\n",
                 qlonglong(text.size()), qlonglong(western.size()), runs);
-    std::printf("%-12s %6s  %-36s %6s %6s %8s %10s %7s %7s\n", "file", "MB", "step", "ms",
-                "goal", "peak MB", "growth MB", "peak/MB", "grow/MB");
+    std::printf("%-12s %6s  %-36s %6s %6s %6s %8s %10s %7s %7s\n", "file", "MB", "step", "ms",
+                "cpu ms", "goal", "peak MB", "growth MB", "peak/MB", "grow/MB");
     const struct
     {
         const char *phase;
@@ -445,7 +448,7 @@ int runTable(int runs, int megabytes, const QStringList &wanted, const QString &
                 continue;
             if (!QLatin1String(step.phase).startsWith(only))
                 continue;
-            QList<qint64> ms, peak, growth;
+            QList<qint64> ms, cpu, peak, growth;
             for (int i = 0; i < runs; ++i) {
                 const std::optional<Sample> s = runChild(QString::fromLatin1(step.phase), file.path);
                 if (!s) {
@@ -453,14 +456,15 @@ int runTable(int runs, int megabytes, const QStringList &wanted, const QString &
                     return 1;
                 }
                 ms << s->ms;
+                cpu << s->cpuMs;
                 peak << s->peakKiB;
                 growth << s->growthKiB;
             }
             const double sizeMB = file.size / 1048576.0;
             const double peakMB = median(peak) / 1024.0;
             const double growthMB = median(growth) / 1024.0;
-            std::printf("%-12s %6.1f  %-36s %6lld %6s %8.1f %10.1f %7.1f %7.1f\n", file.label,
-                        sizeMB, step.label, median(ms), step.goal, peakMB, growthMB,
+            std::printf("%-12s %6.1f  %-36s %6lld %6lld %6s %8.1f %10.1f %7.1f %7.1f\n", file.label,
+                        sizeMB, step.label, median(ms), median(cpu), step.goal, peakMB, growthMB,
                         peakMB / sizeMB, growthMB / sizeMB);
         }
     }

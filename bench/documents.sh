@@ -1,5 +1,6 @@
 #!/bin/sh
-# Opening and saving a 20 MB document in UTF-8, Shift_JIS, EUC-JP and Windows-1252: medians, peak memory.
+# Opening and saving a 20 MB document in UTF-8, Shift_JIS, EUC-JP and Windows-1252: medians of
+# wall and thread CPU time, peak memory.
 # Usage: bench/documents.sh [build-dir] [runs] [steps, e.g. decode,open]
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)

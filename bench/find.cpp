@@ -56,25 +56,28 @@ struct Timing
 {
     double medianMs = 0;
     double worstMs = 0;
+    double medianCpuMs = 0;
 };
 
 Timing measure(int runs, const std::function<void()> &step)
 {
-    QList<double> ms;
+    QList<double> ms, cpu;
     for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
+        BenchSupport::StepClock timer;
         step();
-        ms << timer.nsecsElapsed() / 1e6;
+        ms << timer.wallMs();
+        cpu << timer.cpuMs();
     }
     std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2], ms.last()};
+    std::sort(cpu.begin(), cpu.end());
+    return {ms[ms.size() / 2], ms.last(), cpu[cpu.size() / 2]};
 }
 
 bool report(const char *label, Timing t)
 {
     const bool met = t.worstMs < goalMs;
-    std::printf("  %-52s %9.2f %9.2f   %s\n", label, t.medianMs, t.worstMs, met ? "met" : "MISSED");
+    std::printf("  %-52s %9.2f %9.2f %9.2f   %s\n", label, t.medianMs, t.worstMs, t.medianCpuMs,
+                met ? "met" : "MISSED");
     return met;
 }
 
@@ -107,7 +110,8 @@ int main(int argc, char *argv[])
 
     std::printf("%.1f MB of UTF-8 text, %lld characters, %d runs; median and slowest in ms\n\n",
                 text.toUtf8().size() / 1048576.0, qlonglong(text.size()), runs);
-    std::printf("  %-52s %9s %9s   goal %.0f ms\n", "search alone", "median", "slowest", goalMs);
+    std::printf("  %-52s %9s %9s %9s   goal %.0f ms\n", "search alone", "median", "slowest", "cpu med",
+                goalMs);
     bool met = true;
     const struct
     {
@@ -139,7 +143,8 @@ int main(int argc, char *argv[])
     window.Find(english, std::nullopt);
     const double firstMs = first.nsecsElapsed() / 1e6;
 
-    std::printf("\n  %-52s %9s %9s\n", "document window's Find, text laid out", "median", "slowest");
+    std::printf("\n  %-52s %9s %9s %9s\n", "document window's Find, text laid out", "median", "slowest",
+                "cpu med");
     met &= report("select the English word near the end", measure(runs, [&] {
         window.Find(english, std::nullopt);
     }));

@@ -4,14 +4,15 @@
 //
 //   bench_patterns [--runs N]
 //
-// Each line gives the median and the slowest of N runs; at 300 × 300 the goal is 40 ms.
+// Each line gives the median and the slowest of N runs by the wall clock and the median of the
+// thread's CPU time (steadier on a shared machine); at 300 × 300 the goal is 40 ms.
 
+#include "bench/BenchSupport.h"
 #include "drawing/model/PatternRecipes.h"
 #include "drawing/model/PatternTarget.h"
 #include "platform/model/Random.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QStringList>
 
 #include <algorithm>
@@ -26,6 +27,7 @@ struct Timing
 {
     double medianMs = 0;
     double worstMs = 0;
+    double medianCpuMs = 0;
 };
 
 Timing time(bool autoCommand, int penSize, QSize size, int runs)
@@ -36,20 +38,21 @@ Timing time(bool autoCommand, int penSize, QSize size, int runs)
     surface.fill(Qt::white);
     drawing.fill(Qt::white);
     undo.fill(Qt::white);
-    std::vector<double> ms;
+    std::vector<double> ms, cpu;
     for (int run = 0; run < runs; ++run) {
         SeededRandom random(20240401 + run);
-        QElapsedTimer timer;
-        timer.start();
+        BenchSupport::StepClock timer;
         ImagePatternTarget target(size, surface, drawing, undo);
         if (autoCommand)
             PatternRecipes::runAuto(target, penSize, random);
         else
             PatternRecipes::runGenerator(target, penSize, random);
-        ms.push_back(timer.nsecsElapsed() / 1e6);
+        ms.push_back(timer.wallMs());
+        cpu.push_back(timer.cpuMs());
     }
     std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2], ms.back()};
+    std::sort(cpu.begin(), cpu.end());
+    return {ms[ms.size() / 2], ms.back(), cpu[cpu.size() / 2]};
 }
 
 } // namespace
@@ -64,17 +67,18 @@ int main(int argc, char **argv)
         runs = std::max(1, args.at(at + 1).toInt());
 
     bool allMet = true;
-    std::printf("%-10s %4s %12s %12s %12s %12s\n", "command", "size", "300 median", "300 worst",
-                "4000 median", "4000 worst");
+    std::printf("%-10s %4s %12s %12s %12s %12s %12s %12s\n", "command", "size", "300 median",
+                "300 worst", "300 cpu med", "4000 median", "4000 worst", "4000 cpu med");
     for (const bool autoCommand : {true, false}) {
         for (int penSize = 1; penSize <= 10; ++penSize) {
             const Timing small = time(autoCommand, penSize, QSize(300, 300), runs);
             const Timing large = time(autoCommand, penSize, QSize(4000, 3000), runs);
             const bool met = small.worstMs < goalMs;
             allMet = allMet && met;
-            std::printf("%-10s %4d %9.2f ms %9.2f ms %9.2f ms %9.2f ms %s\n",
+            std::printf("%-10s %4d %9.2f ms %9.2f ms %9.2f ms %9.2f ms %9.2f ms %9.2f ms %s\n",
                         autoCommand ? "Auto" : "Generator", penSize, small.medianMs, small.worstMs,
-                        large.medianMs, large.worstMs, met ? "" : "  over the 40 ms goal");
+                        small.medianCpuMs, large.medianMs, large.worstMs, large.medianCpuMs,
+                        met ? "" : "  over the 40 ms goal");
         }
     }
     std::printf("%s\n", allMet ? "every recipe under 40 ms at 300 x 300" : "goal missed");

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the program and its build need; silent when all are present.
+# Installs the Debian packages the program and its build need, and says which (or that none
+# were missing).
 set -euo pipefail
 
 packages=(
@@ -21,11 +22,17 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "install-deps: all ${#packages[@]} packages are installed"
+  exit 0
+fi
 
-echo "Installing: ${missing[*]}"
+echo "install-deps: installing ${#missing[@]} packages: ${missing[*]}"
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
+echo "install-deps: updating the package lists"
 $sudo apt-get update -qq >/dev/null
+echo "install-deps: downloading and installing (a few minutes on a new machine)"
 $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+echo "install-deps: done"
