@@ -47,9 +47,12 @@ bool isLongMessage(const QString &text)
 // Every box says which program speaks: left empty, the toolkit would show the executable's name.
 const QString boxTitle = QStringLiteral("Virid-TEXT VEDE");
 
+// The window the dialog is about, which it stands centred over; none: the screen's centre.
+QWidget *owner() { return Services::dialogOwner(); }
+
 void showScrollingMessage(const QString &text)
 {
-    QDialog dialog;
+    QDialog dialog(owner());
     dialog.setWindowTitle(boxTitle);
     auto *layout = new QVBoxLayout(&dialog);
     auto *view = new QPlainTextEdit(text, &dialog);
@@ -69,7 +72,7 @@ QMessageBox::StandardButton showBox(QMessageBox::Icon icon, const QString &text,
                                     QMessageBox::StandardButtons buttons,
                                     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton)
 {
-    QMessageBox box(icon, boxTitle, text, buttons);
+    QMessageBox box(icon, boxTitle, text, buttons, owner());
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(defaultButton);
     box.exec();
@@ -127,7 +130,7 @@ class SaveDialog : public QFileDialog
 {
 public:
     SaveDialog(Dialogs &dialogs, const QString &filter)
-        : QFileDialog(nullptr, QString(), QString(), filter), dialogs(dialogs)
+        : QFileDialog(owner(), QString(), QString(), filter), dialogs(dialogs)
     {
         setOption(QFileDialog::DontUseNativeDialog);
         setAcceptMode(QFileDialog::AcceptSave);
@@ -160,10 +163,14 @@ QString QtDialogs::openFile(const QString &typeFilter)
     if (!haveWidgets())
         return {};
     const Window::KeyboardReturns keys;
-    return chosenWhole(*this,
-                       QFileDialog::getOpenFileName(nullptr, QString(), QString(), nameFilter(typeFilter),
-                                                    nullptr, QFileDialog::DontUseNativeDialog),
-                       openRefusal);
+    QFileDialog dialog(owner(), QString(), QString(), nameFilter(typeFilter));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    lastOpenFolder = dialog.directory().absolutePath();
+    if (!accepted)
+        return {};
+    return chosenWhole(*this, dialog.selectedFiles().value(0), openRefusal);
 }
 
 QString QtDialogs::saveFile(const QString &typeFilter, const QString &defaultName)
@@ -183,22 +190,29 @@ FileChoice QtDialogs::openTextFile(const QString &typeFilter, const QStringList 
     if (!haveWidgets())
         return {};
     const Window::KeyboardReturns keys;
-    QFileDialog dialog(nullptr, QString(), QString(), nameFilter(typeFilter));
+    QFileDialog dialog(owner(), QString(), QString(), nameFilter(typeFilter));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
     const QComboBox *box = addEncodings(dialog, encodings);
-    if (dialog.exec() != QDialog::Accepted)
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    lastOpenFolder = dialog.directory().absolutePath();
+    if (!accepted)
         return {};
     return {chosenWhole(*this, dialog.selectedFiles().value(0), openRefusal), box->currentIndex()};
 }
 
-FileChoice QtDialogs::saveTextFile(const QString &typeFilter, const QString &defaultName,
-                                   const QStringList &encodings)
+FileChoice QtDialogs::saveTextFile(const QString &typeFilter, const QString &folder,
+                                   const QString &defaultName, const QStringList &encodings)
 {
     if (!haveWidgets())
         return {};
     const Window::KeyboardReturns keys;
     SaveDialog dialog(*this, nameFilter(typeFilter));
+    // Left alone, the dialog would start in the program's working folder, and Return would
+    // write the document's name there.
+    const QString start = folder.isEmpty() ? lastOpenFolder : folder;
+    if (!start.isEmpty())
+        dialog.setDirectory(start);
     dialog.selectFile(defaultName);
     const QComboBox *box = addEncodings(dialog, encodings);
     if (dialog.exec() != QDialog::Accepted)
@@ -211,7 +225,7 @@ std::optional<int> QtDialogs::chooseItem(const QString &prompt, const QStringLis
     if (!haveWidgets())
         return std::nullopt;
     const Window::KeyboardReturns keys;
-    QInputDialog dialog;
+    QInputDialog dialog(owner());
     dialog.setWindowTitle(boxTitle);
     dialog.setLabelText(prompt);
     dialog.setComboBoxItems(items);
@@ -228,7 +242,7 @@ std::optional<QColor> QtDialogs::chooseColour(const QString &prompt, const QColo
     if (!haveWidgets())
         return std::nullopt;
     const Window::KeyboardReturns keys;
-    const QColor chosen = QColorDialog::getColor(start, nullptr, prompt,
+    const QColor chosen = QColorDialog::getColor(start, owner(), prompt,
                                                  QColorDialog::DontUseNativeDialog);
     if (!chosen.isValid())
         return std::nullopt;
@@ -279,7 +293,7 @@ bool QtDialogs::pageSetup(QString &setupText)
     const Window::KeyboardReturns keys;
     QPrinter printer(QPrinter::HighResolution);
     applySetup(printer, setupText);
-    QPageSetupDialog dialog(&printer, nullptr);
+    QPageSetupDialog dialog(&printer, owner());
     if (dialog.exec() != QDialog::Accepted)
         return false;
     setupText = PageSetupText::fromLayout(printer.pageLayout());
@@ -293,7 +307,7 @@ std::unique_ptr<QPrinter> QtDialogs::print(const QString &setupText)
     const Window::KeyboardReturns keys;
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     applySetup(*printer, setupText);
-    QPrintDialog dialog(printer.get(), nullptr);
+    QPrintDialog dialog(printer.get(), owner());
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return printer;
