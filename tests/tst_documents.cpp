@@ -1778,10 +1778,11 @@ void TestDocuments::documentDialogsAreCentredOverTheirWindow()
     TextWindow *opened = TextWindow::openDocumentWindow(plain);
     QVERIFY(opened);
     TextWindow &window = *opened;
-    window.setLeft(10);
-    window.setTop(45);
-    window.setWidth(300);
-    window.setHeight(260);
+    // Off the screen's centre, with room around it for the dialogs.
+    window.setLeft(40);
+    window.setTop(60);
+    window.setWidth(500);
+    window.setHeight(400);
     QVERIFY(activate(window));
     const QPoint centre = window.frameGeometry().center();
     QVERIFY((centre - window.screen()->availableGeometry().center()).manhattanLength() > 100);
