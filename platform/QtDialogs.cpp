@@ -20,10 +20,13 @@
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPrinter>
 #include <QVBoxLayout>
 
 #include <sys/stat.h>
+
+#include <utility>
 
 namespace {
 
@@ -50,19 +53,43 @@ const QString boxTitle = QStringLiteral("Virid-TEXT VEDE");
 // The window the dialog is about, which it stands centred over; none: the screen's centre.
 QWidget *owner() { return Services::dialogOwner(); }
 
+// A dialog over a window is that window's child: should the window go while the dialog is up
+// (a quit from a signal closes it), the dialog goes with it and counts as cancelled. So it is
+// made on the heap and deleted here only where the window has not taken it along.
+template <class D>
+class Over
+{
+public:
+    template <class... Arguments>
+    explicit Over(Arguments &&...arguments) : dialog(new D(std::forward<Arguments>(arguments)...))
+    {
+    }
+    ~Over() { delete dialog.data(); }
+    Over(const Over &) = delete;
+    Over &operator=(const Over &) = delete;
+    D *operator->() const { return dialog.data(); }
+    D &operator*() const { return *dialog; }
+    // Whether it is still there, and was accepted.
+    bool exec() const { return dialog->exec() == QDialog::Accepted && !dialog.isNull(); }
+    bool gone() const { return dialog.isNull(); }
+
+private:
+    QPointer<D> dialog;
+};
+
 void showScrollingMessage(const QString &text)
 {
-    QDialog dialog(owner());
-    dialog.setWindowTitle(boxTitle);
-    auto *layout = new QVBoxLayout(&dialog);
-    auto *view = new QPlainTextEdit(text, &dialog);
+    const Over<QDialog> dialog(owner());
+    dialog->setWindowTitle(boxTitle);
+    auto *layout = new QVBoxLayout(&*dialog);
+    auto *view = new QPlainTextEdit(text, &*dialog);
     view->setReadOnly(true);
     view->setLineWrapMode(QPlainTextEdit::NoWrap);
     layout->addWidget(view);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &*dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &*dialog, &QDialog::accept);
     layout->addWidget(buttons);
-    dialog.resize(480, 360);
+    dialog->resize(480, 360);
     dialog.exec();
 }
 
@@ -72,11 +99,13 @@ QMessageBox::StandardButton showBox(QMessageBox::Icon icon, const QString &text,
                                     QMessageBox::StandardButtons buttons,
                                     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton)
 {
-    QMessageBox box(icon, boxTitle, text, buttons, owner());
-    box.setTextFormat(Qt::PlainText);
-    box.setDefaultButton(defaultButton);
-    box.exec();
-    return box.standardButton(box.clickedButton());
+    const Over<QMessageBox> box(icon, boxTitle, text, buttons, owner());
+    box->setTextFormat(Qt::PlainText);
+    box->setDefaultButton(defaultButton);
+    box->exec();
+    if (box.gone())
+        return QMessageBox::NoButton;
+    return box->standardButton(box->clickedButton());
 }
 
 QString nameFilter(const QString &typeFilter)
@@ -163,14 +192,16 @@ QString QtDialogs::openFile(const QString &typeFilter)
     if (!haveWidgets())
         return {};
     const Window::KeyboardReturns keys;
-    QFileDialog dialog(owner(), QString(), QString(), nameFilter(typeFilter));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    const bool accepted = dialog.exec() == QDialog::Accepted;
-    lastOpenFolder = dialog.directory().absolutePath();
+    const Over<QFileDialog> dialog(owner(), QString(), QString(), nameFilter(typeFilter));
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    const bool accepted = dialog.exec();
+    if (dialog.gone())
+        return {};
+    lastOpenFolder = dialog->directory().absolutePath();
     if (!accepted)
         return {};
-    return chosenWhole(*this, dialog.selectedFiles().value(0), openRefusal);
+    return chosenWhole(*this, dialog->selectedFiles().value(0), openRefusal);
 }
 
 QString QtDialogs::saveFile(const QString &typeFilter, const QString &defaultName)
@@ -178,11 +209,11 @@ QString QtDialogs::saveFile(const QString &typeFilter, const QString &defaultNam
     if (!haveWidgets())
         return {};
     const Window::KeyboardReturns keys;
-    SaveDialog dialog(*this, nameFilter(typeFilter));
-    dialog.selectFile(defaultName);
-    if (dialog.exec() != QDialog::Accepted)
+    const Over<SaveDialog> dialog(*this, nameFilter(typeFilter));
+    dialog->selectFile(defaultName);
+    if (!dialog.exec())
         return {};
-    return chosenWhole(*this, dialog.selectedFiles().value(0), saveRefusal);
+    return chosenWhole(*this, dialog->selectedFiles().value(0), saveRefusal);
 }
 
 FileChoice QtDialogs::openTextFile(const QString &typeFilter, const QStringList &encodings)
@@ -190,15 +221,17 @@ FileChoice QtDialogs::openTextFile(const QString &typeFilter, const QStringList 
     if (!haveWidgets())
         return {};
     const Window::KeyboardReturns keys;
-    QFileDialog dialog(owner(), QString(), QString(), nameFilter(typeFilter));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    const QComboBox *box = addEncodings(dialog, encodings);
-    const bool accepted = dialog.exec() == QDialog::Accepted;
-    lastOpenFolder = dialog.directory().absolutePath();
+    const Over<QFileDialog> dialog(owner(), QString(), QString(), nameFilter(typeFilter));
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    const QComboBox *box = addEncodings(*dialog, encodings);
+    const bool accepted = dialog.exec();
+    if (dialog.gone())
+        return {};
+    lastOpenFolder = dialog->directory().absolutePath();
     if (!accepted)
         return {};
-    return {chosenWhole(*this, dialog.selectedFiles().value(0), openRefusal), box->currentIndex()};
+    return {chosenWhole(*this, dialog->selectedFiles().value(0), openRefusal), box->currentIndex()};
 }
 
 FileChoice QtDialogs::saveTextFile(const QString &typeFilter, const QString &folder,
@@ -207,17 +240,17 @@ FileChoice QtDialogs::saveTextFile(const QString &typeFilter, const QString &fol
     if (!haveWidgets())
         return {};
     const Window::KeyboardReturns keys;
-    SaveDialog dialog(*this, nameFilter(typeFilter));
+    const Over<SaveDialog> dialog(*this, nameFilter(typeFilter));
     // Left alone, the dialog would start in the program's working folder, and Return would
     // write the document's name there.
     const QString start = folder.isEmpty() ? lastOpenFolder : folder;
     if (!start.isEmpty())
-        dialog.setDirectory(start);
-    dialog.selectFile(defaultName);
-    const QComboBox *box = addEncodings(dialog, encodings);
-    if (dialog.exec() != QDialog::Accepted)
+        dialog->setDirectory(start);
+    dialog->selectFile(defaultName);
+    const QComboBox *box = addEncodings(*dialog, encodings);
+    if (!dialog.exec())
         return {};
-    return {chosenWhole(*this, dialog.selectedFiles().value(0), saveRefusal), box->currentIndex()};
+    return {chosenWhole(*this, dialog->selectedFiles().value(0), saveRefusal), box->currentIndex()};
 }
 
 std::optional<int> QtDialogs::chooseItem(const QString &prompt, const QStringList &items, int current)
@@ -225,15 +258,15 @@ std::optional<int> QtDialogs::chooseItem(const QString &prompt, const QStringLis
     if (!haveWidgets())
         return std::nullopt;
     const Window::KeyboardReturns keys;
-    QInputDialog dialog(owner());
-    dialog.setWindowTitle(boxTitle);
-    dialog.setLabelText(prompt);
-    dialog.setComboBoxItems(items);
-    dialog.setComboBoxEditable(false);
-    dialog.setTextValue(items.value(current));
-    if (dialog.exec() != QDialog::Accepted)
+    const Over<QInputDialog> dialog(owner());
+    dialog->setWindowTitle(boxTitle);
+    dialog->setLabelText(prompt);
+    dialog->setComboBoxItems(items);
+    dialog->setComboBoxEditable(false);
+    dialog->setTextValue(items.value(current));
+    if (!dialog.exec())
         return std::nullopt;
-    const qsizetype row = items.indexOf(dialog.textValue());
+    const qsizetype row = items.indexOf(dialog->textValue());
     return row < 0 ? std::nullopt : std::optional<int>(int(row));
 }
 
@@ -242,7 +275,7 @@ std::optional<QColor> QtDialogs::chooseColour(const QString &prompt, const QColo
     if (!haveWidgets())
         return std::nullopt;
     const Window::KeyboardReturns keys;
-    const QColor chosen = QColorDialog::getColor(start, owner(), prompt,
+    const QColor chosen = QColorDialog::getColor(start, nullptr, prompt,
                                                  QColorDialog::DontUseNativeDialog);
     if (!chosen.isValid())
         return std::nullopt;
@@ -293,7 +326,7 @@ bool QtDialogs::pageSetup(QString &setupText)
     const Window::KeyboardReturns keys;
     QPrinter printer(QPrinter::HighResolution);
     applySetup(printer, setupText);
-    QPageSetupDialog dialog(&printer, owner());
+    QPageSetupDialog dialog(&printer, nullptr);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     setupText = PageSetupText::fromLayout(printer.pageLayout());
@@ -307,7 +340,7 @@ std::unique_ptr<QPrinter> QtDialogs::print(const QString &setupText)
     const Window::KeyboardReturns keys;
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     applySetup(*printer, setupText);
-    QPrintDialog dialog(printer.get(), owner());
+    QPrintDialog dialog(printer.get(), nullptr);
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return printer;

@@ -3,8 +3,10 @@
 #include "platform/Services.h"
 
 // The desktop's dialogs, through Qt's own (not the desktop's native ones, so that every
-// desktop shows the same dialogs and tests can drive them). All are modal, standing over the
-// window they are about (Services::DialogsOver), else at the screen's centre.
+// desktop shows the same dialogs and tests can drive them). All are modal. The file dialogs,
+// messages and questions and the list to choose from stand over the window they are about
+// (Services::DialogsOver), else at the screen's centre, as the colour, page setup and print
+// dialogs do.
 class QtDialogs : public Dialogs
 {
 public:

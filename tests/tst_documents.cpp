@@ -207,6 +207,7 @@ private slots:
     void saveAsStartsBesideTheDocument();
     void documentDialogsStandOverTheirWindow();
     void documentDialogsAreCentredOverTheirWindow();
+    void aWindowClosedUnderItsDialogTakesItAlong();
     void cancelledSaveWritesNothing_data();
     void cancelledSaveWritesNothing();
     void failedSaveChangesNothing_data();
@@ -1813,6 +1814,35 @@ void TestDocuments::documentDialogsAreCentredOverTheirWindow()
     QVERIFY2((shownAt - centre).manhattanLength() <= 4,
              qPrintable("note at " + where(shownAt) + ", the window's centre " + where(centre)));
     window.binding().discardChanges();
+}
+
+void TestDocuments::aWindowClosedUnderItsDialogTakesItAlong()
+{
+    // A window can go while a dialog over it is up (a quit from a signal closes it): the
+    // dialog goes with it, as cancelled, and nothing is left to be deleted twice.
+    auto real = Services::setDialogs(std::make_unique<QtDialogs>());
+    auto putBack = qScopeGuard([&] { Services::setDialogs(std::move(real)); });
+    QPointer<TextWindow> window = &TextWindow::create();
+    QVERIFY(activate(*window));
+    const auto closeIt = [&](QDialog *) {
+        window->tryClose(true);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    {
+        whenShown<QMessageBox>(closeIt);
+        const Services::DialogsOver over(*window);
+        QVERIFY(!Services::dialogs().question(QStringLiteral("about a window that goes")));
+    }
+    QVERIFY(!window);
+    window = &TextWindow::create();
+    QVERIFY(activate(*window));
+    {
+        whenShown<QInputDialog>(closeIt);
+        const Services::DialogsOver over(*window);
+        QCOMPARE(Services::dialogs().chooseItem(QStringLiteral("which"), {"a", "b"}, 0), std::nullopt);
+    }
+    QVERIFY(!window);
+    QVERIFY(!Services::dialogOwner());
 }
 
 void TestDocuments::cancelledSaveWritesNothing_data()
