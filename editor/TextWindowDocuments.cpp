@@ -320,7 +320,8 @@ bool TextWindow::SaveFile(const QString &defaultName, bool saveAs)
         if (choose) {
             // Beside the document, as every editor's Save As; a new one where Open last stood.
             const FileChoice chosen = Services::dialogs().saveTextFile(
-                QStringLiteral("text"), document.hasFile() ? folderOf(target) : QString(), defaultName,
+                QStringLiteral("text"),
+                document.hasFile() ? folderOf(target) : Services::dialogs().lastOpenFolder(), defaultName,
                 EncodingChoice::forWriting(encoding));
             target = chosen.path;
             encoding = EncodingChoice::writingAt(encoding, chosen.encoding);

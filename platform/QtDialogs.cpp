@@ -198,7 +198,7 @@ QString QtDialogs::openFile(const QString &typeFilter)
     const bool accepted = dialog.exec();
     if (dialog.gone())
         return {};
-    lastOpenFolder = dialog->directory().absolutePath();
+    openFolder = dialog->directory().absolutePath();
     if (!accepted)
         return {};
     return chosenWhole(*this, dialog->selectedFiles().value(0), openRefusal);
@@ -228,7 +228,7 @@ FileChoice QtDialogs::openTextFile(const QString &typeFilter, const QStringList 
     const bool accepted = dialog.exec();
     if (dialog.gone())
         return {};
-    lastOpenFolder = dialog->directory().absolutePath();
+    openFolder = dialog->directory().absolutePath();
     if (!accepted)
         return {};
     return {chosenWhole(*this, dialog->selectedFiles().value(0), openRefusal), box->currentIndex()};
@@ -243,9 +243,8 @@ FileChoice QtDialogs::saveTextFile(const QString &typeFilter, const QString &fol
     const Over<SaveDialog> dialog(*this, nameFilter(typeFilter));
     // Left alone, the dialog would start in the program's working folder, and Return would
     // write the document's name there.
-    const QString start = folder.isEmpty() ? lastOpenFolder : folder;
-    if (!start.isEmpty())
-        dialog->setDirectory(start);
+    if (!folder.isEmpty())
+        dialog->setDirectory(folder);
     dialog->selectFile(defaultName);
     const QComboBox *box = addEncodings(*dialog, encodings);
     if (!dialog.exec())

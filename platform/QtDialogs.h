@@ -16,6 +16,7 @@ public:
     FileChoice openTextFile(const QString &typeFilter, const QStringList &encodings) override;
     FileChoice saveTextFile(const QString &typeFilter, const QString &folder,
                             const QString &defaultName, const QStringList &encodings) override;
+    QString lastOpenFolder() const override { return openFolder; }
     std::optional<int> chooseItem(const QString &prompt, const QStringList &items, int current) override;
     std::optional<QColor> chooseColour(const QString &prompt, const QColor &start) override;
     // A long text scrolls in its box instead of growing it past the screen.
@@ -27,6 +28,6 @@ public:
     std::unique_ptr<QPrinter> print(const QString &setupText) override;
 
 private:
-    // Where the Open dialog stood when it last closed: Save As of a new document starts there.
-    QString lastOpenFolder;
+    // Where the Open dialog stood when it last closed.
+    QString openFolder;
 };

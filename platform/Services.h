@@ -95,14 +95,15 @@ public:
     {
         return {openFile(typeFilter)};
     }
-    // Save As starts in `folder` (empty: the folder the Open dialog last showed) with
-    // `defaultName` offered.
+    // Save As starts in `folder` (empty: wherever the toolkit starts) with `defaultName` offered.
     virtual FileChoice saveTextFile(const QString &typeFilter, const QString &folder,
                                     const QString &defaultName, const QStringList &)
     {
         (void)folder;
         return {saveFile(typeFilter, defaultName)};
     }
+    // The folder the Open dialog showed when it last closed; empty before it has been shown.
+    virtual QString lastOpenFolder() const { return {}; }
     // Asks for one of the items, `current` chosen at first; its row, or nothing when cancelled.
     virtual std::optional<int> chooseItem(const QString &, const QStringList &, int)
     {

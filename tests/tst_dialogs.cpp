@@ -286,7 +286,8 @@ void TestDialogs::saveAsStartsInTheDocumentsFolder()
         shownFolder = dialog->directory().absolutePath();
         static_cast<QDialog *>(dialog)->accept();
     });
-    chosen = dialogs.saveTextFile(QStringLiteral("text"), QString(), QStringLiteral("Untitled"), encodings);
+    QCOMPARE(dialogs.lastOpenFolder(), opened);
+    chosen = dialogs.saveTextFile(QStringLiteral("text"), dialogs.lastOpenFolder(), QStringLiteral("Untitled"), encodings);
     QCOMPARE(shownFolder, opened);
     QCOMPARE(chosen.path, opened + QStringLiteral("/Untitled"));
 }

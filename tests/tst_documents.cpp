@@ -1522,13 +1522,14 @@ void TestDocuments::newDocumentIsUtf8WithLf()
     QTest::keyClicks(made->TextField().editor(), QStringLiteral("two"));
 
     const QString path = dir.filePath("new.txt");
+    fakes->dialogs->openFolder = QStringLiteral("/where/open/stood");
     fakes->dialogs->saveAnswers << path;
     QVERIFY(choose(*made, "FileSave"));
     // No line end is added at the end.
     QCOMPARE(readFile(path), QByteArray("\xe4\xb8\x80\xe8\xa1\x8c\xe7\x9b\xae\ntwo"));
     QCOMPARE(fakes->dialogs->saveDefaultNames, QStringList{"Untitled"});
     // A new document's dialog starts where the Open dialog last stood.
-    QCOMPARE(fakes->dialogs->saveFolders, QStringList{QString()});
+    QCOMPARE(fakes->dialogs->saveFolders, QStringList{"/where/open/stood"});
     QCOMPARE(fakes->dialogs->saveFilters, QStringList{"text"});
 }
 
@@ -1644,13 +1645,14 @@ void TestDocuments::saveAsSuggestsTheTitleAndBindsTheFile()
     QVERIFY(!commandEnabled(window, "FileSave"));
     typeAtEnd(window, QStringLiteral("first"));
     QVERIFY(commandEnabled(window, "FileSave"));
+    fakes->dialogs->openFolder = QStringLiteral("/where/open/stood");
 
     const QString path = dir.filePath("saved as.txt");
     fakes->dialogs->saveAnswers << path;
     QVERIFY(choose(window, "FileSaveAs"));
     QCOMPARE(fakes->dialogs->saveDefaultNames, QStringList{"Untitled"});
     // A new document's dialog starts where the Open dialog last stood.
-    QCOMPARE(fakes->dialogs->saveFolders, QStringList{QString()});
+    QCOMPARE(fakes->dialogs->saveFolders, QStringList{"/where/open/stood"});
     QCOMPARE(fakes->dialogs->saveFilters, QStringList{"text"});
     QCOMPARE(window.Title(), QString("saved as.txt"));
     QCOMPARE(window.binding().file(), path);

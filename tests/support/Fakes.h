@@ -97,6 +97,7 @@ public:
     FileChoice openTextFile(const QString &typeFilter, const QStringList &encodings) override;
     FileChoice saveTextFile(const QString &typeFilter, const QString &folder,
                             const QString &defaultName, const QStringList &encodings) override;
+    QString lastOpenFolder() const override { return openFolder; }
     std::optional<int> chooseItem(const QString &prompt, const QStringList &items, int current) override;
     std::optional<QColor> chooseColour(const QString &prompt, const QColor &start) override;
     void message(const QString &text) override;
@@ -117,6 +118,7 @@ public:
     // A PDF file path: print() returns a QPrinter writing PDF there, set up from a readable page
     // setup text; "" or empty queue: cancel.
     QQueue<QString> printAnswers;
+    QString openFolder;                        // where the Open dialog last stood
 
     // Records.
     QStringList openFilters;                   // filter of each openFile() call
