@@ -15,11 +15,84 @@
 #include <limits>
 
 #include <cerrno>
+#include <climits>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+bool inFolder(const QByteArray &path, const QByteArray &folder)
+{
+    return path == folder || (path.startsWith(folder) && path.at(folder.size()) == '/');
+}
+
+// Whether an absolute name leads, as the system follows its links, through this process's own
+// folder under /proc (/proc/self, /proc/thread-self, /dev/stdin, /dev/fd/N): the running
+// program would read its own files there. Walked a part at a time, so that `..` after a link
+// goes where the system takes it.
+bool meansThisProcess(const QByteArray &name)
+{
+    const QByteArray own = "/proc/" + QByteArray::number(::getpid());
+    QByteArrayList parts = name.split('/');
+    QByteArray resolved;  // a folder reached, free of links; empty for the root
+    int links = 0;
+    while (!parts.isEmpty()) {
+        const QByteArray part = parts.takeFirst();
+        if (part.isEmpty() || part == ".")
+            continue;
+        if (part == "..") {
+            resolved.truncate(std::max<qsizetype>(resolved.lastIndexOf('/'), 0));
+            continue;
+        }
+        const QByteArray next = resolved + '/' + part;
+        if (inFolder(next, own))
+            return true;
+        struct stat info {};
+        if (::lstat(next.constData(), &info) != 0)
+            return false;
+        if (!S_ISLNK(info.st_mode)) {
+            resolved = next;
+            continue;
+        }
+        char text[PATH_MAX];
+        const ssize_t length = ::readlink(next.constData(), text, sizeof text);
+        // Past the system's own limit of links the system finds nothing either; a link that
+        // names no file (a pipe's "pipe:[…]") leads nowhere below.
+        if (length <= 0 || length == ssize_t(sizeof text) || ++links > 40)
+            return false;
+        const QByteArray target(text, length);
+        if (target.startsWith('/'))
+            resolved.clear();
+        parts = target.split('/') + parts;
+    }
+    return false;
+}
+
+// The file such a name means in this process, by the name the system has for it: a regular
+// file that is still there under that name. Nothing for a pipe, a terminal, a deleted file or
+// a file of this process itself.
+std::optional<QByteArray> resolvedHere(const QByteArray &name)
+{
+    const int fd = ::open(name.constData(), O_PATH | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat opened {};
+    char text[PATH_MAX];
+    ssize_t length = -1;
+    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode))
+        length = ::readlink(("/proc/self/fd/" + QByteArray::number(fd)).constData(), text, sizeof text);
+    ::close(fd);
+    if (length <= 0 || text[0] != '/')
+        return std::nullopt;
+    const QByteArray path(text, length);
+    struct stat named {};
+    if (meansThisProcess(path) || ::stat(path.constData(), &named) != 0
+        || named.st_dev != opened.st_dev || named.st_ino != opened.st_ino)
+        return std::nullopt;
+    return path;
+}
 
 // A folder that is this user's and closed to everyone else (not a link to one).
 bool isPrivateFolder(const QString &path)
@@ -188,10 +261,20 @@ SingleInstance::HandOverResult SingleInstance::handOverNames(const Names &names)
         // A length of 0 would end the message.
         if (given.isEmpty())
             continue;
-        const std::optional<QByteArray> path = SystemNames::absolute(given);
+        std::optional<QByteArray> path = SystemNames::absolute(given);
         if (!path) {
             unsent.append(SystemNames::quoted(given));
             continue;
+        }
+        // The running program is another process: a name of this one's own files goes as the
+        // file's own name, or not at all.
+        if (meansThisProcess(*path)) {
+            const std::optional<QByteArray> file = resolvedHere(*path);
+            if (!file) {
+                unsent.append(SystemNames::quoted(*path));
+                continue;
+            }
+            path = file;
         }
         const qsizetype entryBytes = 4 + path->size();
         if (entryBytes + endBytes > maxMessageBytes) {

@@ -65,15 +65,19 @@ public:
     struct HandOverResult
     {
         Outcome outcome = Outcome::Failed;
-        // Absolute names the running program did not take (Failed, names too long to send, or
-        // relative ones with no current folder to put before them), quoted as messages show
-        // them (SystemNames::quoted).
+        // Absolute names the running program did not take (Failed, names too long to send,
+        // relative ones with no current folder to put before them, or names of this process's
+        // own files that are no file with a name of its own), quoted as messages show them
+        // (SystemNames::quoted).
         QStringList notHandedOver;
     };
     // Hands the files to a running program, in as many messages as they need. A message turned
     // away or left unanswered is sent again, with pauses growing, until the hand-over bound.
-    // Relative names go with the current folder put before them, nothing else changed. An empty
-    // name names no file and does not go: a first start opens nothing for it either.
+    // Relative names go with the current folder put before them, nothing else changed. A name
+    // that leads through this process's own folder under /proc (/dev/stdin, /proc/self/fd/N)
+    // goes as the name the system has for that file, where it is a regular file still under it;
+    // otherwise it does not go. An empty name names no file and does not go: a first start
+    // opens nothing for it either.
     HandOverResult handOverNames(const Names &names) const;
     HandOverResult handOver(const QStringList &files) const;
 

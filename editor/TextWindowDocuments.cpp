@@ -13,6 +13,8 @@
 #include <QLoggingCategory>
 #include <QPointer>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <optional>
 
 #include <sys/stat.h>
@@ -33,6 +35,19 @@ bool notAFile(const QString &path)
 }
 
 QString encodingName(TextCodec::Encoding encoding) { return EncodingChoice::nameOf(encoding); }
+
+// The folder a file's name leads to, as the system resolves it (links and `..` among its
+// folders): Save As starts there. As written where the system cannot resolve it.
+QString folderOf(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const qsizetype slash = name.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : name.left(slash);
+    char resolved[PATH_MAX];
+    if (::realpath(folder.constData(), resolved))
+        return QFile::decodeName(resolved);
+    return QFile::decodeName(folder);
+}
 
 QString lineEndingName(TextCodec::LineEnding ending)
 {
@@ -133,6 +148,10 @@ std::optional<DocumentFile::ReadResult> readForEditing(
             return std::nullopt;
         case Status::NotAFile:
             refuse(path, notAFile);
+            return std::nullopt;
+        case Status::EmptiedByReading:
+            refuse(path, QStringLiteral("「%1」は読むと中身が消えてしまうファイル（カーネルのメッセージなど）のため、開けませんでした。")
+                             .arg(name));
             return std::nullopt;
         case Status::NotInEncoding:
             refuse(path, QStringLiteral("「%1」は %2 として読めませんでした。")
@@ -243,6 +262,7 @@ bool TextWindow::FileOpen_Action()
         // Text put in by the program counts as a change, as any text put in by code does.
         window.binding().textChanged();
         placeNewWindow(window);
+        const Services::DialogsOver over(window);
         noticeChanges(path, read->decoded);
     });
     return false;
@@ -251,6 +271,7 @@ bool TextWindow::FileOpen_Action()
 bool TextWindow::FileReopen_Action()
 {
     Dispatch::catchAll([this] {
+        const Services::DialogsOver over(*this);
         // Only a text as its file holds it is read again: nothing typed is lost.
         if (!document.asOnDisk()) {
             Services::dialogs().beep();
@@ -292,12 +313,16 @@ bool TextWindow::SaveFile(const QString &defaultName, bool saveAs)
 {
     bool written = false;
     Dispatch::catchAll([&] {
+        const Services::DialogsOver over(*this);
         const bool choose = !document.hasFile() || saveAs;
         QString target = document.file();
         TextCodec::Encoding encoding = document.encoding();
         if (choose) {
+            // Beside the document, as every editor's Save As; a new one where Open last stood.
             const FileChoice chosen = Services::dialogs().saveTextFile(
-                QStringLiteral("text"), defaultName, EncodingChoice::forWriting(encoding));
+                QStringLiteral("text"),
+                document.hasFile() ? folderOf(target) : Services::dialogs().lastOpenFolder(), defaultName,
+                EncodingChoice::forWriting(encoding));
             target = chosen.path;
             encoding = EncodingChoice::writingAt(encoding, chosen.encoding);
             // A cancelled dialog writes nothing, also where the document has a file.
@@ -420,12 +445,14 @@ TextWindow *TextWindow::openDocumentWindow(const QString &path,
     window.bindTo(path, read->decoded, read->stamp);
     if (chosen)
         window.document.encodingNamed();
+    const Services::DialogsOver over(window);
     noticeChanges(path, read->decoded);
     return &window;
 }
 
 bool TextWindow::openFileHere(const QString &path, std::optional<TextCodec::Encoding> chosen)
 {
+    const Services::DialogsOver over(*this);
     const auto read = readForEditing(path, chosen);
     if (!read)
         return false;

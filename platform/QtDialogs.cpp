@@ -20,10 +20,13 @@
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPrinter>
 #include <QVBoxLayout>
 
 #include <sys/stat.h>
+
+#include <utility>
 
 namespace {
 
@@ -47,19 +50,46 @@ bool isLongMessage(const QString &text)
 // Every box says which program speaks: left empty, the toolkit would show the executable's name.
 const QString boxTitle = QStringLiteral("Virid-TEXT VEDE");
 
+// The window the dialog is about, which it stands centred over; none: the screen's centre.
+QWidget *owner() { return Services::dialogOwner(); }
+
+// A dialog over a window is that window's child: should the window go while the dialog is up
+// (a quit from a signal closes it), the dialog goes with it and counts as cancelled. So it is
+// made on the heap and deleted here only where the window has not taken it along.
+template <class D>
+class Over
+{
+public:
+    template <class... Arguments>
+    explicit Over(Arguments &&...arguments) : dialog(new D(std::forward<Arguments>(arguments)...))
+    {
+    }
+    ~Over() { delete dialog.data(); }
+    Over(const Over &) = delete;
+    Over &operator=(const Over &) = delete;
+    D *operator->() const { return dialog.data(); }
+    D &operator*() const { return *dialog; }
+    // Whether it is still there, and was accepted.
+    bool exec() const { return dialog->exec() == QDialog::Accepted && !dialog.isNull(); }
+    bool gone() const { return dialog.isNull(); }
+
+private:
+    QPointer<D> dialog;
+};
+
 void showScrollingMessage(const QString &text)
 {
-    QDialog dialog;
-    dialog.setWindowTitle(boxTitle);
-    auto *layout = new QVBoxLayout(&dialog);
-    auto *view = new QPlainTextEdit(text, &dialog);
+    const Over<QDialog> dialog(owner());
+    dialog->setWindowTitle(boxTitle);
+    auto *layout = new QVBoxLayout(&*dialog);
+    auto *view = new QPlainTextEdit(text, &*dialog);
     view->setReadOnly(true);
     view->setLineWrapMode(QPlainTextEdit::NoWrap);
     layout->addWidget(view);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &*dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &*dialog, &QDialog::accept);
     layout->addWidget(buttons);
-    dialog.resize(480, 360);
+    dialog->resize(480, 360);
     dialog.exec();
 }
 
@@ -69,11 +99,13 @@ QMessageBox::StandardButton showBox(QMessageBox::Icon icon, const QString &text,
                                     QMessageBox::StandardButtons buttons,
                                     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton)
 {
-    QMessageBox box(icon, boxTitle, text, buttons);
-    box.setTextFormat(Qt::PlainText);
-    box.setDefaultButton(defaultButton);
-    box.exec();
-    return box.standardButton(box.clickedButton());
+    const Over<QMessageBox> box(icon, boxTitle, text, buttons, owner());
+    box->setTextFormat(Qt::PlainText);
+    box->setDefaultButton(defaultButton);
+    box->exec();
+    if (box.gone())
+        return QMessageBox::NoButton;
+    return box->standardButton(box->clickedButton());
 }
 
 QString nameFilter(const QString &typeFilter)
@@ -127,7 +159,7 @@ class SaveDialog : public QFileDialog
 {
 public:
     SaveDialog(Dialogs &dialogs, const QString &filter)
-        : QFileDialog(nullptr, QString(), QString(), filter), dialogs(dialogs)
+        : QFileDialog(owner(), QString(), QString(), filter), dialogs(dialogs)
     {
         setOption(QFileDialog::DontUseNativeDialog);
         setAcceptMode(QFileDialog::AcceptSave);
@@ -160,10 +192,16 @@ QString QtDialogs::openFile(const QString &typeFilter)
     if (!haveWidgets())
         return {};
     const Window::KeyboardReturns keys;
-    return chosenWhole(*this,
-                       QFileDialog::getOpenFileName(nullptr, QString(), QString(), nameFilter(typeFilter),
-                                                    nullptr, QFileDialog::DontUseNativeDialog),
-                       openRefusal);
+    const Over<QFileDialog> dialog(owner(), QString(), QString(), nameFilter(typeFilter));
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    const bool accepted = dialog.exec();
+    if (dialog.gone())
+        return {};
+    openFolder = dialog->directory().absolutePath();
+    if (!accepted)
+        return {};
+    return chosenWhole(*this, dialog->selectedFiles().value(0), openRefusal);
 }
 
 QString QtDialogs::saveFile(const QString &typeFilter, const QString &defaultName)
@@ -171,11 +209,11 @@ QString QtDialogs::saveFile(const QString &typeFilter, const QString &defaultNam
     if (!haveWidgets())
         return {};
     const Window::KeyboardReturns keys;
-    SaveDialog dialog(*this, nameFilter(typeFilter));
-    dialog.selectFile(defaultName);
-    if (dialog.exec() != QDialog::Accepted)
+    const Over<SaveDialog> dialog(*this, nameFilter(typeFilter));
+    dialog->selectFile(defaultName);
+    if (!dialog.exec())
         return {};
-    return chosenWhole(*this, dialog.selectedFiles().value(0), saveRefusal);
+    return chosenWhole(*this, dialog->selectedFiles().value(0), saveRefusal);
 }
 
 FileChoice QtDialogs::openTextFile(const QString &typeFilter, const QStringList &encodings)
@@ -183,27 +221,35 @@ FileChoice QtDialogs::openTextFile(const QString &typeFilter, const QStringList 
     if (!haveWidgets())
         return {};
     const Window::KeyboardReturns keys;
-    QFileDialog dialog(nullptr, QString(), QString(), nameFilter(typeFilter));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    const QComboBox *box = addEncodings(dialog, encodings);
-    if (dialog.exec() != QDialog::Accepted)
+    const Over<QFileDialog> dialog(owner(), QString(), QString(), nameFilter(typeFilter));
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    const QComboBox *box = addEncodings(*dialog, encodings);
+    const bool accepted = dialog.exec();
+    if (dialog.gone())
         return {};
-    return {chosenWhole(*this, dialog.selectedFiles().value(0), openRefusal), box->currentIndex()};
+    openFolder = dialog->directory().absolutePath();
+    if (!accepted)
+        return {};
+    return {chosenWhole(*this, dialog->selectedFiles().value(0), openRefusal), box->currentIndex()};
 }
 
-FileChoice QtDialogs::saveTextFile(const QString &typeFilter, const QString &defaultName,
-                                   const QStringList &encodings)
+FileChoice QtDialogs::saveTextFile(const QString &typeFilter, const QString &folder,
+                                   const QString &defaultName, const QStringList &encodings)
 {
     if (!haveWidgets())
         return {};
     const Window::KeyboardReturns keys;
-    SaveDialog dialog(*this, nameFilter(typeFilter));
-    dialog.selectFile(defaultName);
-    const QComboBox *box = addEncodings(dialog, encodings);
-    if (dialog.exec() != QDialog::Accepted)
+    const Over<SaveDialog> dialog(*this, nameFilter(typeFilter));
+    // Left alone, the dialog would start in the program's working folder, and Return would
+    // write the document's name there.
+    if (!folder.isEmpty())
+        dialog->setDirectory(folder);
+    dialog->selectFile(defaultName);
+    const QComboBox *box = addEncodings(*dialog, encodings);
+    if (!dialog.exec())
         return {};
-    return {chosenWhole(*this, dialog.selectedFiles().value(0), saveRefusal), box->currentIndex()};
+    return {chosenWhole(*this, dialog->selectedFiles().value(0), saveRefusal), box->currentIndex()};
 }
 
 std::optional<int> QtDialogs::chooseItem(const QString &prompt, const QStringList &items, int current)
@@ -211,15 +257,15 @@ std::optional<int> QtDialogs::chooseItem(const QString &prompt, const QStringLis
     if (!haveWidgets())
         return std::nullopt;
     const Window::KeyboardReturns keys;
-    QInputDialog dialog;
-    dialog.setWindowTitle(boxTitle);
-    dialog.setLabelText(prompt);
-    dialog.setComboBoxItems(items);
-    dialog.setComboBoxEditable(false);
-    dialog.setTextValue(items.value(current));
-    if (dialog.exec() != QDialog::Accepted)
+    const Over<QInputDialog> dialog(owner());
+    dialog->setWindowTitle(boxTitle);
+    dialog->setLabelText(prompt);
+    dialog->setComboBoxItems(items);
+    dialog->setComboBoxEditable(false);
+    dialog->setTextValue(items.value(current));
+    if (!dialog.exec())
         return std::nullopt;
-    const qsizetype row = items.indexOf(dialog.textValue());
+    const qsizetype row = items.indexOf(dialog->textValue());
     return row < 0 ? std::nullopt : std::optional<int>(int(row));
 }
 

@@ -3,7 +3,10 @@
 #include "platform/Services.h"
 
 // The desktop's dialogs, through Qt's own (not the desktop's native ones, so that every
-// desktop shows the same dialogs and tests can drive them). All are modal with no parent.
+// desktop shows the same dialogs and tests can drive them). All are modal. The file dialogs,
+// messages and questions and the list to choose from stand over the window they are about
+// (Services::DialogsOver), else at the screen's centre, as the colour, page setup and print
+// dialogs do.
 class QtDialogs : public Dialogs
 {
 public:
@@ -11,8 +14,9 @@ public:
     QString saveFile(const QString &typeFilter, const QString &defaultName) override;
     // The encodings stand in a list box below the file types.
     FileChoice openTextFile(const QString &typeFilter, const QStringList &encodings) override;
-    FileChoice saveTextFile(const QString &typeFilter, const QString &defaultName,
-                            const QStringList &encodings) override;
+    FileChoice saveTextFile(const QString &typeFilter, const QString &folder,
+                            const QString &defaultName, const QStringList &encodings) override;
+    QString lastOpenFolder() const override { return openFolder; }
     std::optional<int> chooseItem(const QString &prompt, const QStringList &items, int current) override;
     std::optional<QColor> chooseColour(const QString &prompt, const QColor &start) override;
     // A long text scrolls in its box instead of growing it past the screen.
@@ -22,4 +26,8 @@ public:
     void beep() override;
     bool pageSetup(QString &setupText) override;
     std::unique_ptr<QPrinter> print(const QString &setupText) override;
+
+private:
+    // Where the Open dialog stood when it last closed.
+    QString openFolder;
 };

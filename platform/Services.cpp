@@ -9,6 +9,7 @@
 #include "platform/SystemClock.h"
 #include "platform/SystemFonts.h"
 #include "platform/RunnerProcesses.h"
+#include "platform/Window.h"
 
 #include <utility>
 
@@ -24,6 +25,16 @@ std::unique_ptr<Interface> &slot()
 } // namespace
 
 namespace Services {
+
+namespace {
+QPointer<QWidget> owner;
+}
+
+DialogsOver::DialogsOver(Window &window) : previous(owner) { owner = &window; }
+
+DialogsOver::~DialogsOver() { owner = previous; }
+
+QWidget *dialogOwner() { return owner; }
 
 Speech &speech() { return *slot<Speech, EspeakSpeech>(); }
 Shell &shell() { return *slot<Shell, ProcessShell>(); }

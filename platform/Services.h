@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QDateTime>
 #include <QImage>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -16,6 +17,7 @@
 
 class QPrinter;
 class QWidget;
+class Window;
 
 enum class Voice { Default, Japanese };
 
@@ -93,11 +95,15 @@ public:
     {
         return {openFile(typeFilter)};
     }
-    virtual FileChoice saveTextFile(const QString &typeFilter, const QString &defaultName,
-                                    const QStringList &)
+    // Save As starts in `folder` (empty: wherever the toolkit starts) with `defaultName` offered.
+    virtual FileChoice saveTextFile(const QString &typeFilter, const QString &folder,
+                                    const QString &defaultName, const QStringList &)
     {
+        (void)folder;
         return {saveFile(typeFilter, defaultName)};
     }
+    // The folder the Open dialog showed when it last closed; empty before it has been shown.
+    virtual QString lastOpenFolder() const { return {}; }
     // Asks for one of the items, `current` chosen at first; its row, or nothing when cancelled.
     virtual std::optional<int> chooseItem(const QString &, const QStringList &, int)
     {
@@ -157,6 +163,23 @@ public:
 };
 
 namespace Services {
+
+// While one lives, the dialogs asked are about `window`: they stand centred over it, as Linux
+// dialogs with a parent do. One about another window inside it takes over until it ends.
+class DialogsOver
+{
+public:
+    explicit DialogsOver(Window &window);
+    ~DialogsOver();
+    DialogsOver(const DialogsOver &) = delete;
+    DialogsOver &operator=(const DialogsOver &) = delete;
+
+private:
+    QPointer<QWidget> previous;
+};
+
+// The window the dialogs now asked are about; null when none (they stand at the screen's centre).
+QWidget *dialogOwner();
 
 Speech &speech();
 Shell &shell();

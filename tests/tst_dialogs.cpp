@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -65,6 +66,7 @@ private slots:
     void textDialogsOfferTheEncodings();
     void chooseItemFromAList();
     void saveFile();
+    void saveAsStartsInTheDocumentsFolder();
     void saveRefusesWhatIsNoFile_data();
     void saveRefusesWhatIsNoFile();
     void chooseColour();
@@ -197,7 +199,7 @@ void TestDialogs::textDialogsOfferTheEncodings()
         dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(target);
         static_cast<QDialog *>(dialog)->accept();
     });
-    chosen = dialogs.saveTextFile(QStringLiteral("text"), QStringLiteral("名称未設定"), own);
+    chosen = dialogs.saveTextFile(QStringLiteral("text"), QString(), QStringLiteral("名称未設定"), own);
     QCOMPARE(shown.rows, own);
     QCOMPARE(shown.current, 0);
     QVERIFY(shown.placed);
@@ -249,6 +251,45 @@ void TestDialogs::saveFile()
     });
     QCOMPARE(dialogs.saveFile(QStringLiteral("image/jpeg"), QStringLiteral("drawing.jpg")), QString());
     QCOMPARE(filters, QStringList{"JPEG image (*.jpg *.jpeg)"});
+}
+
+void TestDialogs::saveAsStartsInTheDocumentsFolder()
+{
+    // Started in another folder, the dialog shows the document's folder with its name, and
+    // Return writes there; a new document's starts where the Open dialog last stood.
+    const QString previous = QDir::currentPath();
+    auto back = qScopeGuard([&] { QDir::setCurrent(previous); });
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("elsewhere")));
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("w")));
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("opened")));
+    QDir::setCurrent(dir.filePath(QStringLiteral("elsewhere")));
+    const QString folder = dir.filePath(QStringLiteral("w"));
+    QString shownFolder;
+    QString offered;
+    whenShown<QFileDialog>([&](QFileDialog *dialog) {
+        shownFolder = dialog->directory().absolutePath();
+        offered = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->text();
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    FileChoice chosen = dialogs.saveTextFile(QStringLiteral("text"), folder, QStringLiteral("s1.txt"), encodings);
+    QCOMPARE(shownFolder, folder);
+    QCOMPARE(offered, QStringLiteral("s1.txt"));
+    QCOMPARE(chosen.path, folder + QStringLiteral("/s1.txt"));
+
+    const QString opened = dir.filePath(QStringLiteral("opened"));
+    whenShown<QFileDialog>([&](QFileDialog *dialog) {
+        dialog->setDirectory(opened);
+        dialog->reject();
+    });
+    QCOMPARE(dialogs.openTextFile(QString(), encodings).path, QString());
+    whenShown<QFileDialog>([&](QFileDialog *dialog) {
+        shownFolder = dialog->directory().absolutePath();
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    QCOMPARE(dialogs.lastOpenFolder(), opened);
+    chosen = dialogs.saveTextFile(QStringLiteral("text"), dialogs.lastOpenFolder(), QStringLiteral("Untitled"), encodings);
+    QCOMPARE(shownFolder, opened);
+    QCOMPARE(chosen.path, opened + QStringLiteral("/Untitled"));
 }
 
 void TestDialogs::saveRefusesWhatIsNoFile_data()

@@ -8,6 +8,7 @@
 #include "editor/TextWindow.h"
 #include "editor/model/TextCodec.h"
 #include "platform/FontMap.h"
+#include "platform/QtDialogs.h"
 #include "platform/model/FileTypes.h"
 #include "support/Checks.h"
 #include "support/Documents.h"
@@ -17,11 +18,14 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QInputMethodEvent>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <csignal>
@@ -30,6 +34,7 @@
 #include <functional>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -198,6 +203,11 @@ private slots:
     void leadingFeffIsKept();
     void styledTextIsSavedAsBareCharacters();
     void saveAsSuggestsTheTitleAndBindsTheFile();
+    void saveAsStartsBesideTheDocument_data();
+    void saveAsStartsBesideTheDocument();
+    void documentDialogsStandOverTheirWindow();
+    void documentDialogsAreCentredOverTheirWindow();
+    void aWindowClosedUnderItsDialogTakesItAlong();
     void cancelledSaveWritesNothing_data();
     void cancelledSaveWritesNothing();
     void failedSaveChangesNothing_data();
@@ -226,6 +236,8 @@ private slots:
     void messagesQuoteNames();
     void whatIsNoFileGetsOneWarning_data();
     void whatIsNoFileGetsOneWarning();
+    void filesEmptiedByReadingAreRefused_data();
+    void filesEmptiedByReadingAreRefused();
     void fileChangedOnDiskAsksBeforeSave_data();
     void fileChangedOnDiskAsksBeforeSave();
     void onlyFilesAreSavedOver_data();
@@ -1510,11 +1522,14 @@ void TestDocuments::newDocumentIsUtf8WithLf()
     QTest::keyClicks(made->TextField().editor(), QStringLiteral("two"));
 
     const QString path = dir.filePath("new.txt");
+    fakes->dialogs->openFolder = QStringLiteral("/where/open/stood");
     fakes->dialogs->saveAnswers << path;
     QVERIFY(choose(*made, "FileSave"));
     // No line end is added at the end.
     QCOMPARE(readFile(path), QByteArray("\xe4\xb8\x80\xe8\xa1\x8c\xe7\x9b\xae\ntwo"));
     QCOMPARE(fakes->dialogs->saveDefaultNames, QStringList{"Untitled"});
+    // A new document's dialog starts where the Open dialog last stood.
+    QCOMPARE(fakes->dialogs->saveFolders, QStringList{"/where/open/stood"});
     QCOMPARE(fakes->dialogs->saveFilters, QStringList{"text"});
 }
 
@@ -1630,11 +1645,14 @@ void TestDocuments::saveAsSuggestsTheTitleAndBindsTheFile()
     QVERIFY(!commandEnabled(window, "FileSave"));
     typeAtEnd(window, QStringLiteral("first"));
     QVERIFY(commandEnabled(window, "FileSave"));
+    fakes->dialogs->openFolder = QStringLiteral("/where/open/stood");
 
     const QString path = dir.filePath("saved as.txt");
     fakes->dialogs->saveAnswers << path;
     QVERIFY(choose(window, "FileSaveAs"));
     QCOMPARE(fakes->dialogs->saveDefaultNames, QStringList{"Untitled"});
+    // A new document's dialog starts where the Open dialog last stood.
+    QCOMPARE(fakes->dialogs->saveFolders, QStringList{"/where/open/stood"});
     QCOMPARE(fakes->dialogs->saveFilters, QStringList{"text"});
     QCOMPARE(window.Title(), QString("saved as.txt"));
     QCOMPARE(window.binding().file(), path);
@@ -1652,8 +1670,181 @@ void TestDocuments::saveAsSuggestsTheTitleAndBindsTheFile()
     fakes->dialogs->saveAnswers << dir.filePath("third.txt");
     QVERIFY(choose(window, "FileSaveAs"));
     QCOMPARE(fakes->dialogs->saveDefaultNames.last(), QString("saved as.txt"));
+    QCOMPARE(fakes->dialogs->saveFolders.last(), QFileInfo(dir.path()).canonicalFilePath());
     QCOMPARE(window.Title(), QString("third.txt"));
     QCOMPARE(readFile(path), QByteArray("first second"));
+}
+
+void TestDocuments::saveAsStartsBesideTheDocument_data()
+{
+    QTest::addColumn<QString>("opened");  // as the document was opened, in the test's folder
+    QTest::addColumn<QString>("folder");  // where Save As starts, in the test's folder
+    QTest::newRow("a document") << "w/s1.txt" << "w";
+    // The system resolves ".." after the link "lnk" (to w/sub) to w, which cleaning by text
+    // would not.
+    QTest::newRow("dot-dot after a link") << "lnk/../s1.txt" << "w";
+    QTest::newRow("a linked folder") << "lnk/s2.txt" << "w/sub";
+}
+
+void TestDocuments::saveAsStartsBesideTheDocument()
+{
+    // Started anywhere, Save As shows the document's folder with its name: Return writes the
+    // same file, never a copy in the program's working folder.
+    QFETCH(QString, opened);
+    QFETCH(QString, folder);
+    QTemporaryDir here;
+    QVERIFY(here.isValid());
+    const QDir root(here.path());
+    QVERIFY(root.mkpath("w/sub"));
+    QVERIFY(QFile::link(root.filePath("w/sub"), root.filePath("lnk")));
+    for (const char *name : {"w/s1.txt", "w/sub/s2.txt"}) {
+        QFile file(root.filePath(QLatin1String(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("text\n");
+    }
+    TextWindow &window = openThroughDialog(root.filePath(opened));
+    QCOMPARE(fakes->dialogs->saveFolders, QStringList());
+    QVERIFY(choose(window, "FileSaveAs"));
+    QCOMPARE(fakes->dialogs->saveFolders,
+             QStringList{QFileInfo(root.filePath(folder)).canonicalFilePath()});
+    QCOMPARE(fakes->dialogs->saveDefaultNames, QStringList{QFileInfo(opened).fileName()});
+}
+
+namespace {
+
+// Acts on the next modal dialog of type D as a user would, once it is shown.
+template <class D>
+void whenShown(std::function<void(D *)> act)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        auto *dialog = qobject_cast<D *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        act(dialog);
+    });
+    timer->start();
+}
+
+} // namespace
+
+void TestDocuments::documentDialogsStandOverTheirWindow()
+{
+    // Each dialog about a document is that document's: the note on opening it, the encoding
+    // chooser, the question before a save, the file dialog and the failure of a save.
+    const QString path = dir.filePath("over.txt");
+    QVERIFY(writeFile(path, BYTES("caf\xe9\r\nline\n")));
+    TextWindow &other = TextWindow::instance();
+    TextWindow &window = openThroughDialog(path);
+    const QWidget *const own = &window;
+    QCOMPARE(fakes->dialogs->messages.size(), 1);  // the line endings are mixed
+    QCOMPARE(fakes->dialogs->owners.last(), own);
+
+    fakes->dialogs->itemAnswers << std::nullopt;
+    QVERIFY(choose(window, "FileReopen"));
+    QCOMPARE(fakes->dialogs->itemPrompts.size(), 1);
+    QCOMPARE(fakes->dialogs->owners.last(), own);
+
+    typeAtEnd(window, QStringLiteral("猫"));
+    fakes->dialogs->questionAnswers << false;
+    QVERIFY(choose(window, "FileSave"));
+    QCOMPARE(fakes->dialogs->questions.size(), 1);
+    QCOMPARE(fakes->dialogs->owners.last(), own);
+
+    fakes->dialogs->saveAnswers << "/proc/vede-over.txt";
+    fakes->dialogs->questionAnswers << true;
+    QVERIFY(choose(window, "FileSaveAs"));
+    QCOMPARE(fakes->dialogs->warnings.size(), 1);
+    QCOMPARE(fakes->dialogs->owners.mid(fakes->dialogs->owners.size() - 3),
+             (QList<const QWidget *>{own, own, own}));
+
+    // Once the document's command is done, a dialog is no longer its own.
+    QVERIFY(!Services::dialogOwner());
+    typeAtEnd(other, QStringLiteral("x"));
+    QVERIFY(choose(other, "FileSaveAs"));
+    QCOMPARE(fakes->dialogs->owners.last(), static_cast<const QWidget *>(&other));
+}
+
+void TestDocuments::documentDialogsAreCentredOverTheirWindow()
+{
+    // With the real dialogs: the encoding chooser and a note stand centred over the document,
+    // wherever it is, not at the screen's centre.
+    auto real = Services::setDialogs(std::make_unique<QtDialogs>());
+    auto putBack = qScopeGuard([&] { Services::setDialogs(std::move(real)); });
+    const QString plain = dir.filePath("centred.txt");
+    const QString mixed = dir.filePath("centred-mixed.txt");
+    QVERIFY(writeFile(plain, BYTES("a\nb\n")));
+    QVERIFY(writeFile(mixed, BYTES("a\r\nb\n")));
+    TextWindow *opened = TextWindow::openDocumentWindow(plain);
+    QVERIFY(opened);
+    TextWindow &window = *opened;
+    // Off the screen's centre, with room around it for the dialogs.
+    window.setLeft(40);
+    window.setTop(60);
+    window.setWidth(500);
+    window.setHeight(400);
+    QVERIFY(activate(window));
+    const QPoint centre = window.frameGeometry().center();
+    QVERIFY((centre - window.screen()->availableGeometry().center()).manhattanLength() > 100);
+    const auto where = [](const QPoint &at) {
+        return QStringLiteral("%1,%2").arg(at.x()).arg(at.y());
+    };
+
+    const QWidget *parent = nullptr;
+    QPoint shownAt;
+    whenShown<QInputDialog>([&](QInputDialog *dialog) {
+        parent = dialog->parentWidget();
+        shownAt = dialog->frameGeometry().center();
+        dialog->reject();
+    });
+    QVERIFY(choose(window, "FileReopen"));
+    QCOMPARE(parent, &window);
+    QVERIFY2((shownAt - centre).manhattanLength() <= 4,
+             qPrintable("chooser at " + where(shownAt) + ", the window's centre " + where(centre)));
+
+    parent = nullptr;
+    whenShown<QMessageBox>([&](QMessageBox *box) {
+        parent = box->parentWidget();
+        shownAt = box->frameGeometry().center();
+        box->accept();
+    });
+    QVERIFY(window.openFileHere(mixed));
+    QCOMPARE(parent, &window);
+    QVERIFY2((shownAt - centre).manhattanLength() <= 4,
+             qPrintable("note at " + where(shownAt) + ", the window's centre " + where(centre)));
+    window.binding().discardChanges();
+}
+
+void TestDocuments::aWindowClosedUnderItsDialogTakesItAlong()
+{
+    // A window can go while a dialog over it is up (a quit from a signal closes it): the
+    // dialog goes with it, as cancelled, and nothing is left to be deleted twice.
+    auto real = Services::setDialogs(std::make_unique<QtDialogs>());
+    auto putBack = qScopeGuard([&] { Services::setDialogs(std::move(real)); });
+    QPointer<TextWindow> window = &TextWindow::create();
+    QVERIFY(activate(*window));
+    const auto closeIt = [&](QDialog *) {
+        window->tryClose(true);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    {
+        whenShown<QMessageBox>(closeIt);
+        const Services::DialogsOver over(*window);
+        QVERIFY(!Services::dialogs().question(QStringLiteral("about a window that goes")));
+    }
+    QVERIFY(!window);
+    window = &TextWindow::create();
+    QVERIFY(activate(*window));
+    {
+        whenShown<QInputDialog>(closeIt);
+        const Services::DialogsOver over(*window);
+        QCOMPARE(Services::dialogs().chooseItem(QStringLiteral("which"), {"a", "b"}, 0), std::nullopt);
+    }
+    QVERIFY(!window);
+    QVERIFY(!Services::dialogOwner());
 }
 
 void TestDocuments::cancelledSaveWritesNothing_data()
@@ -2273,6 +2464,68 @@ void TestDocuments::whatIsNoFileGetsOneWarning()
     QCOMPARE(documentWindows(), before);
     const QString said = "「" + name + "」はファイルではない（パイプや装置など）ため、開けませんでした。";
     QCOMPARE(fakes->dialogs->warnings, QStringList{reason.isEmpty() ? said : said + "\n" + reason});
+    QCOMPARE(fakes->dialogs->messages, fakes->dialogs->warnings);
+}
+
+void TestDocuments::filesEmptiedByReadingAreRefused_data()
+{
+    QTest::addColumn<QString>("which");
+    QTest::addColumn<bool>("throughLink");
+    QTest::newRow("kernel log") << "kmsg" << false;
+    QTest::newRow("kernel log through a link") << "kmsg" << true;
+    QTest::newRow("trace pipe") << "trace_pipe" << false;
+    QTest::newRow("raw trace pipe of a processor") << "per_cpu/cpu0/trace_pipe_raw" << false;
+}
+
+void TestDocuments::filesEmptiedByReadingAreRefused()
+{
+    // What is read from these is gone for their rightful reader (the system's log daemon, a
+    // tracer): they are refused before a byte is read, with a message naming them.
+    QFETCH(QString, which);
+    QFETCH(bool, throughLink);
+    QString path;
+    QTemporaryDir tracing;
+    bool mounted = false;
+    auto unmount = qScopeGuard([&] {
+        if (mounted)
+            ::umount2(QFile::encodeName(tracing.path()).constData(), MNT_DETACH);
+    });
+    if (which == "kmsg") {
+        path = QStringLiteral("/proc/kmsg");
+        const int fd = ::open("/proc/kmsg", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            QSKIP("/proc/kmsg cannot be opened here (it needs root and the right to read the log)");
+        ::close(fd);
+    } else {
+        for (const char *root : {"/sys/kernel/tracing", "/sys/kernel/debug/tracing"})
+            if (QFileInfo::exists(QLatin1String(root) + "/trace_pipe"))
+                path = QLatin1String(root) + '/' + which;
+        if (path.isEmpty()) {
+            QVERIFY(tracing.isValid());
+            if (::mount("nodev", QFile::encodeName(tracing.path()).constData(), "tracefs", 0, nullptr) != 0)
+                QSKIP("no trace file system is mounted and none can be mounted here");
+            mounted = true;
+            path = tracing.filePath(which);
+        }
+        if (!QFileInfo::exists(path))
+            QSKIP("the trace file system holds no such file here");
+    }
+    if (throughLink) {
+        const QString link = dir.filePath("to-" + QFileInfo(path).fileName());
+        QFile::remove(link);
+        QCOMPARE(::symlink(QFile::encodeName(path).constData(), QFile::encodeName(link).constData()), 0);
+        path = link;
+    }
+    const QString name = QFileInfo(path).fileName();
+
+    TextWindow::instance();
+    const auto before = documentWindows();
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot open .*" + QRegularExpression::escape(name)));
+    fakes->dialogs->openAnswers << path;
+    choose(TextWindow::instance(), "FileOpen");
+    QCOMPARE(documentWindows(), before);
+    QCOMPARE(fakes->dialogs->warnings,
+             QStringList{"「" + name + "」は読むと中身が消えてしまうファイル（カーネルのメッセージなど）のため、開けませんでした。"});
     QCOMPARE(fakes->dialogs->messages, fakes->dialogs->warnings);
 }
 

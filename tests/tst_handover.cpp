@@ -52,6 +52,8 @@ private slots:
     void secondStartOpensWhatTheNameNames_data();
     void secondStartOpensWhatTheNameNames();
     void messagesShowNamesAsTheyAre();
+    void namesOfTheSecondStartMeanItsFiles_data();
+    void namesOfTheSecondStartMeanItsFiles();
 
 private:
     void startSecond(QProcess &second, const QStringList &arguments);
@@ -500,6 +502,56 @@ void TestHandOver::messagesShowNamesAsTheyAre()
     QCOMPARE(shown[0], QStringLiteral("「m<br>br.txt」が見つかりません。"));
     QCOMPARE(shown[1], QStringLiteral("「m&lt;b&gt;.txt」が見つかりません。"));
     QVERIFY2(shown[2].startsWith(QStringLiteral("「$'%1/x<br>\\xff.txt'」は").arg(folder.path())), qPrintable(shown[2]));
+}
+
+void TestHandOver::namesOfTheSecondStartMeanItsFiles_data()
+{
+    QTest::addColumn<QString>("input");  // "file": the second start reads a file, "none": /dev/null
+    QTest::newRow("input from a file") << "file";
+    QTest::newRow("input from a device") << "none";
+}
+
+void TestHandOver::namesOfTheSecondStartMeanItsFiles()
+{
+    // `vede /dev/stdin < input.txt` beside a running program opens input.txt there, never the
+    // running program's own input; an input that is no file opens nothing, and the second
+    // start says so.
+    QFETCH(QString, input);
+    QTemporaryDir folder(work.filePath(QStringLiteral("stdin-XXXXXX")));
+    const QString file = folder.filePath(QStringLiteral("input.txt"));
+    QVERIFY(writeFile(file, "FROM INPUT\n"));
+    const QString real = QFileInfo(file).canonicalFilePath();
+    auto realDialogs = Services::setDialogs(std::make_unique<FakeDialogs>());
+    auto restore = qScopeGuard([&] { Services::setDialogs(std::move(realDialogs)); });
+    auto *dialogs = static_cast<FakeDialogs *>(&Services::dialogs());
+    const QList<Window *> before = Window::openWindows();
+    SingleInstance first(SingleInstance::defaultServerName());
+    QVERIFY(first.listen(Startup::receiveHandedFiles));
+
+    QProcess second;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    second.setProcessEnvironment(environment);
+    second.setStandardInputFile(input == "file" ? file : QProcess::nullDevice());
+    second.start(QCoreApplication::applicationDirPath() + QStringLiteral("/vede"),
+                 {QStringLiteral("--no-speech"), QStringLiteral("/dev/stdin")});
+    QVERIFY(ended(second));
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    const QByteArray said = second.readAllStandardError();
+    if (input == "file") {
+        QVERIFY2(second.exitCode() == 0, said.constData());
+        QVERIFY(waitUntil([&] { return windowFor(real) != nullptr; }));
+        QCOMPARE(windowFor(real)->TextField().Text(), QStringLiteral("FROM INPUT\n"));
+        windowFor(real)->Close();
+    } else {
+        QVERIFY(second.exitCode() != 0);
+        QVERIFY2(said.contains("\n  /dev/stdin"), said.constData());
+        QVERIFY(settleEventLoop());
+    }
+    QVERIFY2(dialogs->messages.isEmpty(), qPrintable(dialogs->messages.join(u'\n')));
+    for (Window *window : Window::openWindows())
+        if (auto *document = qobject_cast<TextWindow *>(window); document && !before.contains(window))
+            QFAIL(qPrintable("a window opened for " + document->binding().file()));
 }
 
 QTEST_MAIN(TestHandOver)

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <fcntl.h>
 #include <cstring>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -216,6 +217,8 @@ private slots:
     void namesGoUnresolvedAndEmptyOnesStay_data();
     void namesGoUnresolvedAndEmptyOnesStay();
     void namesGoAsTheSystemsBytes();
+    void namesOfThisProcessGoAsItsFiles_data();
+    void namesOfThisProcessGoAsItsFiles();
     void failureQuotesEachName_data();
     void failureQuotesEachName();
 };
@@ -910,6 +913,93 @@ void TestSingleInstance::namesGoAsTheSystemsBytes()
     QCOMPARE(exchange(name, messageOf(withNul)), QByteArray(SingleInstance::takenAnswer));
     QVERIFY(waitUntil([&] { return received.size() == 2; }));
     QCOMPARE(received[1], withNul);
+}
+
+void TestSingleInstance::namesOfThisProcessGoAsItsFiles_data()
+{
+    // {fd} stands for a descriptor of this process open on what `opened` names, {pid} for its id.
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QString>("opened");  // "file", "deleted" (a file removed since), "pipe"
+    QTest::addColumn<bool>("handed");     // the file's own name goes; else the name is refused
+    QTest::newRow("/proc/self/fd") << "/proc/self/fd/{fd}" << "file" << true;
+    QTest::newRow("/dev/fd") << "/dev/fd/{fd}" << "file" << true;
+    QTest::newRow("/dev/stdin") << "/dev/stdin" << "file" << true;
+    QTest::newRow("/proc/thread-self") << "/proc/thread-self/fd/{fd}" << "file" << true;
+    QTest::newRow("the process's own number") << "/proc/{pid}/fd/{fd}" << "file" << true;
+    QTest::newRow("a link to /proc/self") << "{link}" << "file" << true;
+    QTest::newRow("dot-dot inside /proc/self") << "/proc/self/fd/../fd/{fd}" << "file" << true;
+    QTest::newRow("a pipe") << "/proc/self/fd/{fd}" << "pipe" << false;
+    QTest::newRow("a deleted file") << "/proc/self/fd/{fd}" << "deleted" << false;
+    QTest::newRow("the process's own file") << "/proc/self/environ" << "file" << false;
+}
+
+void TestSingleInstance::namesOfThisProcessGoAsItsFiles()
+{
+    // In the running program these names would mean its own descriptors and files: the
+    // starting process hands over the file they mean here, or refuses them.
+    QFETCH(QString, given);
+    QFETCH(QString, opened);
+    QFETCH(bool, handed);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("meant.txt"));
+    {
+        QFile text(file);
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("meant\n");
+    }
+    int fd = -1;
+    int pipeEnds[2] = {-1, -1};
+    if (opened == "pipe") {
+        QCOMPARE(::pipe2(pipeEnds, O_CLOEXEC), 0);
+        fd = pipeEnds[0];
+    } else {
+        fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(fd >= 0);
+        if (opened == "deleted")
+            QVERIFY(QFile::remove(file));
+    }
+    // Standard input read from the file, as `vede /dev/stdin < meant.txt` has it.
+    const int savedInput = given == "/dev/stdin" ? ::dup(0) : -1;
+    if (savedInput >= 0)
+        QCOMPARE(::dup2(fd, 0), 0);
+    auto restore = qScopeGuard([&] {
+        if (savedInput >= 0) {
+            ::dup2(savedInput, 0);
+            ::close(savedInput);
+        }
+        ::close(fd);
+        if (pipeEnds[1] >= 0)
+            ::close(pipeEnds[1]);
+    });
+    const QString link = dir.filePath(QStringLiteral("link"));
+    QCOMPARE(::symlink(QStringLiteral("/proc/self/fd/%1").arg(fd).toUtf8().constData(),
+                       QFile::encodeName(link).constData()), 0);
+    given.replace("{fd}", QString::number(fd)).replace("{pid}", QString::number(::getpid())).replace("{link}", link);
+
+    const QString name = dir.filePath(QStringLiteral("socket"));
+    SingleInstance first(name);
+    QList<QStringList> received;
+    QVERIFY(first.listen([&](const QStringList &names) { received << names; }));
+    SingleInstance::HandOverResult result;
+    QThread *sender = QThread::create([&] {
+        SingleInstance second(name);
+        second.setHandOverBound(hangGuardMs);
+        result = second.handOver({given, QStringLiteral("/tmp/other.txt")});
+    });
+    sender->start();
+    while (!sender->wait(10))
+        QCoreApplication::processEvents();
+    delete sender;
+    QCOMPARE(result.outcome, SingleInstance::Outcome::Taken);
+    QVERIFY(waitUntil([&] { return received.size() == 1; }));
+    if (handed) {
+        QCOMPARE(received[0], (QStringList{file, QStringLiteral("/tmp/other.txt")}));
+        QVERIFY(result.notHandedOver.isEmpty());
+    } else {
+        // The others still go.
+        QCOMPARE(received[0], QStringList{QStringLiteral("/tmp/other.txt")});
+        QCOMPARE(result.notHandedOver, QStringList{given});
+    }
 }
 
 void TestSingleInstance::failureQuotesEachName_data()

@@ -5,10 +5,13 @@
 #include <QFile>
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace DocumentFile {
@@ -65,6 +68,32 @@ int readToEnd(int fd, qint64 most, QByteArray &bytes)
     }
 }
 
+// Whether reading the open file takes its text away for everyone: the kernel's log as /proc
+// gives it (what is read is gone for the log's daemon too), and any file the system opens as a
+// stream, which cannot seek (a trace pipe). Ordinary files of /proc and /sys all seek, and
+// none else of /proc is named kmsg at its root.
+bool emptiedByReading(int fd, const struct stat &info)
+{
+    if (::lseek(fd, 0, SEEK_CUR) < 0 && errno == ESPIPE)
+        return true;
+    struct statfs system {};
+    if (::fstatfs(fd, &system) != 0 || system.f_type != PROC_SUPER_MAGIC)
+        return false;
+    // The name the system resolved, whatever link or other mount of /proc led to it.
+    char shown[PATH_MAX + 1];
+    const ssize_t length = ::readlink(("/proc/self/fd/" + QByteArray::number(fd)).constData(),
+                                      shown, sizeof shown - 1);
+    if (length <= 0)
+        return false;
+    const QByteArray name(shown, length);
+    if (!name.endsWith("/kmsg"))
+        return false;
+    struct stat folder {};
+    constexpr ino_t procRoot = 1;
+    return ::stat(name.left(name.size() - 5).append('/').constData(), &folder) == 0
+           && folder.st_dev == info.st_dev && folder.st_ino == procRoot;
+}
+
 } // namespace
 
 Stamp stampOf(const QString &path)
@@ -110,6 +139,12 @@ ReadResult read(const QString &path, qint64 sizeLimit, BinaryFiles binaryFiles,
         } else {
             result.status = Status::NotAFile;
         }
+        return result;
+    }
+    // Refused before a byte is read: reading would take it from its rightful reader.
+    if (emptiedByReading(fd, info)) {
+        ::close(fd);
+        result.status = Status::EmptiedByReading;
         return result;
     }
     result.stamp = stampFrom(info);

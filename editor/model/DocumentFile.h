@@ -36,6 +36,7 @@ struct ReadResult
         Ok,
         Missing,     // no file at the path
         NotAFile,    // a FIFO, a device, a socket: never read
+        EmptiedByReading,  // a file whose reading takes its text away (/proc/kmsg, a trace pipe)
         Unreadable,  // a folder, no permission, an I/O error: see errorText
         Binary,      // holds NUL characters; nothing was decoded for the caller
         TooLarge,    // bigger than the limit; nothing was read

@@ -48,12 +48,14 @@ bool FakeLauncher::launch(const QString &appName)
 
 QString FakeDialogs::openFile(const QString &typeFilter)
 {
+    owners.append(Services::dialogOwner());
     openFilters.append(typeFilter);
     return openAnswers.isEmpty() ? QString() : openAnswers.dequeue();
 }
 
 QString FakeDialogs::saveFile(const QString &typeFilter, const QString &defaultName)
 {
+    owners.append(Services::dialogOwner());
     saveFilters.append(typeFilter);
     saveDefaultNames.append(defaultName);
     return saveAnswers.isEmpty() ? QString() : saveAnswers.dequeue();
@@ -66,16 +68,18 @@ FileChoice FakeDialogs::openTextFile(const QString &typeFilter, const QStringLis
     return {path, encodingAnswers.isEmpty() ? 0 : encodingAnswers.dequeue()};
 }
 
-FileChoice FakeDialogs::saveTextFile(const QString &typeFilter, const QString &defaultName,
-                                     const QStringList &encodings)
+FileChoice FakeDialogs::saveTextFile(const QString &typeFilter, const QString &folder,
+                                     const QString &defaultName, const QStringList &encodings)
 {
     saveEncodings.append(encodings);
+    saveFolders.append(folder);
     const QString path = saveFile(typeFilter, defaultName);
     return {path, encodingAnswers.isEmpty() ? 0 : encodingAnswers.dequeue()};
 }
 
 std::optional<int> FakeDialogs::chooseItem(const QString &prompt, const QStringList &items, int current)
 {
+    owners.append(Services::dialogOwner());
     itemPrompts.append(prompt);
     itemLists.append(items);
     itemCurrents.append(current);
@@ -84,6 +88,7 @@ std::optional<int> FakeDialogs::chooseItem(const QString &prompt, const QStringL
 
 std::optional<QColor> FakeDialogs::chooseColour(const QString &prompt, const QColor &start)
 {
+    owners.append(Services::dialogOwner());
     colourPrompts.append(prompt);
     colourStarts.append(start);
     return colourAnswers.isEmpty() ? std::nullopt : colourAnswers.dequeue();
@@ -91,17 +96,20 @@ std::optional<QColor> FakeDialogs::chooseColour(const QString &prompt, const QCo
 
 void FakeDialogs::message(const QString &text)
 {
+    owners.append(Services::dialogOwner());
     messages.append(text);
 }
 
 void FakeDialogs::warning(const QString &text)
 {
+    owners.append(Services::dialogOwner());
     messages.append(text);
     warnings.append(text);
 }
 
 bool FakeDialogs::question(const QString &text)
 {
+    owners.append(Services::dialogOwner());
     questions.append(text);
     return !questionAnswers.isEmpty() && questionAnswers.dequeue();
 }
@@ -113,6 +121,7 @@ void FakeDialogs::beep()
 
 bool FakeDialogs::pageSetup(QString &setupText)
 {
+    owners.append(Services::dialogOwner());
     pageSetupTexts.append(setupText);
     if (pageSetupAnswers.isEmpty())
         return false;
@@ -125,6 +134,7 @@ bool FakeDialogs::pageSetup(QString &setupText)
 
 std::unique_ptr<QPrinter> FakeDialogs::print(const QString &setupText)
 {
+    owners.append(Services::dialogOwner());
     printSetupTexts.append(setupText);
     const QString path = printAnswers.isEmpty() ? QString() : printAnswers.dequeue();
     if (path.isEmpty())

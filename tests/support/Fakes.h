@@ -95,8 +95,9 @@ public:
     QString saveFile(const QString &typeFilter, const QString &defaultName) override;
     // The path from openAnswers or saveAnswers, with the row from encodingAnswers (empty: 0).
     FileChoice openTextFile(const QString &typeFilter, const QStringList &encodings) override;
-    FileChoice saveTextFile(const QString &typeFilter, const QString &defaultName,
-                            const QStringList &encodings) override;
+    FileChoice saveTextFile(const QString &typeFilter, const QString &folder,
+                            const QString &defaultName, const QStringList &encodings) override;
+    QString lastOpenFolder() const override { return openFolder; }
     std::optional<int> chooseItem(const QString &prompt, const QStringList &items, int current) override;
     std::optional<QColor> chooseColour(const QString &prompt, const QColor &start) override;
     void message(const QString &text) override;
@@ -117,11 +118,13 @@ public:
     // A PDF file path: print() returns a QPrinter writing PDF there, set up from a readable page
     // setup text; "" or empty queue: cancel.
     QQueue<QString> printAnswers;
+    QString openFolder;                        // where the Open dialog last stood
 
     // Records.
     QStringList openFilters;                   // filter of each openFile() call
     QStringList saveFilters;                   // filter of each saveFile() call
     QStringList saveDefaultNames;              // default name of each saveFile() call
+    QStringList saveFolders;                   // the folder each saveTextFile() starts in
     QList<QStringList> openEncodings;          // the encodings each openTextFile() offered
     QList<QStringList> saveEncodings;          // the encodings each saveTextFile() offered
     QStringList itemPrompts;                   // the prompt of each chooseItem() call
@@ -135,6 +138,8 @@ public:
     int beeps = 0;
     QStringList pageSetupTexts;                // the text each pageSetup() call was given
     QStringList printSetupTexts;               // the setup text each print() call was given
+    // The window each dialog was about (Services::dialogOwner()), in the order asked.
+    QList<const QWidget *> owners;
 };
 
 class FakeFonts : public Fonts
