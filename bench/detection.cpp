@@ -43,7 +43,8 @@ using TextCodec::Encoding;
 
 const QStringList encodingOrder = {"UTF-8-ja", "Shift_JIS", "EUC-JP", "ISO-2022-JP",
                                    "UTF-8-west", "Windows-1252", "Latin-1"};
-const QStringList formOrder = {"word", "name", "kanji2", "hwkana", "hwkana-csv", "line", "paragraph", "file"};
+const QStringList formOrder = {"word", "name", "kanji2", "hwkana", "hwkana-csv", "line", "paragraph", "file",
+                               "short", "letter", "csv"};
 const QStringList damageOrder = {"none", "drop-end", "drop-random", "cut", "add-latin1"};
 
 // The reading a cell's texts should get.

@@ -781,10 +781,11 @@ void TestTextCodec::damagedFilesKeepTheirEncoding_data()
         << ja + QStringLiteral("caf\uFFFD \uFFFD Paris\n") << 2 << sjisMemo;
     QTest::newRow("euc-jp, a lone a4 at the end")
         << euc + "\xa4" << Encoding::EucJp << ja + QStringLiteral("\uFFFD") << 1 << eucMemo;
-    // Few UTF-8 characters beside the bytes, or a byte-order mark, still name the encoding.
-    QTest::newRow("utf-8, one character and a latin-1 line")
-        << BYTES("na\xc3\xafve\nCaf\xe9 cr\xe8me\n") << Encoding::Utf8
-        << QStringLiteral("naïve\nCaf\uFFFD cr\uFFFDme\n") << 2 << utf8Memo;
+    // Few UTF-8 characters beside as many unread bytes, or a byte-order mark, still name the
+    // encoding.
+    QTest::newRow("utf-8, two characters and a latin-1 line")
+        << BYTES("na\xc3\xafve r\xc3\xa9sum\xc3\xa9\nCaf\xe9 cr\xe8me\n") << Encoding::Utf8
+        << QStringLiteral("naïve résumé\nCaf\uFFFD cr\uFFFDme\n") << 2 << utf8Memo;
     QTest::newRow("utf-8 with a mark, ascii and a stray byte")
         << BYTES("\xef\xbb\xbfplain text\xff\n") << Encoding::Utf8Bom
         << QStringLiteral("plain text\uFFFD\n") << 1 << utf8Memo;
@@ -898,6 +899,21 @@ void TestTextCodec::windows1252Texts_data()
     QTest::newRow("euro, dash and ellipsis")
         << BYTES("Price: \x80 5 \x96 10, tax incl\x85\r\n")
         << QStringLiteral("Price: € 5 – 10, tax incl…\n") << 0;
+    // Short texts whose quotes and apostrophes stand beside accented letters: "ß“" is a UTF-8
+    // NKo letter glued to a German word, "’è", "ä r" and "’s", "éc" and "œu" Shift_JIS kanji
+    // glued to Latin letters.
+    QTest::newRow("a german letter")
+        << BYTES("Lieber J\xf6rg,\nvielen Dank f\xfcr den \x84Gru\xdf\x93 aus M\xfcnchen.\n"
+                 "Bis bald \x96 Gr\xfc\xdf" "e, Anna")
+        << QStringLiteral("Lieber Jörg,\nvielen Dank für den „Gruß“ aus München.\nBis bald – Grüße, Anna")
+        << 0;
+    QTest::newRow("a quoted german word") << BYTES("den \x84Gru\xdf\x93 aus")
+                                          << QStringLiteral("den „Gruß“ aus") << 0;
+    QTest::newRow("an apostrophe before è ending a word")
+        << BYTES("Non c\x92\xe8 problema.") << QStringLiteral("Non c’è problema.") << 0;
+    QTest::newRow("Dov’è") << BYTES("Dov\x92\xe8") << QStringLiteral("Dov’è") << 0;
+    QTest::newRow("wär’s") << BYTES("w\xe4r\x92s") << QStringLiteral("wär’s") << 0;
+    QTest::newRow("écœurant") << BYTES("\xe9" "c\x9c" "urant") << QStringLiteral("écœurant") << 0;
     QTest::newRow("the five undefined bytes")
         << BYTES("caf\xe9 \x81\x8d\x8f\x90\x9d end\n") << QStringLiteral("café \uFFFD\uFFFD\uFFFD\uFFFD\uFFFD end\n")
         << 5;
@@ -990,7 +1006,10 @@ void TestTextCodec::latin1TextsStayLatin1_data()
                              // inside capitals, "Â" opening a word after a bracket.
                              "texte\u00a0: suite\n", "depuis dpkg\u00a01.18.5\n",
                              "Silben\u00ad\ntrennung\n", "1º plano, 2ª vez, Exmº Sr.\n",
-                             "IRMÃOS\n", "(Âge: 12 ans)\n", "« Âme »\n", "L'ÂGE D'OR\n"})
+                             "IRMÃOS\n", "(Âge: 12 ans)\n", "« Âme »\n", "L'ÂGE D'OR\n",
+                             // German quotes: in Shift_JIS half-width kana, "ﾟｫ" a voiced
+                             // mark glued to a Latin word.
+                             "»Gruß«", "Er sagte »Gruß« und ging.\n"})
         QTest::addRow("%s", text) << QString::fromUtf8(text);
 }
 
@@ -1180,8 +1199,14 @@ void TestTextCodec::textsOpenInTheirEncoding_data()
 
     // Real UTF-8 characters and a few bytes that begin none: UTF-8.
     const auto utf8 = Encoding::Utf8;
+    QTest::newRow("utf-8 characters, a latin-1 line after them")
+        << QByteArray("na\xc3\xafve r\xc3\xa9sum\xc3\xa9 \xc3\xa0 la "
+                      "cr\xc3\xa8me\nCaf\xe9 cr\xe8me \xe0 la fran\xe7" "aise\n")
+        << utf8 << 4;
+    // Unread bytes that outnumber the characters are no UTF-8 reading: Latin-1 text that holds
+    // "Ã¯".
     QTest::newRow("one utf-8 character, a latin-1 line after it")
-        << QByteArray("na\xc3\xafve\nCaf\xe9 cr\xe8me \xe0 la fran\xe7" "aise\n") << utf8 << 4;
+        << QByteArray("na\xc3\xafve\nCaf\xe9 cr\xe8me \xe0 la fran\xe7" "aise\n") << l1 << 0;
     QTest::newRow("utf-8 names and a latin-1 one")
         << QByteArray("Signed-off-by: Rog\xc3\xa9rio Brito\nSuggestions by S\xe9" "bastien\n") << utf8 << 1;
     QTest::newRow("utf-8 cut inside its last character")

@@ -192,6 +192,13 @@ struct Utf8Scan
     // show as "Ã©" or "Å¡"), and U+FFFD ("ï¿½").
     qsizetype sure = 0;
     qsizetype c1 = 0;  // of those, the ones with a C1 byte
+    // Of the characters, those that are text of some script where they stand (inScript): the
+    // only ones that vouch for unread bytes beside them.
+    qsizetype real = 0;
+    // Runs of unread bytes side by side (a character that lost a byte leaves its others as one),
+    // and of those, the runs that hold a byte that reads as damaged Western UTF-8.
+    qsizetype unreadRuns = 0;
+    qsizetype signRuns = 0;
     // Of the characters, those that stand as Western text has them: a letter of the European
     // languages written in Latin (and Romanian's "ș" and "ț") with an ASCII letter beside it
     // ("Fallé", "Straße"), or beside a letter that has one ("Tomáš"), or standing as a word
@@ -377,6 +384,17 @@ bool standsAsWestern(const uchar *p, qsizetype i, int length, qsizetype n, bool 
     return sign && (letterBeside || spaceBefore || spaceAfter);
 }
 
+// Whether the UTF-8 character of `length` bytes at p[i] is text of some script where it stands:
+// not a letter of a script other than Latin (Greek to NKo) glued to an ASCII letter. Windows-1252
+// and Latin-1 make such characters of an accented capital or "ß" and the quote or sign after it:
+// the "ß“" of "Gruß“" is an NKo letter, the "ß«" of "»Gruß«" an NKo mark.
+bool inScript(const uchar *p, qsizetype i, int length, qsizetype n)
+{
+    if (length != 2 || ((p[i] & 0x1F) << 6 | (p[i + 1] & 0x3F)) < 0x370)
+        return true;
+    return !(i > 0 && isAsciiLetter(p[i - 1])) && !(i + 2 < n && isAsciiLetter(p[i + 2]));
+}
+
 Utf8Scan scanUtf8(QByteArrayView bytes)
 {
     const auto *p = reinterpret_cast<const uchar *>(bytes.data());
@@ -384,22 +402,34 @@ Utf8Scan scanUtf8(QByteArrayView bytes)
     Utf8Scan s;
     qsizetype i = 0;
     qsizetype readUpTo = -1;  // where the last character read ends
+    bool signInRun = false;   // the run of unread bytes being read holds a sign
     while ((i = skipAscii(p, i, n)) < n) {
         if (const int length = utf8Length(p, i, n)) {
             ++s.characters;
             bool c1 = false;
             for (int k = 1; k < length; ++k)
                 c1 = c1 || p[i + k] < 0xA0;
-            s.c1 += c1;
-            s.sure += c1 || p[i] <= 0xC5
-                      || (length == 3 && p[i] == 0xEF && p[i + 1] == 0xBF && p[i + 2] == 0xBD);
+            const bool real = inScript(p, i, length, n);
+            s.real += real;
+            s.c1 += real && c1;
+            s.sure += real
+                      && (c1 || p[i] <= 0xC5
+                          || (length == 3 && p[i] == 0xEF && p[i + 1] == 0xBF
+                              && p[i + 2] == 0xBD));
             s.western += standsAsWestern(p, i, length, n, readUpTo == i);
             s.longer += length > 2;
             i += length;
             readUpTo = i;
         } else {
+            const bool runStart = i == 0 || readUpTo == i || p[i - 1] < 0x80;
+            const bool sign = damagedWestern(p, i, n);
             ++s.unread;
-            s.signs += damagedWestern(p, i, n);
+            s.signs += sign;
+            s.unreadRuns += runStart;
+            // A sign anywhere in the run counts it once.
+            if (sign && (runStart || !signInRun))
+                ++s.signRuns;
+            signInRun = (runStart ? false : signInRun) || sign;
             ++i;
         }
     }
@@ -499,6 +529,45 @@ int voicedMark(uchar kana, uchar mark)
     return 0;
 }
 
+bool isWindows1252Letter(uchar c);
+
+// A kanji at the start of a run whose two bytes are, in Windows-1252, a small letter or an
+// apostrophe inside a Latin word ("c’è", "Dov’è", the "är" of "wär’s", the "éc" of "écœurant"):
+// its lead a small letter (š, œ, ž, ß to ÿ) or "’" after a letter, in a word that holds an
+// ASCII letter beside it and puts a capital only at its start. Japanese glues kanji to Latin words too
+// ("Unix系OS", "DB検索"), but those read so as a capital after a small letter or a capital
+// lead.
+bool latinWordKanji(const uchar *p, qsizetype i, qsizetype n)
+{
+    const auto letter = [&](qsizetype k) {
+        return k >= 0 && k < n && (isAsciiLetter(p[k]) || isWindows1252Letter(p[k]));
+    };
+    const auto small = [](uchar c) {
+        return (c >= 'a' && c <= 'z') || c == 0x9A || c == 0x9C || c == 0x9E
+               || (c >= 0xDF && c != 0xF7);
+    };
+    const uchar lead = p[i];
+    if (i + 1 >= n || (lead == 0x92 ? !letter(i - 1) : !small(lead)))
+        return false;
+    qsizetype start = i;
+    while (start > 0 && isAsciiLetter(p[start - 1]))
+        --start;
+    qsizetype end = i;
+    while (end < n && (letter(end) || (p[end] == 0x92 && letter(end - 1) && letter(end + 1))))
+        ++end;
+    if (end < i + 2)
+        return false;
+    // An ASCII letter of the word beside the kanji, not only its own second byte ("痙" reads
+    // as "áz").
+    bool ascii = start < i;
+    for (qsizetype k = start; k < end; ++k) {
+        ascii = ascii || (k >= i + 2 && isAsciiLetter(p[k]));
+        if (k > start && p[k] != 0x92 && !small(p[k]))
+            return false;
+    }
+    return ascii;
+}
+
 // « and » (French, German) and ¿ and ¡ (Spanish) at the start of a word, before an accented
 // capital that ASCII follows: "«À bientôt»", "¿Él vino? ¡Órale!". In Shift_JIS two half-width
 // kana no word begins with, in EUC-JP a kanji or a bracket glued to ASCII.
@@ -520,6 +589,8 @@ bool westernMarkBeforeCapital(const uchar *p, qsizetype i, qsizetype n, bool aft
     }
     return false;
 }
+
+bool halfwidthFollows(uchar kana, uchar before);
 
 // Runs of characters beyond ASCII, as words. Japanese where they hold a character Latin-1 text
 // never forms (in Shift_JIS kana, Japanese punctuation and most kanji hold a C1 byte; in EUC-JP
@@ -543,6 +614,9 @@ struct Words
     int halfwidth = 0;
     uchar firstKana = 0;
     bool kanaVary = false;
+    // Opens with a half-width kana no word begins with (a voiced mark, a small kana, a long
+    // vowel): glued to a Latin word, the end of that word ("Gruß«" read as "Gruﾟｫ").
+    bool opensWithMark = false;
 
     // A character beyond ASCII at p[i].
     void character(const uchar *p, qsizetype i)
@@ -559,9 +633,12 @@ struct Words
         usual = 0;
         halfwidth = 0;
         kanaVary = false;
+        opensWithMark = false;
     }
     void kana(uchar c)
     {
+        if (length == 1)
+            opensWithMark = !halfwidthFollows(c, 0);
         if (halfwidth++ == 0)
             firstKana = c;
         else
@@ -572,7 +649,7 @@ struct Words
         if (!inRun)
             return;
         inRun = false;
-        if (western)
+        if (western || (opensWithMark && afterLetter))
             latin += length;
         else if (sure)
             japanese += length;
@@ -660,7 +737,9 @@ JapaneseScan scanShiftJis(QByteArrayView bytes, const JisTables &t, bool stopEar
         } else if (length == 2) {
             s.row(sjisRow(p[i], p[i + 1]));
             const bool c1Lead = p[i] <= 0x9F;
-            const bool western = (c1Lead || p[i + 1] <= 0x9F) && windows1252Word(p, i, n, runStart);
+            const bool western =
+                ((c1Lead || p[i + 1] <= 0x9F) && windows1252Word(p, i, n, runStart))
+                || (runStart && latinWordKanji(p, i, n));
             s.western += western;
             s.c1Leads += c1Lead;
             if (WithWords) {
@@ -1066,9 +1145,15 @@ bool readsAsJapanese(const JapaneseScan &s, bool sjis, QByteArrayView bytes, con
 // with a few bytes unread: one character Latin-1 never forms stands for this many.
 constexpr qsizetype UnreadPerSure = 8;
 
+// A reading whose unread bytes (each run of them one, as a character that lost a byte leaves
+// them; but for those that read as damaged Western UTF-8) outnumber its real characters is no
+// UTF-8 reading.
+bool outnumbered(const Utf8Scan &s) { return s.unreadRuns - s.signRuns > s.real; }
+
 bool readsAsUtf8(const Utf8Scan &s)
 {
-    return fewUnread(s.unread - s.signs, s.characters) || s.unread <= s.sure * UnreadPerSure;
+    return fewUnread(s.unread - s.signs, s.real)
+           || (s.unread <= s.sure * UnreadPerSure && !outnumbered(s));
 }
 
 // A text cut or missing a byte leaves one or two bytes unread in its own encoding, however
@@ -1790,7 +1875,7 @@ Detection detect(QByteArrayView bytes)
         // … 10 €" cut inside the "€").
         if (sjisWords && sjisWords->c1Leads == 0 && !strictUtf8) {
             const Utf8Scan utf8 = scanUtf8(bytes);
-            if (utf8.unread <= utf8.c1 * UnreadPerSure)
+            if (utf8.unread <= utf8.c1 * UnreadPerSure && !outnumbered(utf8))
                 return {Encoding::Utf8, 0, {}, utf8.unread};
         }
         return {Encoding::ShiftJis, sjis.units};
