@@ -531,14 +531,17 @@ int voicedMark(uchar kana, uchar mark)
 
 bool isWindows1252Letter(uchar c);
 
-// A kanji at the start of a run whose two bytes are, in Windows-1252, a small letter or an
-// apostrophe inside a Latin word ("c’è", "Dov’è", the "är" of "wär’s", the "éc" of "écœurant"):
-// its lead a small letter (š, œ, ž, ß to ÿ) or "’" after a letter, in a word that holds an
-// ASCII letter beside it and puts a capital only at its start. Japanese glues kanji to Latin words too
-// ("Unix系OS", "DB検索"), but those read so as a capital after a small letter or a capital
-// lead.
+// A kanji whose lead byte is, in Windows-1252, "’", "š", "œ" or "ž" between letters of a Latin
+// word ("c’è", "Dov’è", the "’s" of "wär’s", the "œu" of "écœurant"): the word stands apart
+// (ASCII or quotes around it) and puts a capital only at its start, or is all capitals. "’" and
+// an accented letter ending the word are an Italian elision ("c’è", "dov’è", "com’è").
+// Japanese glues kanji to Latin words too ("Unix系OS"), but not with a kanji of these leads
+// between letters in a word that stands so.
 bool latinWordKanji(const uchar *p, qsizetype i, qsizetype n)
 {
+    const uchar lead = p[i];
+    if (i == 0 || i + 1 >= n || (lead != 0x92 && lead != 0x9A && lead != 0x9C && lead != 0x9E))
+        return false;
     const auto letter = [&](qsizetype k) {
         return k >= 0 && k < n && (isAsciiLetter(p[k]) || isWindows1252Letter(p[k]));
     };
@@ -546,26 +549,49 @@ bool latinWordKanji(const uchar *p, qsizetype i, qsizetype n)
         return (c >= 'a' && c <= 'z') || c == 0x9A || c == 0x9C || c == 0x9E
                || (c >= 0xDF && c != 0xF7);
     };
-    const uchar lead = p[i];
-    if (i + 1 >= n || (lead == 0x92 ? !letter(i - 1) : !small(lead)))
+    if (!letter(i - 1) || !letter(i + 1))
         return false;
+    const auto inWord = [&](qsizetype k) {
+        return letter(k) || (p[k] == 0x92 && letter(k - 1) && letter(k + 1));
+    };
     qsizetype start = i;
-    while (start > 0 && isAsciiLetter(p[start - 1]))
+    while (start > 0 && inWord(start - 1))
         --start;
-    qsizetype end = i;
-    while (end < n && (letter(end) || (p[end] == 0x92 && letter(end - 1) && letter(end + 1))))
+    qsizetype end = i + 2;
+    while (end < n && inWord(end))
         ++end;
-    if (end < i + 2)
+    static constexpr char opening[] = "\x82\x84\x91\x93\xab\xbb";
+    static constexpr char closing[] = "\x85\x93\x94\xab\xbb";
+    if ((start > 0 && p[start - 1] >= 0x80 && !std::strchr(opening, p[start - 1]))
+        || (end < n && p[end] >= 0x80 && !std::strchr(closing, p[end])))
         return false;
-    // An ASCII letter of the word beside the kanji, not only its own second byte ("痙" reads
-    // as "áz").
-    bool ascii = start < i;
-    for (qsizetype k = start; k < end; ++k) {
-        ascii = ascii || (k >= i + 2 && isAsciiLetter(p[k]));
-        if (k > start && p[k] != 0x92 && !small(p[k]))
-            return false;
+    if (lead == 0x92 && p[i + 1] >= 0xC0 && end == i + 2
+        && !std::strchr("cdhlmnstvCDHLMNSTV", p[i - 1]))
+        return false;
+    // An ASCII letter of the word that is no kanji's second byte, read as Shift_JIS reads the
+    // word from where it stands apart: the second bytes of kanji side by side ("海狸" reads as
+    // "ŠC’K") make no Latin word.
+    qsizetype k = start > 0 && p[start - 1] >= 0x80 ? start - 1 : start;
+    if (k > 0 && p[k - 1] >= 0x80)
+        return false;
+    bool free = false;
+    bool atKanji = false;
+    while (k < end) {
+        atKanji = atKanji || k == i;
+        if (p[k] < 0x80)
+            free = free || isAsciiLetter(p[k]);
+        k += p[k] >= 0x80 && (p[k] < 0xA1 || p[k] > 0xDF) ? 2 : 1;
     }
-    return ascii;
+    if (!free || !atKanji)
+        return false;
+    bool lower = true, upper = true;
+    for (qsizetype k = start; k < end; ++k) {
+        if (p[k] == 0x92)
+            continue;
+        upper = upper && !small(p[k]);
+        lower = lower && (k == start || small(p[k]));
+    }
+    return lower || upper;
 }
 
 // « and » (French, German) and ¿ and ¡ (Spanish) at the start of a word, before an accented
@@ -739,7 +765,7 @@ JapaneseScan scanShiftJis(QByteArrayView bytes, const JisTables &t, bool stopEar
             const bool c1Lead = p[i] <= 0x9F;
             const bool western =
                 ((c1Lead || p[i + 1] <= 0x9F) && windows1252Word(p, i, n, runStart))
-                || (runStart && latinWordKanji(p, i, n));
+                || latinWordKanji(p, i, n);
             s.western += western;
             s.c1Leads += c1Lead;
             if (WithWords) {
@@ -1265,14 +1291,14 @@ Detection damagedReading(QByteArrayView bytes, const JisTables &t, bool sjisWhol
         japanese = Detection{Encoding::EucJp, euc.units, {}, euc.unread};
 
     const Utf8Scan utf8 = scanUtf8(bytes);
-    if (readsAsUtf8(utf8) && (!japanese || utf8.unread <= japanese->unread)) {
-        if (!japanese) {
-            if (std::optional<Detection> lost =
-                    lostOverUtf8(bytes, sjis, euc, utf8, t, sjisWhole2004, eucWhole2004))
-                return *std::move(lost);
-        }
-        return {Encoding::Utf8, 0, {}, utf8.unread};
+    const bool utf8Reads = readsAsUtf8(utf8);
+    if (!japanese && (utf8Reads || utf8.characters > 0)) {
+        if (std::optional<Detection> lost =
+                lostOverUtf8(bytes, sjis, euc, utf8, t, sjisWhole2004, eucWhole2004))
+            return *std::move(lost);
     }
+    if (utf8Reads && (!japanese || utf8.unread <= japanese->unread))
+        return {Encoding::Utf8, 0, {}, utf8.unread};
     return japanese ? *std::move(japanese) : Detection{};
 }
 
