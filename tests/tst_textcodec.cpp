@@ -1214,6 +1214,12 @@ void TestTextCodec::textsOpenInTheirEncoding_data()
     // "独り言" and "没趣味" cut: whole Shift_JIS too, as kanji and half-width kana.
     QTest::newRow("japanese utf-8 cut inside its last character")
         << QByteArray("\xe7\x8b\xac\xe3\x82\x8a\xe8\xa8") << utf8 << 2;
+    // One kanji and the lead of the next: in Shift_JIS two kanji, one of them rare ("蜷咲",
+    // "鬮倡"); the cut at the end costs its reading nothing.
+    QTest::newRow("japanese utf-8 word of one kanji, cut after the next lead")
+        << QByteArray("\xe5\x90\x8d\xe7") << utf8 << 1;
+    QTest::newRow("japanese utf-8 name of one kanji, cut after the next lead")
+        << QByteArray("\xe9\xab\x98\xe7") << utf8 << 1;
     QTest::newRow("japanese utf-8 cut after its first byte")
         << QByteArray("\xe6\xb2\xa1\xe8\xb6\xa3\xe5\x91") << utf8 << 2;
     QTest::newRow("a replacement character of its own and a latin-1 word")

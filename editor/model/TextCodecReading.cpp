@@ -1755,6 +1755,22 @@ bool punctuationShort(QByteArrayView bytes)
     return any && letters >= 3;
 }
 
+// The bytes of a character of three bytes or four that the text's end cuts off (its lead and
+// up to two continuation bytes), or 0.
+qsizetype cutTail(QByteArrayView bytes)
+{
+    const auto *p = reinterpret_cast<const uchar *>(bytes.data());
+    const qsizetype n = bytes.size();
+    for (qsizetype k = 1; k <= 3 && k <= n; ++k) {
+        const uchar c = p[n - k];
+        if ((c & 0xC0) == 0x80)
+            continue;
+        const int needed = c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+        return needed > k ? k : 0;
+    }
+    return 0;
+}
+
 // UTF-8 missing or gaining a byte that Shift_JIS or EUC-JP reads whole is UTF-8 where:
 // - most of its characters stand as Western text has them (Utf8Scan::western), and those and
 //   its unread bytes that read as damaged Western UTF-8 (Utf8Scan::signs) are as many as its
@@ -1790,7 +1806,11 @@ std::optional<Detection> damagedUtf8OverJapanese(QByteArrayView bytes, bool sjis
             sjis ? decodeShiftJis(sample, japanese.units, t, noNote, &unread)
                  : decodeEucJp(sample, japanese.units, t, noNote, &unread);
         unread.clear();
-        if (japaneseScore(decodeDamagedUtf8(sample, unread), t) <= japaneseScore(asJapanese, t))
+        // A character cut at the text's end is how a text is cut, not a byte read wrong: its
+        // reading is scored without it.
+        const qsizetype tail = sample.end() == bytes.end() ? cutTail(sample) : 0;
+        if (japaneseScore(decodeDamagedUtf8(sample.chopped(tail), unread), t)
+            <= japaneseScore(asJapanese, t))
             return std::nullopt;
     } else if (start.unread == 0 && start.characters == 0) {
         return std::nullopt;
