@@ -5,7 +5,10 @@ Encodings: Japanese texts in UTF-8 (UTF-8-ja), Shift_JIS (Windows table where it
 EUC-JP and ISO-2022-JP, leaving out texts an encoding cannot hold; Western texts in UTF-8
 (UTF-8-west), Windows-1252 (those holding a character of its bytes 80-9F) and Latin-1 (the rest).
 Forms: word, name, kanji2 (words and names with second-level kanji), hwkana (half-width katakana
-words) and hwkana-csv (short CSVs of them), line, paragraph (2 to 6 lines), file (at most 64 KB).
+words) and hwkana-csv (short CSVs of them), line, paragraph (2 to 6 lines), file (at most 64 KB);
+and for Western texts short (a few words, or one to three lines, with the quotes, apostrophes and
+dashes a word processor sets), letter (a greeting, a line or two, a closing and a name) and csv
+(semicolon rows of words and amounts in euros), from a generator of their own.
 Damage, always inside a character of two bytes or more: drop-end (one of its bytes removed within
 the last 32 bytes), drop-random (anywhere), cut (the text ends inside its last such character),
 add-latin1 (a Latin-1 letter byte put in at random, UTF-8 only). Single-byte texts are not
