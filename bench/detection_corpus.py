@@ -29,7 +29,7 @@ from pathlib import Path
 
 VERSION = 8
 SOURCES_VERSION = 6
-TYPO_SOURCES_VERSION = 2
+TYPO_SOURCES_VERSION = 3
 SEED = 20261214
 FILE_CAP = 64 * 1024
 CAPS = {"word": 2000, "name": 2000, "kanji2": 2000, "hwkana": 2000, "hwkana-csv": 1000, "line": 2000, "paragraph": 1000,
@@ -432,7 +432,7 @@ def typographic_sources(rng, names):
         opening, closing = GREETINGS[lang]
         text = "\n".join([fill(rng.choice(opening), person)] + body + [fill(rng.choice(closing), writer)])
         text += rng.choice(["", "\n"])
-        if west(text) and len(text.encode()) <= 500:
+        if non_ascii(text) and west(text) and len(text.encode()) <= 500:
             letters.append(text)
     words = sorted(words)
     csv = []

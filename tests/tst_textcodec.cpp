@@ -1309,6 +1309,14 @@ void TestTextCodec::textsOpenInTheirEncoding_data()
         << history + "    (which Policy \xc2\xa7" "12.3 says cannot be ignored, as recommended "
                      "in Policy \xa7" "12.3).\n"
         << utf8 << 1;
+    // Semicolon CSVs of Western UTF-8 that lost a byte: an amount's euro sign stands beside its
+    // digits, and "‚¬" is the euro sign without its lead, not a kana ("ぎ").
+    QTest::newRow("utf-8 csv, a letter missing its second byte, an amount in euros")
+        << QByteArray("d\xc3lier;einschlie\xc3\x9f" "en;72287,12\xe2\x82\xac") << utf8 << 1;
+    QTest::newRow("utf-8 csv, a letter missing its lead, an amount in euros")
+        << QByteArray("69805,90\xe2\x82\xac;mapp\xc3\xa9" "es;EXPANSI\x93N") << utf8 << 1;
+    QTest::newRow("utf-8 csv, a euro sign missing its lead")
+        << QByteArray("59277,39 \x82\xac;FINALIZACI\xc3\x93N;Tail\xc3\xa0ndia") << utf8 << 2;
     // Japanese UTF-8 a byte short or long reads in Shift_JIS as rare kanji and half-width kana,
     // far less Japanese than its own reading.
     const QByteArray message = QStringLiteral("設定ファイルを開けませんでした").toUtf8();

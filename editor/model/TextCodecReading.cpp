@@ -283,10 +283,11 @@ bool damagedWestern(const uchar *p, qsizetype i, qsizetype n)
         return true;
     if (c < 0xC0 && (before == 0xE2 || (before == 0x80 && i > 1 && isAsciiLetter(p[i - 2]))))
         return after < 0x80 && isAsciiLetter(uchar(after));
-    // Their last two bytes alone, "€¦" or "€“": Western text puts no sign right after the euro.
+    // Their last two bytes alone, "€¦" or "€“": Western text puts no sign right after the euro;
+    // nor "‚¬", the euro sign's own.
     const auto tail = [&](qsizetype k) {
-        return k + 1 < n && p[k] == 0x80 && (p[k + 1] & 0xC0) == 0x80
-               && (k + 2 >= n || (p[k + 2] & 0xC0) != 0x80);
+        return k + 1 < n && (p[k] == 0x80 || (p[k] == 0x82 && p[k + 1] == 0xAC))
+               && (p[k + 1] & 0xC0) == 0x80 && (k + 2 >= n || (p[k + 2] & 0xC0) != 0x80);
     };
     if (tail(i) || (i > 0 && tail(i - 1)))
         return true;
@@ -381,7 +382,10 @@ bool standsAsWestern(const uchar *p, qsizetype i, int length, qsizetype n, bool 
     // Latin-1's signs, and the quotes, dashes and signs Western text takes from beyond it.
     const bool sign = (u >= 0xA0 && u <= 0xBF) || (u >= 0x2010 && u <= 0x205E) || u == 0x20AC
                       || u == 0x2122;
-    return sign && (letterBeside || spaceBefore || spaceAfter);
+    // Amounts and measures put theirs beside a digit ("18€;", "10°").
+    const bool digitBeside = (i > 0 && p[i - 1] >= '0' && p[i - 1] <= '9')
+                             || (j < n && p[j] >= '0' && p[j] <= '9');
+    return sign && (letterBeside || digitBeside || spaceBefore || spaceAfter);
 }
 
 // Whether the UTF-8 character of `length` bytes at p[i] is text of some script where it stands:
@@ -1204,7 +1208,8 @@ QByteArrayView scoredSample(QByteArrayView bytes);
 
 // Shift_JIS or EUC-JP that lost a byte or two reads in UTF-8 as a few characters its bytes form
 // by chance (combining marks, letters of other scripts, rare kanji) between unread bytes: the
-// Japanese reading wins where it leaves fewer bytes unread, or as few where no UTF-8 character
+// Japanese reading wins where it leaves fewer bytes unread than UTF-8 leaves runs of them (a
+// Western character that lost a byte leaves its others side by side), or as few where no UTF-8 character
 // stands as Western text has it ("範囲は" cut after the lead of its kana is two combining marks
 // after an unread byte), the UTF-8 one holds no kana or kanji of JIS X 0208, and its words and
 // characters are more how Japanese is written. Not where its JIS X 0213 form reads the bytes
@@ -1247,8 +1252,8 @@ std::optional<Detection> lostOverUtf8(QByteArrayView bytes, const JapaneseScan &
     const auto judge = [&](Encoding encoding, const JapaneseScan &all, const JapaneseScan &s,
                            const auto &decode) {
         if ((encoding == Encoding::ShiftJis ? sjisWhole2004 : eucWhole2004) || all.unread == 0
-            || all.unread > LostBytes || all.unread > utf8.unread
-            || (all.unread == utf8.unread && utf8.western > 0)
+            || all.unread > LostBytes || all.unread > utf8.unreadRuns
+            || (all.unread == utf8.unreadRuns && utf8.western > 0)
             || all.western != 0 || !wordsJapanese(all, encoding == Encoding::ShiftJis, bytes, t))
             return;
         UnreadBytes unread;
