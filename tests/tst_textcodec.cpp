@@ -1220,6 +1220,12 @@ void TestTextCodec::textsOpenInTheirEncoding_data()
         << QByteArray("\xe5\x90\x8d\xe7") << utf8 << 1;
     QTest::newRow("japanese utf-8 name of one kanji, cut after the next lead")
         << QByteArray("\xe9\xab\x98\xe7") << utf8 << 1;
+    // Cut after two bytes of the next ("安" and "\xe5\xb3"): in Shift_JIS two rare kanji and a
+    // half-width kana. Or read whole by EUC-JP as two rare kanji ("仲" and "\xe5": "篁峨").
+    QTest::newRow("japanese utf-8 name of one kanji, cut inside the next")
+        << QByteArray("\xe5\xae\x89\xe5\xb3") << utf8 << 2;
+    QTest::newRow("japanese utf-8 name of one kanji, cut after the next lead, whole euc-jp")
+        << QByteArray("\xe4\xbb\xb2\xe5") << utf8 << 1;
     QTest::newRow("japanese utf-8 cut after its first byte")
         << QByteArray("\xe6\xb2\xa1\xe8\xb6\xa3\xe5\x91") << utf8 << 2;
     QTest::newRow("a replacement character of its own and a latin-1 word")

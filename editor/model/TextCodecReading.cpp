@@ -1800,8 +1800,10 @@ std::optional<Detection> damagedUtf8OverJapanese(QByteArrayView bytes, bool sjis
         return Detection{Encoding::Utf8, 0, {}, scanUtf8(bytes).unread};
     if (start.unread > 0 && !reads(start)) {
         // Japanese UTF-8 holds more characters of three bytes than bytes a damage left unread;
-        // Shift_JIS and EUC-JP read as UTF-8 far fewer.
-        if (start.unread > start.longer)
+        // Shift_JIS and EUC-JP read as UTF-8 far fewer. A character cut at the text's end is
+        // how a text is cut, not a byte read wrong: its reading is scored without it.
+        const qsizetype tail = sample.end() == bytes.end() ? cutTail(sample) : 0;
+        if (start.unread - tail > start.longer)
             return std::nullopt;
         const auto noNote = [](char16_t, quint32) {};
         UnreadBytes unread;
@@ -1811,9 +1813,6 @@ std::optional<Detection> damagedUtf8OverJapanese(QByteArrayView bytes, bool sjis
             sjis ? decodeShiftJis(sample, japanese.units, t, noNote, &unread)
                  : decodeEucJp(sample, japanese.units, t, noNote, &unread);
         unread.clear();
-        // A character cut at the text's end is how a text is cut, not a byte read wrong: its
-        // reading is scored without it.
-        const qsizetype tail = sample.end() == bytes.end() ? cutTail(sample) : 0;
         if (japaneseScore(decodeDamagedUtf8(sample.chopped(tail), unread), t)
             <= japaneseScore(asJapanese, t))
             return std::nullopt;
@@ -1931,8 +1930,15 @@ Detection detect(QByteArrayView bytes)
         }
         return {Encoding::ShiftJis, sjis.units};
     }
-    if (eucWhole || (sjisWhole && eucLikelier))
+    if (eucWhole || (sjisWhole && eucLikelier)) {
+        // Japanese UTF-8 cut inside its last character that EUC-JP reads whole, as kanji that
+        // are less Japanese than its own.
+        if (eucWhole && !strictUtf8 && cutTail(bytes)) {
+            if (std::optional<Detection> utf8 = damagedUtf8OverJapanese(bytes, false, t))
+                return *std::move(utf8);
+        }
         return {Encoding::EucJp, euc.units};
+    }
     if (strictUtf8)
         return {Encoding::Utf8};
 
