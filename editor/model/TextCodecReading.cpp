@@ -202,8 +202,8 @@ struct Utf8Scan
     // Of the characters, those that stand as Western text has them: a letter of the European
     // languages written in Latin (and Romanian's "ș" and "ț") with an ASCII letter beside it
     // ("Fallé", "Straße"), or beside a letter that has one ("Tomáš"), or standing as a word
-    // ("è", "à"); punctuation beside a letter or a space ("«fstat»", "© 2000", "don’t",
-    // "10 €"); no unread byte on either side. Half-width katakana read as UTF-8 form such a
+    // ("è", "à"); punctuation beside a letter, a digit or a space ("«fstat»", "© 2000",
+    // "don’t", "10 €", "5101,49€"); no unread byte on either side. Half-width katakana read as UTF-8 form such a
     // character seldom, and mostly between bytes that begin none.
     qsizetype western = 0;
     // Characters of three bytes or four, which half-width katakana never form.
