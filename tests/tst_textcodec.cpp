@@ -914,6 +914,13 @@ void TestTextCodec::windows1252Texts_data()
     QTest::newRow("Dov’è") << BYTES("Dov\x92\xe8") << QStringLiteral("Dov’è") << 0;
     QTest::newRow("wär’s") << BYTES("w\xe4r\x92s") << QStringLiteral("wär’s") << 0;
     QTest::newRow("écœurant") << BYTES("\xe9" "c\x9c" "urant") << QStringLiteral("écœurant") << 0;
+    QTest::newRow("jusqu’à") << BYTES("va jusqu\x92\xe0 la fin") << QStringLiteral("va jusqu’à la fin")
+                             << 0;
+    // "én", "ér", "ée" of "générée" three rare kanji glued to a Latin word.
+    QTest::newRow("accented letters between small letters, a dash")
+        << BYTES("clef faible g\xe9n\xe9r\xe9" "e \x97\xa0nouvel essai")
+        << QStringLiteral("clef faible générée —\u00a0nouvel essai") << 0;
+
     QTest::newRow("the five undefined bytes")
         << BYTES("caf\xe9 \x81\x8d\x8f\x90\x9d end\n") << QStringLiteral("café \uFFFD\uFFFD\uFFFD\uFFFD\uFFFD end\n")
         << 5;

@@ -535,16 +535,20 @@ int voicedMark(uchar kana, uchar mark)
 
 bool isWindows1252Letter(uchar c);
 
-// A kanji whose lead byte is, in Windows-1252, "’", "š", "œ" or "ž" between letters of a Latin
-// word ("c’è", "Dov’è", the "’s" of "wär’s", the "œu" of "écœurant"): the word stands apart
-// (ASCII or quotes around it) and puts a capital only at its start, or is all capitals. "’" and
-// an accented letter ending the word are an Italian elision ("c’è", "dov’è", "com’è").
+// A kanji whose lead byte is, in Windows-1252, "’" or a small letter ("š", "œ", "ž", "ß" to "ÿ")
+// between letters of a Latin word ("c’è", "Dov’è", the "’s" of "wär’s", the "œu" of "écœurant",
+// the "än" of "angehängt"): the word stands apart (ASCII or quotes around it), holds an ASCII
+// letter that is no kanji's second byte, and puts a capital only at its start, or is all
+// capitals. "’" and an accented letter ending the word are an Italian or French elision ("c’è",
+// "dov’è", "jusqu’à").
 // Japanese glues kanji to Latin words too ("Unix系OS"), but not with a kanji of these leads
 // between letters in a word that stands so.
 bool latinWordKanji(const uchar *p, qsizetype i, qsizetype n)
 {
     const uchar lead = p[i];
-    if (i == 0 || i + 1 >= n || (lead != 0x92 && lead != 0x9A && lead != 0x9C && lead != 0x9E))
+    if (i == 0 || i + 1 >= n
+        || (lead != 0x92 && lead != 0x9A && lead != 0x9C && lead != 0x9E
+            && (lead < 0xE0 || lead == 0xF7)))
         return false;
     const auto letter = [&](qsizetype k) {
         return k >= 0 && k < n && (isAsciiLetter(p[k]) || isWindows1252Letter(p[k]));
@@ -570,7 +574,8 @@ bool latinWordKanji(const uchar *p, qsizetype i, qsizetype n)
         || (end < n && p[end] >= 0x80 && !std::strchr(closing, p[end])))
         return false;
     if (lead == 0x92 && p[i + 1] >= 0xC0 && end == i + 2
-        && !std::strchr("cdhlmnstvCDHLMNSTV", p[i - 1]))
+        && !std::strchr("cdhlmnstvCDHLMNSTV", p[i - 1])
+        && !((p[i - 1] | 0x20) == 'u' && i > 1 && (p[i - 2] | 0x20) == 'q'))
         return false;
     // An ASCII letter of the word that is no kanji's second byte, read as Shift_JIS reads the
     // word from where it stands apart: the second bytes of kanji side by side ("海狸" reads as
