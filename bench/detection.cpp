@@ -297,8 +297,22 @@ std::map<QString, std::pair<qint64, qint64>> readBefore(const QString &path)
         if (!ok || percentColumn < 0 || percentColumn >= columns.size())
             continue;
         const double percent = columns[percentColumn].trimmed().toDouble(&ok);
-        if (ok)
-            before[cellKey(encoding, columns[1].trimmed(), columns[2].trimmed())] = {texts, qint64(texts * percent / 100.0 + 0.5)};
+        if (!ok)
+            continue;
+        qint64 own = qint64(texts * percent / 100.0 + 0.5);
+        // The misreadings beside it, where it lists them all (fewer than its three), give the
+        // count exactly: the percentage is rounded.
+        if (percentColumn + 1 < columns.size()) {
+            const QStringList wrong =
+                columns[percentColumn + 1].trimmed().split(QLatin1String(", "), Qt::SkipEmptyParts);
+            if (wrong.size() < 3) {
+                qint64 misread = 0;
+                for (const QString &item : wrong)
+                    misread += item.trimmed().section(QLatin1Char(' '), -1).toLongLong();
+                own = texts - misread;
+            }
+        }
+        before[cellKey(encoding, columns[1].trimmed(), columns[2].trimmed())] = {texts, own};
     }
     return before;
 }
