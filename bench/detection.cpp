@@ -43,7 +43,8 @@ using TextCodec::Encoding;
 
 const QStringList encodingOrder = {"UTF-8-ja", "Shift_JIS", "EUC-JP", "ISO-2022-JP",
                                    "UTF-8-west", "Windows-1252", "Latin-1"};
-const QStringList formOrder = {"word", "name", "kanji2", "hwkana", "hwkana-csv", "line", "paragraph", "file"};
+const QStringList formOrder = {"word", "name", "kanji2", "hwkana", "hwkana-csv", "line", "paragraph", "file",
+                               "short", "letter", "csv"};
 const QStringList damageOrder = {"none", "drop-end", "drop-random", "cut", "add-latin1"};
 
 // The reading a cell's texts should get.
@@ -296,8 +297,22 @@ std::map<QString, std::pair<qint64, qint64>> readBefore(const QString &path)
         if (!ok || percentColumn < 0 || percentColumn >= columns.size())
             continue;
         const double percent = columns[percentColumn].trimmed().toDouble(&ok);
-        if (ok)
-            before[cellKey(encoding, columns[1].trimmed(), columns[2].trimmed())] = {texts, qint64(texts * percent / 100.0 + 0.5)};
+        if (!ok)
+            continue;
+        qint64 own = qint64(texts * percent / 100.0 + 0.5);
+        // The misreadings beside it, where it lists them all (fewer than its three), give the
+        // count exactly: the percentage is rounded.
+        if (percentColumn + 1 < columns.size()) {
+            const QStringList wrong =
+                columns[percentColumn + 1].trimmed().split(QLatin1String(", "), Qt::SkipEmptyParts);
+            if (wrong.size() < 3) {
+                qint64 misread = 0;
+                for (const QString &item : wrong)
+                    misread += item.trimmed().section(QLatin1Char(' '), -1).toLongLong();
+                own = texts - misread;
+            }
+        }
+        before[cellKey(encoding, columns[1].trimmed(), columns[2].trimmed())] = {texts, own};
     }
     return before;
 }

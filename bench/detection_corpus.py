@@ -5,7 +5,10 @@ Encodings: Japanese texts in UTF-8 (UTF-8-ja), Shift_JIS (Windows table where it
 EUC-JP and ISO-2022-JP, leaving out texts an encoding cannot hold; Western texts in UTF-8
 (UTF-8-west), Windows-1252 (those holding a character of its bytes 80-9F) and Latin-1 (the rest).
 Forms: word, name, kanji2 (words and names with second-level kanji), hwkana (half-width katakana
-words) and hwkana-csv (short CSVs of them), line, paragraph (2 to 6 lines), file (at most 64 KB).
+words) and hwkana-csv (short CSVs of them), line, paragraph (2 to 6 lines), file (at most 64 KB);
+and for Western texts short (a few words, or one to three lines, with the quotes, apostrophes and
+dashes a word processor sets), letter (a greeting, a line or two, a closing and a name) and csv
+(semicolon rows of words and amounts in euros), from a generator of their own.
 Damage, always inside a character of two bytes or more: drop-end (one of its bytes removed within
 the last 32 bytes), drop-random (anywhere), cut (the text ends inside its last such character),
 add-latin1 (a Latin-1 letter byte put in at random, UTF-8 only). Single-byte texts are not
@@ -24,12 +27,13 @@ import sys
 import unicodedata
 from pathlib import Path
 
-VERSION = 7
+VERSION = 8
 SOURCES_VERSION = 6
+TYPO_SOURCES_VERSION = 3
 SEED = 20261214
 FILE_CAP = 64 * 1024
 CAPS = {"word": 2000, "name": 2000, "kanji2": 2000, "hwkana": 2000, "hwkana-csv": 1000, "line": 2000, "paragraph": 1000,
-        "file": 600}
+        "file": 600, "short": 3000, "letter": 2000, "csv": 1000}
 
 JA_LOCALE = Path("/usr/share/locale/ja/LC_MESSAGES")
 WEST_LANGS = ["fr", "de", "es", "pt", "pt_BR", "it", "nl", "ca", "sv", "da", "fi", "nb", "is", "gl", "eu"]
@@ -330,6 +334,120 @@ def western_sources(rng):
     }
 
 
+# --- Short Western texts as people type them ---------------------------------------------------
+
+TYPO_LANGS = ["de", "fr", "it", "es", "pt", "nl", "ca"]
+# Each language's double and single quotes as its typists' word processors set them.
+TYPO_QUOTES = {"de": [("„", "“"), ("»", "«")], "fr": [("« ", " »"), ("“", "”")],
+               "it": [("“", "”"), ("«", "»")], "es": [("“", "”"), ("«", "»")],
+               "pt": [("“", "”"), ("«", "»")], "nl": [("“", "”"), ("„", "”")],
+               "ca": [("«", "»"), ("“", "”")]}
+TYPO_SINGLE = {"de": ("‚", "‘")}
+DOUBLE_QUOTED = re.compile(r'"([^"\n]{1,80})"')
+SINGLE_QUOTED = re.compile(r"(?<![^\W\d_])'([^'\n]{1,60})'(?![^\W\d_])")
+LETTER_APOSTROPHE = re.compile(r"(?<=[^\W\d_])'(?=[^\W\d_])")
+
+
+def typographic(text, lang, rng):
+    """The text with the quotes, apostrophes, dashes and ellipses a word processor sets."""
+    opening, closing = rng.choice(TYPO_QUOTES[lang])
+    text = DOUBLE_QUOTED.sub(lambda m: opening + m.group(1) + closing, text)
+    so, sc = TYPO_SINGLE.get(lang, ("‘", "’"))
+    text = SINGLE_QUOTED.sub(lambda m: so + m.group(1) + sc, text)
+    text = LETTER_APOSTROPHE.sub("’", text)
+    text = text.replace(" - ", " – ").replace("...", "…")
+    return text
+
+
+GREETINGS = {
+    "de": (["Lieber {g},", "Liebe {g},", "Hallo {g},", "Sehr geehrte Frau {s},", "Guten Tag Herr {s},"],
+           ["Viele Grüße, {g}", "Bis bald – Grüße, {g}", "Mit freundlichen Grüßen\n{n}",
+            "Schöne Grüße aus München\n{g}", "Herzliche Grüße – {g}"]),
+    "fr": (["Cher {g},", "Chère {g},", "Bonjour {g},", "Madame {s},"],
+           ["À bientôt, {g}", "Bien à vous – {g}", "Amitiés,\n{n}", "Cordialement, {n}"]),
+    "it": (["Caro {g},", "Cara {g},", "Ciao {g},", "Gentile signora {s},"],
+           ["A presto – {g}", "Un caro saluto, {g}", "Cordiali saluti,\n{n}", "Grazie mille, {g}"]),
+    "es": (["Querido {g}:", "Hola, {g}:", "Estimada señora {s}:"],
+           ["Un abrazo, {g}", "Saludos – {g}", "Atentamente,\n{n}"]),
+    "pt": (["Caro {g},", "Olá {g},", "Prezada senhora {s},"],
+           ["Um abraço, {g}", "Atenciosamente,\n{n}", "Até já – {g}"]),
+}
+
+
+def typographic_sources(rng, names):
+    """Short texts (a few words, a line, two or three lines) and semicolon CSVs in the languages
+    whose typists set typographic quotes and apostrophes beside accented letters; from the
+    message catalogues and manual pages, set as a word processor would."""
+    west = lambda s: all(ord(c) < 0x100 or c in CP1252_ONLY for c in s)
+    runs, words = [], set()
+    for lang in TYPO_LANGS:
+        for mo in sorted((Path("/usr/share/locale") / lang / "LC_MESSAGES").glob("*.mo")):
+            lines = []
+            for s in mo_strings(mo):
+                for p in s.split("\n"):
+                    p = p.strip()
+                    if len(p) >= 8 and not re.search(r"%|\\|[{}<>]|--|\t", p):
+                        lines.append(p)
+            if lines:
+                runs.append((lang, lines))
+        for man in sorted((Path("/usr/share/man") / lang).glob("man*/*")):
+            text = read_gz_or_plain(man)
+            if text:
+                body = [l for l in man_body(text) if len(l) >= 8 and "\\" not in l]
+                if body:
+                    runs.append((lang, body))
+    short = []
+    for lang, lines in runs:
+        for i, line in enumerate(lines):
+            words.update(w for w in WORD.findall(line) if non_ascii(w) and west(w))
+            kind = rng.random()
+            if kind < 0.3:
+                # A few words around a byte beyond ASCII.
+                set_ = typographic(line, lang, rng).split()
+                at = [k for k, w in enumerate(set_) if non_ascii(w)]
+                if not at:
+                    continue
+                k = rng.choice(at)
+                start = max(0, k - rng.randrange(0, 3))
+                text = " ".join(set_[start: k + 1 + rng.randrange(0, 3)])
+            elif kind < 0.7:
+                text = typographic(line, lang, rng) + rng.choice(["", "\n"])
+            else:
+                text = "\n".join(typographic(l, lang, rng) for l in lines[i: i + rng.randrange(2, 4)]) + "\n"
+            if non_ascii(text) and west(text) and len(text.encode()) <= 400:
+                short.append(text)
+    # Short letters: a greeting, a line or two, a closing, as people write to each other.
+    people = [n.split() for n in names if len(n.split()) >= 2]
+    by_lang = {}
+    for lang, lines in runs:
+        by_lang.setdefault(lang, []).append(lines)
+    letters = []
+    for _ in range(6000):
+        lang = rng.choice(sorted(GREETINGS))
+        lines = rng.choice(by_lang[lang])
+        at = rng.randrange(len(lines))
+        body = [typographic(l, lang, rng) for l in lines[at: at + rng.randrange(1, 3)]]
+        person, writer = rng.choice(people), rng.choice(people)
+        fill = lambda t, p: t.format(g=p[0], s=p[-1], n=" ".join(p))
+        opening, closing = GREETINGS[lang]
+        text = "\n".join([fill(rng.choice(opening), person)] + body + [fill(rng.choice(closing), writer)])
+        text += rng.choice(["", "\n"])
+        if non_ascii(text) and west(text) and len(text.encode()) <= 500:
+            letters.append(text)
+    words = sorted(words)
+    csv = []
+    for _ in range(3000):
+        rows = []
+        for _ in range(rng.randrange(1, 5)):
+            cells = [rng.choice(words) for _ in range(rng.randrange(1, 4))]
+            number = f"{rng.randrange(1, 99999)},{rng.randrange(0, 100):02d}"
+            cells.append(number + rng.choice([" €", "€", "", " EUR"]))
+            rng.shuffle(cells)
+            rows.append(";".join(cells))
+        csv.append(rng.choice(["\n", "\r\n"]).join(rows) + rng.choice(["", "\n"]))
+    return {"short": sorted(set(short)), "letter": sorted(set(letters)), "csv": sorted(set(csv))}
+
+
 # --- Encodings and damage ---------------------------------------------------------------------
 
 def encode_chars(text, codec):
@@ -444,6 +562,17 @@ def main():
         log("Western texts")
         west = western_sources(rng)
         pools.write_bytes(pickle.dumps((ja, west)))
+    # The short texts come from a generator of their own, so that the other cells stay as they were.
+    typo_pools = out / f"typographic-{TYPO_SOURCES_VERSION}.pickle"
+    for old in out.glob("typographic-*.pickle"):
+        if old != typo_pools:
+            old.unlink()
+    if typo_pools.exists():
+        typo = pickle.loads(typo_pools.read_bytes())
+    else:
+        log("short Western texts")
+        typo = typographic_sources(random.Random(f"{SEED}-typographic"), west["name"])
+        typo_pools.write_bytes(pickle.dumps(typo))
     log("cells")
     summary = ["# Detection corpus", "", "| cell | texts | bytes |", "| --- | ---: | ---: |"]
     pool_sizes = ["| source pool | texts |", "| --- | ---: |"]
@@ -451,6 +580,8 @@ def main():
         pool_sizes.append(f"| Japanese {k} | {len(v)} |")
     for k, v in west.items():
         pool_sizes.append(f"| Western {k} | {len(v)} |")
+    for k, v in typo.items():
+        pool_sizes.append(f"| Western {k} (typographic) | {len(v)} |")
 
     def emit(enc, form, texts, splitter, damages, jis=False):
         rng_cell = random.Random(f"{SEED}-{enc}-{form}")
@@ -483,8 +614,8 @@ def main():
             emit("ISO-2022-JP", form, texts, jis_chars, mb, jis=True)
         emit("Shift_JIS", form, texts, sjis_chars, mb)
         emit("EUC-JP", form, texts, lambda t: encode_chars(t, "euc_jp"), mb)
-    for form in ["word", "name", "line", "paragraph", "file"]:
-        texts = west[form]
+    for form in ["word", "name", "line", "paragraph", "file", "short", "letter", "csv"]:
+        texts = west[form] if form in west else typo[form]
         emit("UTF-8-west", form, texts, lambda t: encode_chars(t, "utf-8"), mb + ["add-latin1"])
         w1252 = [t for t in texts if any(c in CP1252_ONLY for c in t)]
         latin1 = [t for t in texts if not any(c in CP1252_ONLY for c in t)]

@@ -781,10 +781,11 @@ void TestTextCodec::damagedFilesKeepTheirEncoding_data()
         << ja + QStringLiteral("caf\uFFFD \uFFFD Paris\n") << 2 << sjisMemo;
     QTest::newRow("euc-jp, a lone a4 at the end")
         << euc + "\xa4" << Encoding::EucJp << ja + QStringLiteral("\uFFFD") << 1 << eucMemo;
-    // Few UTF-8 characters beside the bytes, or a byte-order mark, still name the encoding.
-    QTest::newRow("utf-8, one character and a latin-1 line")
-        << BYTES("na\xc3\xafve\nCaf\xe9 cr\xe8me\n") << Encoding::Utf8
-        << QStringLiteral("naïve\nCaf\uFFFD cr\uFFFDme\n") << 2 << utf8Memo;
+    // Few UTF-8 characters beside as many unread bytes, or a byte-order mark, still name the
+    // encoding.
+    QTest::newRow("utf-8, two characters and a latin-1 line")
+        << BYTES("na\xc3\xafve r\xc3\xa9sum\xc3\xa9\nCaf\xe9 cr\xe8me\n") << Encoding::Utf8
+        << QStringLiteral("naïve résumé\nCaf\uFFFD cr\uFFFDme\n") << 2 << utf8Memo;
     QTest::newRow("utf-8 with a mark, ascii and a stray byte")
         << BYTES("\xef\xbb\xbfplain text\xff\n") << Encoding::Utf8Bom
         << QStringLiteral("plain text\uFFFD\n") << 1 << utf8Memo;
@@ -898,6 +899,28 @@ void TestTextCodec::windows1252Texts_data()
     QTest::newRow("euro, dash and ellipsis")
         << BYTES("Price: \x80 5 \x96 10, tax incl\x85\r\n")
         << QStringLiteral("Price: € 5 – 10, tax incl…\n") << 0;
+    // Short texts whose quotes and apostrophes stand beside accented letters: "ß“" is a UTF-8
+    // NKo letter glued to a German word, "’è", "ä r" and "’s", "éc" and "œu" Shift_JIS kanji
+    // glued to Latin letters.
+    QTest::newRow("a german letter")
+        << BYTES("Lieber J\xf6rg,\nvielen Dank f\xfcr den \x84Gru\xdf\x93 aus M\xfcnchen.\n"
+                 "Bis bald \x96 Gr\xfc\xdf" "e, Anna")
+        << QStringLiteral("Lieber Jörg,\nvielen Dank für den „Gruß“ aus München.\nBis bald – Grüße, Anna")
+        << 0;
+    QTest::newRow("a quoted german word") << BYTES("den \x84Gru\xdf\x93 aus")
+                                          << QStringLiteral("den „Gruß“ aus") << 0;
+    QTest::newRow("an apostrophe before è ending a word")
+        << BYTES("Non c\x92\xe8 problema.") << QStringLiteral("Non c’è problema.") << 0;
+    QTest::newRow("Dov’è") << BYTES("Dov\x92\xe8") << QStringLiteral("Dov’è") << 0;
+    QTest::newRow("wär’s") << BYTES("w\xe4r\x92s") << QStringLiteral("wär’s") << 0;
+    QTest::newRow("écœurant") << BYTES("\xe9" "c\x9c" "urant") << QStringLiteral("écœurant") << 0;
+    QTest::newRow("jusqu’à") << BYTES("va jusqu\x92\xe0 la fin") << QStringLiteral("va jusqu’à la fin")
+                             << 0;
+    // "én", "ér", "ée" of "générée" three rare kanji glued to a Latin word.
+    QTest::newRow("accented letters between small letters, a dash")
+        << BYTES("clef faible g\xe9n\xe9r\xe9" "e \x97\xa0nouvel essai")
+        << QStringLiteral("clef faible générée —\u00a0nouvel essai") << 0;
+
     QTest::newRow("the five undefined bytes")
         << BYTES("caf\xe9 \x81\x8d\x8f\x90\x9d end\n") << QStringLiteral("café \uFFFD\uFFFD\uFFFD\uFFFD\uFFFD end\n")
         << 5;
@@ -990,7 +1013,10 @@ void TestTextCodec::latin1TextsStayLatin1_data()
                              // inside capitals, "Â" opening a word after a bracket.
                              "texte\u00a0: suite\n", "depuis dpkg\u00a01.18.5\n",
                              "Silben\u00ad\ntrennung\n", "1º plano, 2ª vez, Exmº Sr.\n",
-                             "IRMÃOS\n", "(Âge: 12 ans)\n", "« Âme »\n", "L'ÂGE D'OR\n"})
+                             "IRMÃOS\n", "(Âge: 12 ans)\n", "« Âme »\n", "L'ÂGE D'OR\n",
+                             // German quotes: in Shift_JIS half-width kana, "ﾟｫ" a voiced
+                             // mark glued to a Latin word.
+                             "»Gruß«", "Er sagte »Gruß« und ging.\n"})
         QTest::addRow("%s", text) << QString::fromUtf8(text);
 }
 
@@ -1180,8 +1206,14 @@ void TestTextCodec::textsOpenInTheirEncoding_data()
 
     // Real UTF-8 characters and a few bytes that begin none: UTF-8.
     const auto utf8 = Encoding::Utf8;
+    QTest::newRow("utf-8 characters, a latin-1 line after them")
+        << QByteArray("na\xc3\xafve r\xc3\xa9sum\xc3\xa9 \xc3\xa0 la "
+                      "cr\xc3\xa8me\nCaf\xe9 cr\xe8me \xe0 la fran\xe7" "aise\n")
+        << utf8 << 4;
+    // Unread bytes that outnumber the characters are no UTF-8 reading: Latin-1 text that holds
+    // "Ã¯".
     QTest::newRow("one utf-8 character, a latin-1 line after it")
-        << QByteArray("na\xc3\xafve\nCaf\xe9 cr\xe8me \xe0 la fran\xe7" "aise\n") << utf8 << 4;
+        << QByteArray("na\xc3\xafve\nCaf\xe9 cr\xe8me \xe0 la fran\xe7" "aise\n") << l1 << 0;
     QTest::newRow("utf-8 names and a latin-1 one")
         << QByteArray("Signed-off-by: Rog\xc3\xa9rio Brito\nSuggestions by S\xe9" "bastien\n") << utf8 << 1;
     QTest::newRow("utf-8 cut inside its last character")
@@ -1189,6 +1221,18 @@ void TestTextCodec::textsOpenInTheirEncoding_data()
     // "独り言" and "没趣味" cut: whole Shift_JIS too, as kanji and half-width kana.
     QTest::newRow("japanese utf-8 cut inside its last character")
         << QByteArray("\xe7\x8b\xac\xe3\x82\x8a\xe8\xa8") << utf8 << 2;
+    // One kanji and the lead of the next: in Shift_JIS two kanji, one of them rare ("蜷咲",
+    // "鬮倡"); the cut at the end costs its reading nothing.
+    QTest::newRow("japanese utf-8 word of one kanji, cut after the next lead")
+        << QByteArray("\xe5\x90\x8d\xe7") << utf8 << 1;
+    QTest::newRow("japanese utf-8 name of one kanji, cut after the next lead")
+        << QByteArray("\xe9\xab\x98\xe7") << utf8 << 1;
+    // Cut after two bytes of the next ("安" and "\xe5\xb3"): in Shift_JIS two rare kanji and a
+    // half-width kana. Or read whole by EUC-JP as two rare kanji ("仲" and "\xe5": "篁峨").
+    QTest::newRow("japanese utf-8 name of one kanji, cut inside the next")
+        << QByteArray("\xe5\xae\x89\xe5\xb3") << utf8 << 2;
+    QTest::newRow("japanese utf-8 name of one kanji, cut after the next lead, whole euc-jp")
+        << QByteArray("\xe4\xbb\xb2\xe5") << utf8 << 1;
     QTest::newRow("japanese utf-8 cut after its first byte")
         << QByteArray("\xe6\xb2\xa1\xe8\xb6\xa3\xe5\x91") << utf8 << 2;
     QTest::newRow("a replacement character of its own and a latin-1 word")
@@ -1278,6 +1322,14 @@ void TestTextCodec::textsOpenInTheirEncoding_data()
         << history + "    (which Policy \xc2\xa7" "12.3 says cannot be ignored, as recommended "
                      "in Policy \xa7" "12.3).\n"
         << utf8 << 1;
+    // Semicolon CSVs of Western UTF-8 that lost a byte: an amount's euro sign stands beside its
+    // digits, and "‚¬" is the euro sign without its lead, not a kana ("ぎ").
+    QTest::newRow("utf-8 csv, a letter missing its second byte, an amount in euros")
+        << QByteArray("d\xc3lier;einschlie\xc3\x9f" "en;72287,12\xe2\x82\xac") << utf8 << 1;
+    QTest::newRow("utf-8 csv, a letter missing its lead, an amount in euros")
+        << QByteArray("69805,90\xe2\x82\xac;mapp\xc3\xa9" "es;EXPANSI\x93N") << utf8 << 1;
+    QTest::newRow("utf-8 csv, a euro sign missing its lead")
+        << QByteArray("59277,39 \x82\xac;FINALIZACI\xc3\x93N;Tail\xc3\xa0ndia") << utf8 << 2;
     // Japanese UTF-8 a byte short or long reads in Shift_JIS as rare kanji and half-width kana,
     // far less Japanese than its own reading.
     const QByteArray message = QStringLiteral("設定ファイルを開けませんでした").toUtf8();

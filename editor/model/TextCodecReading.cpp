@@ -192,11 +192,18 @@ struct Utf8Scan
     // show as "Ã©" or "Å¡"), and U+FFFD ("ï¿½").
     qsizetype sure = 0;
     qsizetype c1 = 0;  // of those, the ones with a C1 byte
+    // Of the characters, those that are text of some script where they stand (inScript): the
+    // only ones that vouch for unread bytes beside them.
+    qsizetype real = 0;
+    // Runs of unread bytes side by side (a character that lost a byte leaves its others as one),
+    // and of those, the runs that hold a byte that reads as damaged Western UTF-8.
+    qsizetype unreadRuns = 0;
+    qsizetype signRuns = 0;
     // Of the characters, those that stand as Western text has them: a letter of the European
     // languages written in Latin (and Romanian's "ș" and "ț") with an ASCII letter beside it
     // ("Fallé", "Straße"), or beside a letter that has one ("Tomáš"), or standing as a word
-    // ("è", "à"); punctuation beside a letter or a space ("«fstat»", "© 2000", "don’t",
-    // "10 €"); no unread byte on either side. Half-width katakana read as UTF-8 form such a
+    // ("è", "à"); punctuation beside a letter, a digit or a space ("«fstat»", "© 2000",
+    // "don’t", "10 €", "5101,49€"); no unread byte on either side. Half-width katakana read as UTF-8 form such a
     // character seldom, and mostly between bytes that begin none.
     qsizetype western = 0;
     // Characters of three bytes or four, which half-width katakana never form.
@@ -276,10 +283,11 @@ bool damagedWestern(const uchar *p, qsizetype i, qsizetype n)
         return true;
     if (c < 0xC0 && (before == 0xE2 || (before == 0x80 && i > 1 && isAsciiLetter(p[i - 2]))))
         return after < 0x80 && isAsciiLetter(uchar(after));
-    // Their last two bytes alone, "€¦" or "€“": Western text puts no sign right after the euro.
+    // Their last two bytes alone, "€¦" or "€“": Western text puts no sign right after the euro;
+    // nor "‚¬", the euro sign's own.
     const auto tail = [&](qsizetype k) {
-        return k + 1 < n && p[k] == 0x80 && (p[k + 1] & 0xC0) == 0x80
-               && (k + 2 >= n || (p[k + 2] & 0xC0) != 0x80);
+        return k + 1 < n && (p[k] == 0x80 || (p[k] == 0x82 && p[k + 1] == 0xAC))
+               && (p[k + 1] & 0xC0) == 0x80 && (k + 2 >= n || (p[k + 2] & 0xC0) != 0x80);
     };
     if (tail(i) || (i > 0 && tail(i - 1)))
         return true;
@@ -374,7 +382,21 @@ bool standsAsWestern(const uchar *p, qsizetype i, int length, qsizetype n, bool 
     // Latin-1's signs, and the quotes, dashes and signs Western text takes from beyond it.
     const bool sign = (u >= 0xA0 && u <= 0xBF) || (u >= 0x2010 && u <= 0x205E) || u == 0x20AC
                       || u == 0x2122;
-    return sign && (letterBeside || spaceBefore || spaceAfter);
+    // Amounts and measures put theirs beside a digit ("18€;", "10°").
+    const bool digitBeside = (i > 0 && p[i - 1] >= '0' && p[i - 1] <= '9')
+                             || (j < n && p[j] >= '0' && p[j] <= '9');
+    return sign && (letterBeside || digitBeside || spaceBefore || spaceAfter);
+}
+
+// Whether the UTF-8 character of `length` bytes at p[i] is text of some script where it stands:
+// not a letter of a script other than Latin (Greek to NKo) glued to an ASCII letter. Windows-1252
+// and Latin-1 make such characters of an accented capital or "ß" and the quote or sign after it:
+// the "ß“" of "Gruß“" is an NKo letter, the "ß«" of "»Gruß«" an NKo mark.
+bool inScript(const uchar *p, qsizetype i, int length, qsizetype n)
+{
+    if (length != 2 || ((p[i] & 0x1F) << 6 | (p[i + 1] & 0x3F)) < 0x370)
+        return true;
+    return !(i > 0 && isAsciiLetter(p[i - 1])) && !(i + 2 < n && isAsciiLetter(p[i + 2]));
 }
 
 Utf8Scan scanUtf8(QByteArrayView bytes)
@@ -384,22 +406,34 @@ Utf8Scan scanUtf8(QByteArrayView bytes)
     Utf8Scan s;
     qsizetype i = 0;
     qsizetype readUpTo = -1;  // where the last character read ends
+    bool signInRun = false;   // the run of unread bytes being read holds a sign
     while ((i = skipAscii(p, i, n)) < n) {
         if (const int length = utf8Length(p, i, n)) {
             ++s.characters;
             bool c1 = false;
             for (int k = 1; k < length; ++k)
                 c1 = c1 || p[i + k] < 0xA0;
-            s.c1 += c1;
-            s.sure += c1 || p[i] <= 0xC5
-                      || (length == 3 && p[i] == 0xEF && p[i + 1] == 0xBF && p[i + 2] == 0xBD);
+            const bool real = inScript(p, i, length, n);
+            s.real += real;
+            s.c1 += real && c1;
+            s.sure += real
+                      && (c1 || p[i] <= 0xC5
+                          || (length == 3 && p[i] == 0xEF && p[i + 1] == 0xBF
+                              && p[i + 2] == 0xBD));
             s.western += standsAsWestern(p, i, length, n, readUpTo == i);
             s.longer += length > 2;
             i += length;
             readUpTo = i;
         } else {
+            const bool runStart = i == 0 || readUpTo == i || p[i - 1] < 0x80;
+            const bool sign = damagedWestern(p, i, n);
             ++s.unread;
-            s.signs += damagedWestern(p, i, n);
+            s.signs += sign;
+            s.unreadRuns += runStart;
+            // A sign anywhere in the run counts it once.
+            if (sign && (runStart || !signInRun))
+                ++s.signRuns;
+            signInRun = (runStart ? false : signInRun) || sign;
             ++i;
         }
     }
@@ -499,6 +533,76 @@ int voicedMark(uchar kana, uchar mark)
     return 0;
 }
 
+bool isWindows1252Letter(uchar c);
+
+// A kanji whose lead byte is, in Windows-1252, "’" or a small letter ("š", "œ", "ž", "ß" to "ÿ")
+// between letters of a Latin word ("c’è", "Dov’è", the "’s" of "wär’s", the "œu" of "écœurant",
+// the "än" of "angehängt"): the word stands apart (ASCII or quotes around it), holds an ASCII
+// letter that is no kanji's second byte, and puts a capital only at its start, or is all
+// capitals. "’" and an accented letter ending the word are an Italian or French elision ("c’è",
+// "dov’è", "jusqu’à").
+// Japanese glues kanji to Latin words too ("Unix系OS"), but not with a kanji of these leads
+// between letters in a word that stands so.
+bool latinWordKanji(const uchar *p, qsizetype i, qsizetype n)
+{
+    const uchar lead = p[i];
+    if (i == 0 || i + 1 >= n
+        || (lead != 0x92 && lead != 0x9A && lead != 0x9C && lead != 0x9E
+            && (lead < 0xE0 || lead == 0xF7)))
+        return false;
+    const auto letter = [&](qsizetype k) {
+        return k >= 0 && k < n && (isAsciiLetter(p[k]) || isWindows1252Letter(p[k]));
+    };
+    const auto small = [](uchar c) {
+        return (c >= 'a' && c <= 'z') || c == 0x9A || c == 0x9C || c == 0x9E
+               || (c >= 0xDF && c != 0xF7);
+    };
+    if (!letter(i - 1) || !letter(i + 1))
+        return false;
+    const auto inWord = [&](qsizetype k) {
+        return letter(k) || (p[k] == 0x92 && letter(k - 1) && letter(k + 1));
+    };
+    qsizetype start = i;
+    while (start > 0 && inWord(start - 1))
+        --start;
+    qsizetype end = i + 2;
+    while (end < n && inWord(end))
+        ++end;
+    static constexpr char opening[] = "\x82\x84\x91\x93\xab\xbb";
+    static constexpr char closing[] = "\x85\x93\x94\xab\xbb";
+    if ((start > 0 && p[start - 1] >= 0x80 && !std::strchr(opening, p[start - 1]))
+        || (end < n && p[end] >= 0x80 && !std::strchr(closing, p[end])))
+        return false;
+    if (lead == 0x92 && p[i + 1] >= 0xC0 && end == i + 2
+        && !std::strchr("cdhlmnstvCDHLMNSTV", p[i - 1])
+        && !((p[i - 1] | 0x20) == 'u' && i > 1 && (p[i - 2] | 0x20) == 'q'))
+        return false;
+    // An ASCII letter of the word that is no kanji's second byte, read as Shift_JIS reads the
+    // word from where it stands apart: the second bytes of kanji side by side ("海狸" reads as
+    // "ŠC’K") make no Latin word.
+    qsizetype k = start > 0 && p[start - 1] >= 0x80 ? start - 1 : start;
+    if (k > 0 && p[k - 1] >= 0x80)
+        return false;
+    bool free = false;
+    bool atKanji = false;
+    while (k < end) {
+        atKanji = atKanji || k == i;
+        if (p[k] < 0x80)
+            free = free || isAsciiLetter(p[k]);
+        k += p[k] >= 0x80 && (p[k] < 0xA1 || p[k] > 0xDF) ? 2 : 1;
+    }
+    if (!free || !atKanji)
+        return false;
+    bool lower = true, upper = true;
+    for (qsizetype k = start; k < end; ++k) {
+        if (p[k] == 0x92)
+            continue;
+        upper = upper && !small(p[k]);
+        lower = lower && (k == start || small(p[k]));
+    }
+    return lower || upper;
+}
+
 // « and » (French, German) and ¿ and ¡ (Spanish) at the start of a word, before an accented
 // capital that ASCII follows: "«À bientôt»", "¿Él vino? ¡Órale!". In Shift_JIS two half-width
 // kana no word begins with, in EUC-JP a kanji or a bracket glued to ASCII.
@@ -520,6 +624,8 @@ bool westernMarkBeforeCapital(const uchar *p, qsizetype i, qsizetype n, bool aft
     }
     return false;
 }
+
+bool halfwidthFollows(uchar kana, uchar before);
 
 // Runs of characters beyond ASCII, as words. Japanese where they hold a character Latin-1 text
 // never forms (in Shift_JIS kana, Japanese punctuation and most kanji hold a C1 byte; in EUC-JP
@@ -543,6 +649,9 @@ struct Words
     int halfwidth = 0;
     uchar firstKana = 0;
     bool kanaVary = false;
+    // Opens with a half-width kana no word begins with (a voiced mark, a small kana, a long
+    // vowel): glued to a Latin word, the end of that word ("Gruß«" read as "Gruﾟｫ").
+    bool opensWithMark = false;
 
     // A character beyond ASCII at p[i].
     void character(const uchar *p, qsizetype i)
@@ -559,9 +668,12 @@ struct Words
         usual = 0;
         halfwidth = 0;
         kanaVary = false;
+        opensWithMark = false;
     }
     void kana(uchar c)
     {
+        if (length == 1)
+            opensWithMark = !halfwidthFollows(c, 0);
         if (halfwidth++ == 0)
             firstKana = c;
         else
@@ -572,7 +684,7 @@ struct Words
         if (!inRun)
             return;
         inRun = false;
-        if (western)
+        if (western || (opensWithMark && afterLetter))
             latin += length;
         else if (sure)
             japanese += length;
@@ -660,7 +772,9 @@ JapaneseScan scanShiftJis(QByteArrayView bytes, const JisTables &t, bool stopEar
         } else if (length == 2) {
             s.row(sjisRow(p[i], p[i + 1]));
             const bool c1Lead = p[i] <= 0x9F;
-            const bool western = (c1Lead || p[i + 1] <= 0x9F) && windows1252Word(p, i, n, runStart);
+            const bool western =
+                ((c1Lead || p[i + 1] <= 0x9F) && windows1252Word(p, i, n, runStart))
+                || latinWordKanji(p, i, n);
             s.western += western;
             s.c1Leads += c1Lead;
             if (WithWords) {
@@ -1066,9 +1180,15 @@ bool readsAsJapanese(const JapaneseScan &s, bool sjis, QByteArrayView bytes, con
 // with a few bytes unread: one character Latin-1 never forms stands for this many.
 constexpr qsizetype UnreadPerSure = 8;
 
+// A reading whose unread bytes (each run of them one, as a character that lost a byte leaves
+// them; but for those that read as damaged Western UTF-8) outnumber its real characters is no
+// UTF-8 reading.
+bool outnumbered(const Utf8Scan &s) { return s.unreadRuns - s.signRuns > s.real; }
+
 bool readsAsUtf8(const Utf8Scan &s)
 {
-    return fewUnread(s.unread - s.signs, s.characters) || s.unread <= s.sure * UnreadPerSure;
+    return fewUnread(s.unread - s.signs, s.real)
+           || (s.unread <= s.sure * UnreadPerSure && !outnumbered(s));
 }
 
 // A text cut or missing a byte leaves one or two bytes unread in its own encoding, however
@@ -1093,7 +1213,8 @@ QByteArrayView scoredSample(QByteArrayView bytes);
 
 // Shift_JIS or EUC-JP that lost a byte or two reads in UTF-8 as a few characters its bytes form
 // by chance (combining marks, letters of other scripts, rare kanji) between unread bytes: the
-// Japanese reading wins where it leaves fewer bytes unread, or as few where no UTF-8 character
+// Japanese reading wins where it leaves fewer bytes unread than UTF-8 leaves runs of them (a
+// Western character that lost a byte leaves its others side by side), or as few where no UTF-8 character
 // stands as Western text has it ("範囲は" cut after the lead of its kana is two combining marks
 // after an unread byte), the UTF-8 one holds no kana or kanji of JIS X 0208, and its words and
 // characters are more how Japanese is written. Not where its JIS X 0213 form reads the bytes
@@ -1136,8 +1257,8 @@ std::optional<Detection> lostOverUtf8(QByteArrayView bytes, const JapaneseScan &
     const auto judge = [&](Encoding encoding, const JapaneseScan &all, const JapaneseScan &s,
                            const auto &decode) {
         if ((encoding == Encoding::ShiftJis ? sjisWhole2004 : eucWhole2004) || all.unread == 0
-            || all.unread > LostBytes || all.unread > utf8.unread
-            || (all.unread == utf8.unread && utf8.western > 0)
+            || all.unread > LostBytes || all.unread > utf8.unreadRuns
+            || (all.unread == utf8.unreadRuns && utf8.western > 0)
             || all.western != 0 || !wordsJapanese(all, encoding == Encoding::ShiftJis, bytes, t))
             return;
         UnreadBytes unread;
@@ -1180,14 +1301,14 @@ Detection damagedReading(QByteArrayView bytes, const JisTables &t, bool sjisWhol
         japanese = Detection{Encoding::EucJp, euc.units, {}, euc.unread};
 
     const Utf8Scan utf8 = scanUtf8(bytes);
-    if (readsAsUtf8(utf8) && (!japanese || utf8.unread <= japanese->unread)) {
-        if (!japanese) {
-            if (std::optional<Detection> lost =
-                    lostOverUtf8(bytes, sjis, euc, utf8, t, sjisWhole2004, eucWhole2004))
-                return *std::move(lost);
-        }
-        return {Encoding::Utf8, 0, {}, utf8.unread};
+    const bool utf8Reads = readsAsUtf8(utf8);
+    if (!japanese && (utf8Reads || utf8.characters > 0)) {
+        if (std::optional<Detection> lost =
+                lostOverUtf8(bytes, sjis, euc, utf8, t, sjisWhole2004, eucWhole2004))
+            return *std::move(lost);
     }
+    if (utf8Reads && (!japanese || utf8.unread <= japanese->unread))
+        return {Encoding::Utf8, 0, {}, utf8.unread};
     return japanese ? *std::move(japanese) : Detection{};
 }
 
@@ -1644,6 +1765,22 @@ bool punctuationShort(QByteArrayView bytes)
     return any && letters >= 3;
 }
 
+// The bytes of a character of three bytes or four that the text's end cuts off (its lead and
+// up to two continuation bytes), or 0.
+qsizetype cutTail(QByteArrayView bytes)
+{
+    const auto *p = reinterpret_cast<const uchar *>(bytes.data());
+    const qsizetype n = bytes.size();
+    for (qsizetype k = 1; k <= 3 && k <= n; ++k) {
+        const uchar c = p[n - k];
+        if ((c & 0xC0) == 0x80)
+            continue;
+        const int needed = c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+        return needed > k ? k : 0;
+    }
+    return 0;
+}
+
 // UTF-8 missing or gaining a byte that Shift_JIS or EUC-JP reads whole is UTF-8 where:
 // - most of its characters stand as Western text has them (Utf8Scan::western), and those and
 //   its unread bytes that read as damaged Western UTF-8 (Utf8Scan::signs) are as many as its
@@ -1668,8 +1805,10 @@ std::optional<Detection> damagedUtf8OverJapanese(QByteArrayView bytes, bool sjis
         return Detection{Encoding::Utf8, 0, {}, scanUtf8(bytes).unread};
     if (start.unread > 0 && !reads(start)) {
         // Japanese UTF-8 holds more characters of three bytes than bytes a damage left unread;
-        // Shift_JIS and EUC-JP read as UTF-8 far fewer.
-        if (start.unread > start.longer)
+        // Shift_JIS and EUC-JP read as UTF-8 far fewer. A character cut at the text's end is
+        // how a text is cut, not a byte read wrong: its reading is scored without it.
+        const qsizetype tail = sample.end() == bytes.end() ? cutTail(sample) : 0;
+        if (start.unread - tail > start.longer)
             return std::nullopt;
         const auto noNote = [](char16_t, quint32) {};
         UnreadBytes unread;
@@ -1679,7 +1818,8 @@ std::optional<Detection> damagedUtf8OverJapanese(QByteArrayView bytes, bool sjis
             sjis ? decodeShiftJis(sample, japanese.units, t, noNote, &unread)
                  : decodeEucJp(sample, japanese.units, t, noNote, &unread);
         unread.clear();
-        if (japaneseScore(decodeDamagedUtf8(sample, unread), t) <= japaneseScore(asJapanese, t))
+        if (japaneseScore(decodeDamagedUtf8(sample.chopped(tail), unread), t)
+            <= japaneseScore(asJapanese, t))
             return std::nullopt;
     } else if (start.unread == 0 && start.characters == 0) {
         return std::nullopt;
@@ -1790,13 +1930,20 @@ Detection detect(QByteArrayView bytes)
         // … 10 €" cut inside the "€").
         if (sjisWords && sjisWords->c1Leads == 0 && !strictUtf8) {
             const Utf8Scan utf8 = scanUtf8(bytes);
-            if (utf8.unread <= utf8.c1 * UnreadPerSure)
+            if (utf8.unread <= utf8.c1 * UnreadPerSure && !outnumbered(utf8))
                 return {Encoding::Utf8, 0, {}, utf8.unread};
         }
         return {Encoding::ShiftJis, sjis.units};
     }
-    if (eucWhole || (sjisWhole && eucLikelier))
+    if (eucWhole || (sjisWhole && eucLikelier)) {
+        // Japanese UTF-8 cut inside its last character that EUC-JP reads whole, as kanji that
+        // are less Japanese than its own.
+        if (eucWhole && !strictUtf8 && cutTail(bytes)) {
+            if (std::optional<Detection> utf8 = damagedUtf8OverJapanese(bytes, false, t))
+                return *std::move(utf8);
+        }
         return {Encoding::EucJp, euc.units};
+    }
     if (strictUtf8)
         return {Encoding::Utf8};
 
