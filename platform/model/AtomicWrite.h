@@ -29,6 +29,9 @@ struct Result
 {
     Status status = Status::Ok;
     QString errorText;  // the system's reason, for the user
+    // A failure left the file's old bytes but not its time, which only the file's owner may set
+    // back: the time the file has now is this save's own.
+    bool timeMoved = false;
 };
 
 Result write(const QString &path, const QByteArray &bytes);
@@ -40,6 +43,12 @@ QStringList keptByCutOffSave(const QString &path);
 // system gave that copy a name (one without unnamed files), by full names; the file itself holds
 // its old text whole.
 QStringList writtenByCutOffSave(const QString &path);
+
+namespace Testing {
+// Where set, the size the system gives for a file written in place, as the system's own files
+// give more than they hold (a /sys attribute gives 4096).
+inline qint64 (*givenSize)(qint64 size) = nullptr;
+} // namespace Testing
 
 // Writes and reports into a caller's result whose Status names the same three failures.
 // False when the write failed.
@@ -55,6 +64,8 @@ bool writeInto(CallerResult &result, const QString &path, const QByteArray &byte
     case Status::CommitFailed: result.status = To::CommitFailed; break;
     }
     result.errorText = written.errorText;
+    if constexpr (requires { result.timeMoved; })
+        result.timeMoved = written.timeMoved;
     return false;
 }
 
