@@ -395,6 +395,7 @@ private slots:
     void aFullCopyOnWriteDiskLeavesTheFileWhole_data();
     void aFullCopyOnWriteDiskLeavesTheFileWhole();
     void aQuotaLeavesTheFileWhole();
+    void aCopyOnWriteFileTakesTheNewBlocksWhole();
     void theOldBytesGoWhereTheUserMayWrite_data();
     void theOldBytesGoWhereTheUserMayWrite();
     void aSaveCutOffLeavesTheOldTextWhereItIsFound_data();
@@ -874,6 +875,32 @@ void TestAtomicWrite::aFullCopyOnWriteDiskLeavesTheFileWhole()
         QCOMPARE(entries(cache + QStringLiteral("/vede")), QStringList());
     }
     QCOMPARE(readFile(disk.path() + QStringLiteral("/h2.txt")), readFile(path));
+}
+
+// On btrfs a file written in place takes the new text's blocks by a clone: whatever the lengths,
+// block-sized or not, longer or shorter than the old text, both names hold the new text and
+// nothing else is left.
+void TestAtomicWrite::aCopyOnWriteFileTakesTheNewBlocksWhole()
+{
+    if (::geteuid() != 0)
+        QSKIP("needs root, to mount a disk image");
+    LoopDisk disk(QStringLiteral("btrfs"), 160);
+    if (!disk.isMounted())
+        QSKIP("needs mkfs.btrfs and a loop device to mount a disk image on");
+    const QString path = disk.path() + QStringLiteral("/b1.txt");
+    const QString other = disk.path() + QStringLiteral("/b2.txt");
+    QVERIFY(writeFile(path, QByteArray(10000, 'o')));
+    QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
+    for (const qsizetype size : {qsizetype(10000), qsizetype(70001), qsizetype(8192), qsizetype(5), qsizetype(0),
+                                 qsizetype(4096 * 3 + 1), qsizetype(3)}) {
+        const QByteArray text = QByteArray::number(size).repeated(size).left(size);
+        const AtomicWrite::Result written = AtomicWrite::write(path, text);
+        QCOMPARE(written.errorText, QString());
+        QCOMPARE(readFile(path), text);
+        QCOMPARE(readFile(other), text);
+        QCOMPARE(statOf(path).st_ino, statOf(other).st_ino);
+        QCOMPARE(entries(disk.path()), (QStringList{"b1.txt", "b2.txt"}));
+    }
 }
 
 // A btrfs subvolume whose quota leaves room for a quarter of the file: written in place (the file
