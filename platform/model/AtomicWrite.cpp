@@ -90,7 +90,7 @@ struct Target
     bool exists = false;
     struct stat info {};
     // The file itself where the system led to it through a link of its own, with no folder or
-    // name to reach it by (a deleted file held open, one in another mount namespace).
+    // name to reach it by (a deleted file held open, a memory file).
     Descriptor file;
 };
 
