@@ -20,6 +20,7 @@
 #include <linux/fs.h>
 #include <sys/inotify.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <sys/mount.h>
 #include <sched.h>
 #include <sys/resource.h>
@@ -419,6 +420,7 @@ private slots:
     void aDescriptorsLinkLeadsToItsFile_data();
     void aDescriptorsLinkLeadsToItsFile();
     void aFileGivingMoreSizeThanItHoldsSavesAsItReads();
+    void aSysAttributeSavesAsItReads_data();
     void aSysAttributeSavesAsItReads();
 };
 
@@ -1590,15 +1592,25 @@ void TestAtomicWrite::aProcessRootLeadsIntoItsNamespace()
     QCOMPARE(readFile(file), QByteArray("host\n"));
     QCOMPARE(entries(inner), QStringList{"f"});
     QCOMPARE(entries(QStringLiteral("/proc/%1/root%2").arg(child).arg(inner)), QStringList{"f"});
+
+    // With a second name there, written in place.
+    const QString second = QStringLiteral("/proc/%1/root%2/g").arg(child).arg(inner);
+    QCOMPARE(::link(QFile::encodeName(inside).constData(), QFile::encodeName(second).constData()), 0);
+    const AtomicWrite::Result again = AtomicWrite::write(inside, "container, in place\n");
+    QCOMPARE(again.errorText, QString());
+    QCOMPARE(readFile(second), QByteArray("container, in place\n"));
+    QCOMPARE(readFile(file), QByteArray("host\n"));
+    QCOMPARE(entries(inner), QStringList{"f"});
 }
 
 void TestAtomicWrite::aDescriptorsLinkLeadsToItsFile_data()
 {
     QTest::addColumn<QString>("through");
-    QTest::addColumn<bool>("pipe");
-    QTest::newRow("a deleted file held open, through /proc/self/fd") << "/proc/self/fd/%1" << false;
-    QTest::newRow("a deleted file held open, through /proc/PID/fd") << "/proc/PID/fd/%1" << false;
-    QTest::newRow("a pipe") << "/proc/PID/fd/%1" << true;
+    QTest::addColumn<QString>("held");
+    QTest::newRow("a deleted file held open, through /proc/self/fd") << "/proc/self/fd/%1" << "deleted";
+    QTest::newRow("a deleted file held open, through /proc/PID/fd") << "/proc/PID/fd/%1" << "deleted";
+    QTest::newRow("a memory file") << "/proc/self/fd/%1" << "memory";
+    QTest::newRow("a pipe") << "/proc/PID/fd/%1" << "pipe";
 }
 
 // A descriptor's link under /proc leads to what the descriptor holds, whose name is no path ("…
@@ -1607,7 +1619,8 @@ void TestAtomicWrite::aDescriptorsLinkLeadsToItsFile_data()
 void TestAtomicWrite::aDescriptorsLinkLeadsToItsFile()
 {
     QFETCH(QString, through);
-    QFETCH(bool, pipe);
+    QFETCH(QString, held);
+    const bool pipe = held == QLatin1String("pipe");
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString folder = dir.filePath(QStringLiteral("folder"));
@@ -1620,13 +1633,15 @@ void TestAtomicWrite::aDescriptorsLinkLeadsToItsFile()
     int ends[2] = {-1, -1};
     if (pipe)
         QCOMPARE(::pipe2(ends, O_CLOEXEC), 0);
+    else if (held == QLatin1String("memory"))
+        ends[0] = ::memfd_create("memory", MFD_CLOEXEC);
     else
         ends[0] = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    const Descriptor held(ends[0]);
+    const Descriptor file(ends[0]);
     const Descriptor other(ends[1]);
-    QVERIFY(held.get() >= 0);
+    QVERIFY(file.get() >= 0);
     QCOMPARE(::unlink(QFile::encodeName(path).constData()), 0);
-    const QString name = QString(through).replace(QStringLiteral("PID"), QString::number(::getpid())).arg(held.get());
+    const QString name = QString(through).replace(QStringLiteral("PID"), QString::number(::getpid())).arg(file.get());
 
     const AtomicWrite::Result written = AtomicWrite::write(name, "edited while deleted\n");
     if (pipe) {
@@ -1635,7 +1650,7 @@ void TestAtomicWrite::aDescriptorsLinkLeadsToItsFile()
     } else {
         QCOMPARE(written.errorText, QString());
         char bytes[64] = {};
-        QCOMPARE(::pread(held.get(), bytes, sizeof bytes, 0), ssize_t(21));
+        QCOMPARE(::pread(file.get(), bytes, sizeof bytes, 0), ssize_t(21));
         QCOMPARE(QByteArray(bytes), QByteArray("edited while deleted\n"));
     }
     QCOMPARE(entries(folder), QStringList());
@@ -1664,34 +1679,46 @@ void TestAtomicWrite::aFileGivingMoreSizeThanItHoldsSavesAsItReads()
     }
 }
 
-// A real attribute, in a network namespace of the test's own where the machine lets one be
-// made, with /sys mounted for it: saved unchanged, then changed.
+void TestAtomicWrite::aSysAttributeSavesAsItReads_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("changed");
+    // Gives 4096 as its size.
+    QTest::newRow("a /sys attribute") << "/sys/class/net/lo/mtu" << QByteArray("1500\n");
+    // Gives 0.
+    QTest::newRow("a /proc/sys setting") << "/proc/sys/kernel/hostname" << QByteArray("saved-host\n");
+}
+
+// The system's own files, in namespaces of the test's own where the machine lets them be made
+// (the network's with /sys mounted for it, the host name's): saved unchanged, then changed.
 void TestAtomicWrite::aSysAttributeSavesAsItReads()
 {
+    QFETCH(QString, path);
+    QFETCH(QByteArray, changed);
     if (::geteuid() != 0)
-        QSKIP("needs root, to make a network namespace");
+        QSKIP("needs root, to make a namespace");
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString cache = dir.filePath(QStringLiteral("cache"));
     const QString noNamespace = QStringLiteral("<no namespace>");
     const AtomicWrite::Result written = inChild([&]() -> AtomicWrite::Result {
-        if (::unshare(CLONE_NEWNET | CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+        if (::unshare(CLONE_NEWNET | CLONE_NEWNS | CLONE_NEWUTS) != 0
+            || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
             || ::mount("sysfs", "/sys", "sysfs", 0, nullptr) != 0)
             return {Status::CannotOpen, noNamespace};
         qputenv("XDG_CACHE_HOME", QFile::encodeName(cache));
-        const QString mtu = QStringLiteral("/sys/class/net/lo/mtu");
-        const QByteArray before = readFile(mtu);
-        for (const QByteArray &text : {before, QByteArray("1500\n")}) {
-            const AtomicWrite::Result result = AtomicWrite::write(mtu, text);
+        const QByteArray before = readFile(path);
+        for (const QByteArray &text : {before, changed}) {
+            const AtomicWrite::Result result = AtomicWrite::write(path, text);
             if (result.status != Status::Ok)
                 return result;
-            if (readFile(mtu) != text)
-                return {Status::WriteFailed, QStringLiteral("<reads %1>").arg(QString::fromLatin1(readFile(mtu)))};
+            if (readFile(path) != text)
+                return {Status::WriteFailed, QStringLiteral("<reads %1>").arg(QString::fromLatin1(readFile(path)))};
         }
         return {};
     });
     if (written.errorText == noNamespace)
-        QSKIP("needs a network namespace of its own (unshare) and a /sys to mount for it");
+        QSKIP("needs namespaces of its own (unshare) and a /sys to mount for them");
     QCOMPARE(written.errorText, QString());
     QCOMPARE(written.status, Status::Ok);
     QCOMPARE(entries(cache + QStringLiteral("/vede")), QStringList());
