@@ -953,9 +953,11 @@ void TestAtomicWrite::aQuotaLeavesTheFileWhole()
         }
         QVERIFY2(now == old, qPrintable(QStringLiteral("%1: %2 bytes, the first %3 of them new")
                                             .arg(written.errorText).arg(now.size()).arg(now.indexOf("old"))));
+        QCOMPARE(written.errorText, qt_error_string(EDQUOT));
         const struct stat after = statOf(path);
         QCOMPARE(after.st_size, before.st_size);
         QCOMPARE(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+        QCOMPARE(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
         QCOMPARE(entries(volume), (QStringList{"q1.txt", "q2.txt"}));
     }
 }

@@ -14,8 +14,11 @@
 // in the temporary folder, named after the file); a failure puts the old bytes back, and names
 // the copy when even that fails. Nothing else is left behind, but for that copy where a save is
 // cut off midway (keptByCutOffSave finds it), and the new text where a file system without
-// unnamed files made the copy under a name (writtenByCutOffSave). A file that is a link stays one: the file it names
-// takes the bytes. A new file gets the permission bits the umask leaves.
+// unnamed files made the copy under a name (writtenByCutOffSave); the first later save that
+// succeeds takes those away. A file that is a link stays one: the file it names takes the bytes.
+// Links are followed as the system follows them (its own under /proc by the system itself), and
+// only the file the system opens under the name is written. A new file gets the permission bits
+// the umask leaves.
 namespace AtomicWrite {
 
 enum class Status {
