@@ -897,7 +897,7 @@ void TestAtomicWrite::aCopyOnWriteFileTakesTheNewBlocksWhole()
                                  qsizetype(4096 * 3 + 1), qsizetype(3)}) {
         const QByteArray text = QByteArray::number(size).repeated(size).left(size);
         const AtomicWrite::Result written = AtomicWrite::write(path, text);
-        QCOMPARE(written.errorText, QString());
+        QVERIFY2(written.errorText.isEmpty(), qPrintable(QStringLiteral("%1 bytes: %2").arg(size).arg(written.errorText)));
         QCOMPARE(readFile(path), text);
         QCOMPARE(readFile(other), text);
         QCOMPARE(statOf(path).st_ino, statOf(other).st_ino);

@@ -826,8 +826,10 @@ Result writeInPlace(const Target &target, const QByteArray &bytes)
             error = errno;
         if (error)
             return unchanged(error);
+        // Where the file system will not make this clone, the bytes are written over the file's,
+        // the copy still there to put the old ones back.
         if (::ioctl(file.get(), FICLONE, fresh.get()) != 0)
-            error = errno;
+            error = writeAll(file.get(), bytes.constData(), bytes.size(), 0);
     } else {
         error = writeAll(file.get(), bytes.constData(), bytes.size(), 0);
     }
