@@ -354,8 +354,13 @@ bool TextWindow::SaveFile(const QString &defaultName, bool saveAs)
                 return;
             encoded = TextCodec::encodeAsUtf8(text, document.lineEnding(), document.fileCodesFor(encoding));
         }
+        // Only a file that is still the one read or written here takes the time a failed save
+        // gives it; another program's change is still asked about.
+        const bool asDocumentHasIt = target == document.file() && !document.changedOnDisk();
         const DocumentFile::WriteResult result = DocumentFile::write(target, std::move(encoded));
         if (result.status != DocumentFile::WriteResult::Status::Ok) {
+            if (result.timeMoved && asDocumentHasIt)
+                document.fileTimeMoved(result.stamp);
             // The old file, the title and the unsaved state stay as they were.
             Services::dialogs().warning(
                 QStringLiteral("「%1」を保存できませんでした。\n%2").arg(fileNameOf(target), result.errorText));

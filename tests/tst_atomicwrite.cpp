@@ -20,7 +20,9 @@
 #include <linux/fs.h>
 #include <sys/inotify.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <sys/mount.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
@@ -252,6 +254,16 @@ private:
     int fd = -1;
 };
 
+// Runs a program to its end; whether it ended well.
+bool runs(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(program, arguments);
+    return process.waitForFinished(hangGuardMs) && process.exitStatus() == QProcess::NormalExit
+        && process.exitCode() == 0;
+}
+
 // A small file system of the type given, made in an image file and mounted through a loop
 // device; not mounted where the machine cannot (no root, no tool, no loop device).
 class LoopDisk
@@ -383,6 +395,8 @@ private slots:
     void aFailedSaveLeavesTheFileAsItWas();
     void aFullCopyOnWriteDiskLeavesTheFileWhole_data();
     void aFullCopyOnWriteDiskLeavesTheFileWhole();
+    void aQuotaLeavesTheFileWhole();
+    void aCopyOnWriteFileTakesTheNewBlocksWhole();
     void theOldBytesGoWhereTheUserMayWrite_data();
     void theOldBytesGoWhereTheUserMayWrite();
     void aSaveCutOffLeavesTheOldTextWhereItIsFound_data();
@@ -400,6 +414,14 @@ private slots:
     void linksInStickyFoldersOpenToAll_data();
     void linksInStickyFoldersOpenToAll();
     void aFileMountedOverIsWrittenInPlace();
+    void aProcessRootLeadsIntoItsNamespace();
+    void whatACutOffSaveLeftEndsWithTheNext_data();
+    void whatACutOffSaveLeftEndsWithTheNext();
+    void aDescriptorsLinkLeadsToItsFile_data();
+    void aDescriptorsLinkLeadsToItsFile();
+    void aFileGivingMoreSizeThanItHoldsSavesAsItReads();
+    void aSysAttributeSavesAsItReads_data();
+    void aSysAttributeSavesAsItReads();
 };
 
 void TestAtomicWrite::writesInTheFolderTheSystemResolves_data()
@@ -855,6 +877,89 @@ void TestAtomicWrite::aFullCopyOnWriteDiskLeavesTheFileWhole()
         QCOMPARE(entries(cache + QStringLiteral("/vede")), QStringList());
     }
     QCOMPARE(readFile(disk.path() + QStringLiteral("/h2.txt")), readFile(path));
+}
+
+// On btrfs a file written in place takes the new text's blocks by a clone: whatever the lengths,
+// block-sized or not, longer or shorter than the old text, both names hold the new text and
+// nothing else is left.
+void TestAtomicWrite::aCopyOnWriteFileTakesTheNewBlocksWhole()
+{
+    if (::geteuid() != 0)
+        QSKIP("needs root, to mount a disk image");
+    LoopDisk disk(QStringLiteral("btrfs"), 160);
+    if (!disk.isMounted())
+        QSKIP("needs mkfs.btrfs and a loop device to mount a disk image on");
+    const QString path = disk.path() + QStringLiteral("/b1.txt");
+    const QString other = disk.path() + QStringLiteral("/b2.txt");
+    QVERIFY(writeFile(path, QByteArray(10000, 'o')));
+    QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
+    for (const qsizetype size : {qsizetype(10000), qsizetype(70001), qsizetype(8192), qsizetype(5), qsizetype(0),
+                                 qsizetype(4096 * 3 + 1), qsizetype(3)}) {
+        const QByteArray text = QByteArray::number(size).repeated(size).left(size);
+        const AtomicWrite::Result written = AtomicWrite::write(path, text);
+        QVERIFY2(written.errorText.isEmpty(), qPrintable(QStringLiteral("%1 bytes: %2").arg(size).arg(written.errorText)));
+        QCOMPARE(readFile(path), text);
+        QCOMPARE(readFile(other), text);
+        QCOMPARE(statOf(path).st_ino, statOf(other).st_ino);
+        QCOMPARE(entries(disk.path()), (QStringList{"b1.txt", "b2.txt"}));
+    }
+}
+
+// A btrfs subvolume whose quota leaves room for a quarter of the file: written in place (the file
+// has two names), the save runs into the quota as into a full disk, and leaves the file whole,
+// its old text or its new, under both names.
+void TestAtomicWrite::aQuotaLeavesTheFileWhole()
+{
+    if (::geteuid() != 0)
+        QSKIP("needs root, to mount a disk image");
+    LoopDisk disk(QStringLiteral("btrfs"), 160);
+    if (!disk.isMounted())
+        QSKIP("needs mkfs.btrfs and a loop device to mount a disk image on");
+    const QString volume = disk.path() + QStringLiteral("/volume");
+    if (!runs(QStringLiteral("btrfs"), {QStringLiteral("quota"), QStringLiteral("enable"), disk.path()})
+        || !runs(QStringLiteral("btrfs"), {QStringLiteral("subvolume"), QStringLiteral("create"), volume}))
+        QSKIP("needs btrfs quotas");
+    const QByteArray old = QByteArray("the old text, whole\n").repeated(4 << 20 >> 5);
+    const QByteArray text = QByteArray("the new text, whole\n").repeated(4 << 20 >> 5);
+    const QString path = volume + QStringLiteral("/q1.txt");
+    const QString other = volume + QStringLiteral("/q2.txt");
+    QVERIFY(writeFile(path, old));
+    QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
+    ::sync();
+    QVERIFY(runs(QStringLiteral("btrfs"), {QStringLiteral("quota"), QStringLiteral("rescan"), QStringLiteral("-w"), disk.path()}));
+    // What the subvolume takes now, then a limit 1 MB above it.
+    QProcess show;
+    show.start(QStringLiteral("btrfs"), {QStringLiteral("qgroup"), QStringLiteral("show"), QStringLiteral("--raw"), volume});
+    QVERIFY(show.waitForFinished(hangGuardMs));
+    qint64 used = -1;
+    for (const QByteArray &line : show.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() >= 2 && fields[0].startsWith("0/") && fields[0] != "0/5")
+            used = fields[1].toLongLong();
+    }
+    QVERIFY2(used > 0, "no use shown for the subvolume");
+    QVERIFY(runs(QStringLiteral("btrfs"), {QStringLiteral("qgroup"), QStringLiteral("limit"),
+                                           QString::number(used + (1 << 20)), volume}));
+    QVERIFY(setOldTime(path));
+    const struct stat before = statOf(path);
+
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const AtomicWrite::Result written = AtomicWrite::write(path, text);
+        const QByteArray now = readFile(path);
+        QCOMPARE(readFile(other), now);
+        if (written.status == Status::Ok) {
+            QVERIFY(now == text);
+            break;
+        }
+        QVERIFY2(now == old, qPrintable(QStringLiteral("%1: %2 bytes, the first %3 of them new")
+                                            .arg(written.errorText).arg(now.size()).arg(now.indexOf("old"))));
+        QCOMPARE(written.errorText, qt_error_string(EDQUOT));
+        const struct stat after = statOf(path);
+        QCOMPARE(after.st_size, before.st_size);
+        QCOMPARE(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+        QCOMPARE(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+        QCOMPARE(entries(volume), (QStringList{"q1.txt", "q2.txt"}));
+    }
 }
 
 void TestAtomicWrite::theOldBytesGoWhereTheUserMayWrite_data()
@@ -1402,6 +1507,223 @@ void TestAtomicWrite::aFileMountedOverIsWrittenInPlace()
     QCOMPARE(written.errorText, QString());
     QCOMPARE(readFile(source), QByteArray("hosts, edited\n"));
     QCOMPARE(entries(dir.path()), (QStringList{"hosts", "source.txt"}));
+}
+
+void TestAtomicWrite::whatACutOffSaveLeftEndsWithTheNext_data()
+{
+    QTest::addColumn<bool>("twoNames");
+    QTest::addColumn<int>("cut");
+    QTest::newRow("the old text, of a file written in place") << true << int(SaveCut::CuttingToLength);
+    QTest::newRow("the new text, of a file replaced") << false << int(SaveCut::RenamingWithoutUnnamedFiles);
+}
+
+// What a save cut off midway left is named until the first later save of the file that goes
+// well; that save takes it away.
+void TestAtomicWrite::whatACutOffSaveLeftEndsWithTheNext()
+{
+    QFETCH(bool, twoNames);
+    QFETCH(int, cut);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("c1.txt"));
+    QVERIFY(writeFile(path, "the old text, whole\n"));
+    if (twoNames)
+        QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(dir.filePath(QStringLiteral("c2.txt"))).constData()), 0);
+    QVERIFY(saveCutOff(path, "the new\n", {}, SaveCut(cut)));
+    const QStringList named = AtomicWrite::keptByCutOffSave(path) + AtomicWrite::writtenByCutOffSave(path);
+    QCOMPARE(named.size(), 1);
+
+    const AtomicWrite::Result written = AtomicWrite::write(path, "saved after\n");
+    QCOMPARE(written.errorText, QString());
+    QCOMPARE(AtomicWrite::keptByCutOffSave(path), QStringList());
+    QCOMPARE(AtomicWrite::writtenByCutOffSave(path), QStringList());
+    QCOMPARE(entries(dir.path()), twoNames ? (QStringList{"c1.txt", "c2.txt"}) : QStringList{"c1.txt"});
+}
+
+// A process's root under /proc leads into its mount namespace, where the text of the link ("/")
+// does not: the save writes the file the name opens there, and this namespace's file of the
+// same path keeps its text.
+void TestAtomicWrite::aProcessRootLeadsIntoItsNamespace()
+{
+    if (::geteuid() != 0)
+        QSKIP("needs root, to make a mount namespace");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString inner = dir.filePath(QStringLiteral("r/x"));
+    QVERIFY(QDir().mkpath(inner));
+    const QString file = inner + QStringLiteral("/f");
+    QVERIFY(writeFile(file, "host\n"));
+    int ready[2];
+    int done[2];
+    QVERIFY(::pipe(ready) == 0 && ::pipe(done) == 0);
+    const QByteArray mountAt = QFile::encodeName(inner);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(ready[0]);
+        ::close(done[1]);
+        bool made = ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
+            && ::mount("tmpfs", mountAt.constData(), "tmpfs", 0, "size=1m") == 0;
+        if (made) {
+            const int fd = ::open((mountAt + "/f").constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            made = fd >= 0 && ::write(fd, "container\n", 10) == 10;
+            ::close(fd);
+        }
+        char answer = made ? 'y' : 'n';
+        if (::write(ready[1], &answer, 1) == 1)
+            while (::read(done[0], &answer, 1) < 0 && errno == EINTR) {}
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    ::close(done[0]);
+    const auto end = qScopeGuard([&] {
+        ::close(done[1]);
+        ::waitpid(child, nullptr, 0);
+    });
+    char answer = 'n';
+    const bool told = ::read(ready[0], &answer, 1) == 1;
+    ::close(ready[0]);
+    QVERIFY(told);
+    if (answer != 'y')
+        QSKIP("needs a mount namespace of its own (unshare) to mount in");
+    const QString inside = QStringLiteral("/proc/%1/root%2").arg(child).arg(file);
+    QCOMPARE(readFile(inside), QByteArray("container\n"));
+
+    const AtomicWrite::Result written = AtomicWrite::write(inside, "container, edited\n");
+    QCOMPARE(written.errorText, QString());
+    QCOMPARE(readFile(inside), QByteArray("container, edited\n"));
+    QCOMPARE(readFile(file), QByteArray("host\n"));
+    QCOMPARE(entries(inner), QStringList{"f"});
+    QCOMPARE(entries(QStringLiteral("/proc/%1/root%2").arg(child).arg(inner)), QStringList{"f"});
+
+    // With a second name there, written in place.
+    const QString second = QStringLiteral("/proc/%1/root%2/g").arg(child).arg(inner);
+    QCOMPARE(::link(QFile::encodeName(inside).constData(), QFile::encodeName(second).constData()), 0);
+    const AtomicWrite::Result again = AtomicWrite::write(inside, "container, in place\n");
+    QCOMPARE(again.errorText, QString());
+    QCOMPARE(readFile(second), QByteArray("container, in place\n"));
+    QCOMPARE(readFile(file), QByteArray("host\n"));
+    QCOMPARE(entries(inner), QStringList{"f"});
+}
+
+void TestAtomicWrite::aDescriptorsLinkLeadsToItsFile_data()
+{
+    QTest::addColumn<QString>("through");
+    QTest::addColumn<QString>("held");
+    QTest::newRow("a deleted file held open, through /proc/self/fd") << "/proc/self/fd/%1" << "deleted";
+    QTest::newRow("a deleted file held open, through /proc/PID/fd") << "/proc/PID/fd/%1" << "deleted";
+    QTest::newRow("a memory file") << "/proc/self/fd/%1" << "memory";
+    QTest::newRow("a pipe") << "/proc/PID/fd/%1" << "pipe";
+}
+
+// A descriptor's link under /proc leads to what the descriptor holds, whose name is no path ("…
+// (deleted)", "pipe:[…]"): a deleted file held open takes the new text itself, with nothing made
+// under the link's text; a pipe is refused as no file.
+void TestAtomicWrite::aDescriptorsLinkLeadsToItsFile()
+{
+    QFETCH(QString, through);
+    QFETCH(QString, held);
+    const bool pipe = held == QLatin1String("pipe");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString folder = dir.filePath(QStringLiteral("folder"));
+    const QString cache = dir.filePath(QStringLiteral("cache"));
+    QVERIFY(QDir().mkpath(folder));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache));
+    const auto noCache = qScopeGuard([] { qunsetenv("XDG_CACHE_HOME"); });
+    const QString path = folder + QStringLiteral("/del.txt");
+    QVERIFY(writeFile(path, "held open\n"));
+    int ends[2] = {-1, -1};
+    if (pipe)
+        QCOMPARE(::pipe2(ends, O_CLOEXEC), 0);
+    else if (held == QLatin1String("memory"))
+        ends[0] = ::memfd_create("memory", MFD_CLOEXEC);
+    else
+        ends[0] = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    const Descriptor file(ends[0]);
+    const Descriptor other(ends[1]);
+    QVERIFY(file.get() >= 0);
+    QCOMPARE(::unlink(QFile::encodeName(path).constData()), 0);
+    const QString name = QString(through).replace(QStringLiteral("PID"), QString::number(::getpid())).arg(file.get());
+
+    const AtomicWrite::Result written = AtomicWrite::write(name, "edited while deleted\n");
+    if (pipe) {
+        QCOMPARE(written.status, Status::CannotOpen);
+        QVERIFY2(written.errorText.contains(QStringLiteral("ファイルではありません")), qPrintable(written.errorText));
+    } else {
+        QCOMPARE(written.errorText, QString());
+        char bytes[64] = {};
+        QCOMPARE(::pread(file.get(), bytes, sizeof bytes, 0), ssize_t(21));
+        QCOMPARE(QByteArray(bytes), QByteArray("edited while deleted\n"));
+    }
+    QCOMPARE(entries(folder), QStringList());
+    QCOMPARE(entries(cache + QStringLiteral("/vede")), QStringList());
+}
+
+// The system's own files give a size that is not what they hold (a /sys attribute gives 4096
+// and holds "65536\n"): the copy of the old bytes is what reads give to its end, and the text
+// goes in as it would by `echo >`, its old text or another.
+void TestAtomicWrite::aFileGivingMoreSizeThanItHoldsSavesAsItReads()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("mtu"));
+    // Two names: the file is written in place, as an attribute is.
+    QVERIFY(writeFile(path, "65536\n"));
+    QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(dir.filePath(QStringLiteral("mtu2"))).constData()), 0);
+    AtomicWrite::Testing::givenSize = [](qint64) -> qint64 { return 4096; };
+    const auto unhook = qScopeGuard([] { AtomicWrite::Testing::givenSize = nullptr; });
+
+    for (const QByteArray &text : {QByteArray("65536\n"), QByteArray("1500\n")}) {
+        const AtomicWrite::Result written = AtomicWrite::write(path, text);
+        QCOMPARE(written.errorText, QString());
+        QCOMPARE(readFile(path), text);
+        QCOMPARE(entries(dir.path()), (QStringList{"mtu", "mtu2"}));
+    }
+}
+
+void TestAtomicWrite::aSysAttributeSavesAsItReads_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("changed");
+    // Gives 4096 as its size.
+    QTest::newRow("a /sys attribute") << "/sys/class/net/lo/mtu" << QByteArray("1500\n");
+    // Gives 0.
+    QTest::newRow("a /proc/sys setting") << "/proc/sys/kernel/hostname" << QByteArray("saved-host\n");
+}
+
+// The system's own files, in namespaces of the test's own where the machine lets them be made
+// (the network's with /sys mounted for it, the host name's): saved unchanged, then changed.
+void TestAtomicWrite::aSysAttributeSavesAsItReads()
+{
+    QFETCH(QString, path);
+    QFETCH(QByteArray, changed);
+    if (::geteuid() != 0)
+        QSKIP("needs root, to make a namespace");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString cache = dir.filePath(QStringLiteral("cache"));
+    const QString noNamespace = QStringLiteral("<no namespace>");
+    const AtomicWrite::Result written = inChild([&]() -> AtomicWrite::Result {
+        if (::unshare(CLONE_NEWNET | CLONE_NEWNS | CLONE_NEWUTS) != 0
+            || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+            || ::mount("sysfs", "/sys", "sysfs", 0, nullptr) != 0)
+            return {Status::CannotOpen, noNamespace};
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(cache));
+        const QByteArray before = readFile(path);
+        for (const QByteArray &text : {before, changed}) {
+            const AtomicWrite::Result result = AtomicWrite::write(path, text);
+            if (result.status != Status::Ok)
+                return result;
+            if (readFile(path) != text)
+                return {Status::WriteFailed, QStringLiteral("<reads %1>").arg(QString::fromLatin1(readFile(path)))};
+        }
+        return {};
+    });
+    if (written.errorText == noNamespace)
+        QSKIP("needs namespaces of its own (unshare) and a /sys to mount for them");
+    QCOMPARE(written.errorText, QString());
+    QCOMPARE(written.status, Status::Ok);
+    QCOMPARE(entries(cache + QStringLiteral("/vede")), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestAtomicWrite)

@@ -34,6 +34,7 @@
 #include <functional>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/fsuid.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -247,6 +248,8 @@ private slots:
     void aSaveCutOffIsToldOnOpening();
     void aSaveCutOffBeforeItTookThePlaceIsToldOnOpening();
     void aFailedSaveAsksNothingOnTheNext();
+    void aGroupMembersFailedSaveAsksNothingOnTheNext();
+    void aSaveCutOffIsToldUntilTheNextSave();
 
 private:
     TextWindow &openThroughDialog(const QString &path);
@@ -2787,6 +2790,83 @@ void TestDocuments::aFailedSaveAsksNothingOnTheNext()
     QCOMPARE(fakes->dialogs->questions, QStringList());
     QCOMPARE(readFile(path), old + QByteArray(1200, 'n'));
     QVERIFY(!window.binding().modified());
+}
+
+// A member of the file's group (not its owner) whose save fails gets the old bytes back, but the
+// system lets only the owner set the file's time back: the document takes the time its own
+// failed save gave, and the next save asks nothing about another program.
+void TestDocuments::aGroupMembersFailedSaveAsksNothingOnTheNext()
+{
+    if (::geteuid() != 0)
+        QSKIP("needs root, to act as a member of a file's group");
+    constexpr uid_t Owner = 48101;
+    constexpr uid_t Member = 48102;
+    constexpr gid_t Group = 48150;
+    // Where the member can reach it: the test's own temporary folder is root's alone.
+    QTemporaryDir folder(QStringLiteral("/tmp/tst_documents-XXXXXX"));
+    QVERIFY(folder.isValid());
+    const QByteArray folderName = QFile::encodeName(folder.path());
+    QVERIFY(::chown(folderName.constData(), 0, Group) == 0 && ::chmod(folderName.constData(), 0775) == 0);
+    const QString path = folder.filePath("h1.txt");
+    const QByteArray old = QByteArray("the old text\n").repeated(80);
+    QVERIFY(writeFile(path, old));
+    QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(folder.filePath("h2.txt")).constData()), 0);
+    const QByteArray name = QFile::encodeName(path);
+    QVERIFY(::chown(name.constData(), Owner, Group) == 0 && ::chmod(name.constData(), 0664) == 0);
+    const struct timespec times[2] = {{1'500'000'000, 0}, {1'500'000'000, 0}};
+    QCOMPARE(::utimensat(AT_FDCWD, name.constData(), times, 0), 0);
+    TextWindow &window = openThroughDialog(path);
+    typeAtEnd(window, QString(1200, u'n'));
+
+    // The member's file-system ids; root's powers over files go with root's.
+    ::setfsgid(Group);
+    ::setfsuid(Member);
+    const auto asRoot = qScopeGuard([] {
+        ::setfsuid(0);
+        ::setfsgid(0);
+    });
+    QCOMPARE(::setfsuid(Member), int(Member));
+    {
+        const FileSizeLimit limit(1500);
+        choose(window, "FileSave");
+    }
+    QCOMPARE(fakes->dialogs->warnings.size(), 1);
+    QVERIFY2(fakes->dialogs->warnings[0].contains(qt_error_string(EFBIG)), qPrintable(fakes->dialogs->warnings[0]));
+    QCOMPARE(readFile(path), old);
+    struct stat after {};
+    QCOMPARE(::stat(name.constData(), &after), 0);
+    QVERIFY2(after.st_mtim.tv_sec != times[1].tv_sec, "the failed save set the time back after all");
+    QVERIFY(window.binding().modified());
+
+    choose(window, "FileSave");
+    QCOMPARE(fakes->dialogs->questions, QStringList());
+    QCOMPARE(readFile(path), old + QByteArray(1200, 'n'));
+    QVERIFY(!window.binding().modified());
+}
+
+// The next opening of a file whose save was cut off says where its old text is, until a later
+// save of the file succeeds: the copy goes then, and no opening names it again.
+void TestDocuments::aSaveCutOffIsToldUntilTheNextSave()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath("h1.txt");
+    QVERIFY(writeFile(path, "the old text, whole\n"));
+    QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(folder.filePath("h2.txt")).constData()), 0);
+    QVERIFY(saveCutOff(path, "the new\n"));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+    fakes->dialogs->messages.clear();
+    TextWindow &window = openThroughDialog(path);
+    QCOMPARE(fakes->dialogs->messages.size(), 1);
+    typeAtEnd(window, QStringLiteral("more"));
+    fakes->dialogs->messages.clear();
+    choose(window, "FileSave");
+    QCOMPARE(fakes->dialogs->warnings, QStringList());
+
+    fakes->dialogs->messages.clear();
+    openThroughDialog(folder.filePath("h2.txt"));
+    QCOMPARE(fakes->dialogs->messages, QStringList());
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"h1.txt", "h2.txt"}));
 }
 
 QTEST_MAIN(TestDocuments)

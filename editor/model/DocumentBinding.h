@@ -44,6 +44,10 @@ public:
     void savedAs(const QString &file, TextCodec::Encoding encoding,
                  const TextCodec::FileCodes &fileCodes, const DocumentFile::Stamp &stamp);
 
+    // A failed save of the document's own left the file its old bytes under a new time, which
+    // only the file's owner could have set back: the file is still the one read or written here.
+    void fileTimeMoved(const DocumentFile::Stamp &stamp) { diskStamp = stamp; }
+
     void textChanged() { changed = true; }
     // From `at` on, `removed` characters of the text were replaced by `added` others, as the
     // step of the undo history says: the file's codes stay with the characters left as they

@@ -207,8 +207,11 @@ WriteResult write(const QString &path, TextCodec::EncodeResult encoded)
         return result;
     }
 
-    if (!AtomicWrite::writeInto(result, path, encoded.bytes))
+    if (!AtomicWrite::writeInto(result, path, encoded.bytes)) {
+        if (result.timeMoved)
+            result.stamp = stampOf(path);
         return result;
+    }
     result.fileCodes = std::move(encoded.fileCodes);
     result.detectedAs = encoded.detectedAs;
     result.leftOutLines = std::move(encoded.leftOutLines);

@@ -86,7 +86,10 @@ struct WriteResult
     std::optional<TextCodec::Encoding> detectedAs;
     std::vector<qsizetype> leftOutLines;
     qsizetype unreadKept = 0;
-    Stamp stamp;  // the file as written, with Ok
+    Stamp stamp;  // the file as written, with Ok; as the failed save left it, with timeMoved
+    // The failed save left the file's old bytes, but not its time, which only its owner may set
+    // back.
+    bool timeMoved = false;
 
     bool encodingChanged() const { return encoded != TextCodec::EncodeResult::Status::Ok; }
 };

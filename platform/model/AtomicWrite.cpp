@@ -60,6 +60,11 @@ private:
     int fd = -1;
 };
 
+QByteArray procPath(int fd)
+{
+    return "/proc/self/fd/" + QByteArray::number(fd);
+}
+
 // The folder part and the last name of a path, split where the system splits it.
 std::pair<QByteArray, QByteArray> split(const QByteArray &path)
 {
@@ -84,6 +89,9 @@ struct Target
     QByteArray name;
     bool exists = false;
     struct stat info {};
+    // The file itself where the system led to it through a link of its own, with no folder or
+    // name to reach it by (a deleted file held open, a memory file).
+    Descriptor file;
 };
 
 constexpr int MaxLinks = 40;
@@ -104,6 +112,15 @@ bool mayFollow(int folder, const struct stat &link)
     if ((info.st_mode & (S_ISVTX | S_IWOTH)) != (S_ISVTX | S_IWOTH))
         return true;
     return info.st_uid == link.st_uid;
+}
+
+// The system's own links (under /proc) are no paths: a process's root leads into its mount
+// namespace, a descriptor's link to a file that may be deleted. Only the system follows them.
+bool systemsOwnLinks(int folder)
+{
+    constexpr decltype(statfs::f_type) ProcFiles = 0x9fa0;
+    struct statfs disk {};
+    return ::fstatfs(folder, &disk) == 0 && disk.f_type == ProcFiles;
 }
 
 // The whole target of a link, read in the folder it stands in. 0 or the error.
@@ -139,6 +156,17 @@ int openFolderFollowing(int from, const QByteArray &path, int &links)
         struct stat info {};
         if (name != ".." && ::fstatat(at.get(), name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
             return -1;
+        if (name != ".." && S_ISLNK(info.st_mode) && systemsOwnLinks(at.get())) {
+            if (++links > MaxLinks || !mayFollow(at.get(), info)) {
+                errno = links > MaxLinks ? ELOOP : EACCES;
+                return -1;
+            }
+            const int next = ::openat(at.get(), name.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+            if (next < 0)
+                return -1;
+            at.reset(next);
+            continue;
+        }
         if (name != ".." && S_ISLNK(info.st_mode)) {
             QByteArray link;
             int error = ++links > MaxLinks ? ELOOP : !mayFollow(at.get(), info) ? EACCES : readLink(at.get(), name, link);
@@ -165,6 +193,28 @@ int openFolderFollowing(int from, const QByteArray &path, int &links)
     return folder;
 }
 
+// The file the system's own link leads to, opened by the system: it is written where it is.
+int resolveSystemsLink(Target &target, const QByteArray &name)
+{
+    target.file.reset(::openat(target.folder.get(), name.constData(), O_PATH | O_CLOEXEC));
+    if (!target.file.isOpen())
+        return errno;
+    if (::fstat(target.file.get(), &target.info) != 0)
+        return errno;
+    target.folder.reset();
+    target.exists = true;
+    // Named for the copy of its old bytes as the system names it.
+    QByteArray named;
+    target.name = readLink(AT_FDCWD, procPath(target.file.get()), named) == 0 ? split(named).second : name;
+    if (S_ISDIR(target.info.st_mode))
+        return EISDIR;
+    if (!S_ISREG(target.info.st_mode))
+        return NotAFile;
+    if (::faccessat(AT_FDCWD, procPath(target.file.get()).constData(), W_OK, AT_EACCESS) != 0)
+        return errno;
+    return 0;
+}
+
 int resolve(const QByteArray &path, Target &target)
 {
     auto [folderName, name] = split(path);
@@ -189,6 +239,8 @@ int resolve(const QByteArray &path, Target &target)
             return ELOOP;
         if (!mayFollow(target.folder.get(), target.info))
             return EACCES;
+        if (systemsOwnLinks(target.folder.get()))
+            return resolveSystemsLink(target, name);
         QByteArray link;
         if (const int error = readLink(target.folder.get(), name, link))
             return error;
@@ -228,6 +280,17 @@ constexpr int NameAttempts = 100;
 Result failure(Status status, int error)
 {
     return {status, qt_error_string(error)};
+}
+
+bool sameFile(const struct stat &one, const struct stat &other)
+{
+    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
+// In the program's words: the save would write another file than the one the name stands for.
+Result notTheFile()
+{
+    return {Status::CannotOpen, QStringLiteral("名前のたどる先のファイルが、システムの開くファイルと違うため、書き込みませんでした。")};
 }
 
 // A new file of our own in folder under a name of its own (after prefix, the last ownPart
@@ -283,15 +346,27 @@ int copyBytes(int from, int to, qint64 size)
     return 0;
 }
 
+// Copies what reads of one file give to its end into another, however much the system said
+// it holds (its own files give 0 or 4096), and counts it in copied. 0 or the error.
+int copyToEnd(int from, int to, qint64 &copied)
+{
+    QByteArray buffer(1 << 16, Qt::Uninitialized);
+    for (copied = 0;;) {
+        const ssize_t n = ::pread(from, buffer.data(), size_t(buffer.size()), off_t(copied));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : 0;
+        if (const int error = writeAll(to, buffer.constData(), n, copied))
+            return error;
+        copied += n;
+    }
+}
+
 // EINVAL: a file system that has nothing to sync.
 int flush(int fd)
 {
     return ::fsync(fd) != 0 && errno != EINVAL ? errno : 0;
-}
-
-QByteArray procPath(int fd)
-{
-    return "/proc/self/fd/" + QByteArray::number(fd);
 }
 
 // Gives the copy the file's extended attributes, its access list among them. False when one
@@ -432,6 +507,13 @@ CopyOutcome replaceWithCopy(const Target &target, const QByteArray &bytes)
         original.reset(::openat(folder, target.name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
         if (!original.isOpen())
             return failed(Status::CannotOpen, errno);
+        struct stat opened {};
+        if (::fstat(original.get(), &opened) != 0)
+            return failed(Status::CannotOpen, errno);
+        if (!sameFile(opened, target.info)) {
+            outcome.result = notTheFile();
+            return outcome;
+        }
     }
     // An existing file's bits are set once the copy is ours alone; a new file gets the umask's.
     const mode_t mode = target.exists ? 0600 : 0666;
@@ -570,6 +652,7 @@ struct Keeper
     Descriptor file;
     QStringList tried;  // the places where no copy could be made, and why, for the user
     bool cloned = false; // shares the file's blocks, so that a clone can put them back
+    qint64 size = 0;     // the old bytes it holds
 
     // Beside the file where its folder allows, else in the user's cache, else in the temporary
     // folder. 0 or the last error.
@@ -577,7 +660,7 @@ struct Keeper
     {
         const QByteArray prefix = keptPrefix(target.name, diskOf(from, info), info.st_ino);
         int error = 0;
-        for (int place = 0; place < 3; ++place) {
+        for (int place = target.folder.isOpen() ? 0 : 1; place < 3; ++place) {
             const QString where = place == 0 ? folderNameOf(target.folder.get())
                                   : place == 1 ? cacheFolderName() : QDir::tempPath();
             folder.reset(place == 0 ? ::fcntl(target.folder.get(), F_DUPFD_CLOEXEC, 0)
@@ -589,8 +672,12 @@ struct Keeper
                 showToOwner(file.get(), info);
             // A clone on a copy-on-write file system takes no room, and is whole or not made.
             cloned = !error && ::ioctl(file.get(), FICLONE, from) == 0;
+            struct stat made {};
+            if (cloned)
+                error = ::fstat(file.get(), &made) == 0 ? 0 : errno;
+            size = made.st_size;
             if (!error && !cloned)
-                error = copyBytes(from, file.get(), info.st_size);
+                error = copyToEnd(from, file.get(), size);
             if (!error)
                 error = flush(file.get());
             if (!error)
@@ -614,41 +701,54 @@ struct Keeper
 // Leaves the file as it was before the save in all the system shows of it: its length, the room
 // it takes (a reservation past its end is given back with the tail) and, where the user may set
 // it, its time of change, which the writing moved and by which the next save would take the
-// file for one another program wrote.
-void asItWas(int file, const struct stat &info)
+// file for one another program wrote. False where its time could not be set back (only the
+// owner may set it).
+bool asItWas(int file, const struct stat &info)
 {
     struct stat now {};
     if (::fstat(file, &now) != 0)
-        return;
-    if ((now.st_size != info.st_size || now.st_blocks > info.st_blocks) && ::ftruncate(file, info.st_size) != 0)
-        return;
+        return false;
+    if (now.st_size != info.st_size || now.st_blocks > info.st_blocks) {
+        [[maybe_unused]] const int cut = ::ftruncate(file, info.st_size);
+    }
+    if (::fstat(file, &now) != 0)
+        return false;
     if (now.st_mtim.tv_sec != info.st_mtim.tv_sec || now.st_mtim.tv_nsec != info.st_mtim.tv_nsec) {
         const struct timespec times[2] = {{0, UTIME_OMIT}, info.st_mtim};
-        ::futimens(file, times);
+        return ::futimens(file, times) == 0;
     }
+    return true;
 }
 
 // Puts the old bytes back from their copy. Where both are on one copy-on-write file system the
 // file takes the copy's blocks, which needs no room that a full disk would refuse; elsewhere the
-// bytes are written over the new ones. 0 or the error.
-int putBack(int file, int copy, const struct stat &info)
+// bytes are written over the new ones. 0 or the error; timeKept tells whether the file's time
+// could be set back too.
+int putBack(int file, int copy, qint64 size, const struct stat &info, bool &timeKept)
 {
     // Cut first: a clone takes a tail that ends inside a block only at the file's end.
-    if (::ftruncate(file, info.st_size) != 0)
+    if (::ftruncate(file, off_t(size)) != 0)
         return errno;
     if (::ioctl(file, FICLONE, copy) != 0) {
-        if (const int error = copyBytes(copy, file, info.st_size))
+        if (const int error = copyBytes(copy, file, size))
             return error;
     }
-    asItWas(file, info);
+    timeKept = asItWas(file, info);
     return flush(file);
+}
+
+constexpr decltype(statfs::f_type) CopyOnWrite = 0x9123683E;  // btrfs
+
+bool copyOnWrite(int file)
+{
+    struct statfs disk {};
+    return ::fstatfs(file, &disk) == 0 && disk.f_type == CopyOnWrite;
 }
 
 // Whether the file system has room to write size bytes anew over the file: always, but where it
 // writes every block anew (btrfs), where its free room must hold them all.
 bool roomToRewrite(int file, qint64 size)
 {
-    constexpr decltype(statfs::f_type) CopyOnWrite = 0x9123683E;  // btrfs
     struct statfs disk {};
     if (::fstatfs(file, &disk) != 0 || disk.f_type != CopyOnWrite)
         return true;
@@ -659,7 +759,9 @@ bool roomToRewrite(int file, qint64 size)
 // group, access list). The old bytes are copied first and put back if the write fails.
 Result writeInPlace(const Target &target, const QByteArray &bytes)
 {
-    Descriptor file(::openat(target.folder.get(), target.name.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
+    Descriptor file(target.file.isOpen()
+                        ? ::open(procPath(target.file.get()).constData(), O_RDWR | O_CLOEXEC)
+                        : ::openat(target.folder.get(), target.name.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
     if (!file.isOpen())
         return failure(Status::CannotOpen, errno);
     struct stat info {};
@@ -667,6 +769,11 @@ Result writeInPlace(const Target &target, const QByteArray &bytes)
         return failure(Status::CannotOpen, errno);
     if (!S_ISREG(info.st_mode))
         return failure(Status::CannotOpen, EINVAL);
+    if (Testing::givenSize)
+        info.st_size = off_t(Testing::givenSize(qint64(info.st_size)));
+    // The very file the name led to, before its first byte changes.
+    if (!sameFile(info, target.info))
+        return notTheFile();
 
     // The room the new text needs, before its first byte lands and before the copy of the old
     // bytes takes any: a full disk stops here.
@@ -675,30 +782,57 @@ Result writeInPlace(const Target &target, const QByteArray &bytes)
         reserved = ::fallocate(file.get(), FALLOC_FL_KEEP_SIZE, 0, off_t(bytes.size())) == 0;
         if (!reserved && errno != EOPNOTSUPP && errno != ENOSYS) {
             // A reservation that fails partway keeps what it took.
-            const int error = errno;
-            asItWas(file.get(), info);
-            return failure(Status::WriteFailed, error);
+            Result result = failure(Status::WriteFailed, errno);
+            result.timeMoved = !asItWas(file.get(), info);
+            return result;
         }
     }
 
     Keeper old;
     if (old.take(target, file.get(), info) != 0) {
-        if (reserved)
-            asItWas(file.get(), info);
-        return {Status::CannotOpen, QStringLiteral("元の内容の控えを作れる場所がありませんでした。\n")
-                                        + old.tried.join(QLatin1Char('\n'))};
+        Result result{Status::CannotOpen, QStringLiteral("元の内容の控えを作れる場所がありませんでした。\n")
+                                              + old.tried.join(QLatin1Char('\n'))};
+        result.timeMoved = reserved && !asItWas(file.get(), info);
+        return result;
     }
     auto removeOld = qScopeGuard([&old] { old.remove(); });
     // On a copy-on-write file system every block rewritten takes new room, which the reservation
     // does not hold; where the old blocks cannot come back by a clone, a disk without room for
     // the whole text stops the save before its first byte.
     if (!old.cloned && !roomToRewrite(file.get(), bytes.size())) {
-        if (reserved)
-            asItWas(file.get(), info);
-        return failure(Status::WriteFailed, ENOSPC);
+        Result result = failure(Status::WriteFailed, ENOSPC);
+        result.timeMoved = reserved && !asItWas(file.get(), info);
+        return result;
     }
 
-    int error = writeAll(file.get(), bytes.constData(), bytes.size(), 0);
+    const auto unchanged = [&](int error) {
+        Result result = failure(Status::WriteFailed, error);
+        result.timeMoved = !asItWas(file.get(), info);
+        return result;
+    };
+    // On a copy-on-write disk whose free room a quota may hold back where statfs does not show it,
+    // the new text goes first to a file of its own beside the copy, and the file then takes its
+    // blocks by a clone: a quota or a full disk stops the save before the file changes. (Once a
+    // quota is reached, neither a cut nor a clone of the old blocks back is let through.)
+    Descriptor fresh(old.cloned && !bytes.isEmpty() && copyOnWrite(file.get())
+                         ? ::openat(old.folder.get(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600) : -1);
+    int error = 0;
+    if (fresh.isOpen()) {
+        error = writeAll(fresh.get(), bytes.constData(), bytes.size(), 0);
+        if (!error)
+            error = flush(fresh.get());
+        // A clone ends inside a block only at the file's end.
+        if (!error && bytes.size() < qint64(info.st_size) && ::ftruncate(file.get(), off_t(bytes.size())) != 0)
+            error = errno;
+        if (error)
+            return unchanged(error);
+        // Where the file system will not make this clone, the bytes are written over the file's,
+        // the copy still there to put the old ones back.
+        if (::ioctl(file.get(), FICLONE, fresh.get()) != 0)
+            error = writeAll(file.get(), bytes.constData(), bytes.size(), 0);
+    } else {
+        error = writeAll(file.get(), bytes.constData(), bytes.size(), 0);
+    }
     if (!error && ::ftruncate(file.get(), off_t(bytes.size())) != 0)
         error = errno;
     if (!error)
@@ -709,9 +843,12 @@ Result writeInPlace(const Target &target, const QByteArray &bytes)
         return {};
 
     Result result = failure(Status::WriteFailed, error);
-    if (!file.isOpen() || putBack(file.get(), old.file.get(), info) != 0) {
+    bool timeKept = true;
+    if (!file.isOpen() || putBack(file.get(), old.file.get(), old.size, info, timeKept) != 0) {
         removeOld.dismiss();
         result.errorText += QStringLiteral("\n元の内容は「%1」に残してあります。").arg(nameIn(old.folder.get(), old.name));
+    } else {
+        result.timeMoved = !timeKept;
     }
     return result;
 }
@@ -854,17 +991,32 @@ Result write(const QString &path, const QByteArray &bytes)
     // The system would read the name only up to a NUL, and write another file.
     if (systemPath.contains('\0'))
         return failure(Status::CannotOpen, EINVAL);
+    // The file the system finds under the name, which the save must write and no other.
+    struct stat seen {};
+    const int seenError = ::stat(systemPath.constData(), &seen) == 0 ? 0 : errno;
     Target target;
     if (const int error = resolve(systemPath, target))
         return error == NotAFile ? notAFile() : failure(Status::CannotOpen, error);
+    if (target.exists ? seenError || !sameFile(seen, target.info) : seenError != ENOENT)
+        return seenError && seenError != ENOENT ? failure(Status::CannotOpen, seenError) : notTheFile();
 
-    // A file with other names is written in place, so that all of them show the new text.
-    if (!target.exists || target.info.st_nlink == 1) {
+    // What saves of the file cut off midway left ends with this one, where it goes well.
+    const QStringList left = target.exists ? keptByCutOffSave(path) + writtenByCutOffSave(path) : QStringList();
+    const auto leftGoes = [&left](const Result &result) {
+        if (result.status == Status::Ok)
+            for (const QString &copy : left)
+                ::unlink(QFile::encodeName(copy).constData());
+        return result;
+    };
+
+    // A file with other names is written in place, so that all of them show the new text; so is
+    // one the system reached with no folder to put a copy in.
+    if (!target.file.isOpen() && (!target.exists || target.info.st_nlink == 1)) {
         const CopyOutcome replaced = replaceWithCopy(target, bytes);
         if (!replaced.inPlace)
-            return replaced.result;
+            return leftGoes(replaced.result);
     }
-    return writeInPlace(target, bytes);
+    return leftGoes(writeInPlace(target, bytes));
 }
 
 namespace {
@@ -882,9 +1034,12 @@ QStringList leftByCutOffSave(const QString &path, QByteArray (*markOf)(quint64, 
     const QByteArray file(resolved);
     ::free(resolved);
     struct stat info {};
+    struct stat seen {};
     struct statx born {};
     struct statfs disk {};
-    if (::stat(file.constData(), &info) != 0 || !S_ISREG(info.st_mode)
+    // The name's own file, as the system opens it: a link under /proc spells another.
+    if (::stat(file.constData(), &info) != 0 || !S_ISREG(info.st_mode) || ::stat(systemPath.constData(), &seen) != 0
+        || !sameFile(info, seen)
         || ::statx(AT_FDCWD, file.constData(), 0, STATX_BTIME, &born) != 0 || ::statfs(file.constData(), &disk) != 0)
         return {};
     const auto [fileFolder, fileName] = split(file);

@@ -14,8 +14,11 @@
 // in the temporary folder, named after the file); a failure puts the old bytes back, and names
 // the copy when even that fails. Nothing else is left behind, but for that copy where a save is
 // cut off midway (keptByCutOffSave finds it), and the new text where a file system without
-// unnamed files made the copy under a name (writtenByCutOffSave). A file that is a link stays one: the file it names
-// takes the bytes. A new file gets the permission bits the umask leaves.
+// unnamed files made the copy under a name (writtenByCutOffSave); the first later save that
+// succeeds takes those away. A file that is a link stays one: the file it names takes the bytes.
+// Links are followed as the system follows them (its own under /proc by the system itself), and
+// only the file the system opens under the name is written. A new file gets the permission bits
+// the umask leaves.
 namespace AtomicWrite {
 
 enum class Status {
@@ -29,6 +32,9 @@ struct Result
 {
     Status status = Status::Ok;
     QString errorText;  // the system's reason, for the user
+    // A failure left the file's old bytes but not its time, which only the file's owner may set
+    // back: the time the file has now is this save's own.
+    bool timeMoved = false;
 };
 
 Result write(const QString &path, const QByteArray &bytes);
@@ -40,6 +46,12 @@ QStringList keptByCutOffSave(const QString &path);
 // system gave that copy a name (one without unnamed files), by full names; the file itself holds
 // its old text whole.
 QStringList writtenByCutOffSave(const QString &path);
+
+namespace Testing {
+// Where set, the size the system gives for a file written in place, as the system's own files
+// give more than they hold (a /sys attribute gives 4096).
+inline qint64 (*givenSize)(qint64 size) = nullptr;
+} // namespace Testing
 
 // Writes and reports into a caller's result whose Status names the same three failures.
 // False when the write failed.
@@ -55,6 +67,8 @@ bool writeInto(CallerResult &result, const QString &path, const QByteArray &byte
     case Status::CommitFailed: result.status = To::CommitFailed; break;
     }
     result.errorText = written.errorText;
+    if constexpr (requires { result.timeMoved; })
+        result.timeMoved = written.timeMoved;
     return false;
 }
 
