@@ -155,6 +155,9 @@ private slots:
     void damagedTextsEdited();
     void editsBesideUnreadBytes_data();
     void editsBesideUnreadBytes();
+    void unreadBytesReadApartEverywhere_data();
+    void unreadBytesReadApartEverywhere();
+    void editsNeverAskAboutUntouchedText();
     void editsKeepTheEncoding_data();
     void editsKeepTheEncoding();
     void jisFormsStayInTheirEncoding_data();
@@ -1450,8 +1453,9 @@ void TestTextCodec::editsBesideUnreadBytes_data()
     QTest::newRow("euc-jp cut short, a kana typed after the lone byte")
         << e + "\xa4" << QStringList{"8:0:い"} << ok << e + "\xa4\xa4" << QList<int>{2} << 0;
     // 0xA4 0xA5 0xE1 reads best as the lone byte and "メ", as typed: nothing gives way.
-    QTest::newRow("euc-jp cut short, a kana typed that reads apart from the lone byte")
-        << e + "\xa4" << QStringList{"8:0:メ"} << ok << e + "\xa4\xa5\xe1" << QList<int>{} << 0;
+    // 0xA4 0xA5 is "ぅ" to every plain reader, though the program would line them up anew.
+    QTest::newRow("euc-jp cut short, a kana typed that the lone byte would join")
+        << e + "\xa4" << QStringList{"8:0:メ"} << ok << e + "\xa5\xe1" << QList<int>{2} << 0;
     QTest::newRow("euc-jp cut short, a letter typed after the lone byte")
         << e + "\xa4" << QStringList{"8:0:x"} << ok << e + "\xa4x" << QList<int>{} << 0;
     // A stray lead byte before a line break: 0x82 0x61 would read as "ｂ".
@@ -1539,6 +1543,183 @@ void TestTextCodec::editsBesideUnreadBytes()
     QCOMPARE(again.bytes.toHex(' '), saved.toHex(' '));
     QCOMPARE(again.status, EncodeStatus::Ok);
     QVERIFY(again.leftOutLines.empty());
+}
+
+// The text the iconv program reads from the bytes in the encoding, skipping what it cannot read.
+QString iconvReading(const QByteArray &bytes, const char *encoding)
+{
+    QProcess iconv;
+    iconv.start(QStringLiteral("iconv"), {QStringLiteral("-c"), QStringLiteral("-f"),
+                                          QString::fromLatin1(encoding), QStringLiteral("-t"),
+                                          QStringLiteral("UTF-8")});
+    if (!iconv.waitForStarted(hangGuardMs))
+        return QStringLiteral("<iconv did not start>");
+    iconv.write(bytes);
+    iconv.closeWriteChannel();
+    if (!waitForEnd(iconv) || iconv.exitStatus() != QProcess::NormalExit)
+        return QStringLiteral("<iconv failed>");
+    return QString::fromUtf8(iconv.readAllStandardOutput());
+}
+
+// An unread byte stays apart from what is typed beside it for every plain left-to-right reader
+// of the encoding, in each table the program reads it with (the C library's converters here),
+// and for the program's own next opening; where one would join it, that byte gives way and its
+// line is told. Characters the file already held are never asked about.
+void TestTextCodec::unreadBytesReadApartEverywhere_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<Encoding>("chosen");
+    QTest::addColumn<QStringList>("edits");  // as applyEdits() takes them
+    QTest::addColumn<QByteArray>("saved");
+    QTest::addColumn<QList<int>>("leftOutLines");
+    QTest::addColumn<QString>("typed");  // what every reader must read back
+
+    // "日本語のメモ\nしました" cut in its last character: a lone 0xA1.
+    const QByteArray e = BYTES("\xc6\xfc\xcb\xdc\xb8\xec\xa4\xce\xa5\xe1\xa5\xe2\n"
+                               "\xa4\xb7\xa4\xde\xa4\xb7\xa4\xbf");
+    QTest::newRow("euc-jp cut short, a kana pasted after the lone byte")
+        << e + "\xa1" << Encoding::EucJp << QStringList{"12:0:メ"} << e + "\xa5\xe1"
+        << QList<int>{2} << "メ";
+    QTest::newRow("euc-jp cut short, a letter typed after the lone byte")
+        << e + "\xa1" << Encoding::EucJp << QStringList{"12:0:x"} << e + "\xa1x" << QList<int>{}
+        << "x";
+    // 日本語 and a lone lead byte: 0x88 0x61 is a kanji of JIS X 0213.
+    const QByteArray s = BYTES("\x93\xfa\x96\x7b\x8c\xea");
+    QTest::newRow("shift_jis lone lead byte, a letter typed after it")
+        << s + "\x88" << Encoding::ShiftJis << QStringList{"4:0:a"} << s + "a" << QList<int>{1}
+        << "a";
+    QTest::newRow("shift_jis lone lead byte, a line typed after it")
+        << s + "\x88" << Encoding::ShiftJis << QStringList{"4:0:\na"} << s + "\x88\na"
+        << QList<int>{} << "a";
+    // 賛, a user-defined character, an unread byte, an IBM kanji and an unread byte: with a kana
+    // typed, detection would read the bytes whole as EUC-JIS-2004 ("賛あ欵≶賛"); the last byte
+    // gives way, and they read as they were.
+    const QByteArray userDefined = BYTES("\xbb\xbf\xf6\xbf\xa2\xef\xbb\xbf");
+    QTest::newRow("euc-jp with a user-defined character, a kana typed")
+        << userDefined << Encoding::EucJp << QStringList{"1:0:あ"}
+        << BYTES("\xbb\xbf\xa4\xa2\xf6\xbf\xa2\xef\xbb") << QList<int>{1} << "あ";
+    // 修理 and a lone byte: 理 deleted, 修 is as it was.
+    QTest::newRow("euc-jp with a lone byte, the kanji before it deleted")
+        << BYTES("\xbd\xa4\xcd\xfd\xbb") << Encoding::EucJp << QStringList{"1:1:"}
+        << BYTES("\xbd\xa4\xbb") << QList<int>{} << "";
+    // "どこで生れたかとんと見当がつかぬ。" that lost its first byte; "a" typed before 見.
+    const QByteArray lost = QByteArray::fromHex("c9a4b3a4c7c0b8a4eca4bfa4aba4c8a4f3a4c8b8abc5f6a4aca4c4a4aba4cca1a3");
+    const std::optional<TextCodec::DecodedText> lostRead = TextCodec::decode(lost, Encoding::EucJp);
+    QVERIFY(lostRead && lostRead->text.contains(u'見'));
+    const qsizetype mi = lostRead->text.indexOf(u'見');
+    QTest::newRow("euc-jp that lost its first byte, a letter typed inside")
+        << lost << Encoding::EucJp << QStringList{QString::number(mi) + ":0:a"}
+        << lost.first(19) + "a" + lost.sliced(19) << QList<int>{} << "a見当";
+    // "café", then a Latin-1 line "ÉÉ °" read as UTF-8: the space deleted, 0xC9 0xB0 would be
+    // one character; the last byte alone gives way.
+    QTest::newRow("utf-8 with a latin-1 line, two unread bytes brought together")
+        << BYTES("caf\xc3\xa9\n\xc9\xc9 \xb0\n") << Encoding::Utf8 << QStringList{"7:1:"}
+        << BYTES("caf\xc3\xa9\n\xc9\xc9\n") << QList<int>{2} << "caf\u00e9\n";
+}
+
+void TestTextCodec::unreadBytesReadApartEverywhere()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(Encoding, chosen);
+    QFETCH(QStringList, edits);
+    QFETCH(QByteArray, saved);
+    QFETCH(QList<int>, leftOutLines);
+    QFETCH(QString, typed);
+    const std::optional<TextCodec::DecodedText> read = TextCodec::decode(bytes, chosen);
+    QVERIFY(read);
+    QVERIFY(read->unreadBytes > 0);
+    QString text = read->text;
+    TextCodec::FileCodes codes = read->fileCodes;
+    applyEdits(text, codes, edits);
+    const TextCodec::EncodeResult written =
+        TextCodec::encode(text, read->encoding, read->lineEnding, codes);
+    QCOMPARE(written.unheld, QString());
+    QCOMPARE(written.status, EncodeStatus::Ok);
+    QCOMPARE(written.bytes.toHex(' '), saved.toHex(' '));
+    QCOMPARE(QList<int>(written.leftOutLines.begin(), written.leftOutLines.end()), leftOutLines);
+
+    // Every plain reader of the encoding reads what was typed.
+    const QList<const char *> readers =
+        chosen == Encoding::ShiftJis ? QList<const char *>{"CP932", "SHIFT_JISX0213"}
+        : chosen == Encoding::EucJp  ? QList<const char *>{"EUC-JP", "EUC-JP-MS", "EUC-JISX0213"}
+                                     : QList<const char *>{"UTF-8"};
+    for (const char *reader : readers)
+        QVERIFY2(iconvReading(written.bytes, reader).contains(typed), reader);
+    // So does the program's next opening, with the encoding chosen or not; only the bytes left
+    // out are gone.
+    const auto marksOff = [](QString t) { return t.remove(QChar(0xFFFD)); };
+    if (!written.detectedAs)
+        QCOMPARE(marksOff(TextCodec::decode(written.bytes).text), marksOff(text));
+    if (!written.detectedAs)
+        QCOMPARE(marksOff(TextCodec::decode(written.bytes, chosen)->text), marksOff(text));
+}
+
+// Random small files holding unread bytes, random edits of characters their encoding holds:
+// no save asks about a character, and one that asks, for a character typed that the encoding
+// cannot hold, names that character; the save that then goes to UTF-8 writes every unread byte
+// as a byte, never as U+FFFD.
+void TestTextCodec::editsNeverAskAboutUntouchedText()
+{
+    struct Kind
+    {
+        Encoding encoding;
+        std::vector<QByteArray> pieces;
+    };
+    const std::vector<Kind> kinds = {
+        {Encoding::Utf8, {"a", " ", "\n", "\xc3\xa9", "\xe6\x97\xa5", "\xe3\x81\x82", "\xc9",
+                          "\xb0", "\xff", "\xe3\x81", "\xc3"}},
+        {Encoding::ShiftJis, {"a", " ", "\n", "\x93\xfa", "\x82\xa0", "\x8c\xea", "\xb1", "\x88",
+                              "\x82", "\xfd", "\x80"}},
+        {Encoding::EucJp, {"a", " ", "\n", "\xc6\xfc", "\xa4\xa2", "\xb8\xec", "\x8e\xb1", "\xa1",
+                           "\xa4", "\xbb", "\xf6\xbf", "\xa2\xef", "\x8f"}},
+    };
+    const std::vector<QString> typed = {"a", "\n", "あ", "見", "日本", "メ", "ｱ"};
+    std::mt19937 random(66);
+    int saved = 0, asked = 0;
+    for (int round = 0; round < 3000; ++round) {
+        const Kind &kind = kinds[round % kinds.size()];
+        QByteArray bytes;
+        for (int k = 1 + int(random() % 6); k > 0; --k)
+            bytes += kind.pieces[random() % kind.pieces.size()];
+        const std::optional<TextCodec::DecodedText> read = TextCodec::decode(bytes, kind.encoding);
+        if (!read || !read->unreadBytes)
+            continue;
+        QString text = read->text;
+        TextCodec::FileCodes codes = read->fileCodes;
+        QStringList edits;
+        bool unheldTyped = false;
+        for (int edit = 1 + int(random() % 2); edit > 0; --edit) {
+            const qsizetype at = qsizetype(random() % unsigned(text.size() + 1));
+            const qsizetype removed = std::min(qsizetype(random() % 2), text.size() - at);
+            QString added = random() % 3 ? typed[random() % typed.size()] : QString();
+            if (random() % 8 == 0) {
+                added = QStringLiteral("한");
+                unheldTyped = true;
+            }
+            edits << QStringLiteral("%1:%2:%3").arg(at).arg(removed).arg(added);
+        }
+        applyEdits(text, codes, edits);
+        unheldTyped = text.contains(u'한');
+        const TextCodec::EncodeResult written =
+            TextCodec::encode(text, read->encoding, read->lineEnding, codes);
+        const QString shown = QString::fromLatin1(bytes.toHex(' ')) + " edited " + edits.join(u' ');
+        if (written.status == EncodeStatus::CannotHold) {
+            ++asked;
+            QVERIFY2(written.unheld == QStringLiteral("한"), qPrintable(shown + " asks about " + written.unheld));
+            QVERIFY2(unheldTyped, qPrintable(shown));
+            const TextCodec::EncodeResult utf8 =
+                TextCodec::encodeAsUtf8(text, read->lineEnding, codes);
+            QVERIFY2(!utf8.bytes.contains("\xef\xbf\xbd"), qPrintable(shown + " wrote " + QString::fromLatin1(utf8.bytes.toHex(' '))));
+        } else {
+            ++saved;
+            QVERIFY2(written.status == EncodeStatus::Ok, qPrintable(shown));
+            QVERIFY2(!unheldTyped || kind.encoding == Encoding::Utf8, qPrintable(shown));
+            if (kind.encoding == Encoding::Utf8)
+                QVERIFY2(!written.bytes.contains("\xef\xbf\xbd"), qPrintable(shown));
+        }
+    }
+    QVERIFY(saved > 500);
+    QVERIFY(asked > 50);
 }
 
 // A save never guesses: an edit that removes or adds only characters the file's encoding holds

@@ -108,6 +108,11 @@ constexpr quint32 UnreadByte = 0x1000000;
 // With UnreadByte: a save left the byte out, as it would have read back joined to the character
 // beside it; its U+FFFD is written as nothing.
 constexpr quint32 LeftOut = 0x100;
+// With UnreadByte, in Shift_JIS and EUC-JP: the byte that followed it in the file, as
+// FollowedBy | byte << NextShift. A reader that joins the two joined them in the file already;
+// only a join with what an edit put after it is the save's to prevent.
+constexpr quint32 FollowedBy = 0x20000;
+constexpr int NextShift = 9;
 
 enum class Encoding {
     Utf8, Utf8Bom, Utf16LE, Utf16BE, ShiftJis, EucJp, Windows1252,

@@ -848,7 +848,14 @@ private:
 
 // Where in the text (in UTF-16 units, before the line breaks are made '\n') each byte that could
 // not be read stands as U+FFFD, with the byte.
-using UnreadBytes = std::vector<std::pair<qsizetype, uchar>>;
+// The byte may carry what followed it (FollowedBy).
+using UnreadBytes = std::vector<std::pair<qsizetype, quint32>>;
+
+// An unread byte of Shift_JIS or EUC-JP with the byte after it, where one is.
+quint32 unreadAt(const uchar *p, qsizetype i, qsizetype n)
+{
+    return i + 1 < n ? p[i] | FollowedBy | quint32(p[i + 1]) << NextShift : p[i];
+}
 
 // Decodes bytes that scanShiftJis counted units for; tells the notes of each character that has
 // more than one code, with the code the file held for it. Bytes read whole need no unread list;
@@ -871,7 +878,7 @@ QString decodeShiftJis(QByteArrayView bytes, qsizetype units, const JisTables &t
             *out++ = char16_t(0xFF61 + c - 0xA1);
             ++i;
         } else if (unread && !sjisLength(p, i, n, t)) {
-            unread->emplace_back(out - start, c);
+            unread->emplace_back(out - start, unreadAt(p, i, n));
             *out++ = 0xFFFD;
             ++i;
         } else {
@@ -946,7 +953,7 @@ QString decodeEucJp(QByteArrayView bytes, qsizetype units, const JisTables &t, N
                 if (const qsizetype lone = loneEucByte(p, i, end, t); lone >= 0) {
                     for (; i < end; i += 2) {
                         if (i == lone) {
-                            unread->emplace_back(out - start, p[i]);
+                            unread->emplace_back(out - start, unreadAt(p, i, n));
                             *out++ = 0xFFFD;
                             ++i;
                         }
@@ -964,7 +971,7 @@ QString decodeEucJp(QByteArrayView bytes, qsizetype units, const JisTables &t, N
             *out++ = c;
             ++i;
         } else if (unread && !eucLength(p, i, n, t)) {
-            unread->emplace_back(out - start, c);
+            unread->emplace_back(out - start, unreadAt(p, i, n));
             *out++ = 0xFFFD;
             ++i;
         } else if (c == 0x8E) {
