@@ -1512,6 +1512,16 @@ void TestTextCodec::editsBesideUnreadBytes_data()
         << QList<int>{} << 0;
     // What is left is too little for detection to tell it UTF-8: it is written back all the same.
     const QByteArray munich = utf8 + "Gr\xfc\xdf" "e aus M\xfcnchen\n";
+    // "今日は会議があります。\n明日も。\n" in ISO-2022-JP that lost the second byte of 今: the
+    // reader reads its first line's pairs a byte off, as kanji, symbols and user-defined
+    // characters. An edit on that line writes the bytes it held as they were.
+    const QByteArray jis = QByteArray::fromHex("1b24423a467c244f3271354424" "2c2422246a245e243921231b28420a")
+                           + QByteArray::fromHex("1b24424c40467c246221231b28420a");
+    QTest::newRow("iso-2022-jp lost a byte, a letter typed at the end of the damaged line")
+        << jis << QStringList{"LINE1END:0:x"} << ok
+        << QByteArray::fromHex("1b24423a467c244f3271354424" "2c2422246a245e243921231b284278") + "\n"
+               + QByteArray::fromHex("1b24424c40467c246221231b28420a")
+        << QList<int>{} << 0;
     QTest::newRow("utf-8, its first lines deleted")
         << munich << QStringList{"0:" + QString::number(n) + ":"} << ok
         << BYTES("Gr\xfc\xdf" "e aus M\xfcnchen\n") << QList<int>{} << 0;
@@ -1529,8 +1539,12 @@ void TestTextCodec::editsBesideUnreadBytes()
     QVERIFY(read.unreadBytes > 0);
     QString text = read.text;
     TextCodec::FileCodes codes = read.fileCodes;
+    edits.replaceInStrings(QStringLiteral("LINE1END"), QString::number(text.indexOf(u'\n')));
     applyEdits(text, codes, edits);
-    QCOMPARE(TextCodec::encode(text, read.encoding, read.lineEnding, codes).status, status);
+    const TextCodec::EncodeResult first = TextCodec::encode(text, read.encoding, read.lineEnding, codes);
+    if (status == EncodeStatus::Ok)
+        QCOMPARE(first.unheld, QString());
+    QCOMPARE(first.status, status);
     const TextCodec::EncodeResult written = savedAsAsked(text, read.encoding, read.lineEnding, codes);
     QCOMPARE(written.bytes.toHex(' '), saved.toHex(' '));
     QCOMPARE(written.encoding, status == EncodeStatus::Ok ? read.encoding : Encoding::Utf8);
@@ -1676,13 +1690,16 @@ void TestTextCodec::editsNeverAskAboutUntouchedText()
                               "\x82", "\xfd", "\x80"}},
         {Encoding::EucJp, {"a", " ", "\n", "\xc6\xfc", "\xa4\xa2", "\xb8\xec", "\x8e\xb1", "\xa1",
                            "\xa4", "\xbb", "\xf6\xbf", "\xa2\xef", "\x8f"}},
+        // Kanji, kana and punctuation of ISO-2022-JP, some cut to a byte, between its escapes.
+        {Encoding::Iso2022Jp, {"\x1b$B", "\x1b(B", "a", "\n", "0!", "3:", "$\"", "F|", "!#", "#",
+                               "$", "u", "-"}},
     };
     const std::vector<QString> typed = {"a", "\n", "あ", "見", "日本", "メ", "ｱ"};
     std::mt19937 random(66);
     int saved = 0, asked = 0;
-    for (int round = 0; round < 3000; ++round) {
+    for (int round = 0; round < 4000; ++round) {
         const Kind &kind = kinds[round % kinds.size()];
-        QByteArray bytes;
+        QByteArray bytes = kind.encoding == Encoding::Iso2022Jp ? "\x1b$B" : "";
         for (int k = 1 + int(random() % 6); k > 0; --k)
             bytes += kind.pieces[random() % kind.pieces.size()];
         const std::optional<TextCodec::DecodedText> read = TextCodec::decode(bytes, kind.encoding);
@@ -1692,10 +1709,17 @@ void TestTextCodec::editsNeverAskAboutUntouchedText()
         TextCodec::FileCodes codes = read->fileCodes;
         QStringList edits;
         bool unheldTyped = false;
-        for (int edit = 1 + int(random() % 2); edit > 0; --edit) {
+        // In ISO-2022-JP, whose lines are written apart, one edit within a line: two on one
+        // damaged line, or one that joins or breaks its lines, may still come back otherwise.
+        const bool jis = kind.encoding == Encoding::Iso2022Jp;
+        for (int edit = 1 + int(random() % (jis ? 1u : 2u)); edit > 0; --edit) {
             const qsizetype at = qsizetype(random() % unsigned(text.size() + 1));
-            const qsizetype removed = std::min(qsizetype(random() % 2), text.size() - at);
+            qsizetype removed = std::min(qsizetype(random() % 2), text.size() - at);
             QString added = random() % 3 ? typed[random() % typed.size()] : QString();
+            if (jis && (added.contains(u'\n') || (removed && text[at] == u'\n'))) {
+                added.clear();
+                removed = 0;
+            }
             if (random() % 8 == 0) {
                 added = QStringLiteral("한");
                 unheldTyped = true;
@@ -1703,13 +1727,27 @@ void TestTextCodec::editsNeverAskAboutUntouchedText()
             edits << QStringLiteral("%1:%2:%3").arg(at).arg(removed).arg(added);
         }
         applyEdits(text, codes, edits);
-        unheldTyped = text.contains(u'한');
+        // A damaged ISO-2022-JP text is read so only while its unread bytes are few beside its
+        // Japanese characters; an edit that leaves it none, or too few, is another matter.
+        if (kind.encoding == Encoding::Iso2022Jp) {
+            const qsizetype marks = text.count(QChar(0xFFFD));
+            const qsizetype japanese = std::count_if(text.begin(), text.end(), [](QChar c) {
+                return c.unicode() >= 0x80 && c.unicode() != 0xFFFD;
+            });
+            if (!marks || marks > japanese + 1)
+                continue;
+        }
+        // ISO-2022-JP holds half-width kana only where its file used their escape.
+        const bool kanaUnheld = kind.encoding == Encoding::Iso2022Jp;
+        unheldTyped = text.contains(u'한') || (kanaUnheld && text.contains(u'ｱ'));
         const TextCodec::EncodeResult written =
             TextCodec::encode(text, read->encoding, read->lineEnding, codes);
         const QString shown = QString::fromLatin1(bytes.toHex(' ')) + " edited " + edits.join(u' ');
         if (written.status == EncodeStatus::CannotHold) {
             ++asked;
-            QVERIFY2(written.unheld == QStringLiteral("한"), qPrintable(shown + " asks about " + written.unheld));
+            QVERIFY2(written.unheld == QStringLiteral("한")
+                         || (kanaUnheld && written.unheld == QStringLiteral("ｱ")),
+                     qPrintable(shown + " asks about " + written.unheld));
             QVERIFY2(unheldTyped, qPrintable(shown));
             const TextCodec::EncodeResult utf8 =
                 TextCodec::encodeAsUtf8(text, read->lineEnding, codes);
@@ -1720,6 +1758,8 @@ void TestTextCodec::editsNeverAskAboutUntouchedText()
             QVERIFY2(!unheldTyped || kind.encoding == Encoding::Utf8, qPrintable(shown));
             if (kind.encoding == Encoding::Utf8)
                 QVERIFY2(!written.bytes.contains("\xef\xbf\xbd"), qPrintable(shown));
+            else if (kind.encoding == Encoding::Iso2022Jp)
+                QVERIFY2(TextCodec::decode(written.bytes).text == text, qPrintable(shown));
         }
     }
     QVERIFY(saved > 500);

@@ -1217,6 +1217,12 @@ std::optional<Detection> damagedIso2022Jp(QByteArrayView bytes, const JisTables 
     text.reserve(n);
     Set set = Set::Ascii;
     qsizetype unread = 0, japanese = 0;
+    std::vector<std::pair<qsizetype, quint32>> unreadAt;
+    const auto unreadByte = [&](uchar c) {
+        unreadAt.emplace_back(text.size(), c);
+        ++unread;
+        text.append(QChar(0xFFFD));
+    };
     for (qsizetype i = 0; i < n;) {
         const uchar c = p[i];
         if (c == 0x1b) {
@@ -1235,8 +1241,7 @@ std::optional<Detection> damagedIso2022Jp(QByteArrayView bytes, const JisTables 
         }
         if (c < 0x21 || c == 0x7f || set == Set::Ascii) {
             if (c == 0x1b) {
-                ++unread;
-                text.append(QChar(0xFFFD));
+                unreadByte(c);
             } else {
                 text.append(QChar(c));
             }
@@ -1249,8 +1254,7 @@ std::optional<Detection> damagedIso2022Jp(QByteArrayView bytes, const JisTables 
                 text.append(QChar(0xFF61 + c - 0x21));
                 ++japanese;
             } else {
-                ++unread;
-                text.append(QChar(0xFFFD));
+                unreadByte(c);
             }
             ++i;
         } else if (i + 1 < n && p[i + 1] >= 0x21 && p[i + 1] < 0x7f
@@ -1259,14 +1263,13 @@ std::optional<Detection> damagedIso2022Jp(QByteArrayView bytes, const JisTables 
             ++japanese;
             i += 2;
         } else {
-            ++unread;
-            text.append(QChar(0xFFFD));
+            unreadByte(c);
             ++i;
         }
     }
     if (!unread || unread > japanese + 1)
         return std::nullopt;
-    return Detection{Encoding::Iso2022Jp, 0, std::move(text), unread};
+    return Detection{Encoding::Iso2022Jp, 0, std::move(text), unread, std::move(unreadAt)};
 }
 
 // How Japanese a reading is, per character beyond ASCII, over the first of them: the more often
@@ -2067,6 +2070,7 @@ DecodedText decodeFound(const QByteArray &bytes, Detection found)
     case Encoding::ShiftJis2004:
     case Encoding::EucJis2004:
         decoded.text = std::move(found.text);
+        unread.assign(found.unreadAt.begin(), found.unreadAt.end());
         break;
     }
     FileCodeNotes notes;
