@@ -1696,7 +1696,7 @@ void TestTextCodec::editsNeverAskAboutUntouchedText()
     };
     const std::vector<QString> typed = {"a", "\n", "あ", "見", "日本", "メ", "ｱ"};
     std::mt19937 random(66);
-    int saved = 0, asked = 0;
+    int saved = 0, asked = 0, checkedByIconv = 0, readersChecked = 0;
     for (int round = 0; round < 4000; ++round) {
         const Kind &kind = kinds[round % kinds.size()];
         QByteArray bytes = kind.encoding == Encoding::Iso2022Jp ? "\x1b$B" : "";
@@ -1760,8 +1760,36 @@ void TestTextCodec::editsNeverAskAboutUntouchedText()
                 QVERIFY2(!written.bytes.contains("\xef\xbf\xbd"), qPrintable(shown));
             else if (kind.encoding == Encoding::Iso2022Jp)
                 QVERIFY2(TextCodec::decode(written.bytes).text == text, qPrintable(shown));
+            // What was typed in Shift_JIS or EUC-JP, every plain reader of it reads that read the
+            // file as the program did up to there (the C library's readers, for the first saves
+            // of one character typed).
+            const bool twoTables = kind.encoding == Encoding::ShiftJis
+                                   || kind.encoding == Encoding::EucJp;
+            const QStringList parts = edits.first().split(u':');
+            if (twoTables && edits.size() == 1 && parts[1] == u"0" && !parts[2].isEmpty()
+                && parts[2] != u"\n" && checkedByIconv < 120) {
+                ++checkedByIconv;
+                const QList<const char *> readers =
+                    kind.encoding == Encoding::ShiftJis
+                        ? QList<const char *>{"CP932", "SHIFT_JISX0213"}
+                        // The C library's EUC-JP-MS takes 0x8F and the two bytes after it as
+                        // one, whatever they are; its table is the program's own.
+                        : QList<const char *>{"EUC-JP", "EUC-JISX0213"};
+                const QString before =
+                    read->text.first(parts[0].toLongLong()).remove(QChar(0xFFFD));
+                for (const char *reader : readers) {
+                    if (!iconvReading(bytes, reader).startsWith(before))
+                        continue;
+                    ++readersChecked;
+                    QVERIFY2(iconvReading(written.bytes, reader).contains(parts[2]),
+                             qPrintable(shown + " in " + reader + " wrote "
+                                        + QString::fromLatin1(written.bytes.toHex(' '))));
+                }
+            }
         }
     }
+    QVERIFY(checkedByIconv > 100);
+    QVERIFY(readersChecked > 150);
     QVERIFY(saved > 500);
     QVERIFY(asked > 50);
 }
