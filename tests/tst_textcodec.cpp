@@ -1635,6 +1635,9 @@ void TestTextCodec::unreadBytesReadApartEverywhere_data()
     QTest::newRow("utf-8 with a latin-1 line, two unread bytes brought together")
         << BYTES("caf\xc3\xa9\n\xc9\xc9 \xb0\n") << Encoding::Utf8 << QStringList{"7:1:"}
         << BYTES("caf\xc3\xa9\n\xc9\xc9\n") << QList<int>{2} << "caf\u00e9\n";
+    QTest::newRow("utf-8 with two damaged lines, two unread bytes brought together")
+        << BYTES("X\xff\n\xc9\xc9 \xb0\n") << Encoding::Utf8 << QStringList{"5:1:"}
+        << BYTES("X\xff\n\xc9\xc9\n") << QList<int>{2} << "X";
 }
 
 void TestTextCodec::unreadBytesReadApartEverywhere()
@@ -1670,6 +1673,16 @@ void TestTextCodec::unreadBytesReadApartEverywhere()
     // A save whose bytes detection takes for another encoding says so.
     QVERIFY(TextCodec::decode(written.bytes).text.contains(typed) || written.detectedAs);
     QVERIFY(TextCodec::decode(written.bytes, chosen)->text.contains(typed));
+    // Written as UTF-8, as a save that falls back to it writes, every unread byte goes back as
+    // it was (or gives way as here), never as U+FFFD.
+    if (chosen == Encoding::Utf8) {
+        const TextCodec::EncodeResult utf8 =
+            TextCodec::encodeAsUtf8(text, read->lineEnding, codes);
+        // With a mark where detection would read the bytes otherwise.
+        const QByteArray unmarked = utf8.bytes.startsWith("\xef\xbb\xbf") ? utf8.bytes.sliced(3)
+                                                                           : utf8.bytes;
+        QCOMPARE(unmarked.toHex(' '), saved.toHex(' '));
+    }
 }
 
 // Random small files holding unread bytes, random edits of characters their encoding holds:
