@@ -1338,6 +1338,17 @@ void TestDocuments::unreadBytesThatWouldJoinAreTold_data()
     // 0xC3 0xA9 reads as "é".
     QTest::newRow("utf-8, two unread bytes brought together")
         << u8 + u8 + "\xc3x\xa9" << QString() << u8 + u8 + "\xa9" << "3 行目";
+    // A Latin-1 "ÉÉ °" with its space deleted: 0xC9 0xB0 reads as one character, 0xC9 0xC9 as
+    // two unread bytes; the last one alone gives way, and nothing is asked.
+    QTest::newRow("utf-8, a latin-1 line's space deleted")
+        << u8 + u8 + "\xc9\xc9 \xb0" << QString() << u8 + u8 + "\xc9\xc9" << "3 行目";
+    // 0x88 0x61 is a kanji of JIS X 0213, which Shift_JIS is also read with.
+    QTest::newRow("shift_jis, a letter typed after a lone lead byte")
+        << sjis + sjis + "\x88" << "a" << sjis + sjis + "a" << "3 行目";
+    // "しました" cut in its last character: 0xA1 0xA5 reads as "．" in every EUC-JP table.
+    const QByteArray shita = BYTES("\xa4\xb7\xa4\xde\xa4\xb7\xa4\xbf");
+    QTest::newRow("euc-jp, a kana pasted after a cut character")
+        << euc + euc + shita + "\xa1" << "メ" << euc + euc + shita + "\xa5\xe1" << "3 行目";
 }
 
 void TestDocuments::unreadBytesThatWouldJoinAreTold()

@@ -155,6 +155,9 @@ private slots:
     void damagedTextsEdited();
     void editsBesideUnreadBytes_data();
     void editsBesideUnreadBytes();
+    void unreadBytesReadApartEverywhere_data();
+    void unreadBytesReadApartEverywhere();
+    void editsNeverAskAboutUntouchedText();
     void editsKeepTheEncoding_data();
     void editsKeepTheEncoding();
     void jisFormsStayInTheirEncoding_data();
@@ -1502,8 +1505,9 @@ void TestTextCodec::editsBesideUnreadBytes_data()
     QTest::newRow("euc-jp cut short, a kana typed after the lone byte")
         << e + "\xa4" << QStringList{"8:0:い"} << ok << e + "\xa4\xa4" << QList<int>{2} << 0;
     // 0xA4 0xA5 0xE1 reads best as the lone byte and "メ", as typed: nothing gives way.
-    QTest::newRow("euc-jp cut short, a kana typed that reads apart from the lone byte")
-        << e + "\xa4" << QStringList{"8:0:メ"} << ok << e + "\xa4\xa5\xe1" << QList<int>{} << 0;
+    // 0xA4 0xA5 is "ぅ" to every plain reader, though the program would line them up anew.
+    QTest::newRow("euc-jp cut short, a kana typed that the lone byte would join")
+        << e + "\xa4" << QStringList{"8:0:メ"} << ok << e + "\xa5\xe1" << QList<int>{2} << 0;
     QTest::newRow("euc-jp cut short, a letter typed after the lone byte")
         << e + "\xa4" << QStringList{"8:0:x"} << ok << e + "\xa4x" << QList<int>{} << 0;
     // A stray lead byte before a line break: 0x82 0x61 would read as "ｂ".
@@ -1560,6 +1564,16 @@ void TestTextCodec::editsBesideUnreadBytes_data()
         << QList<int>{} << 0;
     // What is left is too little for detection to tell it UTF-8: it is written back all the same.
     const QByteArray munich = utf8 + "Gr\xfc\xdf" "e aus M\xfcnchen\n";
+    // "今日は会議があります。\n明日も。\n" in ISO-2022-JP that lost the second byte of 今: the
+    // reader reads its first line's pairs a byte off, as kanji, symbols and user-defined
+    // characters. An edit on that line writes the bytes it held as they were.
+    const QByteArray jis = QByteArray::fromHex("1b24423a467c244f3271354424" "2c2422246a245e243921231b28420a")
+                           + QByteArray::fromHex("1b24424c40467c246221231b28420a");
+    QTest::newRow("iso-2022-jp lost a byte, a letter typed at the end of the damaged line")
+        << jis << QStringList{"LINE1END:0:x"} << ok
+        << QByteArray::fromHex("1b24423a467c244f3271354424" "2c2422246a245e243921231b284278") + "\n"
+               + QByteArray::fromHex("1b24424c40467c246221231b28420a")
+        << QList<int>{} << 0;
     QTest::newRow("utf-8, its first lines deleted")
         << munich << QStringList{"0:" + QString::number(n) + ":"} << ok
         << BYTES("Gr\xfc\xdf" "e aus M\xfcnchen\n") << QList<int>{} << 0;
@@ -1577,8 +1591,12 @@ void TestTextCodec::editsBesideUnreadBytes()
     QVERIFY(read.unreadBytes > 0);
     QString text = read.text;
     TextCodec::FileCodes codes = read.fileCodes;
+    edits.replaceInStrings(QStringLiteral("LINE1END"), QString::number(text.indexOf(u'\n')));
     applyEdits(text, codes, edits);
-    QCOMPARE(TextCodec::encode(text, read.encoding, read.lineEnding, codes).status, status);
+    const TextCodec::EncodeResult first = TextCodec::encode(text, read.encoding, read.lineEnding, codes);
+    if (status == EncodeStatus::Ok)
+        QCOMPARE(first.unheld, QString());
+    QCOMPARE(first.status, status);
     const TextCodec::EncodeResult written = savedAsAsked(text, read.encoding, read.lineEnding, codes);
     QCOMPARE(written.bytes.toHex(' '), saved.toHex(' '));
     QCOMPARE(written.encoding, status == EncodeStatus::Ok ? read.encoding : Encoding::Utf8);
@@ -1591,6 +1609,254 @@ void TestTextCodec::editsBesideUnreadBytes()
     QCOMPARE(again.bytes.toHex(' '), saved.toHex(' '));
     QCOMPARE(again.status, EncodeStatus::Ok);
     QVERIFY(again.leftOutLines.empty());
+}
+
+// The text the iconv program reads from the bytes in the encoding, skipping what it cannot read.
+QString iconvReading(const QByteArray &bytes, const char *encoding)
+{
+    QProcess iconv;
+    iconv.start(QStringLiteral("iconv"), {QStringLiteral("-c"), QStringLiteral("-f"),
+                                          QString::fromLatin1(encoding), QStringLiteral("-t"),
+                                          QStringLiteral("UTF-8")});
+    if (!iconv.waitForStarted(hangGuardMs))
+        return QStringLiteral("<iconv did not start>");
+    iconv.write(bytes);
+    iconv.closeWriteChannel();
+    if (!waitForEnd(iconv) || iconv.exitStatus() != QProcess::NormalExit)
+        return QStringLiteral("<iconv failed>");
+    return QString::fromUtf8(iconv.readAllStandardOutput());
+}
+
+// An unread byte stays apart from what is typed beside it for every plain left-to-right reader
+// of the encoding, in each table the program reads it with (the C library's converters here),
+// and for the program's own next opening; where one would join it, that byte gives way and its
+// line is told. Characters the file already held are never asked about.
+void TestTextCodec::unreadBytesReadApartEverywhere_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<Encoding>("chosen");
+    QTest::addColumn<QStringList>("edits");  // as applyEdits() takes them
+    QTest::addColumn<QByteArray>("saved");
+    QTest::addColumn<QList<int>>("leftOutLines");
+    QTest::addColumn<QString>("typed");  // what every reader must read back
+
+    // "日本語のメモ\nしました" cut in its last character: a lone 0xA1.
+    const QByteArray e = BYTES("\xc6\xfc\xcb\xdc\xb8\xec\xa4\xce\xa5\xe1\xa5\xe2\n"
+                               "\xa4\xb7\xa4\xde\xa4\xb7\xa4\xbf");
+    QTest::newRow("euc-jp cut short, a kana pasted after the lone byte")
+        << e + "\xa1" << Encoding::EucJp << QStringList{"12:0:メ"} << e + "\xa5\xe1"
+        << QList<int>{2} << "メ";
+    QTest::newRow("euc-jp cut short, a letter typed after the lone byte")
+        << e + "\xa1" << Encoding::EucJp << QStringList{"12:0:x"} << e + "\xa1x" << QList<int>{}
+        << "x";
+    // 日本語 and a lone lead byte: 0x88 0x61 is a kanji of JIS X 0213.
+    const QByteArray s = BYTES("\x93\xfa\x96\x7b\x8c\xea");
+    QTest::newRow("shift_jis lone lead byte, a letter typed after it")
+        << s + "\x88" << Encoding::ShiftJis << QStringList{"4:0:a"} << s + "a" << QList<int>{1}
+        << "a";
+    QTest::newRow("shift_jis lone lead byte, a line typed after it")
+        << s + "\x88" << Encoding::ShiftJis << QStringList{"4:0:\na"} << s + "\x88\na"
+        << QList<int>{} << "a";
+    // 賛, a user-defined character, an unread byte, an IBM kanji and an unread byte: with a kana
+    // typed, detection would read the bytes whole as EUC-JIS-2004 ("賛あ欵≶賛"); the last byte
+    // gives way, and they read as they were.
+    const QByteArray userDefined = BYTES("\xbb\xbf\xf6\xbf\xa2\xef\xbb\xbf");
+    QTest::newRow("euc-jp with a user-defined character, a kana typed")
+        << userDefined << Encoding::EucJp << QStringList{"1:0:あ"}
+        << BYTES("\xbb\xbf\xa4\xa2\xf6\xbf\xa2\xef\xbb") << QList<int>{1} << "あ";
+    // 修理 and a lone byte: 理 deleted, 修 is as it was.
+    QTest::newRow("euc-jp with a lone byte, the kanji before it deleted")
+        << BYTES("\xbd\xa4\xcd\xfd\xbb") << Encoding::EucJp << QStringList{"1:1:"}
+        << BYTES("\xbd\xa4\xbb") << QList<int>{} << "";
+    // "どこで生れたかとんと見当がつかぬ。" that lost its first byte; "a" typed before 見.
+    const QByteArray lost = QByteArray::fromHex("c9a4b3a4c7c0b8a4eca4bfa4aba4c8a4f3a4c8b8abc5f6a4aca4c4a4aba4cca1a3");
+    const std::optional<TextCodec::DecodedText> lostRead = TextCodec::decode(lost, Encoding::EucJp);
+    QVERIFY(lostRead && lostRead->text.contains(u'見'));
+    const qsizetype mi = lostRead->text.indexOf(u'見');
+    QTest::newRow("euc-jp that lost its first byte, a letter typed inside")
+        << lost << Encoding::EucJp << QStringList{QString::number(mi) + ":0:a"}
+        << lost.first(19) + "a" + lost.sliced(19) << QList<int>{} << "a見当";
+    // Typed right after the unread byte the reading placed: the program's reading of the run
+    // before the letter lines its bytes up anew, and reads "匹" where the file had a byte apart.
+    const qsizetype mark = lostRead->text.indexOf(QChar(0xFFFD));
+    QTest::newRow("euc-jp that lost its first byte, a letter typed after its unread byte")
+        << lost << Encoding::EucJp << QStringList{QString::number(mark + 1) + ":0:a"}
+        << lost.first(13) + "a" + lost.sliced(13) << QList<int>{} << "aとんと";
+    // "café", then a Latin-1 line "ÉÉ °" read as UTF-8: the space deleted, 0xC9 0xB0 would be
+    // one character; the last byte alone gives way.
+    QTest::newRow("utf-8 with a latin-1 line, two unread bytes brought together")
+        << BYTES("caf\xc3\xa9\n\xc9\xc9 \xb0\n") << Encoding::Utf8 << QStringList{"7:1:"}
+        << BYTES("caf\xc3\xa9\n\xc9\xc9\n") << QList<int>{2} << "caf\u00e9\n";
+    QTest::newRow("utf-8 with two damaged lines, two unread bytes brought together")
+        << BYTES("X\xff\n\xc9\xc9 \xb0\n") << Encoding::Utf8 << QStringList{"5:1:"}
+        << BYTES("X\xff\n\xc9\xc9\n") << QList<int>{2} << "X";
+}
+
+void TestTextCodec::unreadBytesReadApartEverywhere()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(Encoding, chosen);
+    QFETCH(QStringList, edits);
+    QFETCH(QByteArray, saved);
+    QFETCH(QList<int>, leftOutLines);
+    QFETCH(QString, typed);
+    const std::optional<TextCodec::DecodedText> read = TextCodec::decode(bytes, chosen);
+    QVERIFY(read);
+    QVERIFY(read->unreadBytes > 0);
+    QString text = read->text;
+    TextCodec::FileCodes codes = read->fileCodes;
+    applyEdits(text, codes, edits);
+    const TextCodec::EncodeResult written =
+        TextCodec::encode(text, read->encoding, read->lineEnding, codes);
+    QCOMPARE(written.unheld, QString());
+    QCOMPARE(written.status, EncodeStatus::Ok);
+    QCOMPARE(written.bytes.toHex(' '), saved.toHex(' '));
+    QCOMPARE(QList<int>(written.leftOutLines.begin(), written.leftOutLines.end()), leftOutLines);
+
+    // Every plain reader of the encoding reads what was typed.
+    const QList<const char *> readers =
+        chosen == Encoding::ShiftJis ? QList<const char *>{"CP932", "SHIFT_JISX0213"}
+        : chosen == Encoding::EucJp  ? QList<const char *>{"EUC-JP", "EUC-JP-MS", "EUC-JISX0213"}
+                                     : QList<const char *>{"UTF-8"};
+    for (const char *reader : readers)
+        QVERIFY2(iconvReading(written.bytes, reader).contains(typed), reader);
+    // So does the program's next opening, with the encoding chosen or not (which may line up
+    // anew the bytes of a run that lost one).
+    // A save whose bytes detection takes for another encoding says so.
+    QVERIFY(TextCodec::decode(written.bytes).text.contains(typed) || written.detectedAs);
+    QVERIFY(TextCodec::decode(written.bytes, chosen)->text.contains(typed));
+    // Written as UTF-8, as a save that falls back to it writes, every unread byte goes back as
+    // it was (or gives way as here), never as U+FFFD.
+    if (chosen == Encoding::Utf8) {
+        const TextCodec::EncodeResult utf8 =
+            TextCodec::encodeAsUtf8(text, read->lineEnding, codes);
+        // With a mark where detection would read the bytes otherwise.
+        const QByteArray unmarked = utf8.bytes.startsWith("\xef\xbb\xbf") ? utf8.bytes.sliced(3)
+                                                                           : utf8.bytes;
+        QCOMPARE(unmarked.toHex(' '), saved.toHex(' '));
+    }
+}
+
+// Random small files holding unread bytes, random edits of characters their encoding holds:
+// no save asks about a character, and one that asks, for a character typed that the encoding
+// cannot hold, names that character; the save that then goes to UTF-8 writes every unread byte
+// as a byte, never as U+FFFD.
+void TestTextCodec::editsNeverAskAboutUntouchedText()
+{
+    struct Kind
+    {
+        Encoding encoding;
+        std::vector<QByteArray> pieces;
+    };
+    const std::vector<Kind> kinds = {
+        {Encoding::Utf8, {"a", " ", "\n", "\xc3\xa9", "\xe6\x97\xa5", "\xe3\x81\x82", "\xc9",
+                          "\xb0", "\xff", "\xe3\x81", "\xc3"}},
+        {Encoding::ShiftJis, {"a", " ", "\n", "\x93\xfa", "\x82\xa0", "\x8c\xea", "\xb1", "\x88",
+                              "\x82", "\xfd", "\x80"}},
+        {Encoding::EucJp, {"a", " ", "\n", "\xc6\xfc", "\xa4\xa2", "\xb8\xec", "\x8e\xb1", "\xa1",
+                           "\xa4", "\xbb", "\xf6\xbf", "\xa2\xef", "\x8f"}},
+        // Kanji, kana and punctuation of ISO-2022-JP, some cut to a byte, between its escapes.
+        {Encoding::Iso2022Jp, {"\x1b$B", "\x1b(B", "a", "\n", "0!", "3:", "$\"", "F|", "!#", "#",
+                               "$", "u", "-"}},
+    };
+    const std::vector<QString> typed = {"a", "\n", "あ", "見", "日本", "メ", "ｱ"};
+    std::mt19937 random(66);
+    int saved = 0, asked = 0, checkedByIconv = 0, readersChecked = 0;
+    for (int round = 0; round < 4000; ++round) {
+        const Kind &kind = kinds[round % kinds.size()];
+        QByteArray bytes = kind.encoding == Encoding::Iso2022Jp ? "\x1b$B" : "";
+        for (int k = 1 + int(random() % 6); k > 0; --k)
+            bytes += kind.pieces[random() % kind.pieces.size()];
+        const std::optional<TextCodec::DecodedText> read = TextCodec::decode(bytes, kind.encoding);
+        if (!read || !read->unreadBytes)
+            continue;
+        QString text = read->text;
+        TextCodec::FileCodes codes = read->fileCodes;
+        QStringList edits;
+        bool unheldTyped = false;
+        // In ISO-2022-JP, whose lines are written apart, one edit within a line: two on one
+        // damaged line, or one that joins or breaks its lines, may still come back otherwise.
+        const bool jis = kind.encoding == Encoding::Iso2022Jp;
+        for (int edit = 1 + int(random() % (jis ? 1u : 2u)); edit > 0; --edit) {
+            const qsizetype at = qsizetype(random() % unsigned(text.size() + 1));
+            qsizetype removed = std::min(qsizetype(random() % 2), text.size() - at);
+            QString added = random() % 3 ? typed[random() % typed.size()] : QString();
+            if (jis && (added.contains(u'\n') || (removed && text[at] == u'\n'))) {
+                added.clear();
+                removed = 0;
+            }
+            if (random() % 8 == 0) {
+                added = QStringLiteral("한");
+                unheldTyped = true;
+            }
+            edits << QStringLiteral("%1:%2:%3").arg(at).arg(removed).arg(added);
+        }
+        applyEdits(text, codes, edits);
+        // A damaged ISO-2022-JP text is read so only while its unread bytes are few beside its
+        // Japanese characters; an edit that leaves it none, or too few, is another matter.
+        if (kind.encoding == Encoding::Iso2022Jp) {
+            const qsizetype marks = text.count(QChar(0xFFFD));
+            const qsizetype japanese = std::count_if(text.begin(), text.end(), [](QChar c) {
+                return c.unicode() >= 0x80 && c.unicode() != 0xFFFD;
+            });
+            if (!marks || marks > japanese + 1)
+                continue;
+        }
+        // ISO-2022-JP holds half-width kana only where its file used their escape.
+        const bool kanaUnheld = kind.encoding == Encoding::Iso2022Jp;
+        unheldTyped = text.contains(u'한') || (kanaUnheld && text.contains(u'ｱ'));
+        const TextCodec::EncodeResult written =
+            TextCodec::encode(text, read->encoding, read->lineEnding, codes);
+        const QString shown = QString::fromLatin1(bytes.toHex(' ')) + " edited " + edits.join(u' ');
+        if (written.status == EncodeStatus::CannotHold) {
+            ++asked;
+            QVERIFY2(written.unheld == QStringLiteral("한")
+                         || (kanaUnheld && written.unheld == QStringLiteral("ｱ")),
+                     qPrintable(shown + " asks about " + written.unheld));
+            QVERIFY2(unheldTyped, qPrintable(shown));
+            const TextCodec::EncodeResult utf8 =
+                TextCodec::encodeAsUtf8(text, read->lineEnding, codes);
+            QVERIFY2(!utf8.bytes.contains("\xef\xbf\xbd"), qPrintable(shown + " wrote " + QString::fromLatin1(utf8.bytes.toHex(' '))));
+        } else {
+            ++saved;
+            QVERIFY2(written.status == EncodeStatus::Ok, qPrintable(shown));
+            QVERIFY2(!unheldTyped || kind.encoding == Encoding::Utf8, qPrintable(shown));
+            if (kind.encoding == Encoding::Utf8)
+                QVERIFY2(!written.bytes.contains("\xef\xbf\xbd"), qPrintable(shown));
+            else if (kind.encoding == Encoding::Iso2022Jp)
+                QVERIFY2(TextCodec::decode(written.bytes).text == text, qPrintable(shown));
+            // What was typed in Shift_JIS or EUC-JP, every plain reader of it reads that read the
+            // file as the program did up to there (the C library's readers, for the first saves
+            // of one character typed).
+            const bool twoTables = kind.encoding == Encoding::ShiftJis
+                                   || kind.encoding == Encoding::EucJp;
+            const QStringList parts = edits.first().split(u':');
+            if (twoTables && edits.size() == 1 && parts[1] == u"0" && !parts[2].isEmpty()
+                && parts[2] != u"\n" && checkedByIconv < 120) {
+                ++checkedByIconv;
+                const QList<const char *> readers =
+                    kind.encoding == Encoding::ShiftJis
+                        ? QList<const char *>{"CP932", "SHIFT_JISX0213"}
+                        // The C library's EUC-JP-MS takes 0x8F and the two bytes after it as
+                        // one, whatever they are; its table is the program's own.
+                        : QList<const char *>{"EUC-JP", "EUC-JISX0213"};
+                const QString before =
+                    read->text.first(parts[0].toLongLong()).remove(QChar(0xFFFD));
+                for (const char *reader : readers) {
+                    if (!iconvReading(bytes, reader).startsWith(before))
+                        continue;
+                    ++readersChecked;
+                    QVERIFY2(iconvReading(written.bytes, reader).contains(parts[2]),
+                             qPrintable(shown + " in " + reader + " wrote "
+                                        + QString::fromLatin1(written.bytes.toHex(' '))));
+                }
+            }
+        }
+    }
+    QVERIFY(checkedByIconv > 100);
+    QVERIFY(readersChecked > 150);
+    QVERIFY(saved > 500);
+    QVERIFY(asked > 50);
 }
 
 // A save never guesses: an edit that removes or adds only characters the file's encoding holds

@@ -98,9 +98,16 @@
 // also by a save that goes to UTF-8; the odd last byte of UTF-16 too, wherever text is typed
 // after it. An unread byte that would read back joined to what stands after it (a character
 // typed or pasted there, or another unread byte an edit brought next to it) is left out, the
-// first of them only, and the result names its line. Later saves try the byte again: where what
+// fewest such bytes, and the result names their lines. "Joined" is told by every plain reader
+// of the encoding reading left to right as iconv and Python do, in each table the program reads
+// it with (Windows' and JIS X 0213 for Shift_JIS; JIS X 0208, the user-defined rows and JIS X
+// 0213 for EUC-JP), where the file did not hold that byte before the same one, and by the
+// program's next opening; where that opening reads the bytes otherwise and no byte left out
+// mends it, the save stands where the plain readers read the text (and names the encoding
+// detection would take). Later saves try the byte again: where what
 // it joined is gone (an undo took it away) it is written back as it was, else it is left out
-// again without being named.
+// again without being named. A question names only a character typed or pasted: an edited line
+// of a damaged ISO-2022-JP file keeps the file's bytes where the edit left its characters.
 namespace TextCodec {
 
 // A byte the reader could not read, as a code of FileCodes: UnreadByte | the byte.
@@ -108,6 +115,11 @@ constexpr quint32 UnreadByte = 0x1000000;
 // With UnreadByte: a save left the byte out, as it would have read back joined to the character
 // beside it; its U+FFFD is written as nothing.
 constexpr quint32 LeftOut = 0x100;
+// With UnreadByte, in Shift_JIS and EUC-JP: the byte that followed it in the file, as
+// FollowedBy | byte << NextShift. A reader that joins the two joined them in the file already;
+// only a join with what an edit put after it is the save's to prevent.
+constexpr quint32 FollowedBy = 0x20000;
+constexpr int NextShift = 9;
 
 enum class Encoding {
     Utf8, Utf8Bom, Utf16LE, Utf16BE, ShiftJis, EucJp, Windows1252,

@@ -1,6 +1,7 @@
 #include "editor/model/TextCodecIso2022Jp.h"
 
 #include "editor/model/TextCodecConverters.h"
+#include "editor/model/TextCodecTables.h"
 #include "editor/model/TextCodecWriting.h"
 
 #include <QHash>
@@ -134,6 +135,51 @@ std::vector<qsizetype> sameLines(const std::vector<QStringView> &now,
     return same;
 }
 
+// Where each character of a line of the file begins in its bytes and the set it is read in, as
+// the reader of a damaged file reads it (a pair of JIS X 0208 or a byte it cannot read, each one
+// character); nothing where the line holds other characters than its text does.
+struct JisUnits
+{
+    std::vector<qsizetype> starts;
+    std::vector<JisSet> sets;
+};
+
+std::optional<JisUnits> unitsOf(QByteArrayView bytes, const JisLine &line, QStringView text)
+{
+    static constexpr std::pair<const char *, JisSet> escapes[] = {
+        {"\x1b(B", JisSet::Ascii}, {"\x1b(J", JisSet::Roman}, {"\x1b(I", JisSet::Kana},
+        {"\x1b$@", JisSet::Kanji}, {"\x1b$B", JisSet::Kanji}};
+    const JisTables &t = jisTables();
+    JisUnits units;
+    JisSet set = line.entry;
+    for (qsizetype i = line.from; i < line.to;) {
+        const uchar c = uchar(bytes[i]);
+        if (c == 0x1b) {
+            qsizetype length = 0;
+            for (auto [escape, to] : escapes) {
+                if (bytes.sliced(i, line.to - i).startsWith(QByteArrayView(escape))) {
+                    set = to;
+                    length = qsizetype(std::strlen(escape));
+                    break;
+                }
+            }
+            if (length) {
+                i += length;
+                continue;
+            }
+        }
+        units.starts.push_back(i);
+        units.sets.push_back(set);
+        const bool pair = set == JisSet::Kanji && c >= 0x21 && c < 0x7f && i + 1 < line.to
+                          && uchar(bytes[i + 1]) >= 0x21 && uchar(bytes[i + 1]) < 0x7f
+                          && t.eucDecode[(c | 0x80) << 8 | (uchar(bytes[i + 1]) | 0x80)];
+        i += pair ? 2 : 1;
+    }
+    if (qsizetype(units.starts.size()) != text.size())
+        return std::nullopt;
+    return units;
+}
+
 // ISO-2022-JP within the sets its file used, with the file's escapes (JisEscape flags); lines
 // the same as one of the file's are written with that line's bytes.
 struct Iso2022JpWriter
@@ -262,6 +308,19 @@ struct Iso2022JpWriter
             ownSet = false;
     }
 
+    // The bytes of a line of the file from `from` to `to`, read in `in` there; `out` after.
+    template <class Sink>
+    void part(QByteArrayView bytes, qsizetype from, qsizetype to, JisSet in, JisSet out, Sink &s)
+    {
+        if (from == to)
+            return;
+        shift(in, s);
+        for (char c : bytes.sliced(from, to - from))
+            s.put(c);
+        set = out;
+        ownSet = false;
+    }
+
     template <class Sink>
     void end(Sink &s)
     {
@@ -282,7 +341,52 @@ struct JisPlan
     std::vector<QStringView> lines;
     std::vector<JisLine> fileLines;
     std::vector<qsizetype> same;
+    // For an edited line, the file's line it was (-1: none) and that line's text.
+    std::vector<qsizetype> was;
+    std::vector<QStringView> fileTexts;
 };
+
+// An edited line that the sets cannot hold whole, written as the file's line it was: what the
+// edit left at both ends with the file's bytes (a damaged line keeps the bytes its reader made
+// characters of), the rest with the file's escapes. False where the rest cannot be held either.
+template <class Sink>
+bool writeEditedLine(const JisPlan &plan, size_t i, QByteArrayView fileBytes, Iso2022JpWriter &w,
+                     Sink &s)
+{
+    if (plan.was[i] < 0)
+        return false;
+    const JisLine &line = plan.fileLines[size_t(plan.was[i])];
+    const QStringView old = plan.fileTexts[size_t(plan.was[i])];
+    const QStringView now = plan.lines[i];
+    const std::optional<JisUnits> units = unitsOf(fileBytes, line, old);
+    if (!units)
+        return false;
+    const qsizetype shorter = std::min(old.size(), now.size());
+    qsizetype head = 0;
+    while (head < shorter && old[head] == now[head])
+        ++head;
+    qsizetype tail = 0;
+    while (tail < shorter - head && old[old.size() - 1 - tail] == now[now.size() - 1 - tail])
+        ++tail;
+    const qsizetype oldTail = old.size() - tail;
+    const auto startOf = [&](qsizetype k) { return k < old.size() ? units->starts[size_t(k)] : line.to; };
+    const auto setOf = [&](qsizetype k) { return k < old.size() ? units->sets[size_t(k)] : line.exit; };
+    w.part(fileBytes, line.from, head < old.size() ? startOf(head) : line.to,
+           line.unshifted ? line.entry : w.set, head < old.size() ? setOf(head) : line.exit, s);
+    // A byte of Japanese the reader could not read stays apart from what follows it only with
+    // an escape between: none of the sets is that of the bytes now, so the next shift writes one.
+    if (head > 0 && setOf(head - 1) == JisSet::Kanji && startOf(head) - startOf(head - 1) == 1)
+        w.set = JisSet::Plane2;
+    const char16_t *p = now.utf16() + head;
+    const char16_t *end = now.utf16() + now.size() - tail;
+    while (p < end) {
+        if (!w.put(p, end, s))
+            return false;
+    }
+    if (tail > 0)
+        w.part(fileBytes, startOf(oldTail), line.to, setOf(oldTail), line.exit, s);
+    return true;
+}
 
 // Writes an ISO-2022-JP file's text line by line: a line the same as one of the file's with that
 // line's bytes, any other with the file's escapes.
@@ -304,6 +408,19 @@ bool writeJisLines(const JisPlan &plan, LineEnding ending, QByteArrayView fileBy
         }
         const char16_t *p = plan.lines[i].utf16();
         const char16_t *end = p + plan.lines[i].size();
+        if (plan.was[i] >= 0) {
+            // Only where the sets cannot hold the line: what it holds is written as usual.
+            Iso2022JpWriter tried = w;
+            CountSink scratch;
+            const char16_t *q = p;
+            while (q < end && tried.put(q, end, scratch)) {
+            }
+            if (q < end) {
+                if (!writeEditedLine(plan, i, fileBytes, w, s))
+                    return false;
+                continue;
+            }
+        }
         while (p < end) {
             if (!w.put(p, end, s))
                 return false;
@@ -311,6 +428,27 @@ bool writeJisLines(const JisPlan &plan, LineEnding ending, QByteArrayView fileBy
     }
     w.end(s);
     return true;
+}
+
+// For each line of the text that is none of the file's, the file's line in its place: between
+// the lines that are the same at both ends of the two texts, one for one, the last for the rest.
+std::vector<qsizetype> editedFrom(const std::vector<QStringView> &now,
+                                  const std::vector<QStringView> &old)
+{
+    std::vector<qsizetype> was(now.size(), -1);
+    const size_t shorter = std::min(now.size(), old.size());
+    size_t head = 0;
+    while (head < shorter && now[head] == old[head])
+        ++head;
+    size_t tail = 0;
+    while (tail < shorter - head && now[now.size() - 1 - tail] == old[old.size() - 1 - tail])
+        ++tail;
+    // A line broken in two keeps its ends in both.
+    if (old.size() - tail > head) {
+        for (size_t i = head; i < now.size() - tail; ++i)
+            was[i] = qsizetype(std::min(i, old.size() - tail - 1));
+    }
+    return was;
 }
 
 
@@ -325,6 +463,9 @@ std::optional<QByteArray> encodeJisFile(QStringView text, LineEnding ending,
     plan.fileLines = jisLinesOf(fileCodes.jisBytes, qsizetype(oldLines.size()));
     plan.same = plan.fileLines.empty() ? std::vector<qsizetype>(plan.lines.size(), -1)
                                        : sameLines(plan.lines, oldLines);
+    plan.was = plan.fileLines.empty() ? std::vector<qsizetype>(plan.lines.size(), -1)
+                                      : editedFrom(plan.lines, oldLines);
+    plan.fileTexts = oldLines;
     Iso2022JpWriter w{jisX0208(), fileCodes.escapes};
     CountSink count;
     if (!writeJisLines(plan, ending, fileCodes.jisBytes, w, count))

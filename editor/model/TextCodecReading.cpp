@@ -962,7 +962,14 @@ private:
 
 // Where in the text (in UTF-16 units, before the line breaks are made '\n') each byte that could
 // not be read stands as U+FFFD, with the byte.
-using UnreadBytes = std::vector<std::pair<qsizetype, uchar>>;
+// The byte may carry what followed it (FollowedBy).
+using UnreadBytes = std::vector<std::pair<qsizetype, quint32>>;
+
+// An unread byte of Shift_JIS or EUC-JP with the byte after it, where one is.
+quint32 unreadAt(const uchar *p, qsizetype i, qsizetype n)
+{
+    return i + 1 < n ? p[i] | FollowedBy | quint32(p[i + 1]) << NextShift : p[i];
+}
 
 // Decodes bytes that scanShiftJis counted units for; tells the notes of each character that has
 // more than one code, with the code the file held for it. Bytes read whole need no unread list;
@@ -985,7 +992,7 @@ QString decodeShiftJis(QByteArrayView bytes, qsizetype units, const JisTables &t
             *out++ = char16_t(0xFF61 + c - 0xA1);
             ++i;
         } else if (unread && !sjisLength(p, i, n, t)) {
-            unread->emplace_back(out - start, c);
+            unread->emplace_back(out - start, unreadAt(p, i, n));
             *out++ = 0xFFFD;
             ++i;
         } else {
@@ -1060,7 +1067,7 @@ QString decodeEucJp(QByteArrayView bytes, qsizetype units, const JisTables &t, N
                 if (const qsizetype lone = loneEucByte(p, i, end, t); lone >= 0) {
                     for (; i < end; i += 2) {
                         if (i == lone) {
-                            unread->emplace_back(out - start, p[i]);
+                            unread->emplace_back(out - start, unreadAt(p, i, n));
                             *out++ = 0xFFFD;
                             ++i;
                         }
@@ -1078,7 +1085,7 @@ QString decodeEucJp(QByteArrayView bytes, qsizetype units, const JisTables &t, N
             *out++ = c;
             ++i;
         } else if (unread && !eucLength(p, i, n, t)) {
-            unread->emplace_back(out - start, c);
+            unread->emplace_back(out - start, unreadAt(p, i, n));
             *out++ = 0xFFFD;
             ++i;
         } else if (c == 0x8E) {
@@ -1331,6 +1338,12 @@ std::optional<Detection> damagedIso2022Jp(QByteArrayView bytes, const JisTables 
     text.reserve(n);
     Set set = Set::Ascii;
     qsizetype unread = 0, japanese = 0;
+    std::vector<std::pair<qsizetype, quint32>> unreadAt;
+    const auto unreadByte = [&](uchar c) {
+        unreadAt.emplace_back(text.size(), c);
+        ++unread;
+        text.append(QChar(0xFFFD));
+    };
     for (qsizetype i = 0; i < n;) {
         const uchar c = p[i];
         if (c == 0x1b) {
@@ -1349,8 +1362,7 @@ std::optional<Detection> damagedIso2022Jp(QByteArrayView bytes, const JisTables 
         }
         if (c < 0x21 || c == 0x7f || set == Set::Ascii) {
             if (c == 0x1b) {
-                ++unread;
-                text.append(QChar(0xFFFD));
+                unreadByte(c);
             } else {
                 text.append(QChar(c));
             }
@@ -1363,8 +1375,7 @@ std::optional<Detection> damagedIso2022Jp(QByteArrayView bytes, const JisTables 
                 text.append(QChar(0xFF61 + c - 0x21));
                 ++japanese;
             } else {
-                ++unread;
-                text.append(QChar(0xFFFD));
+                unreadByte(c);
             }
             ++i;
         } else if (i + 1 < n && p[i + 1] >= 0x21 && p[i + 1] < 0x7f
@@ -1373,14 +1384,13 @@ std::optional<Detection> damagedIso2022Jp(QByteArrayView bytes, const JisTables 
             ++japanese;
             i += 2;
         } else {
-            ++unread;
-            text.append(QChar(0xFFFD));
+            unreadByte(c);
             ++i;
         }
     }
     if (!unread || unread > japanese + 1)
         return std::nullopt;
-    return Detection{Encoding::Iso2022Jp, 0, std::move(text), unread};
+    return Detection{Encoding::Iso2022Jp, 0, std::move(text), unread, std::move(unreadAt)};
 }
 
 // How Japanese a reading is, per character beyond ASCII, over the first of them: the more often
@@ -2207,6 +2217,7 @@ DecodedText decodeFound(const QByteArray &bytes, Detection found)
     case Encoding::ShiftJis2004:
     case Encoding::EucJis2004:
         decoded.text = std::move(found.text);
+        unread.assign(found.unreadAt.begin(), found.unreadAt.end());
         break;
     }
     FileCodeNotes notes;

@@ -7,6 +7,9 @@
 
 #include <QByteArrayView>
 
+#include <utility>
+#include <vector>
+
 namespace TextCodec {
 
 inline const QByteArrayView utf8Bom("\xEF\xBB\xBF", 3);
@@ -35,6 +38,8 @@ struct Detection
     qsizetype units = 0;  // for Shift_JIS and EUC-JP
     QString text = {};    // for the encodings converted whole
     qsizetype unread = 0;  // bytes the encoding cannot read (UTF-8, Shift_JIS and EUC-JP)
+    // For damaged ISO-2022-JP: where in the text each byte it could not read stands, with it.
+    std::vector<std::pair<qsizetype, quint32>> unreadAt = {};
 };
 
 Detection detect(QByteArrayView bytes);

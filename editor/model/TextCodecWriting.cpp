@@ -223,6 +223,8 @@ bool writeText(QStringView text, LineEnding ending, Writer &w, Sink &s)
     if constexpr (requires { w.begin(p); })
         w.begin(p);
     while (p < end) {
+        if constexpr (requires { s.place(qsizetype()); })
+            s.place(p - text.utf16());
         if (*p == u'\n') {
             if (ending != LineEnding::LF)
                 w.ascii('\r', s);
@@ -274,6 +276,118 @@ std::optional<QByteArray> encodeWith(QStringView text, LineEnding ending, Writer
     FillSink fill{bytes.data() + prefix.size()};
     writeText(text, ending, w, fill);
     return bytes;
+}
+
+// Counts the bytes and tells where the characters at the places asked for (rising) begin.
+struct PlaceSink
+{
+    const std::vector<qsizetype> &places;
+    std::vector<qsizetype> offsets;  // one for each place
+    qsizetype size = 0;
+    qsizetype unheldAt = -1;
+    void put(char) { ++size; }
+    void place(qsizetype at)
+    {
+        while (offsets.size() < places.size() && places[offsets.size()] == at)
+            offsets.push_back(size);
+    }
+};
+
+// The two- and three-byte codes a plain reader of Shift_JIS or EUC-JP reads as a character:
+// the C library's converter of a table the program also reads the encoding with.
+struct PlainTable
+{
+    std::vector<bool> two = std::vector<bool>(0x10000);    // lead << 8 | trail
+    std::vector<bool> three = std::vector<bool>(0x10000);  // EUC-JP: the two after 0x8F
+};
+
+PlainTable plainTable(const char *name, bool euc)
+{
+    PlainTable table;
+    Converter reader("UTF-32LE", name);
+    if (!reader.ok())
+        return table;
+    char out[32];
+    const int from = euc ? 0xA1 : 0x40;
+    for (int lead = 0x81; lead <= 0xFE; ++lead) {
+        for (int trail = from; trail <= 0xFE; ++trail) {
+            const char two[2] = {char(lead), char(trail)};
+            table.two[lead << 8 | trail] = reader.run(two, 2, out, sizeof out) > 0;
+            if (euc && lead >= 0xA1) {
+                const char three[3] = {char(0x8F), char(lead), char(trail)};
+                table.three[lead << 8 | trail] = reader.run(three, 3, out, sizeof out) > 0;
+            }
+        }
+    }
+    return table;
+}
+
+// How many bytes a plain reader takes at p[i] as one character; 1 for a byte it cannot read
+// (iconv and Python skip that byte alone and read on).
+using PlainReader = int (*)(const uchar *p, qsizetype i, qsizetype n);
+
+template <bool euc>
+int programReader(const uchar *p, qsizetype i, qsizetype n)
+{
+    const JisTables &t = jisTables();
+    const uchar c = p[i];
+    if (c < 0x80 || i + 1 >= n)
+        return 1;
+    if constexpr (euc) {
+        if (c == 0x8E)
+            return p[i + 1] >= 0xA1 && p[i + 1] <= 0xDF ? 2 : 1;
+        if (c == 0x8F)
+            return i + 2 < n && t.eucDecode3[p[i + 1] << 8 | p[i + 2]] ? 3 : 1;
+        return isEucByte(c) && t.eucDecode[c << 8 | p[i + 1]] ? 2 : 1;
+    } else {
+        if (c >= 0xA1 && c <= 0xDF)
+            return 1;
+        return t.sjisDecode[c << 8 | p[i + 1]] ? 2 : 1;
+    }
+}
+
+template <const PlainTable &(*table)(), bool euc>
+int tableReader(const uchar *p, qsizetype i, qsizetype n)
+{
+    const uchar c = p[i];
+    if (c < 0x80 || i + 1 >= n)
+        return 1;
+    if (euc && c == 0x8E)
+        return p[i + 1] >= 0xA1 && p[i + 1] <= 0xDF ? 2 : 1;
+    if (!euc && c >= 0xA1 && c <= 0xDF)
+        return 1;
+    if (euc && c == 0x8F)
+        return i + 2 < n && table().three[p[i + 1] << 8 | p[i + 2]] ? 3 : 1;
+    return table().two[c << 8 | p[i + 1]] ? 2 : 1;
+}
+
+const PlainTable &shiftJis2004Table()
+{
+    static const PlainTable table = plainTable("SHIFT_JISX0213", false);
+    return table;
+}
+const PlainTable &eucJpTable()
+{
+    static const PlainTable table = plainTable("EUC-JP", true);
+    return table;
+}
+const PlainTable &eucJis2004Table()
+{
+    static const PlainTable table = plainTable("EUC-JISX0213", true);
+    return table;
+}
+
+// The plain readers of each encoding, one for each table the program reads it with: Windows'
+// (CP932) and JIS X 0213 for Shift_JIS; JIS X 0208, the user-defined rows (the program's own
+// table) and JIS X 0213 for EUC-JP.
+std::vector<PlainReader> plainReaders(Encoding encoding)
+{
+    if (encoding == Encoding::ShiftJis)
+        return {programReader<false>, tableReader<shiftJis2004Table, false>};
+    if (encoding == Encoding::EucJp)
+        return {programReader<true>, tableReader<eucJpTable, true>,
+                tableReader<eucJis2004Table, true>};
+    return {};
 }
 
 // The bytes of the text in UTF-8, as Utf8Writer writes it without unread bytes to put back.
@@ -603,24 +717,6 @@ qsizetype placeInText(qsizetype place, const FileCodes &placed)
     return place;
 }
 
-// Leaves out the unread byte whose reading swallowed what follows it: the one at the first place
-// where the text came back otherwise, or one just before it (a byte may begin a character of up
-// to four). False where no byte is there to leave out.
-bool leaveOutAt(FileCodes &placed, qsizetype place, std::vector<qsizetype> &places)
-{
-    for (qsizetype at = place; at >= 0 && at > place - 4; --at) {
-        auto it = std::lower_bound(placed.exceptions.begin(), placed.exceptions.end(), at,
-                                   [](const auto &e, qsizetype p) { return e.first < p; });
-        if (it != placed.exceptions.end() && it->first == at && (it->second & UnreadByte)
-            && !leftOut(it->second)) {
-            it->second |= LeftOut;
-            places.push_back(at);
-            return true;
-        }
-    }
-    return false;
-}
-
 qsizetype firstDifference(QStringView a, QStringView b)
 {
     const qsizetype shorter = std::min(a.size(), b.size());
@@ -687,6 +783,186 @@ struct Written
     qsizetype unheldAt = -1;
 };
 
+// The first unread byte that a plain reader of the encoding, reading the bytes written left to
+// right, takes together with what follows it, where the file did not hold the two side by side
+// already; -1 where none is.
+qsizetype firstJoined(QStringView text, Encoding encoding, LineEnding ending,
+                      const FileCodes &placed, bool seconds, QByteArrayView bytes)
+{
+    const std::vector<PlainReader> readers = plainReaders(encoding);
+    if (readers.empty())
+        return -1;
+    std::vector<qsizetype> places;
+    std::vector<quint32> codes;
+    for (auto [at, code] : placed.exceptions) {
+        if ((code & UnreadByte) && !leftOut(code) && at < text.size() && text[at] == QChar(0xFFFD)) {
+            places.push_back(at);
+            codes.push_back(code);
+        }
+    }
+    if (places.empty())
+        return -1;
+    const JisTables &t = jisTables();
+    const CodeChoice choice = chosenCodes(text, encoding, placed, seconds, t);
+    PlaceSink sink{places, {}};
+    if (encoding == Encoding::ShiftJis) {
+        ShiftJisWriter w{{{&choice}, t}};
+        writeText(text, ending, w, sink);
+    } else {
+        EucJpWriter w{{{&choice}, t}};
+        writeText(text, ending, w, sink);
+    }
+    const auto *p = reinterpret_cast<const uchar *>(bytes.data());
+    const qsizetype n = bytes.size();
+    const std::vector<qsizetype> &offsets = sink.offsets;
+    qsizetype first = -1;
+    for (PlainReader read : readers) {
+        size_t k = 0;
+        for (qsizetype i = 0; i < n;) {
+            while (k < offsets.size() && offsets[k] < i)
+                ++k;
+            if (k == offsets.size() || (first >= 0 && places[k] >= first))
+                break;
+            const int length = read(p, i, n);
+            if (offsets[k] == i && length > 1) {
+                const quint32 code = codes[k];
+                const bool inFile = (code & FollowedBy) && (code >> NextShift & 0xFF) == p[i + 1];
+                if (!inFile) {
+                    first = places[k];
+                    break;
+                }
+            }
+            i += length;
+        }
+    }
+    return first;
+}
+
+// The bytes read back as a save checks them: as the program opens them again with their encoding
+// named, which is detection's reading where it finds that encoding or its JIS X 0213 form (else
+// `elsewhere` is set). Text without unread bytes is read in the encoding alone, as detection
+// finds nothing else in it.
+DecodedText readBackChecked(const QByteArray &bytes, Encoding encoding, const FileCodes &placed,
+                            bool *elsewhere = nullptr)
+{
+    if ((encoding == Encoding::ShiftJis || encoding == Encoding::EucJp) && holdsUnreadBytes(placed)) {
+        DecodedText found = decode(bytes);
+        if (sameFamily(found.encoding, encoding))
+            return found;
+        if (elsewhere)
+            *elsewhere = true;
+    }
+    return readBack(bytes, encoding);
+}
+
+// The first place of the whole text (with the marks of bytes left out) where the bytes read back
+// otherwise; -1 where they read back as the text.
+qsizetype firstMisread(const DecodedText &back, const QString &text, Encoding encoding,
+                       const FileCodes &placed)
+{
+    const QString expected = withoutLeftOut(text, placed);
+    if (sameText(back.text, expected, encoding))
+        return -1;
+    const bool jis = usesJisTables(encoding);
+    return placeInText(firstDifference(jis ? windowsForms(back.text) : back.text,
+                                       jis ? windowsForms(expected) : expected),
+                       placed);
+}
+
+// Shift_JIS or EUC-JP read plainly, left to right in the program's own table as iconv and
+// Python read: each byte that begins no character one U+FFFD, the next read on from the byte
+// after it; line breaks '\n'. For a save whose bytes detection takes for another encoding, and
+// which the reading with the encoding named lines up anew.
+QString plainReading(QByteArrayView bytes, Encoding encoding)
+{
+    const JisTables &t = jisTables();
+    const auto *p = reinterpret_cast<const uchar *>(bytes.data());
+    const qsizetype n = bytes.size();
+    const bool euc = encoding == Encoding::EucJp;
+    QString text;
+    text.reserve(n);
+    for (qsizetype i = 0; i < n;) {
+        const uchar c = p[i];
+        const int length = euc ? programReader<true>(p, i, n) : programReader<false>(p, i, n);
+        if (c == '\r') {
+            text.append(u'\n');
+            i += i + 1 < n && p[i + 1] == '\n' ? 2 : 1;
+            continue;
+        }
+        if (c < 0x80)
+            text.append(QChar(c));
+        else if (!euc && c >= 0xA1 && c <= 0xDF)
+            text.append(QChar(0xFF61 + c - 0xA1));
+        else if (length == 1)
+            text.append(QChar(0xFFFD));
+        else if (!euc)
+            text.append(QChar(t.sjisDecode[c << 8 | p[i + 1]]));
+        else if (c == 0x8E)
+            text.append(QChar(0xFF61 + p[i + 1] - 0xA1));
+        else if (c == 0x8F)
+            text.append(QChar(t.eucDecode3[p[i + 1] << 8 | p[i + 2]]));
+        else
+            text.append(QChar(t.eucDecode[c << 8 | p[i + 1]]));
+        i += length;
+    }
+    return text;
+}
+
+// The reading of bytes that read plainly as the text: the text itself, with the codes it was
+// written with (their places as the file now holds them).
+DecodedText readPlainly(const QString &expected, Encoding encoding, const FileCodes &placed)
+{
+    DecodedText back;
+    back.text = expected;
+    back.encoding = encoding;
+    back.fileCodes.usual = placed.usual;
+    qsizetype gone = 0;
+    for (auto [at, code] : placed.exceptions) {
+        if (leftOut(code)) {
+            ++gone;
+            continue;
+        }
+        back.fileCodes.exceptions.emplace_back(at - gone, code);
+        back.unreadBytes += (code & UnreadByte) ? 1 : 0;
+    }
+    back.fileCodes.text = expected;
+    return back;
+}
+
+// Leaves out the one unread byte near the first place that read back otherwise (at or before
+// it, a byte may begin a character of up to four; else after it, where a reading that lines the
+// bytes up anew moved what stands before) whose absence moves the first difference on; false
+// where none does.
+bool leaveOutFor(const QString &text, Encoding encoding, LineEnding ending, FileCodes &placed,
+                 bool seconds, qsizetype place, std::vector<qsizetype> &left)
+{
+    std::vector<qsizetype> candidates;
+    for (qsizetype at = place; at >= 0 && at > place - 4; --at)
+        candidates.push_back(at);
+    for (qsizetype at = place + 1; at < place + 4; ++at)
+        candidates.push_back(at);
+    for (qsizetype at : candidates) {
+        auto it = std::lower_bound(placed.exceptions.begin(), placed.exceptions.end(), at,
+                                   [](const auto &e, qsizetype p) { return e.first < p; });
+        if (it == placed.exceptions.end() || it->first != at || !(it->second & UnreadByte)
+            || leftOut(it->second))
+            continue;
+        FileCodes tried = placed;
+        tried.exceptions[it - placed.exceptions.begin()].second |= LeftOut;
+        const std::optional<QByteArray> bytes = encodeIn(text, encoding, ending, tried, seconds);
+        if (!bytes)
+            continue;
+        const qsizetype misread =
+            firstMisread(readBackChecked(*bytes, encoding, tried), text, encoding, tried);
+        if (misread < 0 || misread > place) {
+            placed = std::move(tried);
+            left.push_back(at);
+            return true;
+        }
+    }
+    return false;
+}
+
 Written writeAndReadBack(const QString &text, Encoding encoding, LineEnding ending,
                          const FileCodes &fileCodes, bool seconds)
 {
@@ -707,17 +983,56 @@ Written writeAndReadBack(const QString &text, Encoding encoding, LineEnding endi
             out.how = Written::How::CannotHold;
             return out;
         }
-        const QString expected = withoutLeftOut(text, out.placed);
         // With no unread byte to put back, these encodings keep no codes of the file: the bytes
         // are checked as they are read, and the 20 MB text they read as is never built.
         if (out.placed.exceptions.empty()
-            && readsBackAs(*bytes, encoding, expected)) {
+            && readsBackAs(*bytes, encoding, withoutLeftOut(text, out.placed))) {
             out.bytes = *std::move(bytes);
             out.back.encoding = encoding;
             return out;
         }
-        DecodedText back = readBack(*bytes, encoding);
-        if (sameText(back.text, expected, encoding)) {
+        // Every plain reader of the encoding reads an unread byte apart from what an edit put
+        // after it; where one would join them, the byte gives way.
+        if (const qsizetype joined =
+                firstJoined(text, encoding, ending, out.placed, seconds, *bytes);
+            joined >= 0) {
+            auto it = std::lower_bound(out.placed.exceptions.begin(), out.placed.exceptions.end(),
+                                       joined,
+                                       [](const auto &e, qsizetype p) { return e.first < p; });
+            it->second |= LeftOut;
+            out.left.push_back(joined);
+            continue;
+        }
+        bool elsewhere = false;
+        DecodedText back = readBackChecked(*bytes, encoding, out.placed, &elsewhere);
+        qsizetype place = firstMisread(back, text, encoding, out.placed);
+        // Where detection takes the bytes for another encoding, reading them with the encoding
+        // named may line them up anew; every plain reader reading them as the text is enough
+        // (the save tells the encoding detection takes).
+        const auto readsPlainly = [&] {
+            if (!usesJisTables(encoding) || !holdsUnreadBytes(out.placed))
+                return false;
+            const QString expected = withoutLeftOut(text, out.placed);
+            if (!sameText(plainReading(*bytes, encoding), expected, encoding))
+                return false;
+            back = readPlainly(expected, encoding, out.placed);
+            return true;
+        };
+        if (place >= 0 && elsewhere && readsPlainly())
+            place = -1;
+        // Else the fewest unread bytes give way where that mends the reading: a byte left out
+        // that did not move the first difference on was not the cause.
+        if (place >= 0 && place > mended
+            && leaveOutFor(text, encoding, ending, out.placed, seconds, place, out.left)) {
+            mended = place;
+            continue;
+        }
+        // Where none does, detection's reading of the edited text is another (EUC-JIS-2004
+        // reads the user-defined rows as kanji): the save stands where the plain readers read
+        // it, and tells so.
+        if (place >= 0 && readsPlainly())
+            place = -1;
+        if (place < 0) {
             out.bytes = *std::move(bytes);
             out.back = std::move(back);
             std::erase_if(out.left, [&](qsizetype at) {
@@ -725,18 +1040,9 @@ Written writeAndReadBack(const QString &text, Encoding encoding, LineEnding endi
             });
             return out;
         }
-        const bool jis = usesJisTables(encoding);
-        const qsizetype place = placeInText(
-            firstDifference(jis ? windowsForms(back.text) : back.text,
-                            jis ? windowsForms(expected) : expected),
-            out.placed);
-        // A byte left out that did not move the first difference on was not the cause.
-        if (place <= mended || !leaveOutAt(out.placed, place, out.left)) {
-            out.how = Written::How::ReadsOtherwise;
-            out.unheldAt = place;
-            return out;
-        }
-        mended = place;
+        out.how = Written::How::ReadsOtherwise;
+        out.unheldAt = place;
+        return out;
     }
 }
 
@@ -747,7 +1053,7 @@ std::optional<Encoding> detectedOtherwise(const QByteArray &bytes, const QString
 {
     const Encoding found = detect(bytes).encoding;
     // ASCII is the same text in all of them, but for the escapes of ISO-2022-JP.
-    if (sameFamily(found, encoding)
+    if (found == encoding || (sameFamily(found, encoding) && !usesJisTables(encoding))
         || (found == Encoding::Utf8 && isAscii(bytes) && !bytes.contains('\x1b')))
         return std::nullopt;
     // Another encoding may still give the same text.
@@ -826,6 +1132,19 @@ EncodeResult inUtf8(const QString &text, LineEnding ending, const FileCodes &pla
                                        withLeftOut(std::move(kept.back.fileCodes), kept.placed));
             result.leftOutLines = linesOf(text, kept.left);
             result.unreadKept = kept.back.unreadBytes;
+            return result;
+        }
+        // Even where the bytes would not read back as the text, the unread ones go back as
+        // they were, never as a U+FFFD of their own.
+        if (std::optional<QByteArray> bytes =
+                encodeIn(text, Encoding::Utf8, ending, kept.placed, false)) {
+            const Encoding written =
+                bytes->startsWith(utf8Bom) ? Encoding::Utf8Bom : Encoding::Utf8;
+            DecodedText back = readBack(*bytes, Encoding::Utf8);
+            EncodeResult result = made(status, *std::move(bytes), written,
+                                       withLeftOut(std::move(back.fileCodes), kept.placed));
+            result.leftOutLines = linesOf(text, kept.left);
+            result.unreadKept = back.unreadBytes;
             return result;
         }
     }
