@@ -104,7 +104,7 @@ void paintNow(QAbstractScrollArea &area)
 
 // The file's bytes are read before the clock starts; only finding the encoding and turning the
 // bytes into text are timed.
-int decodeOnce(const QString &path)
+int decodeOnce(const QString &path, std::optional<TextCodec::Encoding> chosen = {})
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -114,7 +114,9 @@ int decodeOnce(const QString &path)
     resetPeak();
     QElapsedTimer timer;
     timer.start();
-    const TextCodec::DecodedText decoded = TextCodec::decode(bytes);
+    const TextCodec::DecodedText decoded =
+        chosen ? TextCodec::decode(bytes, *chosen).value_or(TextCodec::DecodedText())
+               : TextCodec::decode(bytes);
     const qint64 ms = timer.elapsed();
     if (decoded.text.isEmpty())
         return 3;
@@ -331,6 +333,9 @@ int runPhase(const QString &phase, const QString &path)
         return saveOnce(path);
     if (phase == QLatin1String("decode"))
         return decodeOnce(path);
+    // Read again in a wrong encoding: Shift_JIS as EUC-JP leaves most bytes unread.
+    if (phase == QLatin1String("reread-euc-jp"))
+        return decodeOnce(path, TextCodec::Encoding::EucJp);
     if (phase.endsWith(QLatin1String("-plain")))
         return openOnce<QPlainTextEdit>(phase.chopped(6), path);
     return openOnce<QTextEdit>(phase, path);
@@ -424,6 +429,7 @@ int runTable(int runs, int megabytes, const QStringList &wanted, const QString &
         const char *label;
         const char *goal;
     } steps[] = {{"decode", "decode (detect + convert)", ""},
+                 {"reread-euc-jp", "read again as EUC-JP", ""},
                  {"open", "open (read + decode)", ""},
                  {"show", "open and show, QTextEdit", "1500"},
                  {"end", "open, show, Ctrl+End, QTextEdit", ""},

@@ -172,10 +172,6 @@ void noticeChanges(const QString &path, const TextCodec::DecodedText &decoded)
         notes << QStringLiteral("%1 として開きましたが、%2 バイトが読めませんでした。"
                                 "読めなかったバイトは � で示し、そのままにしておけば保存しても元のとおりに書き戻します。")
                      .arg(encodingName(decoded.encoding), QString::number(decoded.unreadBytes));
-    if (decoded.markAdded)
-        notes << QStringLiteral("バイト順マークがないため、%1 として読みました。"
-                                "保存するとバイト順マークを付けて書きます（付けないと UTF-16 として読めません）。")
-                     .arg(encodingName(decoded.encoding));
     if (decoded.mixedLineEndings)
         notes << QStringLiteral("改行コードが混在しています。保存すると %1 に揃えます。")
                      .arg(lineEndingName(decoded.lineEnding));
@@ -329,6 +325,18 @@ bool TextWindow::SaveFile(const QString &defaultName, bool saveAs)
                 return;
             encoded = TextCodec::encodeAsUtf8(text, document.lineEnding(), document.fileCodesFor(encoding));
         }
+        // Into another encoding, an unread byte that would join what stands beside it is left out
+        // only where the user lets it, before anything is written.
+        const bool otherEncoding = encoding != document.encoding()
+                                   || encoded.status == TextCodec::EncodeResult::Status::AsUtf8;
+        if (otherEncoding && !encoded.leftOutLines.empty()
+            && !Services::dialogs().question(
+                QStringLiteral("「%1」を %2 で保存すると、%3 行目の読めなかったバイトは隣の文字と合わさって"
+                               "別の文字として読まれるため、書き戻さずに省きます。保存しますか？"
+                               "（「いいえ」で保存を取りやめます）")
+                    .arg(fileNameOf(target), encodingName(encoded.encoding),
+                         lineList(encoded.leftOutLines))))
+            return;
         const DocumentFile::WriteResult result = DocumentFile::write(target, std::move(encoded));
         if (result.status != DocumentFile::WriteResult::Status::Ok) {
             // The old file, the title and the unsaved state stay as they were.
@@ -350,7 +358,7 @@ bool TextWindow::SaveFile(const QString &defaultName, bool saveAs)
             notes << QStringLiteral("「%1」を %2 で保存しました。読めなかった %3 バイトは、元のバイトのまま書き戻しました。")
                          .arg(fileNameOf(target), encodingName(result.encoding),
                               QString::number(result.unreadKept));
-        if (!result.leftOutLines.empty())
+        if (!result.leftOutLines.empty() && !otherEncoding)
             notes << QStringLiteral("「%1」の %2 行目の読めなかったバイトは、隣の文字と合わさって別の文字として"
                                     "読まれるため、書き戻さずに省きました。")
                          .arg(fileNameOf(target), lineList(result.leftOutLines));
