@@ -249,7 +249,10 @@ int windowOnce(const QString &step, const QString &path)
     resetPeak();
     QElapsedTimer timer;
     timer.start();
-    TextWindow *window = TextWindow::openDocumentWindow(path);
+    // "window-euc-jp" opens the file in EUC-JP, named: a Shift_JIS file leaves most bytes unread.
+    const bool asEucJp = step == QLatin1String("window-euc-jp");
+    TextWindow *window = TextWindow::openDocumentWindow(
+        path, asEucJp ? std::optional(TextCodec::Encoding::EucJp) : std::nullopt);
     if (!window)
         return 2;
     auto &edit = *window->TextField().editor();
@@ -319,7 +322,8 @@ int windowOnce(const QString &step, const QString &path)
             return 3;
     }
     const qint64 ms = timer.elapsed();
-    if (answers.messages)
+    // The unread bytes are told.
+    if (answers.messages > (asEucJp ? 1 : 0))
         return 4;
     std::printf("RESULT ms=%lld base=%lld peak=%lld\n", ms, base, statusKiB("VmHWM"));
     return 0;
@@ -439,6 +443,7 @@ int runTable(int runs, int megabytes, const QStringList &wanted, const QString &
                  {"type-plain", "type 1 char mid-text, QPlainTextEdit", ""},
                  {"save", "save (encode + atomic write)", "500"},
                  {"window", "open and show, document window", "1500"},
+                 {"window-euc-jp", "open as EUC-JP, document window", ""},
                  {"window-end", "Ctrl+End, document window", "100"},
                  {"window-type", "type 1 char mid-text, document window", "16"},
                  {"window-find", "first Find near the end, document window", "100"},
