@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <cerrno>
 #include <optional>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -229,7 +230,7 @@ bool TextWindow::FileOpen_Action()
             return;
         // Read first: a window is made, and bound to the file, only for a text it holds.
         const std::optional<TextCodec::Encoding> named = EncodingChoice::readingAt(chosen.encoding);
-        const auto read = readForEditing(path, named);
+        auto read = readForEditing(path, named);
         if (!read)
             return;
         TextWindow &window = TextWindow::create();
@@ -258,7 +259,7 @@ bool TextWindow::FileReopen_Action()
             EncodingChoice::forReading(), EncodingChoice::readingRowOf(document.encoding()));
         if (!row)
             return;
-        const auto read = readForEditing(path, EncodingChoice::readingAt(*row));
+        auto read = readForEditing(path, EncodingChoice::readingAt(*row));
         if (!read)
             return;
         // The program's own text stays a change, as it was.
@@ -421,7 +422,7 @@ void TextWindow::Event_Close()
 TextWindow *TextWindow::openDocumentWindow(const QString &path,
                                            std::optional<TextCodec::Encoding> chosen)
 {
-    const auto read = readForEditing(path, chosen);
+    auto read = readForEditing(path, chosen);
     if (!read)
         return nullptr;
     TextWindow &window = create();
@@ -434,7 +435,7 @@ TextWindow *TextWindow::openDocumentWindow(const QString &path,
 
 bool TextWindow::openFileHere(const QString &path, std::optional<TextCodec::Encoding> chosen)
 {
-    const auto read = readForEditing(path, chosen);
+    auto read = readForEditing(path, chosen);
     if (!read)
         return false;
     bindTo(path, read->decoded, read->stamp);
@@ -446,12 +447,12 @@ bool TextWindow::openFileHere(const QString &path, std::optional<TextCodec::Enco
     return true;
 }
 
-void TextWindow::bindTo(const QString &path, const TextCodec::DecodedText &decoded,
+void TextWindow::bindTo(const QString &path, TextCodec::DecodedText &decoded,
                         const DocumentFile::Stamp &stamp)
 {
     // Binding comes after the text, whose setting counts as a change: the window shows the file
     // as it stands.
     TextField().setText(decoded.text);
-    document.bind(path, decoded.encoding, decoded.lineEnding, decoded.fileCodes, stamp);
+    document.bind(path, decoded.encoding, decoded.lineEnding, std::move(decoded.fileCodes), stamp);
     setTitle(document.title());
 }
