@@ -108,7 +108,7 @@ void paintNow(QAbstractScrollArea &area)
 
 // The file's bytes are read before the clock starts; only finding the encoding and turning the
 // bytes into text are timed.
-int decodeOnce(const QString &path)
+int decodeOnce(const QString &path, std::optional<TextCodec::Encoding> chosen = {})
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -117,7 +117,9 @@ int decodeOnce(const QString &path)
     const qint64 base = statusKiB("VmRSS");
     resetPeak();
     BenchSupport::StepClock timer;
-    const TextCodec::DecodedText decoded = TextCodec::decode(bytes);
+    const TextCodec::DecodedText decoded =
+        chosen ? TextCodec::decode(bytes, *chosen).value_or(TextCodec::DecodedText())
+               : TextCodec::decode(bytes);
     const double ms = timer.wallMs(), cpuMs = timer.cpuMs();
     if (decoded.text.isEmpty())
         return 3;
@@ -248,7 +250,10 @@ int windowOnce(const QString &step, const QString &path)
     qint64 base = statusKiB("VmRSS");
     resetPeak();
     BenchSupport::StepClock timer;
-    TextWindow *window = TextWindow::openDocumentWindow(path);
+    // "window-euc-jp" opens the file in EUC-JP, named: a Shift_JIS file leaves most bytes unread.
+    const bool asEucJp = step == QLatin1String("window-euc-jp");
+    TextWindow *window = TextWindow::openDocumentWindow(
+        path, asEucJp ? std::optional(TextCodec::Encoding::EucJp) : std::nullopt);
     if (!window)
         return 2;
     auto &edit = *window->TextField().editor();
@@ -318,7 +323,8 @@ int windowOnce(const QString &step, const QString &path)
             return 3;
     }
     const double ms = timer.wallMs(), cpuMs = timer.cpuMs();
-    if (answers.messages)
+    // The unread bytes are told.
+    if (answers.messages > (asEucJp ? 1 : 0))
         return 4;
     printResult(ms, cpuMs, base);
     return 0;
@@ -332,6 +338,9 @@ int runPhase(const QString &phase, const QString &path)
         return saveOnce(path);
     if (phase == QLatin1String("decode"))
         return decodeOnce(path);
+    // Read again in a wrong encoding: Shift_JIS as EUC-JP leaves most bytes unread.
+    if (phase == QLatin1String("reread-euc-jp"))
+        return decodeOnce(path, TextCodec::Encoding::EucJp);
     if (phase.endsWith(QLatin1String("-plain")))
         return openOnce<QPlainTextEdit>(phase.chopped(6), path);
     return openOnce<QTextEdit>(phase, path);
@@ -427,6 +436,7 @@ int runTable(int runs, int megabytes, const QStringList &wanted, const QString &
         const char *label;
         const char *goal;
     } steps[] = {{"decode", "decode (detect + convert)", ""},
+                 {"reread-euc-jp", "read again as EUC-JP", ""},
                  {"open", "open (read + decode)", ""},
                  {"show", "open and show, QTextEdit", "1500"},
                  {"end", "open, show, Ctrl+End, QTextEdit", ""},
@@ -436,6 +446,7 @@ int runTable(int runs, int megabytes, const QStringList &wanted, const QString &
                  {"type-plain", "type 1 char mid-text, QPlainTextEdit", ""},
                  {"save", "save (encode + atomic write)", "500"},
                  {"window", "open and show, document window", "1500"},
+                 {"window-euc-jp", "open as EUC-JP, document window", ""},
                  {"window-end", "Ctrl+End, document window", "100"},
                  {"window-type", "type 1 char mid-text, document window", "16"},
                  {"window-find", "first Find near the end, document window", "100"},

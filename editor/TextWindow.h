@@ -142,8 +142,9 @@ public:
 protected:
 
 private:
-    // Binds the window to the file it now shows the text of, and titles it by the file.
-    void bindTo(const QString &path, const TextCodec::DecodedText &decoded, const DocumentFile::Stamp &stamp);
+    // Binds the window to the file it now shows the text of, and titles it by the file. The file's
+    // codes are taken out of `decoded`: millions of unread bytes are held once.
+    void bindTo(const QString &path, TextCodec::DecodedText &decoded, const DocumentFile::Stamp &stamp);
 
     DocumentBinding document;
 

@@ -16,6 +16,7 @@
 #include <climits>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -191,10 +192,6 @@ void noticeChanges(const QString &path, const TextCodec::DecodedText &decoded)
         notes << QStringLiteral("%1 として開きましたが、%2 バイトが読めませんでした。"
                                 "読めなかったバイトは � で示し、そのままにしておけば保存しても元のとおりに書き戻します。")
                      .arg(encodingName(decoded.encoding), QString::number(decoded.unreadBytes));
-    if (decoded.markAdded)
-        notes << QStringLiteral("バイト順マークがないため、%1 として読みました。"
-                                "保存するとバイト順マークを付けて書きます（付けないと UTF-16 として読めません）。")
-                     .arg(encodingName(decoded.encoding));
     if (decoded.mixedLineEndings)
         notes << QStringLiteral("改行コードが混在しています。保存すると %1 に揃えます。")
                      .arg(lineEndingName(decoded.lineEnding));
@@ -252,7 +249,7 @@ bool TextWindow::FileOpen_Action()
             return;
         // Read first: a window is made, and bound to the file, only for a text it holds.
         const std::optional<TextCodec::Encoding> named = EncodingChoice::readingAt(chosen.encoding);
-        const auto read = readForEditing(path, named);
+        auto read = readForEditing(path, named);
         if (!read)
             return;
         TextWindow &window = TextWindow::create();
@@ -283,7 +280,7 @@ bool TextWindow::FileReopen_Action()
             EncodingChoice::forReading(), EncodingChoice::readingRowOf(document.encoding()));
         if (!row)
             return;
-        const auto read = readForEditing(path, EncodingChoice::readingAt(*row));
+        auto read = readForEditing(path, EncodingChoice::readingAt(*row));
         if (!read)
             return;
         // The program's own text stays a change, as it was.
@@ -357,6 +354,18 @@ bool TextWindow::SaveFile(const QString &defaultName, bool saveAs)
         // Only a file that is still the one read or written here takes the time a failed save
         // gives it; another program's change is still asked about.
         const bool asDocumentHasIt = target == document.file() && !document.changedOnDisk();
+        // Into another encoding, an unread byte that would join what stands beside it is left out
+        // only where the user lets it, before anything is written.
+        const bool otherEncoding = encoding != document.encoding()
+                                   || encoded.status == TextCodec::EncodeResult::Status::AsUtf8;
+        if (otherEncoding && !encoded.leftOutLines.empty()
+            && !Services::dialogs().question(
+                QStringLiteral("「%1」を %2 で保存すると、%3 行目の読めなかったバイトは隣の文字と合わさって"
+                               "別の文字として読まれるため、書き戻さずに省きます。保存しますか？"
+                               "（「いいえ」で保存を取りやめます）")
+                    .arg(fileNameOf(target), encodingName(encoded.encoding),
+                         lineList(encoded.leftOutLines))))
+            return;
         const DocumentFile::WriteResult result = DocumentFile::write(target, std::move(encoded));
         if (result.status != DocumentFile::WriteResult::Status::Ok) {
             if (result.timeMoved && asDocumentHasIt)
@@ -380,7 +389,7 @@ bool TextWindow::SaveFile(const QString &defaultName, bool saveAs)
             notes << QStringLiteral("「%1」を %2 で保存しました。読めなかった %3 バイトは、元のバイトのまま書き戻しました。")
                          .arg(fileNameOf(target), encodingName(result.encoding),
                               QString::number(result.unreadKept));
-        if (!result.leftOutLines.empty())
+        if (!result.leftOutLines.empty() && !otherEncoding)
             notes << QStringLiteral("「%1」の %2 行目の読めなかったバイトは、隣の文字と合わさって別の文字として"
                                     "読まれるため、書き戻さずに省きました。")
                          .arg(fileNameOf(target), lineList(result.leftOutLines));
@@ -443,7 +452,7 @@ void TextWindow::Event_Close()
 TextWindow *TextWindow::openDocumentWindow(const QString &path,
                                            std::optional<TextCodec::Encoding> chosen)
 {
-    const auto read = readForEditing(path, chosen);
+    auto read = readForEditing(path, chosen);
     if (!read)
         return nullptr;
     TextWindow &window = create();
@@ -458,7 +467,7 @@ TextWindow *TextWindow::openDocumentWindow(const QString &path,
 bool TextWindow::openFileHere(const QString &path, std::optional<TextCodec::Encoding> chosen)
 {
     const Services::DialogsOver over(*this);
-    const auto read = readForEditing(path, chosen);
+    auto read = readForEditing(path, chosen);
     if (!read)
         return false;
     bindTo(path, read->decoded, read->stamp);
@@ -470,12 +479,12 @@ bool TextWindow::openFileHere(const QString &path, std::optional<TextCodec::Enco
     return true;
 }
 
-void TextWindow::bindTo(const QString &path, const TextCodec::DecodedText &decoded,
+void TextWindow::bindTo(const QString &path, TextCodec::DecodedText &decoded,
                         const DocumentFile::Stamp &stamp)
 {
     // Binding comes after the text, whose setting counts as a change: the window shows the file
     // as it stands.
     TextField().setText(decoded.text);
-    document.bind(path, decoded.encoding, decoded.lineEnding, decoded.fileCodes, stamp);
+    document.bind(path, decoded.encoding, decoded.lineEnding, std::move(decoded.fileCodes), stamp);
     setTitle(document.title());
 }

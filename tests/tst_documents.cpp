@@ -194,6 +194,7 @@ private slots:
     void unreadBytesThatWouldJoinAreTold_data();
     void unreadBytesThatWouldJoinAreTold();
     void unreadBytesKeptInUtf8();
+    void saveAsAsksBeforeLeavingOutAByte();
     void iso2022JpStaysInItsSets_data();
     void iso2022JpStaysInItsSets();
     void textThatWouldReadAsAnotherIsKept_data();
@@ -520,10 +521,11 @@ void TestDocuments::openDialogNamesTheEncoding_data()
                                               << "";
     QTest::newRow("UTF-16 with a mark: the mark says big-endian") << BYTES("\xfe\xff\x73\x2b") << 6 << "猫"
                                                                    << Encoding::Utf16BE << "";
+    // Saved unchanged without a mark too, in the order read.
     QTest::newRow("UTF-16 without a mark: zeros say little-endian")
-        << BYTES("c\0a\0t\0\x2b\x73") << 6 << "cat猫" << Encoding::Utf16LE << "バイト順マークがないため、UTF-16LE";
+        << BYTES("c\0a\0t\0\x2b\x73") << 6 << "cat猫" << Encoding::Utf16LE << "";
     QTest::newRow("UTF-16 without a mark: zeros say big-endian")
-        << BYTES("\0c\0a\0t\x73\x2b") << 6 << "cat猫" << Encoding::Utf16BE << "バイト順マークがないため、UTF-16BE";
+        << BYTES("\0c\0a\0t\x73\x2b") << 6 << "cat猫" << Encoding::Utf16BE << "";
     QTest::newRow("UTF-16 with an odd last byte") << BYTES("\xff\xfe\x2b\x73\x41") << 6 << "猫\uFFFD"
                                                   << Encoding::Utf16LE << "1 バイトが読めませんでした";
 }
@@ -1414,6 +1416,39 @@ void TestDocuments::unreadBytesKeptInUtf8()
              qPrintable(said));
 }
 
+// Save As into another encoding where an unread byte would join the character after it asks
+// first: "No" writes nothing, "Yes" writes the text without that byte and says no more.
+void TestDocuments::saveAsAsksBeforeLeavingOutAByte()
+{
+    // "猫が好き", a stray byte, "a": in Shift_JIS 0x82 0x61 reads as "ａ".
+    const QByteArray utf8 = BYTES("\xe7\x8c\xab\xe3\x81\x8c\xe5\xa5\xbd\xe3\x81\x8d\n\x82" "a\n");
+    const QString path = dir.filePath("stray.txt");
+    QVERIFY(writeFile(path, utf8));
+    TextWindow &opened = openThroughDialog(path);
+    QCOMPARE(opened.binding().encoding(), Encoding::Utf8);
+    fakes->dialogs->messages.clear();
+
+    const QString target = dir.filePath("stray-sjis.txt");
+    fakes->dialogs->saveAnswers << target << target;
+    fakes->dialogs->encodingAnswers << 1 << 1;  // Shift_JIS
+    fakes->dialogs->questionAnswers << false << true;
+    QVERIFY(choose(opened, "FileSaveAs"));
+    QCOMPARE(fakes->dialogs->questions.size(), 1);
+    QVERIFY2(fakes->dialogs->questions[0].contains("Shift_JIS")
+                 && fakes->dialogs->questions[0].contains(QStringLiteral("2 行目")),
+             qPrintable(fakes->dialogs->questions[0]));
+    QVERIFY(!QFileInfo::exists(target));
+    QCOMPARE(opened.binding().file(), path);
+    QCOMPARE(opened.binding().encoding(), Encoding::Utf8);
+    QCOMPARE(readFile(path).toHex(' '), utf8.toHex(' '));
+
+    QVERIFY(choose(opened, "FileSaveAs"));
+    QCOMPARE(fakes->dialogs->questions.size(), 2);
+    QCOMPARE(readFile(target).toHex(' '), BYTES("\x94\x4c\x82\xaa\x8d\x44\x82\xab\na\n").toHex(' '));
+    QCOMPARE(opened.binding().encoding(), Encoding::ShiftJis);
+    QCOMPARE(fakes->dialogs->messages, QStringList());
+}
+
 // An ISO-2022-JP file is saved as other programs read it: within JIS X 0208 with the file's own
 // escapes, halfwidth katakana only where it used them; any other character is one it cannot hold
 // (asked, then UTF-8), unless the file already used JIS X 0213.
@@ -1428,8 +1463,14 @@ void TestDocuments::iso2022JpStaysInItsSets_data()
     const QByteArray file = BYTES("\x1b$B\x30\x21\x1b(B\n");
     QTest::newRow("symbols of JIS X 0208")
         << file << "∵≒" << file + BYTES("\x1b$B\x22\x68\x22\x62\x1b(B") << false;
-    QTest::newRow("a character beyond it") << file << "∵≒①" << QStringLiteral("亜\n∵≒①").toUtf8()
+    QTest::newRow("a character beyond it") << file << "∵≒㉑" << QStringLiteral("亜\n∵≒㉑").toUtf8()
                                            << true;
+    // Row 13 as Windows mail writes it and the web reads it: "会議は①から始めます。", ② typed.
+    const QByteArray meeting = BYTES("\x1b$B\x32\x71\x35\x44\x24\x4f\x2d\x21\x24\x2b\x24\x69\x3b\x4f"
+                                     "\x24\x61\x24\x5e\x24\x39\x21\x23\x1b(B\n");
+    QTest::newRow("row 13") << meeting << "②" << meeting + BYTES("\x1b$B\x2d\x22\x1b(B") << false;
+    QTest::newRow("row 13 typed into JIS X 0208") << file << "①" << file + BYTES("\x1b$B\x2d\x21\x1b(B")
+                                                  << false;
     // "亜①" in JIS X 0213: ① may be written there.
     const QByteArray x0213 = BYTES("\x1b$B\x30\x21\x1b$(O\x2d\x21\x1b(B\n");
     QTest::newRow("a file in JIS X 0213")

@@ -175,6 +175,10 @@ private slots:
     void editedIso2022JpReadsBackTheSame();
     void iso2022JpWritesWithinItsSets_data();
     void iso2022JpWritesWithinItsSets();
+    void iso2022JpReadsRow13_data();
+    void iso2022JpReadsRow13();
+    void utf16WithoutMarkStaysSo_data();
+    void utf16WithoutMarkStaysSo();
     void savedTextsReadBackTheSame();
     void leadingFeffComesBack_data();
     void leadingFeffComesBack();
@@ -2162,7 +2166,8 @@ void TestTextCodec::iso2022JpWritesWithinItsSets_data()
     const QByteArray plain = BYTES("\x1b$B\x30\x21\x1b(B\n");  // "亜\n"
     QTest::newRow("JIS X 0208 symbols") << plain << "∵≒" << EncodeStatus::Ok;
     QTest::newRow("yen sign and backslash") << plain << "¥\\‾~" << EncodeStatus::Ok;
-    QTest::newRow("circled digit") << plain << "∵≒①" << EncodeStatus::CannotHold;
+    // Row 13 holds ①; ㉑ is only in JIS X 0213.
+    QTest::newRow("circled digit beyond row 13") << plain << "∵≒㉑" << EncodeStatus::CannotHold;
     QTest::newRow("JIS X 0213 kanji") << plain << "俱" << EncodeStatus::CannotHold;
     QTest::newRow("halfwidth katakana") << plain << "ｱ" << EncodeStatus::CannotHold;
     QTest::newRow("halfwidth katakana in a file with them")
@@ -2211,6 +2216,137 @@ void TestTextCodec::iso2022JpWritesWithinItsSets()
         QCOMPARE(iconv.exitCode(), 0);
         QCOMPARE(QString::fromUtf8(iconv.readAllStandardOutput()), text);
     }
+}
+
+// Mail written on Windows holds row 13 (circled digits, Roman numerals, ㈱, №, ㍻ ...) in JIS X
+// 0208's set, as the web's encoding standard reads it: such a file is ISO-2022-JP, reads as
+// those characters, comes back byte for byte, and a row 13 character typed is written there too.
+// The symbols row 13 repeats from row 2 keep the row the file held them in. A character beyond
+// JIS X 0208 and row 13 is still one the encoding cannot hold.
+void TestTextCodec::iso2022JpReadsRow13_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("added");  // on the last line
+    QTest::addColumn<QByteArray>("saved");  // empty: the encoding cannot hold it
+
+    const QByteArray meeting = BYTES("\x1b$B\x32\x71\x35\x44\x24\x4f\x2d\x21\x24\x2b\x24\x69\x3b\x4f"
+                                     "\x24\x61\x24\x5e\x24\x39\x21\x23\x1b(B\n");
+    QTest::newRow("a circled digit in a sentence")
+        << meeting << "会議は①から始めます。\n" << "②" << meeting + BYTES("\x1b$B\x2d\x22\x1b(B");
+    // The cells as the web's table reads them: the first and last circled digit and Roman
+    // numeral, the units, the era and the abbreviations.
+    const QByteArray cells =
+        BYTES("No.\x1b$B\x2d\x21\x2d\x34\x2d\x35\x2d\x3e\x2d\x40\x2d\x56\x2d\x5f\x2d\x60\x2d\x61"
+              "\x2d\x62\x2d\x64\x2d\x6a\x2d\x6f\x2d\x73\x2d\x74\x2d\x78\x2d\x79\x1b(B\n");
+    QTest::newRow("row 13 cells")
+        << cells << "No.①⑳ⅠⅩ㍉㎡㍻〝〟№℡㈱㍼∮∑∟⊿\n" << "㈲" << cells + BYTES("\x1b$B\x2d\x6b\x1b(B");
+    // ≒ and ∵ held in row 13 stay there on an edited line; ≡ held in row 2 stays in row 2.
+    const QByteArray twins = BYTES("\x1b$B\x2d\x70\x2d\x7a\x22\x61\x1b(B");
+    QTest::newRow("symbols row 13 repeats")
+        << twins << "≒∵≡" << "≒∵≡"
+        << BYTES("\x1b$B\x2d\x70\x2d\x7a\x22\x61\x2d\x70\x2d\x7a\x22\x61\x1b(B");
+    // Into a file of JIS X 0208 only: ① takes row 13, ≒ its own row.
+    const QByteArray plain = BYTES("\x1b$B\x30\x21\x1b(B\n");
+    QTest::newRow("typed in a file without row 13")
+        << plain << "亜\n" << "≒①" << plain + BYTES("\x1b$B\x22\x62\x2d\x21\x1b(B");
+    QTest::newRow("beyond row 13") << meeting << "会議は①から始めます。\n" << "㉑" << QByteArray();
+    QTest::newRow("a JIS X 0213 kanji") << meeting << "会議は①から始めます。\n" << "俱" << QByteArray();
+    // ESC $ @ and Roman kept around them.
+    const QByteArray old = BYTES("\x1b$@\x2d\x6a\x1b(J\\1\n");
+    QTest::newRow("ESC $ @ and Roman") << old << "㈱¥1\n" << "" << old;
+}
+
+void TestTextCodec::iso2022JpReadsRow13()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QFETCH(QString, added);
+    QFETCH(QByteArray, saved);
+    const TextCodec::DecodedText read = TextCodec::decode(bytes);
+    QCOMPARE(read.encoding, Encoding::Iso2022Jp);
+    QCOMPARE(read.text, text);
+    QCOMPARE(read.unreadBytes, 0);
+    // Named, it reads the same.
+    const std::optional<TextCodec::DecodedText> named = TextCodec::decode(bytes, Encoding::Iso2022Jp);
+    QVERIFY(named);
+    QCOMPARE(named->text, text);
+
+    const TextCodec::EncodeResult unchanged =
+        TextCodec::encode(read.text, read.encoding, read.lineEnding, read.fileCodes);
+    QCOMPARE(unchanged.status, EncodeStatus::Ok);
+    QCOMPARE(unchanged.bytes.toHex(' '), bytes.toHex(' '));
+
+    const QString edited = read.text + added;
+    const TextCodec::EncodeResult written =
+        TextCodec::encode(edited, read.encoding, read.lineEnding, read.fileCodes);
+    if (saved.isEmpty()) {
+        QCOMPARE(written.status, EncodeStatus::CannotHold);
+        QCOMPARE(written.unheld, added);
+        return;
+    }
+    QCOMPARE(written.status, EncodeStatus::Ok);
+    QCOMPARE(written.bytes.toHex(' '), saved.toHex(' '));
+    QVERIFY(!written.detectedAs);
+    QCOMPARE(TextCodec::decode(written.bytes).text, edited);
+    // A text with no file behind it writes row 13 the same way, not in JIS X 0213.
+    const TextCodec::EncodeResult fresh = TextCodec::encode(edited, Encoding::Iso2022Jp, read.lineEnding);
+    QCOMPARE(fresh.status, EncodeStatus::Ok);
+    QVERIFY2(!fresh.bytes.contains("\x1b$("), fresh.bytes.constData());
+    QCOMPARE(TextCodec::decode(fresh.bytes).text, edited);
+}
+
+// A file read as UTF-16 without a byte-order mark (the user named the encoding) is written
+// without one, in the order it was read in, by every save: unchanged, edited, and again.
+void TestTextCodec::utf16WithoutMarkStaysSo_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<Encoding>("chosen");
+    QTest::addColumn<Encoding>("encoding");
+    QTest::addColumn<QString>("added");  // at the end
+    QTest::addColumn<QByteArray>("saved");
+
+    const QByteArray le = BYTES("c\0a\0t\0\x2b\x73");  // "cat猫"
+    const QByteArray be = BYTES("\0c\0a\0t\x73\x2b");
+    QTest::newRow("little-endian") << le << Encoding::Utf16LE << Encoding::Utf16LE << "" << le;
+    QTest::newRow("big-endian") << be << Encoding::Utf16BE << Encoding::Utf16BE << "" << be;
+    // The zeros name the order, whichever was asked for.
+    QTest::newRow("big-endian, little asked") << be << Encoding::Utf16LE << Encoding::Utf16BE << "!"
+                                              << be + BYTES("\0!");
+    QTest::newRow("little-endian, edited") << le << Encoding::Utf16LE << Encoding::Utf16LE << "犬"
+                                           << le + BYTES("\xac\x72");
+    // No zeros: the order asked for.
+    const QByteArray kana = BYTES("\x30\x42\x30\x44");  // "あい" big-endian
+    QTest::newRow("no zeros") << kana << Encoding::Utf16BE << Encoding::Utf16BE << "" << kana;
+    QTest::newRow("an odd last byte") << be + "A" << Encoding::Utf16BE << Encoding::Utf16BE << ""
+                                      << be + "A";
+    QTest::newRow("CRLF") << BYTES("a\0\r\0\n\0b\0") << Encoding::Utf16LE << Encoding::Utf16LE << "c"
+                          << BYTES("a\0\r\0\n\0b\0c\0");
+}
+
+void TestTextCodec::utf16WithoutMarkStaysSo()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(Encoding, chosen);
+    QFETCH(Encoding, encoding);
+    QFETCH(QString, added);
+    QFETCH(QByteArray, saved);
+    const std::optional<TextCodec::DecodedText> read = TextCodec::decode(bytes, chosen);
+    QVERIFY(read);
+    QCOMPARE(read->encoding, encoding);
+    const QString text = read->text + added;
+    const TextCodec::EncodeResult written =
+        TextCodec::encode(text, read->encoding, read->lineEnding, read->fileCodes);
+    QCOMPARE(written.status, EncodeStatus::Ok);
+    QCOMPARE(written.encoding, encoding);
+    QCOMPARE(written.bytes.toHex(' '), saved.toHex(' '));
+    const TextCodec::EncodeResult again =
+        TextCodec::encode(text, written.encoding, read->lineEnding, written.fileCodes);
+    QCOMPARE(again.bytes.toHex(' '), saved.toHex(' '));
+    // Read again as the user names it, the same text.
+    const std::optional<TextCodec::DecodedText> back = TextCodec::decode(saved, encoding);
+    QVERIFY(back);
+    QCOMPARE(back->text, text);
 }
 
 namespace {
@@ -2298,7 +2434,7 @@ void TestTextCodec::editedIso2022JpReadsBackTheSame()
         }
         // Characters beyond JIS X 0208 go only into a file that used JIS X 0213.
         const bool x0213 = bytes.contains("\x1b$(");
-        if (!x0213 && (text.contains(u'①') || text.contains(u'㋐')))
+        if (!x0213 && text.contains(u'㋐'))
             continue;
         const TextCodec::EncodeResult written =
             TextCodec::encode(text, read.encoding, read.lineEnding, codes);

@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include <utility>
+
 QString DocumentBinding::title() const { return hasFile() ? QFileInfo(path).fileName() : QString(); }
 
 bool DocumentBinding::changedOnDisk() const
@@ -10,13 +12,13 @@ bool DocumentBinding::changedOnDisk() const
 }
 
 void DocumentBinding::bind(const QString &file, TextCodec::Encoding encoding,
-                           TextCodec::LineEnding lineEnding, const TextCodec::FileCodes &fileCodes,
+                           TextCodec::LineEnding lineEnding, TextCodec::FileCodes fileCodes,
                            const DocumentFile::Stamp &stamp)
 {
     path = file;
     textEncoding = encoding;
     textLineEnding = lineEnding;
-    heldCodes = fileCodes;
+    heldCodes = std::move(fileCodes);
     heldCodes.followEdits();
     codeKeeper.clear();
     diskStamp = stamp;

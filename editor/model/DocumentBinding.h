@@ -39,7 +39,7 @@ public:
 
     // The document now holds the text just read from the file, unchanged.
     void bind(const QString &file, TextCodec::Encoding encoding, TextCodec::LineEnding lineEnding,
-              const TextCodec::FileCodes &fileCodes, const DocumentFile::Stamp &stamp);
+              TextCodec::FileCodes fileCodes, const DocumentFile::Stamp &stamp);
     // The text was written to the file, in that encoding and with those codes.
     void savedAs(const QString &file, TextCodec::Encoding encoding,
                  const TextCodec::FileCodes &fileCodes, const DocumentFile::Stamp &stamp);

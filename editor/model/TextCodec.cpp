@@ -30,9 +30,10 @@ bool zerosSayBigEndian(QByteArrayView bytes, bool bigEndianAsked)
 // The reading named by the user, where detection finds the same encoding or its JIS X 0213 form.
 std::optional<DecodedText> detectedAs(const QByteArray &bytes, Encoding a, Encoding b)
 {
-    DecodedText found = decode(bytes);
+    // Only the reading wanted is made: a large file read in another costs no second reading.
+    Detection found = detect(bytes);
     if (found.encoding == a || found.encoding == b)
-        return found;
+        return decodeDetected(bytes, std::move(found));
     return std::nullopt;
 }
 
@@ -72,7 +73,7 @@ std::optional<DecodedText> decode(const QByteArray &bytes, Encoding chosen)
             return decode(bytes);
         const bool bigEndian = zerosSayBigEndian(bytes, chosen == Encoding::Utf16BE);
         DecodedText read = decode((bigEndian ? utf16BEBom : utf16LEBom).toByteArray() + bytes);
-        read.markAdded = true;
+        read.fileCodes.withoutMark = true;
         return read;
     }
     }

@@ -48,7 +48,9 @@
 // reading that has no character beginning with a C1 byte (EUC-JP cut in its last character
 // reads in Shift_JIS as half-width kana). Windows-1252 takes the rest. After a mark, UTF-8 takes any
 // bytes, and the odd last byte of UTF-16 is one such byte. The bytes are kept with the file's
-// codes (below), so each is written back where its U+FFFD is left. ISO-2022-JP that the
+// codes (below), so each is written back where its U+FFFD is left. ISO-2022-JP reads row 13 in
+// JIS X 0208's set as Windows mail writes it and the web reads it (①-⑳, Ⅰ-Ⅹ, ㈱, №, ㍻ and a few
+// symbols of row 2 again). ISO-2022-JP that the
 // converter refuses (a byte dropped, an escape cut off) is read within ASCII, JIS X 0201 and
 // JIS X 0208 where the unread bytes do not outnumber the Japanese characters; its unread bytes
 // go back with the file's own lines (below) where those are left as they were.
@@ -72,14 +74,16 @@
 // ISO-2022-JP is written as its file was: a line with the same text as one of the file's (the
 // next one in order where there is one) with that line's own bytes, escapes and all, entered
 // with an escape only where the set before it would read it otherwise; any other line within
-// ASCII, JIS X 0201 Roman and JIS X 0208 (with the file's own escape into it, ESC $ B or ESC $
-// @), halfwidth katakana only where the file used their escape, back in ASCII (or Roman) from
+// ASCII, JIS X 0201 Roman and JIS X 0208 with row 13 (with the file's own escape into it, ESC $ B
+// or ESC $ @; a symbol row 13 repeats in the row the file held it in most),
+// halfwidth katakana only where the file used their escape, back in ASCII (or Roman) from
 // Japanese at line ends and at the end only where the file was (a text that went into Roman for
 // a yen sign or an overline ends back in ASCII, unless the file is at home in Roman); any other
 // character is one it cannot hold, unless the file already used JIS X 0213: then it is written
 // with the set and code the C library's ISO-2022-JP-3 converter gives it, and a file that used
 // ESC $ ( Q for the first plane keeps that escape. A text with no file behind it is written whole by that converter
-// (the plain ISO-2022-JP form when it holds the text).
+// (the plain ISO-2022-JP form when it holds the text, else JIS X 0208 with row 13 where that
+// holds it). UTF-16 read without a byte-order mark is written without one, in its order.
 // After a save the file's usual codes and its ISO-2022-JP lines and escapes are still those the
 // next save writes with, so that a save between edits changes nothing of what later saves write.
 // A Shift_JIS-2004 or EUC-JIS-2004 text that has lost its JIS X 0213 characters is written the
@@ -159,8 +163,13 @@ struct FileCodes
     unsigned escapes = 0;
     QString jisText;
     QByteArray jisBytes;
+    // UTF-16 read without a byte-order mark: written without one, in the order it was read in.
+    bool withoutMark = false;
 
-    bool isEmpty() const { return usual.empty() && exceptions.empty() && !escapes; }
+    bool isEmpty() const
+    {
+        return usual.empty() && exceptions.empty() && !escapes && !withoutMark;
+    }
 
     // From now on the places follow the edits made to the text, told by edited().
     void followEdits() { text = QString(); }
@@ -217,7 +226,6 @@ struct DecodedText
     bool mixedLineEndings = false;
     bool looksBinary = false;  // holds NUL characters
     qsizetype unreadBytes = 0;  // bytes of the file that could not be read, each one U+FFFD
-    bool markAdded = false;  // UTF-16 read without a byte-order mark, which a save writes
     FileCodes fileCodes;
 };
 
@@ -228,8 +236,8 @@ DecodedText decode(const QByteArray &bytes);
 // written back. UTF-8 takes off a byte-order mark it begins with (and is then Utf8Bom); Shift_JIS
 // and EUC-JP take the JIS X 0213 reading where detection finds it. Utf16LE or Utf16BE is UTF-16
 // in the order its byte-order mark names; without one, in the order that puts the zero bytes
-// (Latin text) in the high halves, a tie the order asked for, and the text is then written with
-// a mark (without, it would never read back as UTF-16); an odd last byte is one U+FFFD. Nothing
+// (Latin text) in the high halves, a tie the order asked for, and the text is then written
+// without a mark in that order, as the file was; an odd last byte is one U+FFFD. Nothing
 // where the encoding cannot read the bytes at all: ISO-2022-JP beyond 7 bits or with escapes
 // that name no set.
 std::optional<DecodedText> decode(const QByteArray &bytes, Encoding chosen);

@@ -1,8 +1,14 @@
 #include "editor/model/TextCodecConverters.h"
 
+#include "editor/model/TextCodecTables.h"
+
 #include <QSysInfo>
 
+#include <algorithm>
+#include <cstring>
+#include <iterator>
 #include <memory>
+#include <utility>
 
 namespace TextCodec {
 
@@ -128,13 +134,77 @@ const JisX0208Table &jisX0208()
             for (int b2 = 0x21; b2 <= 0x7E; ++b2) {
                 const char in[5] = {'\x1b', '$', 'B', char(b1), char(b2)};
                 const char16_t u = strict.decodeOne(in, sizeof in);
-                if (u >= 0x80 && u == reader.decodeOne(in, sizeof in) && !t->encode[u])
+                const char16_t read = reader.decodeOne(in, sizeof in);
+                t->decode[size_t((b1 - 0x21) * 94 + b2 - 0x21)] = read;
+                if (u >= 0x80 && u == read && !t->encode[u])
                     t->encode[u] = quint16(b1 << 8 | b2);
             }
+        }
+        // Row 13 is Shift_JIS's lead byte 0x87 in the Windows table.
+        const JisTables &sjis = jisTables();
+        for (int b2 = 0x21; b2 <= 0x7E; ++b2) {
+            const char16_t u = sjis.sjisDecode[0x87 << 8 | (b2 + (b2 < 0x60 ? 0x1F : 0x20))];
+            char16_t &read = t->decode[size_t((0x2D - 0x21) * 94 + b2 - 0x21)];
+            if (u < 0x80 || read)
+                continue;
+            read = u;
+            if (!t->row13[u])
+                t->row13[u] = quint16(0x2D00 | b2);
         }
         return t;
     }();
     return *table;
+}
+
+std::optional<QString> readIso2022Jp(QByteArrayView bytes)
+{
+    enum class Set { Ascii, Roman, Kana, Kanji };
+    static constexpr std::pair<const char *, Set> escapes[] = {
+        {"\x1b(B", Set::Ascii}, {"\x1b(J", Set::Roman}, {"\x1b(I", Set::Kana},
+        {"\x1b$@", Set::Kanji}, {"\x1b$B", Set::Kanji}};
+    const JisX0208Table &t = jisX0208();
+    const auto *p = reinterpret_cast<const uchar *>(bytes.data());
+    const qsizetype n = bytes.size();
+    QString text;
+    text.reserve(n);
+    Set set = Set::Ascii;
+    for (qsizetype i = 0; i < n;) {
+        const uchar c = p[i];
+        if (c == 0x1b) {
+            const auto escape = std::find_if(std::begin(escapes), std::end(escapes), [&](auto e) {
+                return bytes.sliced(i).startsWith(QByteArrayView(e.first));
+            });
+            if (escape == std::end(escapes))
+                return std::nullopt;
+            set = escape->second;
+            i += qsizetype(std::strlen(escape->first));
+            continue;
+        }
+        if (c >= 0x80)
+            return std::nullopt;
+        // Control bytes are themselves in every set.
+        if (c < 0x21 || c == 0x7F || set == Set::Ascii) {
+            text.append(QChar(c));
+            ++i;
+        } else if (set == Set::Roman) {
+            text.append(c == '\\' ? QChar(0xA5) : c == '~' ? QChar(0x203E) : QChar(c));
+            ++i;
+        } else if (set == Set::Kana) {
+            if (c > 0x5F)
+                return std::nullopt;
+            text.append(QChar(0xFF61 + c - 0x21));
+            ++i;
+        } else {
+            if (i + 1 >= n || p[i + 1] < 0x21 || p[i + 1] > 0x7E)
+                return std::nullopt;
+            const char16_t u = t.decode[size_t((c - 0x21) * 94 + p[i + 1] - 0x21)];
+            if (!u)
+                return std::nullopt;
+            text.append(QChar(u));
+            i += 2;
+        }
+    }
+    return text;
 }
 
 // The JIS X 0213 form of Shift_JIS reads 0x5C and 0x7E as yen sign and overline; in files they

@@ -83,13 +83,20 @@ bool hasJisEscape(QByteArrayView bytes);
 unsigned jisEscapesOf(QByteArrayView bytes);
 
 // JIS X 0208 as ISO-2022-JP holds it: the code of each character that the strict converter and
-// the reader both read from it.
+// the reader both read from it. And row 13 as Windows mail writes it and the web reads it in
+// JIS X 0208's set (circled digits, Roman numerals, ㈱, №, ㍻, and a few symbols of row 2 again).
 struct JisX0208Table
 {
     std::vector<quint16> encode = std::vector<quint16>(0x10000);  // by UTF-16 unit
+    std::vector<quint16> row13 = std::vector<quint16>(0x10000);   // by UTF-16 unit
+    // What the reader reads each code as, row 13 included: (first - 0x21) * 94 + second - 0x21.
+    std::vector<char16_t> decode = std::vector<char16_t>(94 * 94);
 };
 
 const JisX0208Table &jisX0208();
+// ISO-2022-JP within ASCII, JIS X 0201 and JIS X 0208 with row 13, read as the converter reads
+// those sets; nothing where a byte or an escape is none of theirs.
+std::optional<QString> readIso2022Jp(QByteArrayView bytes);
 void asciiForRoman(QString &text);
 void romanForAscii(QString &text);
 

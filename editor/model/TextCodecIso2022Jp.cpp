@@ -186,6 +186,8 @@ struct Iso2022JpWriter
 {
     const JisX0208Table &t;
     unsigned escapes = 0;
+    // The symbols of row 2 that row 13 repeats, where the file held them in row 13.
+    std::vector<char16_t> row13Held = {};
     JisSet set = JisSet::Ascii;
     bool ownSet = false;  // the set was shifted to for the text, not by a line of the file
     // Characters of JIS X 0213 as the C library writes them: the set and the code.
@@ -280,11 +282,16 @@ struct Iso2022JpWriter
         } else if (u >= 0xFF61 && u <= 0xFF9F && (escapes & (HalfwidthKana | JisX0213))) {
             shift(JisSet::Kana, s);
             s.put(char(u - 0xFF61 + 0x21));
-        } else if (const quint16 code = t.encode[u]) {
+        } else if (const quint16 code = std::find(row13Held.begin(), row13Held.end(), u)
+                                                != row13Held.end()
+                                            ? t.row13[u]
+                                            : t.encode[u]) {
             putCode(JisSet::Kanji, code, s);
         } else if (const auto found = escapes & JisX0213 ? inJisX0213(QStringView(p, 1))
                                                          : std::nullopt) {
             putCode(found->first, found->second, s);
+        } else if (const quint16 row13 = t.row13[u]) {
+            putCode(JisSet::Kanji, row13, s);
         } else {
             return false;
         }
@@ -452,6 +459,50 @@ std::vector<qsizetype> editedFrom(const std::vector<QStringView> &now,
 }
 
 
+// The symbols that JIS X 0208 holds and row 13 repeats, that the file held in row 13 more often
+// than in their own row (a tie: the code met first).
+std::vector<char16_t> heldInRow13(QByteArrayView bytes, const JisX0208Table &t)
+{
+    struct Count
+    {
+        qsizetype row13 = 0, own = 0;
+        bool row13First = false;
+    };
+    std::map<char16_t, Count> counts;
+    JisSet set = JisSet::Ascii;
+    for (qsizetype at = 0; at < bytes.size();) {
+        if (bytes[at] == '\x1b') {
+            if (const auto [to, length] = escapeAt(bytes.sliced(at)); length) {
+                set = to;
+                at += length;
+                continue;
+            }
+        }
+        const uchar c = uchar(bytes[at]);
+        if (set != JisSet::Kanji || c < 0x21 || c > 0x7E || at + 1 >= bytes.size()) {
+            ++at;
+            continue;
+        }
+        const uchar c2 = uchar(bytes[at + 1]);
+        at += 2;
+        if (c2 < 0x21 || c2 > 0x7E)
+            continue;
+        const char16_t u = t.decode[size_t((c - 0x21) * 94 + c2 - 0x21)];
+        if (!u || !t.encode[u] || !t.row13[u])
+            continue;
+        const auto [count, first] = counts.try_emplace(u);
+        if (first)
+            count->second.row13First = c == 0x2D;
+        ++(c == 0x2D ? count->second.row13 : count->second.own);
+    }
+    std::vector<char16_t> held;
+    for (auto [u, count] : counts) {
+        if (count.row13 > count.own || (count.row13 == count.own && count.row13First))
+            held.push_back(u);
+    }
+    return held;
+}
+
 } // namespace
 
 std::optional<QByteArray> encodeJisFile(QStringView text, LineEnding ending,
@@ -466,7 +517,8 @@ std::optional<QByteArray> encodeJisFile(QStringView text, LineEnding ending,
     plan.was = plan.fileLines.empty() ? std::vector<qsizetype>(plan.lines.size(), -1)
                                       : editedFrom(plan.lines, oldLines);
     plan.fileTexts = oldLines;
-    Iso2022JpWriter w{jisX0208(), fileCodes.escapes};
+    Iso2022JpWriter w{jisX0208(), fileCodes.escapes,
+                      heldInRow13(fileCodes.jisBytes, jisX0208())};
     CountSink count;
     if (!writeJisLines(plan, ending, fileCodes.jisBytes, w, count))
         return std::nullopt;

@@ -962,7 +962,8 @@ private:
 
 // Where in the text (in UTF-16 units, before the line breaks are made '\n') each byte that could
 // not be read stands as U+FFFD, with the byte.
-// The byte may carry what followed it (FollowedBy).
+// As places of the file's codes, so that the list becomes them where it stands; the byte may
+// carry what followed it (FollowedBy).
 using UnreadBytes = std::vector<std::pair<qsizetype, quint32>>;
 
 // An unread byte of Shift_JIS or EUC-JP with the byte after it, where one is.
@@ -1882,6 +1883,9 @@ Detection detect(QByteArrayView bytes)
     if (bytes.contains('\x1b') && isAscii(bytes) && hasJisEscape(bytes)) {
         if (std::optional<QString> text = convertFrom("ISO-2022-JP-3", bytes))
             return {Encoding::Iso2022Jp, 0, *std::move(text)};
+        // Row 13 in JIS X 0208's set, as Windows mail writes circled digits and the like.
+        if (std::optional<QString> text = readIso2022Jp(bytes))
+            return {Encoding::Iso2022Jp, 0, *std::move(text)};
         if (std::optional<Detection> damaged = damagedIso2022Jp(bytes, jisTables()))
             return *std::move(damaged);
     }
@@ -2017,45 +2021,54 @@ QString decodeDamagedUtf8(QByteArrayView bytes, UnreadBytes &unread)
 }
 
 // Which of the text's U+FFFD (the first is 0) stand for unread bytes, with the bytes: counted
-// so, they stay the same when the line breaks are made '\n'.
-UnreadBytes marksOf(QStringView text, const UnreadBytes &unread)
+// so, they stay the same when the line breaks are made '\n'. In place: a file of millions of
+// unread bytes holds one list of them.
+UnreadBytes marksOf(QStringView text, UnreadBytes unread)
 {
-    UnreadBytes marks;
     qsizetype mark = 0;
     size_t next = 0;
     for (qsizetype i = 0; i < text.size() && next < unread.size(); ++i) {
         if (text[i] != QChar(0xFFFD))
             continue;
         if (unread[next].first == i)
-            marks.emplace_back(mark, unread[next++].second);
+            unread[next++].first = mark;
         ++mark;
     }
-    return marks;
+    unread.resize(next);
+    return unread;
 }
 
 // Each unread byte as a code of the file, at the place of its mark in the text.
-void keepUnreadBytes(DecodedText &decoded, const UnreadBytes &marks)
+void keepUnreadBytes(DecodedText &decoded, UnreadBytes marks)
 {
     if (marks.empty())
         return;
-    std::vector<std::pair<qsizetype, quint32>> places;
+    // Each mark becomes its place, where it stands in the list.
     qsizetype mark = 0;
     size_t next = 0;
     for (qsizetype i = 0; i < decoded.text.size() && next < marks.size(); ++i) {
         if (decoded.text[i] != QChar(0xFFFD))
             continue;
-        if (marks[next].first == mark)
-            places.emplace_back(i, UnreadByte | marks[next++].second);
+        if (marks[next].first == mark) {
+            marks[next].first = i;
+            marks[next].second |= UnreadByte;
+            ++next;
+        }
         ++mark;
     }
+    marks.resize(next);
     FileCodes &codes = decoded.fileCodes;
+    codes.text = decoded.text;
+    decoded.unreadBytes = qsizetype(marks.size());
+    if (codes.exceptions.empty()) {
+        codes.exceptions = std::move(marks);
+        return;
+    }
     std::vector<std::pair<qsizetype, quint32>> merged;
-    merged.reserve(codes.exceptions.size() + places.size());
-    std::merge(codes.exceptions.begin(), codes.exceptions.end(), places.begin(), places.end(),
+    merged.reserve(codes.exceptions.size() + marks.size());
+    std::merge(codes.exceptions.begin(), codes.exceptions.end(), marks.begin(), marks.end(),
                std::back_inserter(merged));
     codes.exceptions = std::move(merged);
-    codes.text = decoded.text;
-    decoded.unreadBytes = qsizetype(places.size());
 }
 
 // Windows-1252: each byte one character, the five undefined ones unread.
@@ -2149,6 +2162,11 @@ DecodedText decodeFound(const QByteArray &bytes, Detection found);
 
 DecodedText decode(const QByteArray &bytes) { return decodeFound(bytes, detect(bytes)); }
 
+DecodedText decodeDetected(const QByteArray &bytes, Detection found)
+{
+    return decodeFound(bytes, std::move(found));
+}
+
 DecodedText decodeAs(const QByteArray &bytes, Encoding encoding)
 {
     Detection found{encoding};
@@ -2190,6 +2208,7 @@ DecodedText decodeFound(const QByteArray &bytes, Detection found)
     DecodedText decoded;
     decoded.encoding = found.encoding;
     UnreadBytes unread;
+    unread.reserve(size_t(found.unread));
     switch (found.encoding) {
     case Encoding::Utf8:
         decoded.text = found.unread ? decodeDamagedUtf8(bytes, unread) : decodeUtf8(bytes);
@@ -2238,10 +2257,10 @@ DecodedText decodeFound(const QByteArray &bytes, Detection found)
                         found.unread ? &unreadAgain : nullptr);
     }
     decoded.looksBinary = decoded.text.contains(QChar(u'\0'));
-    const UnreadBytes marks = marksOf(decoded.text, unread);
+    UnreadBytes marks = marksOf(decoded.text, std::move(unread));
     unifyLineBreaks(decoded);
     decoded.fileCodes = notes.list(decoded.text);
-    keepUnreadBytes(decoded, marks);
+    keepUnreadBytes(decoded, std::move(marks));
     if (found.encoding == Encoding::Iso2022Jp) {
         // Its unread bytes go back with the lines that hold them, written as they were.
         decoded.unreadBytes = found.unread;

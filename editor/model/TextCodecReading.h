@@ -43,6 +43,8 @@ struct Detection
 };
 
 Detection detect(QByteArrayView bytes);
+// The bytes read as detect() found them.
+DecodedText decodeDetected(const QByteArray &bytes, Detection found);
 
 // The bytes read in the encoding whatever detection would say: UTF-8 (with its mark where the
 // encoding has one and the bytes begin with it), Shift_JIS or EUC-JP with each byte that begins

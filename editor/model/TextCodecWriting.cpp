@@ -505,11 +505,17 @@ std::optional<QByteArray> encodeWhole(QStringView text, Encoding encoding, LineE
 {
     QString written = withLineEnding(text.toString(), ending);
     switch (encoding) {
-    case Encoding::Iso2022Jp:
+    case Encoding::Iso2022Jp: {
         // The plain form when it holds the text: it is what most such files were written with.
         if (std::optional<QByteArray> bytes = convertTo("ISO-2022-JP", written))
             return bytes;
+        // Then with row 13 in JIS X 0208's set, as Windows writes circled digits and the like.
+        FileCodes plain;
+        plain.escapes = JisFile;
+        if (std::optional<QByteArray> bytes = encodeJisFile(text, ending, plain))
+            return bytes;
         return convertTo("ISO-2022-JP-3", written);
+    }
     case Encoding::ShiftJis2004:
         romanForAscii(written);
         return convertTo("SHIFT_JISX0213", written);
@@ -551,11 +557,18 @@ bool sameText(const QString &back, const QString &text, Encoding encoding)
 
 // The bytes read back in the encoding they were written in, whatever detection would make of
 // them: a save is checked against this, never against a guess.
-DecodedText readBack(const QByteArray &bytes, Encoding encoding)
+DecodedText readBack(const QByteArray &bytes, Encoding encoding, bool withoutMark)
 {
     // A text that begins with U+FEFF is written after a mark, which reading takes off.
     if (encoding == Encoding::Utf8)
         encoding = Encoding::Utf8Bom;
+    // UTF-16 written without a mark, as its file was, is read in the order it was written in.
+    if (withoutMark && (encoding == Encoding::Utf16LE || encoding == Encoding::Utf16BE)) {
+        const QByteArrayView mark = encoding == Encoding::Utf16BE ? utf16BEBom : utf16LEBom;
+        DecodedText back = decodeAs(mark.toByteArray() + bytes, encoding);
+        back.fileCodes.withoutMark = true;
+        return back;
+    }
     return decodeAs(bytes, encoding);
 }
 
@@ -598,7 +611,10 @@ std::optional<QByteArray> encodeIn(QStringView text, Encoding encoding, LineEndi
         if (holdsUnreadBytes(fileCodes))
             choice = chosenCodes(text, encoding, fileCodes, false, jisTables());
         Utf16Writer w{{choice ? &*choice : nullptr}, encoding == Encoding::Utf16BE};
-        return encodeWith(text, ending, w, w.bigEndian ? utf16BEBom : utf16LEBom);
+        const QByteArrayView mark = fileCodes.withoutMark ? QByteArrayView()
+                                    : w.bigEndian       ? utf16BEBom
+                                                        : utf16LEBom;
+        return encodeWith(text, ending, w, mark);
     }
     case Encoding::ShiftJis:
     case Encoding::EucJp: {
@@ -852,7 +868,7 @@ DecodedText readBackChecked(const QByteArray &bytes, Encoding encoding, const Fi
         if (elsewhere)
             *elsewhere = true;
     }
-    return readBack(bytes, encoding);
+    return readBack(bytes, encoding, placed.withoutMark);
 }
 
 // The first place of the whole text (with the marks of bytes left out) where the bytes read back
@@ -1140,7 +1156,7 @@ EncodeResult inUtf8(const QString &text, LineEnding ending, const FileCodes &pla
                 encodeIn(text, Encoding::Utf8, ending, kept.placed, false)) {
             const Encoding written =
                 bytes->startsWith(utf8Bom) ? Encoding::Utf8Bom : Encoding::Utf8;
-            DecodedText back = readBack(*bytes, Encoding::Utf8);
+            DecodedText back = readBack(*bytes, Encoding::Utf8, false);
             EncodeResult result = made(status, *std::move(bytes), written,
                                        withLeftOut(std::move(back.fileCodes), kept.placed));
             result.leftOutLines = linesOf(text, kept.left);
