@@ -189,19 +189,7 @@ private:
 // would hand it to a window of its own choosing.
 QString QtDialogs::openFile(const QString &typeFilter)
 {
-    if (!haveWidgets())
-        return {};
-    const Window::KeyboardReturns keys;
-    const Over<QFileDialog> dialog(owner(), QString(), QString(), nameFilter(typeFilter));
-    dialog->setOption(QFileDialog::DontUseNativeDialog);
-    dialog->setFileMode(QFileDialog::ExistingFile);
-    const bool accepted = dialog.exec();
-    if (dialog.gone())
-        return {};
-    openFolder = dialog->directory().absolutePath();
-    if (!accepted)
-        return {};
-    return chosenWhole(*this, dialog->selectedFiles().value(0), openRefusal);
+    return chooseToOpen(typeFilter, nullptr).path;
 }
 
 QString QtDialogs::saveFile(const QString &typeFilter, const QString &defaultName)
@@ -218,20 +206,26 @@ QString QtDialogs::saveFile(const QString &typeFilter, const QString &defaultNam
 
 FileChoice QtDialogs::openTextFile(const QString &typeFilter, const QStringList &encodings)
 {
+    return chooseToOpen(typeFilter, &encodings);
+}
+
+FileChoice QtDialogs::chooseToOpen(const QString &typeFilter, const QStringList *encodings)
+{
     if (!haveWidgets())
         return {};
     const Window::KeyboardReturns keys;
     const Over<QFileDialog> dialog(owner(), QString(), QString(), nameFilter(typeFilter));
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setFileMode(QFileDialog::ExistingFile);
-    const QComboBox *box = addEncodings(*dialog, encodings);
+    const QComboBox *box = encodings ? addEncodings(*dialog, *encodings) : nullptr;
     const bool accepted = dialog.exec();
     if (dialog.gone())
         return {};
     openFolder = dialog->directory().absolutePath();
     if (!accepted)
         return {};
-    return {chosenWhole(*this, dialog->selectedFiles().value(0), openRefusal), box->currentIndex()};
+    return {chosenWhole(*this, dialog->selectedFiles().value(0), openRefusal),
+            box ? box->currentIndex() : 0};
 }
 
 FileChoice QtDialogs::saveTextFile(const QString &typeFilter, const QString &folder,

@@ -28,6 +28,9 @@ public:
     std::unique_ptr<QPrinter> print(const QString &setupText) override;
 
 private:
+    // The Open dialog, with the encoding box where encodings are given.
+    FileChoice chooseToOpen(const QString &typeFilter, const QStringList *encodings);
+
     // Where the Open dialog stood when it last closed.
     QString openFolder;
 };

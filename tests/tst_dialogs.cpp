@@ -3,6 +3,7 @@
 #include "platform/model/PageSetupText.h"
 #include "support/Fakes.h"
 #include "support/ShownText.h"
+#include "support/WhenShown.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -29,23 +30,6 @@
 #include <sys/sysmacros.h>
 
 namespace {
-
-// Acts on the next modal dialog of type D as a user would, once it is shown.
-template <class D>
-void whenShown(std::function<void(D *)> act)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        auto *dialog = qobject_cast<D *>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        act(dialog);
-    });
-    timer->start();
-}
 
 QAbstractButton *button(QMessageBox *box, QMessageBox::StandardButton which)
 {

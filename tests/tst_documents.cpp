@@ -14,6 +14,7 @@
 #include "support/Documents.h"
 #include "support/EventLoop.h"
 #include "support/Fakes.h"
+#include "support/WhenShown.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -1765,26 +1766,6 @@ void TestDocuments::saveAsStartsBesideTheDocument()
     QCOMPARE(fakes->dialogs->saveDefaultNames, QStringList{QFileInfo(opened).fileName()});
 }
 
-namespace {
-
-// Acts on the next modal dialog of type D as a user would, once it is shown.
-template <class D>
-void whenShown(std::function<void(D *)> act)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        auto *dialog = qobject_cast<D *>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        act(dialog);
-    });
-    timer->start();
-}
-
-} // namespace
 
 void TestDocuments::documentDialogsStandOverTheirWindow()
 {
