@@ -928,6 +928,11 @@ void TestTextCodec::windows1252Texts_data()
         << BYTES("clef faible g\xe9n\xe9r\xe9" "e \x97\xa0nouvel essai")
         << QStringLiteral("clef faible générée —\u00a0nouvel essai") << 0;
 
+    // UTF-8 "é" at a word's end read as Latin-1, and a Latin-1 line: in Shift_JIS a half-width
+    // syllable glued to the end of a Latin word, a kana doubled and a lone long-vowel mark.
+    QTest::newRow("UTF-8 read as Latin-1 beside Latin-1")
+        << BYTES("caf\xc3\xa9\n\xc9\xc9 \xb0\n") << QStringLiteral("cafÃ©\nÉÉ °\n") << 0;
+
     QTest::newRow("the five undefined bytes")
         << BYTES("caf\xe9 \x81\x8d\x8f\x90\x9d end\n") << QStringLiteral("café \uFFFD\uFFFD\uFFFD\uFFFD\uFFFD end\n")
         << 5;

@@ -652,6 +652,10 @@ struct Words
     // Opens with a half-width kana no word begins with (a voiced mark, a small kana, a long
     // vowel): glued to a Latin word, the end of that word ("Gruß«" read as "Gruﾟｫ").
     bool opensWithMark = false;
+    // Is one kana and a small vowel or ya, yu, yo after it: one syllable, which no Japanese word
+    // or particle is; glued to the end of a Latin word, that word's last letter ("café" in UTF-8
+    // read as "cafﾃｩ").
+    bool syllable = false;
 
     // A character beyond ASCII at p[i].
     void character(const uchar *p, qsizetype i)
@@ -669,11 +673,13 @@ struct Words
         halfwidth = 0;
         kanaVary = false;
         opensWithMark = false;
+        syllable = false;
     }
     void kana(uchar c)
     {
         if (length == 1)
             opensWithMark = !halfwidthFollows(c, 0);
+        syllable = length == 2 && halfwidth == 1 && c >= 0xA7 && c <= 0xAE;
         if (halfwidth++ == 0)
             firstKana = c;
         else
@@ -684,7 +690,7 @@ struct Words
         if (!inRun)
             return;
         inRun = false;
-        if (western || (opensWithMark && afterLetter))
+        if (western || (afterLetter && (opensWithMark || (syllable && length == 2))))
             latin += length;
         else if (sure)
             japanese += length;
